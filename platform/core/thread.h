@@ -1,0 +1,30 @@
+// Worker threads started with one parameter, as the program's jobs expect.
+#pragma once
+
+#include <thread>
+
+namespace platform {
+
+using ThreadProc = unsigned (*)(void* param);
+
+class Thread {
+ public:
+  Thread() = default;
+  ~Thread() { Join(); }
+  Thread(const Thread&) = delete;
+  Thread& operator=(const Thread&) = delete;
+
+  // Starts proc(param) on a new thread; false if one is still attached.
+  bool Start(ThreadProc proc, void* param);
+  // Waits for the thread to end; does nothing when none was started.
+  void Join();
+  bool Joinable() const { return thread_.joinable(); }
+  // The worker's return value, valid after Join.
+  unsigned ExitCode() const { return exit_code_; }
+
+ private:
+  std::thread thread_;
+  unsigned exit_code_ = 0;
+};
+
+}  // namespace platform

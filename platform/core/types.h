@@ -1,0 +1,102 @@
+// The vocabulary the program speaks: colours, rectangles, window messages,
+// dialog results, hit-test codes and text formats. Plain values, no Qt.
+#pragma once
+
+#include <cstdint>
+
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using UINT = unsigned int;
+using BOOL = int;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+
+#ifndef TRUE
+#define TRUE 1
+#define FALSE 0
+#endif
+
+// Opaque window handle. Never dereferenced: the platform maps it to a live
+// window, so a stale handle is harmless.
+struct HWND__;
+using HWND = HWND__*;
+
+// Colours are 0x00BBGGRR.
+using COLORREF = DWORD;
+constexpr COLORREF RGB(int r, int g, int b) {
+  return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
+constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+
+struct POINT {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const POINT&, const POINT&) = default;
+};
+
+struct SIZE {
+  int cx = 0;
+  int cy = 0;
+  friend bool operator==(const SIZE&, const SIZE&) = default;
+};
+
+// Left and top inclusive, right and bottom exclusive.
+struct RECT {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  bool IsEmpty() const { return right <= left || bottom <= top; }
+  friend bool operator==(const RECT&, const RECT&) = default;
+};
+
+constexpr bool PtInRect(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// Window messages.
+constexpr UINT WM_USER = 0x0400;
+constexpr UINT WM_TRAY_NOTIFY = WM_USER + 101;
+constexpr UINT WM_HOOK_KEY = WM_USER + 102;
+constexpr UINT WM_HWI_PROGRESS = WM_USER + 103;
+constexpr UINT WM_HWI_DONE = WM_USER + 104;
+constexpr UINT WM_DEVICECHANGE = 0x0219;
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+constexpr UINT WM_RBUTTONUP = 0x0205;
+
+// Dialog and message box results.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Hit-test codes.
+constexpr int HTNOWHERE = 0;
+constexpr int HTCLIENT = 1;
+constexpr int HTCAPTION = 2;
+constexpr int HTRIGHT = 11;
+constexpr int HTBOTTOM = 15;
+constexpr int HTBOTTOMRIGHT = 17;
+
+// DrawText formats.
+constexpr UINT DT_TOP = 0x0000;
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_BOTTOM = 0x0008;
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_NOCLIP = 0x0100;
