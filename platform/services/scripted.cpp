@@ -8,7 +8,6 @@
 namespace platform {
 
 namespace {
-constexpr UINT kLButtonUp = 0x0202;  // WM_LBUTTONUP
 
 // Whether a box of this type has a button that gives result.
 bool BoxCanGive(UINT type, int result) {
@@ -151,7 +150,7 @@ PumpStep ScriptedServices::PumpPending() {
     step.dispatched = true;
     if (m.dispatch) m.dispatch();
     step.doubleClick = m.message == WM_LBUTTONDBLCLK;
-    step.buttonUp = m.message == kLButtonUp;
+    step.buttonUp = m.message == WM_LBUTTONUP;
     return step;
   }
   if (passThrough_) return passThrough_->PumpPending();

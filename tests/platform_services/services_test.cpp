@@ -284,9 +284,8 @@ TEST(Pump, StopsRightAfterTheAwaitedMessageAndLeavesLaterOnesQueued) {
   platform::ScopedClock useClock(clock);
   ScriptedServices s;
   platform::ScopedServices use(s);
-  constexpr UINT kLButtonUp = 0x0202;
   s.QueueMessage(1030, WM_LBUTTONDBLCLK);
-  s.QueueMessage(1030, kLButtonUp);  // due at once, but after the double click
+  s.QueueMessage(1030, WM_LBUTTONUP);  // due at once, but after the double click
 
   platform::PumpResult r = platform::PumpMessagesFor(100, platform::PumpUntil::DoubleClick);
   EXPECT_TRUE(r.doubleClick);
