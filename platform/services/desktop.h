@@ -9,6 +9,10 @@ namespace platform {
 
 // Installs the real (Qt) services; call once the Application exists.
 void InstallDesktopServices();
+// The real services, without installing them: for a scripted stand-in's
+// pass-through (ScriptedServices::SetPassThrough), so that posted messages
+// and paints still run while a screen pumps. Needs the Application.
+Services& DesktopServices();
 
 // Shows the window's tray icon and hides the window. Where the desktop has
 // no tray, the window is minimised instead, so it can always come back.

@@ -65,7 +65,7 @@ std::u16string ProgramPath() {
   return FromUtf8(std::string(buffer, static_cast<std::size_t>(n)));
 }
 
-std::u16string ProgramDir() {
+std::u16string ProgramFolder() {
   std::u16string path = ProgramPath();
   std::size_t slash = path.find_last_of(u'/');
   if (slash == std::u16string::npos) return u".";
@@ -83,7 +83,7 @@ std::u16string AppName() {
 }
 
 std::u16string FileNextToProgram(std::u16string_view fileName) {
-  std::u16string dir = ProgramDir();
+  std::u16string dir = ProgramFolder();
   if (dir.empty() || dir.back() != u'/') dir += u'/';
   return dir + std::u16string(fileName);
 }

@@ -8,13 +8,14 @@ namespace platform {
 
 // Full path of the running program; empty when it cannot be found.
 std::u16string ProgramPath();
-// The folder of the program, without a trailing separator.
-std::u16string ProgramDir();
+// The folder of the program, without a trailing separator. (Named apart
+// from the GUI layer's narrow ProgramDir.)
+std::u16string ProgramFolder();
 // The program file's name without its extension: the caption of the
 // application's message boxes.
 std::u16string AppName();
 
-// ProgramDir() + "/" + fileName.
+// ProgramFolder() + "/" + fileName: the help file "Korvane.chm", say.
 std::u16string FileNextToProgram(std::u16string_view fileName);
 
 // Opens a file with the desktop's handler for its type (verb "open", shown

@@ -26,6 +26,7 @@
 #include "platform/services/qt/qt_services.h"
 #include "platform/services/shell.h"
 #include "platform/services/tray.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -113,6 +114,19 @@ TEST_F(QtServicesTest, YesNoBoxClosedWithEscapeAnswersNo) {
     QApplication::sendEvent(box, &esc);
   });
   EXPECT_EQ(platform::MessageBox(nullptr, u"Save configuration file of key?", u"Korvane", MB_YESNO), IDNO);
+}
+
+TEST_F(QtServicesTest, QuittingEndsOpenDialogsWithTheirDefaultAnswer) {
+  // The program quits (its keyboard is gone) while a box is up.
+  WhenShown<QMessageBox>([](QMessageBox*) { platform::QuitAll(); });
+  EXPECT_EQ(platform::MessageBox(nullptr, u"Save configuration file of key?", u"Korvane", MB_YESNO), IDNO);
+  // Once quitting, no dialog opens at all.
+  platform::ColorDialog colour(RGB(1, 1, 1), CC_RGBINIT);
+  EXPECT_EQ(colour.DoModal(), IDCANCEL);
+  platform::FileDialog open(true, u"pro", u"", OFN_HIDEREADONLY, u"pro(*.pro)|*.pro||");
+  EXPECT_EQ(open.DoModal(), IDCANCEL);
+  EXPECT_EQ(platform::PopupMenu().Append(1, u"x").Track({0, 0}, nullptr, TPM_RETURNCMD), 0u);
+  platform::ResetQuit();
 }
 
 TEST_F(QtServicesTest, NameFiltersFromTheProgramsFilterText) {

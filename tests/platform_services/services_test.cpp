@@ -249,8 +249,8 @@ TEST(Shell, HelpFileNextToTheProgram) {
   ScriptedServices s;
   platform::ScopedServices use(s);
   std::u16string help = platform::FileNextToProgram(u"Korvane.chm");
-  EXPECT_EQ(help, platform::ProgramDir() + u"/Korvane.chm");
-  EXPECT_EQ(platform::ProgramPath().rfind(platform::ProgramDir(), 0), 0u);
+  EXPECT_EQ(help, platform::ProgramFolder() + u"/Korvane.chm");
+  EXPECT_EQ(platform::ProgramPath().rfind(platform::ProgramFolder(), 0), 0u);
   s.SetShellOpenResult(false);
   EXPECT_FALSE(platform::ShellOpen(help));
   EXPECT_FALSE(platform::ShellOpen(u""));  // never reaches the desktop

@@ -234,4 +234,21 @@ TEST_F(WindowServicesTest, ClickGuardPumpSeesADoubleClickOnTheWindow) {
   EXPECT_LT(clock.SleepCount(), 100u);  // stopped at the double click
 }
 
+TEST_F(WindowServicesTest, ScriptedPumpPassesPostedMessagesThrough) {
+  platform::FakeClock clock;
+  platform::ScopedClock useClock(clock);
+  platform::ScriptedServices scripted;
+  scripted.SetPassThrough(&platform::DesktopServices());
+  platform::ScopedServices use(scripted);
+  Probe screen;
+  ASSERT_TRUE(t::Show(screen));
+  bool seen = false;
+  scripted.QueueMessage(platform::GetTickCount() + 20, WM_LBUTTONDBLCLK, [&] { seen = true; });
+  platform::PostMessage(screen.GetSafeHwnd(), WM_HOOK_KEY, 0x41, 0);  // a key from the hook meanwhile
+  platform::PumpResult r = platform::PumpMessagesFor(200);
+  EXPECT_TRUE(r.doubleClick);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(screen.Count(WM_HOOK_KEY), 1u);
+}
+
 }  // namespace

@@ -15,11 +15,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWindow>
 #include <QUrl>
 
 #include "platform/services/dialogs.h"
 #include "platform/services/menu.h"
 #include "platform/services/tray.h"
+#include "platform/window.h"
 
 namespace platform::qt {
 
@@ -88,6 +91,22 @@ QIcon TrayIconPicture() {
   return QIcon(pixmap);
 }
 
+// A dialog of the program ends with its default answer once the program
+// quits (the keyboard was unplugged, say), as every modal run does.
+class QuitWatch {
+ public:
+  explicit QuitWatch(std::function<void()> close) {
+    timer_.setInterval(50);
+    QObject::connect(&timer_, &QTimer::timeout, [close] {
+      if (IsQuitting()) close();
+    });
+    timer_.start();
+  }
+
+ private:
+  QTimer timer_;
+};
+
 }  // namespace
 
 QString QtNameFilter(const FileFilter& filter) {
@@ -110,13 +129,24 @@ QWidget* QtServices::Owner(HWND hwnd) const {
   return resolver_(hwnd);
 }
 
+void QtServices::PlaceOver(QWidget* dialog, HWND owner) const {
+  // Not a child of the owner (a disabled owner would disable it): only kept
+  // above it by the window system.
+  QWidget* o = Owner(owner);
+  dialog->winId();
+  if (o && o->windowHandle() && dialog->windowHandle()) dialog->windowHandle()->setTransientParent(o->windowHandle());
+}
+
 int QtServices::MessageBox(const MessageBoxRequest& request) {
-  QMessageBox box(Owner(request.owner));
+  if (IsQuitting()) return DefaultMessageBoxResult(request.type);
+  QMessageBox box;
+  PlaceOver(&box, request.owner);
   box.setWindowTitle(ToQString(request.caption));
   // Plain text: a file name or key name with '<' must not turn into markup.
   box.setTextFormat(Qt::PlainText);
   QString text = ToQString(request.text);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   box.setText(text);
   switch (request.type & MB_ICONMASK) {
     case MB_ICONERROR:
@@ -153,6 +183,7 @@ int QtServices::MessageBox(const MessageBoxRequest& request) {
       box.setDefaultButton(QMessageBox::Ok);
       break;
   }
+  QuitWatch quit([&box] { box.done(0); });
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok:
@@ -169,7 +200,9 @@ int QtServices::MessageBox(const MessageBoxRequest& request) {
 }
 
 int QtServices::FileDialog(const FileDialogRequest& request, std::u16string* path) {
-  QFileDialog dialog(Owner(request.owner));
+  if (IsQuitting()) return IDCANCEL;
+  QFileDialog dialog;
+  PlaceOver(&dialog, request.owner);
   // Qt's own dialog everywhere: the same default-extension and overwrite
   // behaviour on every desktop.
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -183,7 +216,8 @@ int QtServices::FileDialog(const FileDialogRequest& request, std::u16string* pat
   }
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(ToQString(request.defaultExt));
   if (!request.fileName.empty()) dialog.selectFile(ToQString(request.fileName));
-  if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
+  QuitWatch quit([&dialog] { dialog.reject(); });
+  if (dialog.exec() != QDialog::Accepted || IsQuitting()) return IDCANCEL;
   QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.first().isEmpty()) return IDCANCEL;
   if (path) *path = FromQString(QFileInfo(chosen.first()).absoluteFilePath());
@@ -192,6 +226,7 @@ int QtServices::FileDialog(const FileDialogRequest& request, std::u16string* pat
 
 int QtServices::ColorDialog(const ColorDialogRequest& request, std::array<COLORREF, 16>* customColors,
                             COLORREF* chosen) {
+  if (IsQuitting()) return IDCANCEL;
   // Qt's dialog holds 16 custom colours of its own; ours are put in before
   // and taken back after, so they last for the run.
   if (customColors) {
@@ -199,26 +234,29 @@ int QtServices::ColorDialog(const ColorDialogRequest& request, std::array<COLORR
       QColorDialog::setCustomColor(i, ToQColor((*customColors)[static_cast<std::size_t>(i)]));
     }
   }
-  QColorDialog dialog(Owner(request.owner));
+  QColorDialog dialog;
+  PlaceOver(&dialog, request.owner);
   dialog.setOption(QColorDialog::DontUseNativeDialog, true);
   dialog.setCurrentColor((request.flags & CC_RGBINIT) ? ToQColor(request.initial) : QColor(0, 0, 0));
+  QuitWatch quit([&dialog] { dialog.reject(); });
   int result = dialog.exec();
   if (customColors) {
     for (int i = 0; i < QColorDialog::customCount() && i < 16; ++i) {
       (*customColors)[static_cast<std::size_t>(i)] = ToColorref(QColorDialog::customColor(i));
     }
   }
-  if (result != QDialog::Accepted) return IDCANCEL;
+  if (result != QDialog::Accepted || IsQuitting()) return IDCANCEL;
   if (chosen) *chosen = ToColorref(dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor());
   return IDOK;
 }
 
 UINT QtServices::TrackPopupMenu(const PopupMenuRequest& request) {
-  if (request.items == nullptr || request.items->empty()) return 0;
-  QMenu menu(Owner(request.owner));
+  if (request.items == nullptr || request.items->empty() || IsQuitting()) return 0;
+  QMenu menu;
   AddItems(&menu, *request.items);
+  QuitWatch quit([&menu] { menu.close(); });
   QAction* action = menu.exec(QPoint(request.screenPoint.x, request.screenPoint.y));
-  if (action == nullptr) return 0;
+  if (action == nullptr || IsQuitting()) return 0;
   return action->data().toUInt();
 }
 

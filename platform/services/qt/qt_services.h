@@ -48,6 +48,7 @@ class QtServices : public Services {
 
  private:
   QWidget* Owner(HWND hwnd) const;
+  void PlaceOver(QWidget* dialog, HWND owner) const;
 
   std::function<QWidget*(HWND)> resolver_;
   std::map<std::pair<HWND, UINT>, std::unique_ptr<QSystemTrayIcon>> tray_;

@@ -2,6 +2,7 @@
 // the pointer position, tooltips and hiding to the tray.
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -133,8 +134,12 @@ void SimulateMouseLeave(HWND window) {
 
 bool GetCursorPos(POINT* point) {
   if (!point) return false;
+  // A desktop has a real pointer; the headless platforms only the last
+  // position their events carried.
+  const QString platformName = QGuiApplication::platformName();
+  const bool headless = platformName == QLatin1String("offscreen") || platformName == QLatin1String("minimal");
   PointerWatcher* watcher = Watcher();
-  if (watcher && watcher->known) {
+  if (headless && watcher && watcher->known) {
     *point = watcher->last;
   } else {
     QPoint p = QCursor::pos();
@@ -302,11 +307,17 @@ bool ToolTip::IsShown() const { return d_ && d_->label && d_->label->isVisible()
 
 // ---- Installing and the tray ------------------------------------------------
 
-void InstallDesktopServices() {
-  qt::QtServices& services = qt::InstallQtServices();
-  services.SetWindowResolver([](HWND hwnd) -> QWidget* { return WidgetOf(hwnd); });
+Services& DesktopServices() {
+  static bool once = [] {
+    qt::InstallQtServices().SetWindowResolver([](HWND hwnd) -> QWidget* { return WidgetOf(hwnd); });
+    return true;
+  }();
+  (void)once;
   Watcher();
+  return qt::InstallQtServices();
 }
+
+void InstallDesktopServices() { SetServices(&DesktopServices()); }
 
 bool HideToTray(Window& window, const TrayIconData& icon) {
   TrayIconData data = icon;
