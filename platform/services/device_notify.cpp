@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <iterator>
 #include <cstring>
@@ -25,12 +26,15 @@ std::vector<HWND> g_windows;
 // folder, and a pipe that wakes it to stop.
 class SystemMonitor {
  public:
-  SystemMonitor() {
+  SystemMonitor(const std::string& folder, bool useUdev) : poller_(folder) {
     if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
       wake_[0] = wake_[1] = -1;
       return;
     }
-    OpenUdev();
+    if (useUdev) OpenUdev();
+    // The devices present at registration are no news; listed before the
+    // thread starts, so nothing plugged right after is missed.
+    if (!monitor_) poller_.Scan();
     mode_ = monitor_ ? "udev" : "poll";
     thread_ = std::thread([this] { Run(); });
   }
@@ -69,31 +73,56 @@ class SystemMonitor {
     monitor_ = nullptr;
   }
 
+  // A keyboard brings several HID interfaces, each its own event: the
+  // events of one plug are merged into one notice (a departure wins), so
+  // the window checks once and shows at most one message.
   void Run() {
-    HidrawPoller poller("/sys/class/hidraw");
-    if (!monitor_) poller.Scan();  // the devices present now are no news
+    using Steady = std::chrono::steady_clock;
+    bool pending = false;
+    DeviceEvent merged = DeviceEvent::Arrived;
+    Steady::time_point due;
+    auto merge = [&](DeviceEvent e) {
+      if (!pending) {
+        due = Steady::now() + std::chrono::milliseconds(kSettleMs);
+        merged = e;
+        pending = true;
+      } else if (e == DeviceEvent::Left) {
+        merged = DeviceEvent::Left;
+      }
+    };
     for (;;) {
+      int timeout = monitor_ ? -1 : kPollMs;
+      if (pending) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Steady::now()).count();
+        timeout = static_cast<int>(std::max<long long>(0, left));
+      }
       pollfd fds[2] = {{wake_[0], POLLIN, 0}, {monitor_ ? udev_monitor_get_fd(monitor_) : -1, POLLIN, 0}};
-      int n = poll(fds, monitor_ ? 2 : 1, monitor_ ? -1 : kPollMs);
+      int n = poll(fds, monitor_ ? 2 : 1, timeout);
       if (n < 0) {
         if (errno == EINTR) continue;
         return;
       }
       if (fds[0].revents != 0) return;
-      if (monitor_) {
-        if ((fds[1].revents & POLLIN) == 0) continue;
-        udev_device* device = udev_monitor_receive_device(monitor_);
-        if (!device) continue;
-        const char* action = udev_device_get_action(device);
-        if (action && std::strcmp(action, "add") == 0) RaiseDeviceChange(DeviceEvent::Arrived);
-        if (action && std::strcmp(action, "remove") == 0) RaiseDeviceChange(DeviceEvent::Left);
-        udev_device_unref(device);
-      } else if (n == 0) {
-        for (DeviceEvent e : poller.Scan()) RaiseDeviceChange(e);
+      if (monitor_ && (fds[1].revents & POLLIN) != 0) {
+        if (udev_device* device = udev_monitor_receive_device(monitor_)) {
+          const char* action = udev_device_get_action(device);
+          if (action && std::strcmp(action, "add") == 0) merge(DeviceEvent::Arrived);
+          if (action && std::strcmp(action, "remove") == 0) merge(DeviceEvent::Left);
+          udev_device_unref(device);
+        }
+      } else if (!monitor_ && n == 0) {
+        // Also once more when a merge is due: a plug seen half-way joins it.
+        for (DeviceEvent e : poller_.Scan()) merge(e);
+      }
+      if (pending && Steady::now() >= due) {
+        RaiseDeviceChange(merged);
+        pending = false;
       }
     }
   }
 
+  static constexpr int kSettleMs = 200;
+  HidrawPoller poller_;
   static constexpr int kPollMs = 1000;
   int wake_[2] = {-1, -1};
   udev* udev_ = nullptr;
@@ -104,6 +133,8 @@ class SystemMonitor {
 
 std::mutex g_monitor_mutex;  // starting and stopping the monitor
 std::unique_ptr<SystemMonitor> g_monitor;
+std::string g_folder = "/sys/class/hidraw";
+bool g_use_udev = true;
 
 }  // namespace
 
@@ -115,7 +146,7 @@ void RegisterDeviceNotification(HWND window) {
     if (std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end()) return;
     g_windows.push_back(window);
   }
-  if (!g_monitor) g_monitor = std::make_unique<SystemMonitor>();
+  if (!g_monitor) g_monitor = std::make_unique<SystemMonitor>(g_folder, g_use_udev);
 }
 
 void UnregisterDeviceNotification(HWND window) {
@@ -142,6 +173,12 @@ int RaiseDeviceChange(DeviceEvent event) {
     if (PostMessage(w, WM_DEVICECHANGE, code, 0)) ++posted;
   }
   return posted;
+}
+
+void SetDeviceMonitorFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> life(g_monitor_mutex);
+  g_folder = folder.empty() ? std::string("/sys/class/hidraw") : folder;
+  g_use_udev = folder.empty();
 }
 
 std::string DeviceMonitorMode() {

@@ -32,6 +32,10 @@ void UnregisterDeviceNotification(HWND window);
 // Returns how many windows it was posted to.
 int RaiseDeviceChange(DeviceEvent event);
 
+// Tests: the monitor started next polls this folder instead of watching the
+// system; an empty folder restores the system.
+void SetDeviceMonitorFolder(const std::string& folder);
+
 // Whether the system monitor is watching, and how ("udev", "poll" or "").
 std::string DeviceMonitorMode();
 

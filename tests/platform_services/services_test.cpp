@@ -336,6 +336,33 @@ TEST(DeviceChange, RaisedNoticeReachesEveryRegisteredWindow) {
   EXPECT_EQ(posts[2].wParam, DBT_DEVICEARRIVAL);
 }
 
+TEST(DeviceChange, MonitorMergesTheInterfacesOfOnePlugIntoOneNotice) {
+  char tmpl[] = "/tmp/korvane-hidraw-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  RecordingSink sink;
+  platform::SetDeviceMonitorFolder(dir);
+  platform::RegisterDeviceNotification(Window(9));
+  EXPECT_EQ(platform::DeviceMonitorMode(), "poll");
+  auto waitFor = [&](std::size_t n) {
+    for (int i = 0; i < 100 && sink.Posts().size() < n; ++i) usleep(50 * 1000);
+    return sink.Posts().size();
+  };
+  // A keyboard with three interfaces arrives, then leaves.
+  for (const char* name : {"hidraw3", "hidraw4", "hidraw5"}) std::ofstream(dir + "/" + name) << "";
+  EXPECT_EQ(waitFor(1), 1u);
+  for (const char* name : {"hidraw3", "hidraw4", "hidraw5"}) std::remove((dir + "/" + name).c_str());
+  EXPECT_EQ(waitFor(2), 2u);
+  platform::UnregisterDeviceNotification(Window(9));
+  platform::SetDeviceMonitorFolder("");
+  rmdir(dir.c_str());
+  auto posts = sink.Posts();
+  ASSERT_EQ(posts.size(), 2u);
+  EXPECT_EQ(posts[0].wParam, DBT_DEVICEARRIVAL);
+  EXPECT_EQ(posts[1].wParam, DBT_DEVICEREMOVECOMPLETE);
+  EXPECT_EQ(posts[1].hwnd, Window(9));
+}
+
 TEST(DeviceChange, PollerSeesArrivalsAndDepartures) {
   char tmpl[] = "/tmp/korvane-hidraw-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);

@@ -270,7 +270,12 @@ bool QtServices::TrayAdd(const TrayIconData& data) {
     icon = std::make_unique<QSystemTrayIcon>(TrayIconPicture());
     TrayIconData copy = data;
     QObject::connect(icon.get(), &QSystemTrayIcon::activated, [copy](QSystemTrayIcon::ActivationReason reason) {
-      if (reason == QSystemTrayIcon::DoubleClick) TrayNotify(copy, WM_LBUTTONDBLCLK);
+      // Trays that speak the desktop bus report only single clicks: a click
+      // counts as the double click there, so the window can always come
+      // back (the owner's restore is harmless when repeated).
+      if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger) {
+        TrayNotify(copy, WM_LBUTTONDBLCLK);
+      }
       if (reason == QSystemTrayIcon::Context) TrayNotify(copy, WM_RBUTTONUP);
     });
   }
