@@ -1,9 +1,10 @@
 // The desktop services the screens call: message boxes, file and colour
 // dialogs, popup menus, the tray icon, opening a file with the desktop's
 // handler and one step of message pumping. Each goes through the Services
-// object in force, so that a test installs a scripted stand-in and no test
-// ever blocks on a real dialog. The program installs the Qt implementation
-// at start (platform/services/qt/qt_services.h). No Qt here.
+// object in force, so that a test installs a scripted stand-in
+// (platform/services/scripted.h) and no test ever blocks on a real dialog.
+// The program installs the real ones at start (InstallDesktopServices in
+// platform/services/desktop.h). No Qt here.
 #pragma once
 
 #include <array>
