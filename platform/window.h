@@ -103,8 +103,14 @@ class Window {
   // The window's close command.
   virtual void OnClose() { OnCancel(); }
   virtual void OnTimer(UINT /*id*/) {}
-  // Posted messages: WM_USER + n, WM_DEVICECHANGE ...
-  virtual LRESULT OnMessage(UINT /*msg*/, WPARAM, LPARAM) { return 0; }
+  // Posted messages: WM_USER + n, WM_DEVICECHANGE, WM_COMMAND ... By
+  // default the commands IDOK and IDCANCEL (from a menu, say) end the dialog
+  // as Enter and Esc do; a screen passes what it does not handle on here.
+  virtual LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_COMMAND && (wParam & 0xFFFF) == IDOK) OnOK();
+    if (msg == WM_COMMAND && (wParam & 0xFFFF) == IDCANCEL) OnCancel();
+    return 0;
+  }
 
  private:
   friend class WindowWidget;

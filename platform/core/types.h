@@ -71,7 +71,9 @@ constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_RBUTTONUP = 0x0205;
+constexpr UINT WM_MOUSELEAVE = 0x02A3;
 
 // Dialog and message box results.
 constexpr int IDOK = 1;

@@ -402,8 +402,10 @@ void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
       return;
     }
   }
-  if (IsSeeThrough(event->position().toPoint())) return;
-  if (HitTest(event) == HTCLIENT && window_) window_->OnMouseMove(ToPoint(event->position().toPoint()));
+  // A window holding the capture gets every move, without a hit test.
+  const bool captured = QWidget::mouseGrabber() == this;
+  if (!captured && IsSeeThrough(event->position().toPoint())) return;
+  if ((captured || HitTest(event) == HTCLIENT) && window_) window_->OnMouseMove(ToPoint(event->position().toPoint()));
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* event) {
@@ -440,8 +442,10 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   QPoint pos = event->position().toPoint();
-  if (!rect().contains(pos) || IsSeeThrough(pos)) return;
-  if (HitTest(event) != HTCLIENT || !window_) return;
+  // A window holding the capture gets the release wherever it happens.
+  const bool captured = QWidget::mouseGrabber() == this;
+  if (!captured && (!rect().contains(pos) || IsSeeThrough(pos))) return;
+  if ((!captured && HitTest(event) != HTCLIENT) || !window_) return;
   if (event->button() == Qt::LeftButton) {
     window_->OnLButtonUp(ToPoint(pos));
   } else if (event->button() == Qt::RightButton) {

@@ -1,0 +1,214 @@
+#include "platform/services/device_notify.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <libudev.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cerrno>
+#include <iterator>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "platform/core/post.h"
+
+namespace platform {
+namespace {
+
+std::mutex g_windows_mutex;  // the registered windows
+std::vector<HWND> g_windows;
+
+// The system watcher: one thread that waits on udev or polls the hidraw
+// folder, and a pipe that wakes it to stop.
+class SystemMonitor {
+ public:
+  SystemMonitor(const std::string& folder, bool useUdev) : poller_(folder) {
+    if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+      wake_[0] = wake_[1] = -1;
+      return;
+    }
+    if (useUdev) OpenUdev();
+    // The devices present at registration are no news; listed before the
+    // thread starts, so nothing plugged right after is missed.
+    if (!monitor_) poller_.Scan();
+    mode_ = monitor_ ? "udev" : "poll";
+    thread_ = std::thread([this] { Run(); });
+  }
+
+  ~SystemMonitor() {
+    if (wake_[1] >= 0) {
+      char c = 1;
+      ssize_t ignored = write(wake_[1], &c, 1);
+      (void)ignored;
+    }
+    if (thread_.joinable()) thread_.join();
+    if (monitor_) udev_monitor_unref(monitor_);
+    if (udev_) udev_unref(udev_);
+    if (wake_[0] >= 0) close(wake_[0]);
+    if (wake_[1] >= 0) close(wake_[1]);
+  }
+
+  SystemMonitor(const SystemMonitor&) = delete;
+  SystemMonitor& operator=(const SystemMonitor&) = delete;
+
+  const std::string& Mode() const { return mode_; }
+
+ private:
+  // udev events come only where the udev daemon runs (not in most
+  // containers); elsewhere the folder is polled.
+  void OpenUdev() {
+    if (access("/run/udev/control", F_OK) != 0) return;
+    udev_ = udev_new();
+    if (!udev_) return;
+    monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
+    if (monitor_ && udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) >= 0 &&
+        udev_monitor_enable_receiving(monitor_) >= 0) {
+      return;
+    }
+    if (monitor_) udev_monitor_unref(monitor_);
+    monitor_ = nullptr;
+  }
+
+  // A keyboard brings several HID interfaces, each its own event: the
+  // events of one plug are merged into one notice (a departure wins), so
+  // the window checks once and shows at most one message.
+  void Run() {
+    using Steady = std::chrono::steady_clock;
+    bool pending = false;
+    DeviceEvent merged = DeviceEvent::Arrived;
+    Steady::time_point due;
+    auto merge = [&](DeviceEvent e) {
+      if (!pending) {
+        due = Steady::now() + std::chrono::milliseconds(kSettleMs);
+        merged = e;
+        pending = true;
+      } else if (e == DeviceEvent::Left) {
+        merged = DeviceEvent::Left;
+      }
+    };
+    for (;;) {
+      int timeout = monitor_ ? -1 : kPollMs;
+      if (pending) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Steady::now()).count();
+        timeout = static_cast<int>(std::max<long long>(0, left));
+      }
+      pollfd fds[2] = {{wake_[0], POLLIN, 0}, {monitor_ ? udev_monitor_get_fd(monitor_) : -1, POLLIN, 0}};
+      int n = poll(fds, monitor_ ? 2 : 1, timeout);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (fds[0].revents != 0) return;
+      if (monitor_ && (fds[1].revents & POLLIN) != 0) {
+        if (udev_device* device = udev_monitor_receive_device(monitor_)) {
+          const char* action = udev_device_get_action(device);
+          if (action && std::strcmp(action, "add") == 0) merge(DeviceEvent::Arrived);
+          if (action && std::strcmp(action, "remove") == 0) merge(DeviceEvent::Left);
+          udev_device_unref(device);
+        }
+      } else if (!monitor_ && n == 0) {
+        // Also once more when a merge is due: a plug seen half-way joins it.
+        for (DeviceEvent e : poller_.Scan()) merge(e);
+      }
+      if (pending && Steady::now() >= due) {
+        RaiseDeviceChange(merged);
+        pending = false;
+      }
+    }
+  }
+
+  static constexpr int kSettleMs = 200;
+  HidrawPoller poller_;
+  static constexpr int kPollMs = 1000;
+  int wake_[2] = {-1, -1};
+  udev* udev_ = nullptr;
+  udev_monitor* monitor_ = nullptr;
+  std::string mode_;
+  std::thread thread_;
+};
+
+std::mutex g_monitor_mutex;  // starting and stopping the monitor
+std::unique_ptr<SystemMonitor> g_monitor;
+std::string g_folder = "/sys/class/hidraw";
+bool g_use_udev = true;
+
+}  // namespace
+
+void RegisterDeviceNotification(HWND window) {
+  if (window == nullptr) return;
+  std::lock_guard<std::mutex> life(g_monitor_mutex);
+  {
+    std::lock_guard<std::mutex> lock(g_windows_mutex);
+    if (std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end()) return;
+    g_windows.push_back(window);
+  }
+  if (!g_monitor) g_monitor = std::make_unique<SystemMonitor>(g_folder, g_use_udev);
+}
+
+void UnregisterDeviceNotification(HWND window) {
+  std::lock_guard<std::mutex> life(g_monitor_mutex);
+  bool none;
+  {
+    std::lock_guard<std::mutex> lock(g_windows_mutex);
+    g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), window), g_windows.end());
+    none = g_windows.empty();
+  }
+  // The monitor thread takes only the windows lock, so joining it here is safe.
+  if (none) g_monitor.reset();
+}
+
+int RaiseDeviceChange(DeviceEvent event) {
+  std::vector<HWND> windows;
+  {
+    std::lock_guard<std::mutex> lock(g_windows_mutex);
+    windows = g_windows;
+  }
+  WPARAM code = event == DeviceEvent::Arrived ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE;
+  int posted = 0;
+  for (HWND w : windows) {
+    if (PostMessage(w, WM_DEVICECHANGE, code, 0)) ++posted;
+  }
+  return posted;
+}
+
+void SetDeviceMonitorFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> life(g_monitor_mutex);
+  g_folder = folder.empty() ? std::string("/sys/class/hidraw") : folder;
+  g_use_udev = folder.empty();
+}
+
+std::string DeviceMonitorMode() {
+  std::lock_guard<std::mutex> life(g_monitor_mutex);
+  return g_monitor ? g_monitor->Mode() : std::string();
+}
+
+HidrawPoller::HidrawPoller(std::string folder) : folder_(std::move(folder)) {}
+
+std::vector<DeviceEvent> HidrawPoller::Scan() {
+  std::vector<std::string> now;
+  if (DIR* dir = opendir(folder_.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") now.push_back(std::move(name));
+    }
+    closedir(dir);
+  }
+  std::sort(now.begin(), now.end());
+  std::vector<DeviceEvent> events;
+  if (primed_) {
+    std::vector<std::string> added, removed;
+    std::set_difference(now.begin(), now.end(), names_.begin(), names_.end(), std::back_inserter(added));
+    std::set_difference(names_.begin(), names_.end(), now.begin(), now.end(), std::back_inserter(removed));
+    events.insert(events.end(), added.size(), DeviceEvent::Arrived);
+    events.insert(events.end(), removed.size(), DeviceEvent::Left);
+  }
+  names_ = std::move(now);
+  primed_ = true;
+  return events;
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// Device-change notices: every registered window receives WM_DEVICECHANGE
+// when a HID device arrives or leaves. A monitor thread watches the system
+// (udev events where the udev daemon runs, else a poll of the hidraw
+// devices) while at least one window is registered. Notices are posted, so
+// they reach the window on the UI thread, also while a modal screen runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/types.h"
+
+// wParam of WM_DEVICECHANGE.
+constexpr WPARAM DBT_DEVNODES_CHANGED = 0x0007;
+constexpr WPARAM DBT_DEVICEARRIVAL = 0x8000;
+constexpr WPARAM DBT_DEVICEREMOVECOMPLETE = 0x8004;
+
+namespace platform {
+
+enum class DeviceEvent { Arrived, Left };
+
+// Registers a window for notices; starts the system monitor with the first.
+// Registering twice is harmless.
+void RegisterDeviceNotification(HWND window);
+// Unregisters it; stops the monitor with the last.
+void UnregisterDeviceNotification(HWND window);
+
+// Posts the notice to every registered window, as a device arrival or
+// departure does. The simulated keyboard calls this; so do the monitors.
+// Returns how many windows it was posted to.
+int RaiseDeviceChange(DeviceEvent event);
+
+// Tests: the monitor started next polls this folder instead of watching the
+// system; an empty folder restores the system.
+void SetDeviceMonitorFolder(const std::string& folder);
+
+// Whether the system monitor is watching, and how ("udev", "poll" or "").
+std::string DeviceMonitorMode();
+
+// Watches the hidraw devices by listing a folder ("/sys/class/hidraw" on a
+// running system). Used by the monitor when no udev daemon runs; tests scan
+// a folder of their own.
+class HidrawPoller {
+ public:
+  explicit HidrawPoller(std::string folder);
+  // Lists the folder and compares with the last listing. The first scan only
+  // takes the listing. Returns the changes seen: arrivals, then departures.
+  std::vector<DeviceEvent> Scan();
+
+ private:
+  std::string folder_;
+  std::vector<std::string> names_;
+  bool primed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// Pumping messages inside a handler for a bounded time, as the screens do to
+// tell a click from a double click. Time runs on the platform clock, so
+// tests drive it with a FakeClock.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+enum class PumpUntil {
+  TimeOut,      // pump the whole time
+  DoubleClick,  // stop right after a left double click was dispatched
+  ButtonUp,     // stop right after a left button release was dispatched
+};
+
+struct PumpResult {
+  bool doubleClick = false;  // a left double click was dispatched meanwhile
+  bool buttonUp = false;     // a left button release was dispatched meanwhile
+};
+
+// Dispatches pending messages of the UI thread while no more than ms
+// milliseconds have passed on the platform clock (or until the stop
+// condition), idling a millisecond between rounds.
+PumpResult PumpMessagesFor(std::uint32_t ms, PumpUntil until = PumpUntil::TimeOut);
+
+}  // namespace platform

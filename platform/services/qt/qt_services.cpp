@@ -1,0 +1,330 @@
+#include "platform/services/qt/qt_services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWindow>
+#include <QUrl>
+
+#include "platform/services/dialogs.h"
+#include "platform/services/menu.h"
+#include "platform/services/tray.h"
+#include "platform/window.h"
+
+namespace platform::qt {
+
+QString ToQString(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string FromQString(const QString& text) {
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+namespace {
+
+COLORREF ToColorref(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+QString PatternForQt(const std::u16string& pattern) {
+  // On this desktop a name need not hold a dot, yet "*.*" means every file.
+  if (pattern == u"*.*") return QStringLiteral("*");
+  return ToQString(pattern);
+}
+
+// Counts the clicks dispatched while the pump runs.
+class ClickWatcher : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    ++events;
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      doubleClick = true;
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      buttonUp = true;
+    }
+    return false;
+  }
+  int events = 0;
+  bool doubleClick = false;
+  bool buttonUp = false;
+};
+
+void AddItems(QMenu* menu, const std::vector<MenuItem>& items) {
+  for (const MenuItem& item : items) {
+    if (item.separator) {
+      menu->addSeparator();
+    } else if (!item.submenu.empty()) {
+      AddItems(menu->addMenu(ToQString(item.text)), item.submenu);
+    } else {
+      QAction* action = menu->addAction(ToQString(item.text));
+      action->setData(static_cast<uint>(item.id));
+    }
+  }
+}
+
+QIcon TrayIconPicture() {
+  QIcon icon = QApplication::windowIcon();
+  if (!icon.isNull()) return icon;
+  // No program icon set: a plain key cap, so that the tray shows something.
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(QColor(40, 40, 40));
+  painter.setPen(QColor(0, 111, 255));
+  painter.drawRoundedRect(QRectF(2.5, 2.5, 27, 27), 5, 5);
+  return QIcon(pixmap);
+}
+
+// A dialog of the program ends with its default answer once the program
+// quits (the keyboard was unplugged, say), as every modal run does.
+class QuitWatch {
+ public:
+  explicit QuitWatch(std::function<void()> close) {
+    timer_.setInterval(50);
+    QObject::connect(&timer_, &QTimer::timeout, [close] {
+      if (IsQuitting()) close();
+    });
+    timer_.start();
+  }
+
+ private:
+  QTimer timer_;
+};
+
+}  // namespace
+
+QString QtNameFilter(const FileFilter& filter) {
+  QStringList patterns;
+  for (const std::u16string& p : filter.patterns) patterns << PatternForQt(p);
+  QString description = ToQString(filter.description);
+  // The description usually repeats the patterns in brackets, "pro(*.pro)";
+  // Qt reads the patterns from the last brackets, so they are replaced.
+  static const QRegularExpression trailing(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+  description.remove(trailing);
+  if (description.isEmpty()) description = patterns.join(QLatin1Char(' '));
+  return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+QtServices::QtServices() = default;
+QtServices::~QtServices() = default;
+
+QWidget* QtServices::Owner(HWND hwnd) const {
+  if (hwnd == nullptr || !resolver_) return nullptr;
+  return resolver_(hwnd);
+}
+
+void QtServices::PlaceOver(QWidget* dialog, HWND owner) const {
+  // Not a child of the owner (a disabled owner would disable it): only kept
+  // above it by the window system.
+  QWidget* o = Owner(owner);
+  dialog->winId();
+  if (o && o->windowHandle() && dialog->windowHandle()) dialog->windowHandle()->setTransientParent(o->windowHandle());
+}
+
+int QtServices::MessageBox(const MessageBoxRequest& request) {
+  if (IsQuitting()) return DefaultMessageBoxResult(request.type);
+  QMessageBox box;
+  PlaceOver(&box, request.owner);
+  box.setWindowTitle(ToQString(request.caption));
+  // Plain text: a file name or key name with '<' must not turn into markup.
+  box.setTextFormat(Qt::PlainText);
+  QString text = ToQString(request.text);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  box.setText(text);
+  switch (request.type & MB_ICONMASK) {
+    case MB_ICONERROR:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MB_ICONQUESTION:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case MB_ICONEXCLAMATION:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MB_ICONINFORMATION:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
+  }
+  switch (request.type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Ok);
+      break;
+    case MB_YESNO:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::Yes);
+      break;
+    case MB_YESNOCANCEL:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Yes);
+      break;
+    default:
+      box.setStandardButtons(QMessageBox::Ok);
+      box.setDefaultButton(QMessageBox::Ok);
+      break;
+  }
+  QuitWatch quit([&box] { box.done(0); });
+  box.exec();
+  switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok:
+      return IDOK;
+    case QMessageBox::Cancel:
+      return IDCANCEL;
+    case QMessageBox::Yes:
+      return IDYES;
+    case QMessageBox::No:
+      return IDNO;
+    default:
+      return DefaultMessageBoxResult(request.type);
+  }
+}
+
+int QtServices::FileDialog(const FileDialogRequest& request, std::u16string* path) {
+  if (IsQuitting()) return IDCANCEL;
+  QFileDialog dialog;
+  PlaceOver(&dialog, request.owner);
+  // Qt's own dialog everywhere: the same default-extension and overwrite
+  // behaviour on every desktop.
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, (request.flags & OFN_OVERWRITEPROMPT) == 0);
+  if (!request.filters.empty()) {
+    QStringList filters;
+    for (const FileFilter& f : request.filters) filters << QtNameFilter(f);
+    dialog.setNameFilters(filters);
+  }
+  if (!request.defaultExt.empty()) dialog.setDefaultSuffix(ToQString(request.defaultExt));
+  if (!request.fileName.empty()) dialog.selectFile(ToQString(request.fileName));
+  QuitWatch quit([&dialog] { dialog.reject(); });
+  if (dialog.exec() != QDialog::Accepted || IsQuitting()) return IDCANCEL;
+  QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.first().isEmpty()) return IDCANCEL;
+  if (path) *path = FromQString(QFileInfo(chosen.first()).absoluteFilePath());
+  return IDOK;
+}
+
+int QtServices::ColorDialog(const ColorDialogRequest& request, std::array<COLORREF, 16>* customColors,
+                            COLORREF* chosen) {
+  if (IsQuitting()) return IDCANCEL;
+  // Qt's dialog holds 16 custom colours of its own; ours are put in before
+  // and taken back after, so they last for the run.
+  if (customColors) {
+    for (int i = 0; i < QColorDialog::customCount() && i < 16; ++i) {
+      QColorDialog::setCustomColor(i, ToQColor((*customColors)[static_cast<std::size_t>(i)]));
+    }
+  }
+  QColorDialog dialog;
+  PlaceOver(&dialog, request.owner);
+  dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+  dialog.setCurrentColor((request.flags & CC_RGBINIT) ? ToQColor(request.initial) : QColor(0, 0, 0));
+  QuitWatch quit([&dialog] { dialog.reject(); });
+  int result = dialog.exec();
+  if (customColors) {
+    for (int i = 0; i < QColorDialog::customCount() && i < 16; ++i) {
+      (*customColors)[static_cast<std::size_t>(i)] = ToColorref(QColorDialog::customColor(i));
+    }
+  }
+  if (result != QDialog::Accepted || IsQuitting()) return IDCANCEL;
+  if (chosen) *chosen = ToColorref(dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor());
+  return IDOK;
+}
+
+UINT QtServices::TrackPopupMenu(const PopupMenuRequest& request) {
+  if (request.items == nullptr || request.items->empty() || IsQuitting()) return 0;
+  QMenu menu;
+  AddItems(&menu, *request.items);
+  QuitWatch quit([&menu] { menu.close(); });
+  QAction* action = menu.exec(QPoint(request.screenPoint.x, request.screenPoint.y));
+  if (action == nullptr || IsQuitting()) return 0;
+  return action->data().toUInt();
+}
+
+bool QtServices::TrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+bool QtServices::TrayAdd(const TrayIconData& data) {
+  if (!TrayAvailable()) return false;
+  auto key = std::make_pair(data.owner, data.id);
+  std::unique_ptr<QSystemTrayIcon>& icon = tray_[key];
+  if (!icon) {
+    icon = std::make_unique<QSystemTrayIcon>(TrayIconPicture());
+    TrayIconData copy = data;
+    QObject::connect(icon.get(), &QSystemTrayIcon::activated, [copy](QSystemTrayIcon::ActivationReason reason) {
+      // Trays that speak the desktop bus report only single clicks: a click
+      // counts as the double click there, so the window can always come
+      // back (the owner's restore is harmless when repeated).
+      if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger) {
+        TrayNotify(copy, WM_LBUTTONDBLCLK);
+      }
+      if (reason == QSystemTrayIcon::Context) TrayNotify(copy, WM_RBUTTONUP);
+    });
+  }
+  icon->setToolTip(ToQString(data.tip));
+  icon->show();
+  return icon->isVisible();
+}
+
+bool QtServices::TrayRemove(HWND owner, UINT id) {
+  auto it = tray_.find({owner, id});
+  if (it == tray_.end()) return false;
+  it->second->hide();
+  tray_.erase(it);
+  return true;
+}
+
+void QtServices::RemoveAllTrayIcons() { tray_.clear(); }
+
+bool QtServices::ShellOpen(const std::u16string& path) {
+  QString file = ToQString(path);
+  // A missing file is a failure here, not a handler's error window.
+  if (!QFileInfo::exists(file)) return false;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+}
+
+PumpStep QtServices::PumpPending() {
+  ClickWatcher watcher;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return {};
+  app->installEventFilter(&watcher);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  app->removeEventFilter(&watcher);
+  PumpStep step;
+  step.dispatched = watcher.events > 0;
+  step.doubleClick = watcher.doubleClick;
+  step.buttonUp = watcher.buttonUp;
+  return step;
+}
+
+QtServices& InstallQtServices() {
+  // Kept for the whole run; its tray icons must not outlive the application.
+  static QtServices* services = [] {
+    auto* s = new QtServices;
+    qAddPostRoutine([] { InstallQtServices().RemoveAllTrayIcons(); });
+    return s;
+  }();
+  SetServices(services);
+  return *services;
+}
+
+}  // namespace platform::qt

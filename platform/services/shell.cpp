@@ -1,0 +1,96 @@
+#include "platform/services/shell.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+#include "platform/services/services.h"
+
+namespace platform {
+namespace {
+
+// UTF-8 to UTF-16; malformed bytes become U+FFFD.
+std::u16string FromUtf8(const std::string& s) {
+  std::u16string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    char32_t cp = 0xFFFD;
+    std::size_t len = 1;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+      len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+    }
+    if (len > 1) {
+      if (i + len > s.size()) {
+        len = 1;
+      } else {
+        cp = c & (0xFF >> (len + 1));
+        bool ok = true;
+        for (std::size_t k = 1; k < len; ++k) {
+          unsigned char d = static_cast<unsigned char>(s[i + k]);
+          if ((d & 0xC0) != 0x80) ok = false;
+          cp = (cp << 6) | (d & 0x3F);
+        }
+        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+          cp = 0xFFFD;
+          len = 1;
+        }
+      }
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string ProgramPath() {
+  char buffer[PATH_MAX + 1];
+  ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
+  if (n <= 0) return {};
+  return FromUtf8(std::string(buffer, static_cast<std::size_t>(n)));
+}
+
+std::u16string ProgramFolder() {
+  std::u16string path = ProgramPath();
+  std::size_t slash = path.find_last_of(u'/');
+  if (slash == std::u16string::npos) return u".";
+  if (slash == 0) return u"/";
+  return path.substr(0, slash);
+}
+
+std::u16string AppName() {
+  std::u16string path = ProgramPath();
+  std::size_t slash = path.find_last_of(u'/');
+  std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
+  std::size_t dot = name.rfind(u'.');
+  if (dot != std::u16string::npos && dot > 0) name.resize(dot);
+  return name.empty() ? std::u16string(u"Korvane") : name;
+}
+
+std::u16string FileNextToProgram(std::u16string_view fileName) {
+  std::u16string dir = ProgramFolder();
+  if (dir.empty() || dir.back() != u'/') dir += u'/';
+  return dir + std::u16string(fileName);
+}
+
+bool ShellOpen(std::u16string_view path) {
+  if (path.empty()) return false;
+  return GetServices().ShellOpen(std::u16string(path));
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// The program's own file and opening a file with the desktop's handler.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Full path of the running program; empty when it cannot be found.
+std::u16string ProgramPath();
+// The folder of the program, without a trailing separator. (Named apart
+// from the GUI layer's narrow ProgramDir.)
+std::u16string ProgramFolder();
+// The program file's name without its extension: the caption of the
+// application's message boxes.
+std::u16string AppName();
+
+// ProgramFolder() + "/" + fileName: the help file "Korvane.chm", say.
+std::u16string FileNextToProgram(std::u16string_view fileName);
+
+// Opens a file with the desktop's handler for its type (verb "open", shown
+// normally). False when that failed; callers that ignore failures may.
+bool ShellOpen(std::u16string_view path);
+
+}  // namespace platform

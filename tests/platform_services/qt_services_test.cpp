@@ -1,0 +1,276 @@
+// The real services on Qt's offscreen platform: each dialog is found among
+// the top-level widgets once it shows, answered as a user would, and the
+// result checked.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+#include "platform/core/clock.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/menu.h"
+#include "platform/services/pump.h"
+#include "platform/services/qt/qt_services.h"
+#include "platform/services/shell.h"
+#include "platform/services/tray.h"
+#include "platform/window.h"
+
+namespace {
+
+using platform::qt::QtServices;
+
+class QtServicesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "platform_services_qt_tests";
+    static char* argv[] = {name, nullptr};
+    // Qt's dialogs keep their own settings; keep them out of the user's home.
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+  void SetUp() override { platform::SetServices(&services_); }
+  void TearDown() override { platform::SetServices(nullptr); }
+
+  // Runs act on the first visible top-level widget of type T once it shows
+  // (polling from the dialog's own event loop); gives up after 5 s by
+  // closing every dialog, so a failing test cannot hang.
+  template <class T>
+  void WhenShown(std::function<void(T*)> act) {
+    auto* timer = new QTimer;
+    auto* waited = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, act] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+          timer->stop();
+          timer->deleteLater();
+          delete waited;
+          act(t);
+          return;
+        }
+      }
+      if (++*waited > 500) {
+        ADD_FAILURE() << "the dialog never showed";
+        timer->stop();
+        timer->deleteLater();
+        delete waited;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+        }
+      }
+    });
+    timer->start(10);
+  }
+
+  QtServices services_;
+};
+
+TEST_F(QtServicesTest, MessageBoxShowsTextCaptionButtonsAndReturnsTheClick) {
+  QString seenText, seenTitle;
+  int buttons = 0;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  WhenShown<QMessageBox>([&](QMessageBox* box) {
+    seenText = box->text();
+    seenTitle = box->windowTitle();
+    buttons = static_cast<int>(box->buttons().size());
+    icon = box->icon();
+    box->button(QMessageBox::No)->click();
+  });
+  int result = platform::MessageBox(nullptr, u"Configuration don't be writted,\r\ncontinue to exit?", u"Korvane",
+                                    MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(result, IDNO);
+  EXPECT_EQ(seenText, QStringLiteral("Configuration don't be writted,\ncontinue to exit?"));
+  EXPECT_EQ(seenTitle, QStringLiteral("Korvane"));
+  EXPECT_EQ(buttons, 2);
+  EXPECT_EQ(icon, QMessageBox::Question);
+
+  WhenShown<QMessageBox>([&](QMessageBox* box) {
+    seenTitle = box->windowTitle();
+    icon = box->icon();
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(platform::AppMessageBox(u"<b>OK!</b>"), IDOK);
+  EXPECT_EQ(seenTitle, QStringLiteral("platform_services_qt_tests"));
+  EXPECT_EQ(icon, QMessageBox::Warning);
+}
+
+TEST_F(QtServicesTest, YesNoBoxClosedWithEscapeAnswersNo) {
+  WhenShown<QMessageBox>([](QMessageBox* box) {
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(box, &esc);
+  });
+  EXPECT_EQ(platform::MessageBox(nullptr, u"Save configuration file of key?", u"Korvane", MB_YESNO), IDNO);
+}
+
+TEST_F(QtServicesTest, QuittingEndsOpenDialogsWithTheirDefaultAnswer) {
+  // The program quits (its keyboard is gone) while a box is up.
+  WhenShown<QMessageBox>([](QMessageBox*) { platform::QuitAll(); });
+  EXPECT_EQ(platform::MessageBox(nullptr, u"Save configuration file of key?", u"Korvane", MB_YESNO), IDNO);
+  // Once quitting, no dialog opens at all.
+  platform::ColorDialog colour(RGB(1, 1, 1), CC_RGBINIT);
+  EXPECT_EQ(colour.DoModal(), IDCANCEL);
+  platform::FileDialog open(true, u"pro", u"", OFN_HIDEREADONLY, u"pro(*.pro)|*.pro||");
+  EXPECT_EQ(open.DoModal(), IDCANCEL);
+  EXPECT_EQ(platform::PopupMenu().Append(1, u"x").Track({0, 0}, nullptr, TPM_RETURNCMD), 0u);
+  platform::ResetQuit();
+}
+
+TEST_F(QtServicesTest, NameFiltersFromTheProgramsFilterText) {
+  auto filters = platform::ParseFileFilter(u"pro(*.pro)|*.pro|All Files(*.*)|*.*||");
+  ASSERT_EQ(filters.size(), 2u);
+  EXPECT_EQ(platform::qt::QtNameFilter(filters[0]), QStringLiteral("pro (*.pro)"));
+  EXPECT_EQ(platform::qt::QtNameFilter(filters[1]), QStringLiteral("All Files (*)"));
+  auto pictures = platform::ParseFileFilter(u"Pictures|*.bmp;*.png|");
+  EXPECT_EQ(platform::qt::QtNameFilter(pictures[0]), QStringLiteral("Pictures (*.bmp *.png)"));
+}
+
+TEST_F(QtServicesTest, SaveDialogAddsTheDefaultExtensionToTheTypedPath) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString typed = dir.filePath(QStringLiteral("My Keys"));
+  QStringList nameFilters;
+  WhenShown<QFileDialog>([&](QFileDialog* dlg) {
+    nameFilters = dlg->nameFilters();
+    auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(typed);
+    QMetaObject::invokeMethod(dlg, "accept");
+  });
+  platform::FileDialog save(false, u"pro", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                            u"pro(*.pro)|*.pro|All Files(*.*)|*.*||");
+  ASSERT_EQ(save.DoModal(), IDOK);
+  EXPECT_EQ(platform::qt::ToQString(save.GetPathName()), typed + QStringLiteral(".pro"));
+  EXPECT_EQ(save.GetFileTitle(), u"My Keys");
+  EXPECT_EQ(nameFilters, (QStringList{QStringLiteral("pro (*.pro)"), QStringLiteral("All Files (*)")}));
+}
+
+TEST_F(QtServicesTest, SaveDialogAsksBeforeOverwriting) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString existing = dir.filePath(QStringLiteral("old.pro"));
+  {
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  bool asked = false;
+  WhenShown<QFileDialog>([&](QFileDialog* dlg) {
+    // The confirmation comes up inside accept(): answer it Yes.
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      asked = true;
+      box->button(QMessageBox::Yes)->click();
+    });
+    dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(existing);
+    QMetaObject::invokeMethod(dlg, "accept");
+  });
+  platform::FileDialog save(false, u"pro", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"pro(*.pro)|*.pro||");
+  ASSERT_EQ(save.DoModal(), IDOK);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(platform::qt::ToQString(save.GetPathName()), existing);
+}
+
+TEST_F(QtServicesTest, OpenDialogCancelled) {
+  WhenShown<QFileDialog>([](QFileDialog* dlg) { dlg->reject(); });
+  platform::FileDialog open(true, u"bin", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"bin(*.bin)|*.bin");
+  EXPECT_EQ(open.DoModal(), IDCANCEL);
+  EXPECT_EQ(open.GetPathName(), u"");
+}
+
+TEST_F(QtServicesTest, ColourDialogStartsAtTheInitialColourAndKeepsCustomColours) {
+  QColor seen;
+  WhenShown<QColorDialog>([&](QColorDialog* dlg) {
+    seen = dlg->currentColor();
+    QColorDialog::setCustomColor(3, QColor(9, 8, 7));
+    dlg->setCurrentColor(QColor(200, 100, 50));
+    QMetaObject::invokeMethod(dlg, "accept");
+  });
+  platform::ColorDialog dlg;
+  dlg.Flags() |= CC_RGBINIT | CC_FULLOPEN;
+  dlg.SetInitialColor(RGB(1, 2, 3));
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(seen, QColor(1, 2, 3));
+  EXPECT_EQ(dlg.GetColor(), RGB(200, 100, 50));
+  EXPECT_EQ(platform::GetCustomColors()[3], RGB(9, 8, 7));
+
+  // Cancelled: the initial colour stays; the custom colours come back into
+  // the next dialog.
+  QColor custom3;
+  WhenShown<QColorDialog>([&](QColorDialog* d) {
+    custom3 = QColorDialog::customColor(3);
+    d->reject();
+  });
+  platform::ColorDialog again(RGB(5, 5, 5), CC_RGBINIT);
+  QColorDialog::setCustomColor(3, Qt::white);  // someone else's change is undone
+  EXPECT_EQ(again.DoModal(), IDCANCEL);
+  EXPECT_EQ(again.GetColor(), RGB(5, 5, 5));
+  EXPECT_EQ(custom3, QColor(9, 8, 7));
+}
+
+TEST_F(QtServicesTest, PopupMenuEntryChosenWithTheKeyboard) {
+  QStringList texts;
+  WhenShown<QMenu>([&](QMenu* menu) {
+    for (QAction* a : menu->actions()) texts << a->text();
+    menu->setActiveAction(menu->actions().at(0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(menu, &enter);
+  });
+  platform::PopupMenu menu;
+  menu.Append(IDCANCEL, u"关闭").AppendSeparator().AppendSubmenu(u"More", platform::PopupMenu().Append(7, u"x"));
+  EXPECT_EQ(menu.Track({20, 20}, nullptr, TPM_RETURNCMD), static_cast<UINT>(IDCANCEL));
+  ASSERT_EQ(texts.size(), 3);
+  EXPECT_EQ(texts[0], QStringLiteral("关闭"));
+  EXPECT_EQ(texts[2], QStringLiteral("More"));
+}
+
+TEST_F(QtServicesTest, WithoutADesktopTrayTheIconIsRefused) {
+  // The offscreen platform has no tray: the caller minimises instead.
+  EXPECT_FALSE(platform::TrayAvailable());
+  platform::TrayIconData nid{reinterpret_cast<HWND>(1), 128, WM_TRAY_NOTIFY, u"Korvane"};
+  EXPECT_FALSE(platform::TrayAdd(nid));
+  EXPECT_FALSE(platform::TrayRemove(nid));
+}
+
+TEST_F(QtServicesTest, OpeningAMissingFileFailsQuietly) {
+  EXPECT_FALSE(platform::ShellOpen(u"/nonexistent/Korvane.chm"));
+}
+
+TEST_F(QtServicesTest, PumpDispatchesPendingEventsAndSeesTheDoubleClick) {
+  platform::FakeClock clock;
+  platform::ScopedClock useClock(clock);
+  QWidget target;
+  int seen = 0;
+  struct Counter : QObject {
+    int* n;
+    explicit Counter(int* c) : n(c) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::MouseButtonDblClick) ++*n;
+      return false;
+    }
+  } counter(&seen);
+  target.installEventFilter(&counter);
+  QPointF p(5, 5);
+  QCoreApplication::postEvent(&target, new QMouseEvent(QEvent::MouseButtonDblClick, p, p, p, Qt::LeftButton,
+                                                       Qt::LeftButton, Qt::NoModifier));
+  platform::PumpResult r = platform::PumpMessagesFor(100, platform::PumpUntil::DoubleClick);
+  EXPECT_TRUE(r.doubleClick);
+  EXPECT_EQ(seen, 1);
+  EXPECT_LT(clock.SleepCount(), 5u);  // stopped right after it
+
+  r = platform::PumpMessagesFor(100);
+  EXPECT_FALSE(r.doubleClick);
+}
+
+}  // namespace

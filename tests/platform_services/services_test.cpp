@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/post.h"
+#include "platform/services/device_notify.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/menu.h"
+#include "platform/services/pump.h"
+#include "platform/services/scripted.h"
+#include "platform/services/shell.h"
+#include "platform/services/tray.h"
+
+namespace {
+
+using platform::ScriptedServices;
+
+HWND Window(std::uintptr_t n) { return reinterpret_cast<HWND>(n); }
+
+struct Post {
+  HWND hwnd;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+// Records every post, from any thread.
+class RecordingSink : public platform::MessageSink {
+ public:
+  RecordingSink() { platform::SetMessageSink(this); }
+  ~RecordingSink() override { platform::SetMessageSink(nullptr); }
+  bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    posts_.push_back({hwnd, msg, wParam, lParam});
+    return true;
+  }
+  std::vector<::Post> Posts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return posts_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<::Post> posts_;
+};
+
+TEST(MessageBoxes, ScriptedAnswersInOrderAndRecordsEachBox) {
+  ScriptedServices s;
+  platform::ScopedServices use(s);
+  s.AnswerMessageBox(IDYES);
+  s.AnswerMessageBox(IDNO);
+  EXPECT_EQ(platform::MessageBox(nullptr, u"Save?\r\nNow", u"Korvane", MB_YESNO | MB_ICONQUESTION), IDYES);
+  EXPECT_EQ(platform::MessageBox(Window(7), u"Again?", u"Korvane", MB_YESNO | MB_ICONQUESTION), IDNO);
+  ASSERT_EQ(s.MessageBoxes().size(), 2u);
+  EXPECT_EQ(s.MessageBoxes()[0].text, u"Save?\r\nNow");
+  EXPECT_EQ(s.MessageBoxes()[0].caption, u"Korvane");
+  EXPECT_EQ(s.MessageBoxes()[0].type, MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(s.MessageBoxes()[1].owner, Window(7));
+  EXPECT_EQ(s.Unanswered(), 0);
+}
+
+TEST(MessageBoxes, UnansweredOrImpossibleAnswersTakeTheDefaultAndAreCounted) {
+  ScriptedServices s;
+  platform::ScopedServices use(s);
+  EXPECT_EQ(platform::MessageBox(nullptr, u"a", u"c", MB_OK), IDOK);
+  EXPECT_EQ(platform::MessageBox(nullptr, u"a", u"c", MB_YESNO), IDNO);
+  EXPECT_EQ(platform::MessageBox(nullptr, u"a", u"c", MB_OKCANCEL), IDCANCEL);
+  s.AnswerMessageBox(IDYES);  // an OK box has no Yes button
+  EXPECT_EQ(platform::MessageBox(nullptr, u"a", u"c", MB_OK), IDOK);
+  EXPECT_EQ(s.Unanswered(), 4);
+}
+
+TEST(MessageBoxes, NoCaptionMeansTheProgramName) {
+  ScriptedServices s;
+  platform::ScopedServices use(s);
+  EXPECT_EQ(platform::AppName(), u"platform_services_tests");
+  platform::MessageBox(nullptr, u"Keyboard is not connected!", u"", MB_OK);
+  platform::AppMessageBox(u"OK!");
+  platform::AppMessageBox(u"bad", MB_OK | MB_ICONERROR);
+  ASSERT_EQ(s.MessageBoxes().size(), 3u);
+  for (const auto& box : s.MessageBoxes()) EXPECT_EQ(box.caption, u"platform_services_tests");
+  // The application's OK box without an icon gets the exclamation icon.
+  EXPECT_EQ(s.MessageBoxes()[1].type, MB_OK | MB_ICONEXCLAMATION);
+  EXPECT_EQ(s.MessageBoxes()[2].type, MB_OK | MB_ICONERROR);
+}
+
+TEST(MessageBoxes, WithoutServicesNothingBlocks) {
+  platform::SetServices(nullptr);
+  EXPECT_EQ(platform::MessageBox(nullptr, u"x", u"y", MB_YESNO), IDNO);
+  platform::FileDialog dlg(true, u"pro", u"", OFN_HIDEREADONLY, u"pro(*.pro)|*.pro||");
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(platform::PopupMenu().Append(1, u"x").Track({0, 0}, Window(1)), 0u);
+}
+
+TEST(FileFilters, ParsedAsTheScreensWriteThem) {
+  using platform::FileFilter;
+  struct Case {
+    std::u16string text;
+    std::vector<FileFilter> expected;
+  };
+  const std::vector<Case> cases = {
+      {u"pro(*.pro)|*.pro|All Files(*.*)|*.*||", {{u"pro(*.pro)", {u"*.pro"}}, {u"All Files(*.*)", {u"*.*"}}}},
+      {u"bin(*.bin)|*.bin", {{u"bin(*.bin)", {u"*.bin"}}}},
+      {u"Pictures|*.bmp; *.png ;;|", {{u"Pictures", {u"*.bmp", u"*.png"}}}},
+      {u"a|*.a||b|*.b", {{u"a", {u"*.a"}}}},  // nothing after "||"
+      {u"|*.x", {{u"*.x", {u"*.x"}}}},        // no description: the pattern
+      {u"desc|", {}},                         // no pattern: dropped
+      {u"lonely", {}},
+      {u"", {}},
+      {u"||", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::ParseFileFilter(c.text), c.expected) << std::string(c.text.begin(), c.text.end());
+  }
+}
+
+TEST(FileDialogs, ResultPathNameTitleAndDefaultExtension) {
+  ScriptedServices s;
+  platform::ScopedServices use(s);
+  s.AnswerFileDialog(u"/home/u/My Keys");         // typed without extension
+  s.AnswerFileDialog(u"/fw/QM10B PRO V2.1.0.bin");  // chosen with one
+  s.CancelFileDialog();
+
+  platform::FileDialog save(false, u"pro", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                            u"pro(*.pro)|*.pro|All Files(*.*)|*.*||");
+  ASSERT_EQ(save.DoModal(), IDOK);
+  EXPECT_EQ(save.GetPathName(), u"/home/u/My Keys.pro");
+  EXPECT_EQ(save.GetFileName(), u"My Keys.pro");
+  EXPECT_EQ(save.GetFileTitle(), u"My Keys");
+  EXPECT_EQ(save.GetFileExt(), u"pro");
+
+  platform::FileDialog open(true, u"bin", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"bin(*.bin)|*.bin");
+  ASSERT_EQ(open.DoModal(), IDOK);
+  EXPECT_EQ(open.GetPathName(), u"/fw/QM10B PRO V2.1.0.bin");
+  EXPECT_EQ(open.GetFileTitle(), u"QM10B PRO V2.1.0");
+
+  platform::FileDialog cancelled(true, u"pro");
+  EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+  EXPECT_EQ(cancelled.GetPathName(), u"");
+  EXPECT_EQ(cancelled.GetFileTitle(), u"");
+
+  ASSERT_EQ(s.FileDialogs().size(), 3u);
+  EXPECT_FALSE(s.FileDialogs()[0].open);
+  EXPECT_EQ(s.FileDialogs()[0].defaultExt, u"pro");
+  EXPECT_EQ(s.FileDialogs()[0].flags, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+  EXPECT_EQ(s.FileDialogs()[0].filters.size(), 2u);
+  EXPECT_EQ(s.FileDialogs()[1].filterText, u"bin(*.bin)|*.bin");
+}
+
+TEST(FileDialogs, TitleIsTheNameWithoutItsLastExtension) {
+  const std::vector<std::pair<std::u16string, std::u16string>> cases = {
+      {u"/a/b/VF1-MT_V1.05.bin", u"VF1-MT_V1.05"}, {u"x.tar.gz", u"x.tar"}, {u"name", u"name"},
+      {u"/a.b/c", u"c"},        {u"/a/.hidden", u".hidden"},        {u"C:\\fw\\y.pro", u"y"},
+      {u"trailing.", u"trailing"}};
+  for (const auto& [path, title] : cases) EXPECT_EQ(platform::FileTitleOf(path), title);
+}
+
+TEST(ColorDialogs, InitialColourResultAndCustomColoursKeptForTheRun) {
+  ScriptedServices s;
+  platform::ScopedServices use(s);
+  std::array<COLORREF, 16> custom{};
+  for (std::size_t i = 0; i < custom.size(); ++i) custom[i] = RGB(static_cast<int>(i), 0, 0);
+  s.SetCustomColorsOnAnswer(custom);
+  s.AnswerColorDialog(RGB(10, 20, 30));
+  s.CancelColorDialog();
+
+  platform::ColorDialog first;
+  first.Flags() |= CC_RGBINIT | CC_FULLOPEN;
+  first.SetInitialColor(0xAA112233);  // the top byte is no part of a colour
+  ASSERT_EQ(first.DoModal(), IDOK);
+  EXPECT_EQ(first.GetColor(), RGB(10, 20, 30));
+  EXPECT_EQ(platform::GetCustomColors(), custom);
+
+  platform::ColorDialog second(RGB(1, 2, 3), CC_RGBINIT | CC_FULLOPEN);
+  EXPECT_EQ(second.DoModal(), IDCANCEL);
+  EXPECT_EQ(second.GetColor(), RGB(1, 2, 3));
+  EXPECT_EQ(platform::GetCustomColors(), custom);
+
+  ASSERT_EQ(s.ColorDialogs().size(), 2u);
+  EXPECT_EQ(s.ColorDialogs()[0].initial, 0x00112233u);
+  EXPECT_EQ(s.ColorDialogs()[0].flags, CC_RGBINIT | CC_FULLOPEN);
+}
+
+TEST(PopupMenus, ChosenIdReachesTheOwnerAsCommand) {
+  ScriptedServices s;
+  platform::ScopedServices use(s);
+  RecordingSink sink;
+  platform::PopupMenu sub;
+  sub.Append(1152, u"Left click").Append(1153, u"Right click");
+  platform::PopupMenu menu;
+  menu.Append(1148, u"Cursor Move Left(Point)").AppendSeparator().AppendSubmenu(u"Mouse", sub);
+
+  s.AnswerMenu(1153);
+  EXPECT_EQ(menu.Track({300, 400}, Window(5)), 1153u);
+  s.AnswerMenu(1148);
+  EXPECT_EQ(menu.Track({1, 2}, Window(5), TPM_RETURNCMD), 1148u);  // returned, not posted
+  s.AnswerMenu(9999);  // not in the menu
+  EXPECT_EQ(menu.Track({1, 2}, Window(5)), 0u);
+  EXPECT_EQ(menu.Track({1, 2}, Window(5)), 0u);  // dismissed
+
+  auto posts = sink.Posts();
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0].hwnd, Window(5));
+  EXPECT_EQ(posts[0].msg, WM_COMMAND);
+  EXPECT_EQ(posts[0].wParam, 1153u);
+
+  ASSERT_EQ(s.Menus().size(), 4u);
+  EXPECT_EQ(s.Menus()[0].request.screenPoint, (POINT{300, 400}));
+  ASSERT_EQ(s.Menus()[0].items.size(), 3u);
+  EXPECT_TRUE(s.Menus()[0].items[1].separator);
+  EXPECT_EQ(s.Menus()[0].items[2].submenu.size(), 2u);
+}
+
+TEST(Tray, AddRemoveNotifyAndNoTray) {
+  ScriptedServices s;
+  platform::ScopedServices use(s);
+  RecordingSink sink;
+  platform::TrayIconData nid{Window(3), 128, WM_TRAY_NOTIFY, u"Korvane"};
+  EXPECT_TRUE(platform::TrayAdd(nid));
+  EXPECT_TRUE(s.TrayShown(Window(3), 128));
+  EXPECT_EQ(s.TrayTip(Window(3), 128), u"Korvane");
+  EXPECT_TRUE(platform::TrayNotify(nid, WM_RBUTTONUP));
+  EXPECT_TRUE(platform::TrayRemove(nid));
+  EXPECT_FALSE(platform::TrayRemove(nid));  // harmless when not shown
+  EXPECT_FALSE(s.TrayShown(Window(3), 128));
+
+  s.SetTrayAvailable(false);
+  EXPECT_FALSE(platform::TrayAvailable());
+  EXPECT_FALSE(platform::TrayAdd(nid));  // the caller minimises instead
+
+  auto posts = sink.Posts();
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0].msg, WM_TRAY_NOTIFY);
+  EXPECT_EQ(posts[0].wParam, 128u);
+  EXPECT_EQ(posts[0].lParam, static_cast<LPARAM>(WM_RBUTTONUP));
+}
+
+TEST(Shell, HelpFileNextToTheProgram) {
+  ScriptedServices s;
+  platform::ScopedServices use(s);
+  std::u16string help = platform::FileNextToProgram(u"Korvane.chm");
+  EXPECT_EQ(help, platform::ProgramFolder() + u"/Korvane.chm");
+  EXPECT_EQ(platform::ProgramPath().rfind(platform::ProgramFolder(), 0), 0u);
+  s.SetShellOpenResult(false);
+  EXPECT_FALSE(platform::ShellOpen(help));
+  EXPECT_FALSE(platform::ShellOpen(u""));  // never reaches the desktop
+  ASSERT_EQ(s.ShellOpens().size(), 1u);
+  EXPECT_EQ(s.ShellOpens()[0], help);
+}
+
+TEST(Pump, WaitsOnThePlatformClockAndReportsDoubleClick) {
+  platform::FakeClock clock(5000);
+  platform::ScopedClock useClock(clock);
+  ScriptedServices s;
+  platform::ScopedServices use(s);
+  int dispatched = 0;
+  s.QueueMessage(5050, WM_LBUTTONDBLCLK, [&] { ++dispatched; });
+
+  platform::PumpResult r = platform::PumpMessagesFor(200);
+  EXPECT_TRUE(r.doubleClick);
+  EXPECT_FALSE(r.buttonUp);
+  EXPECT_EQ(dispatched, 1);
+  // "No more than 200 ms have passed" still pumps; the wait ends past it.
+  EXPECT_EQ(platform::GetTickCount(), 5201u);
+
+  // Nothing arrives: the whole wait, no double click.
+  r = platform::PumpMessagesFor(100);
+  EXPECT_FALSE(r.doubleClick);
+  EXPECT_EQ(platform::GetTickCount(), 5302u);
+}
+
+TEST(Pump, StopsRightAfterTheAwaitedMessageAndLeavesLaterOnesQueued) {
+  platform::FakeClock clock(1000);
+  platform::ScopedClock useClock(clock);
+  ScriptedServices s;
+  platform::ScopedServices use(s);
+  s.QueueMessage(1030, WM_LBUTTONDBLCLK);
+  s.QueueMessage(1030, WM_LBUTTONUP);  // due at once, but after the double click
+
+  platform::PumpResult r = platform::PumpMessagesFor(100, platform::PumpUntil::DoubleClick);
+  EXPECT_TRUE(r.doubleClick);
+  EXPECT_FALSE(r.buttonUp);
+  EXPECT_EQ(platform::GetTickCount(), 1030u);
+  EXPECT_EQ(s.PendingMessages(), 1u);
+
+  r = platform::PumpMessagesFor(300, platform::PumpUntil::ButtonUp);
+  EXPECT_TRUE(r.buttonUp);
+  EXPECT_EQ(platform::GetTickCount(), 1030u);
+
+  // Due after the end of the wait: stays queued.
+  s.QueueMessage(1030 + 102, WM_LBUTTONDBLCLK);
+  r = platform::PumpMessagesFor(100, platform::PumpUntil::DoubleClick);
+  EXPECT_FALSE(r.doubleClick);
+  EXPECT_EQ(s.PendingMessages(), 1u);
+}
+
+TEST(Pump, TickCountWrapping) {
+  platform::FakeClock clock(0xFFFFFFF0u);
+  platform::ScopedClock useClock(clock);
+  ScriptedServices s;
+  platform::ScopedServices use(s);
+  s.QueueMessage(0xFFFFFFF0u + 40, WM_LBUTTONDBLCLK);  // wraps past zero
+  platform::PumpResult r = platform::PumpMessagesFor(100);
+  EXPECT_TRUE(r.doubleClick);
+  EXPECT_EQ(clock.SleepCount(), 101u);
+}
+
+TEST(DeviceChange, RaisedNoticeReachesEveryRegisteredWindow) {
+  RecordingSink sink;
+  platform::RegisterDeviceNotification(Window(1));
+  platform::RegisterDeviceNotification(Window(2));
+  platform::RegisterDeviceNotification(Window(2));  // twice is once
+  EXPECT_NE(platform::DeviceMonitorMode(), "");
+  EXPECT_EQ(platform::RaiseDeviceChange(platform::DeviceEvent::Left), 2);
+  platform::UnregisterDeviceNotification(Window(1));
+  EXPECT_EQ(platform::RaiseDeviceChange(platform::DeviceEvent::Arrived), 1);
+  platform::UnregisterDeviceNotification(Window(2));
+  EXPECT_EQ(platform::DeviceMonitorMode(), "");  // the monitor has stopped
+  EXPECT_EQ(platform::RaiseDeviceChange(platform::DeviceEvent::Arrived), 0);
+
+  auto posts = sink.Posts();
+  ASSERT_EQ(posts.size(), 3u);
+  EXPECT_EQ(posts[0].msg, WM_DEVICECHANGE);
+  EXPECT_EQ(posts[0].wParam, DBT_DEVICEREMOVECOMPLETE);
+  EXPECT_EQ(posts[2].hwnd, Window(2));
+  EXPECT_EQ(posts[2].wParam, DBT_DEVICEARRIVAL);
+}
+
+TEST(DeviceChange, MonitorMergesTheInterfacesOfOnePlugIntoOneNotice) {
+  char tmpl[] = "/tmp/korvane-hidraw-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  RecordingSink sink;
+  platform::SetDeviceMonitorFolder(dir);
+  platform::RegisterDeviceNotification(Window(9));
+  EXPECT_EQ(platform::DeviceMonitorMode(), "poll");
+  auto waitFor = [&](std::size_t n) {
+    for (int i = 0; i < 100 && sink.Posts().size() < n; ++i) usleep(50 * 1000);
+    return sink.Posts().size();
+  };
+  // A keyboard with three interfaces arrives, then leaves.
+  for (const char* name : {"hidraw3", "hidraw4", "hidraw5"}) std::ofstream(dir + "/" + name) << "";
+  EXPECT_EQ(waitFor(1), 1u);
+  for (const char* name : {"hidraw3", "hidraw4", "hidraw5"}) std::remove((dir + "/" + name).c_str());
+  EXPECT_EQ(waitFor(2), 2u);
+  platform::UnregisterDeviceNotification(Window(9));
+  platform::SetDeviceMonitorFolder("");
+  rmdir(dir.c_str());
+  auto posts = sink.Posts();
+  ASSERT_EQ(posts.size(), 2u);
+  EXPECT_EQ(posts[0].wParam, DBT_DEVICEARRIVAL);
+  EXPECT_EQ(posts[1].wParam, DBT_DEVICEREMOVECOMPLETE);
+  EXPECT_EQ(posts[1].hwnd, Window(9));
+}
+
+TEST(DeviceChange, PollerSeesArrivalsAndDepartures) {
+  char tmpl[] = "/tmp/korvane-hidraw-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  auto touch = [&](const char* name) { std::ofstream(dir + "/" + name) << ""; };
+  touch("hidraw0");
+  platform::HidrawPoller poller(dir);
+  EXPECT_TRUE(poller.Scan().empty());  // what is there at start is no news
+  touch("hidraw1");
+  touch("hidraw2");
+  EXPECT_EQ(poller.Scan(), (std::vector<platform::DeviceEvent>{platform::DeviceEvent::Arrived,
+                                                               platform::DeviceEvent::Arrived}));
+  std::remove((dir + "/hidraw0").c_str());
+  EXPECT_EQ(poller.Scan(), (std::vector<platform::DeviceEvent>{platform::DeviceEvent::Left}));
+  EXPECT_TRUE(poller.Scan().empty());
+  std::remove((dir + "/hidraw1").c_str());
+  std::remove((dir + "/hidraw2").c_str());
+  rmdir(dir.c_str());
+  // A folder that is gone lists as empty.
+  EXPECT_EQ(poller.Scan(), (std::vector<platform::DeviceEvent>{platform::DeviceEvent::Left,
+                                                               platform::DeviceEvent::Left}));
+}
+
+}  // namespace
