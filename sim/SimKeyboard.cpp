@@ -193,6 +193,10 @@ std::vector<std::vector<std::uint8_t>> SimKeyboard::FirmwareLines() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return firmware_;
 }
+void SimKeyboard::ClearFirmwareLines() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  firmware_.clear();
+}
 int SimKeyboard::TravelQueries() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return travel_queries_;
@@ -206,6 +210,10 @@ void SimKeyboard::QueueAnswer(const std::vector<std::uint8_t>& payload) {
   Payload p{};
   std::copy_n(payload.begin(), std::min<std::size_t>(payload.size(), p.size()), p.begin());
   answers_.push_back(p);
+}
+void SimKeyboard::ClearAnswers() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answers_.clear();
 }
 std::vector<LoggedReport> SimKeyboard::Log() const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -476,6 +484,19 @@ void SimHidSystem::Unplug(const std::shared_ptr<SimKeyboard>& keyboard) {
   if (!keyboard) return;
   keyboard->SetPlugged(false);
   Notify(false);
+}
+
+void SimHidSystem::Remove(const std::shared_ptr<SimKeyboard>& keyboard) {
+  if (!keyboard) return;
+  const bool wasPlugged = keyboard->Plugged();
+  keyboard->SetPlugged(false);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keyboards_.erase(std::remove(keyboards_.begin(), keyboards_.end(), keyboard), keyboards_.end());
+    std::lock_guard<std::mutex> klock(keyboard->mutex_);
+    keyboard->notify_.reset();
+  }
+  if (wasPlugged) Notify(false);
 }
 
 void SimHidSystem::AddForeignPath(const std::u16string& path) {

@@ -80,6 +80,7 @@ class SimKeyboard {
   void ClearKeyRecords();
   // Firmware lines received: the decoded bytes after 00 3A of each.
   std::vector<std::vector<std::uint8_t>> FirmwareLines() const;
+  void ClearFirmwareLines();
   // Travel reported for a key: moves by one step on every query.
   int TravelQueries() const;
 
@@ -87,6 +88,7 @@ class SimKeyboard {
   std::size_t PendingAnswers() const;
   // Queues a raw answer payload, as if the keyboard had sent it unasked.
   void QueueAnswer(const std::vector<std::uint8_t>& payload);
+  void ClearAnswers();
 
   // The report log.
   std::vector<LoggedReport> Log() const;
@@ -162,6 +164,8 @@ class SimHidSystem : public platform::hid::Backend {
   void Plug(std::shared_ptr<SimKeyboard> keyboard);
   std::shared_ptr<SimKeyboard> Plug(int deviceType);
   void Unplug(const std::shared_ptr<SimKeyboard>& keyboard);
+  // Unplugs the keyboard and forgets it.
+  void Remove(const std::shared_ptr<SimKeyboard>& keyboard);
   // An interface of some other device, listed with the keyboards.
   void AddForeignPath(const std::u16string& path);
   void ClearForeignPaths();
