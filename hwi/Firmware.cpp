@@ -88,13 +88,19 @@ void DecodeHexLine(const Line& line, std::uint8_t* payload) {
 bool WriteFirmwareLines(HWND hWnd, const char* pText, CKeyboardUtil* pDevice, int nLength) {
   if (!pText || nLength <= 0 || pText[0] != ':' || !pDevice) return false;
 
-  // A line longer than a report can carry would reach the keyboard cut off:
-  // refuse the image before anything is sent.
+  // A line longer than a report can carry would reach the keyboard cut off,
+  // and text after a bare LF (lines ended the Unix way) would never be sent
+  // while the transfer still reported success: refuse such an image before
+  // anything is sent.
   {
     LineWalker check(pText, nLength);
     Line line;
     while (check.Next(&line) && line.start[0] == ':') {
-      if (DigitCount(line) > kMaxLineDigits) return false;
+      const int digits = DigitCount(line);
+      if (digits > kMaxLineDigits) return false;
+      for (int i = digits + 1; i < line.length; ++i) {
+        if (line.start[i] != '\n') return false;
+      }
     }
   }
 

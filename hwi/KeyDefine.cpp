@@ -192,8 +192,8 @@ std::unique_ptr<CKeyDefine> KeyDefineFromArray(int nKey, int nLayer, const int* 
         // Code j at 6 + 2j; a missing last delay reads as 0.
         n = std::min({n, (nLength - 5) / 2, kMacroMaxDelayedEvents});
       } else {
-        n = std::min({n, kMacroMaxEvents});
-        if (a[3] != 0) n = std::min(n, kMacroMaxDelayedEvents);
+        // Any other flag: the events stay zero, four data bytes each.
+        n = std::min(n, kMacroMaxDelayedEvents);
       }
       d->SetEventCount(n);
       if (a[3] == 0) {

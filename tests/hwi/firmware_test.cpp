@@ -88,6 +88,14 @@ TEST_F(Firmware, ALineLongerThanAReportIsRefusedBeforeAnythingIsSent) {
   EXPECT_TRUE(kb->Log().empty());
 }
 
+TEST_F(Firmware, LinesEndedByLineFeedAloneAreRefusedBeforeAnythingIsSent) {
+  EXPECT_FALSE(Send(":020000040800F2\n:00000001FF\n"));
+  EXPECT_TRUE(kb->Log().empty());
+  // A lone trailing LF after the last line is harmless.
+  EXPECT_TRUE(Send(":00000001FF\n"));
+  EXPECT_EQ(OutPayloads(*kb), std::vector<Payload>{P({0x00, 0x3A, 0x00, 0x00, 0x00, 0x01, 0xFF})});
+}
+
 TEST_F(Firmware, ProgressGrowsToExactly150AtMostOncePerValue) {
   std::string text;
   for (int i = 0; i < 1000; ++i) text += ":00000001FF\r\n";

@@ -171,6 +171,14 @@ TEST_F(KeyRecords, BadArraysAndSlotsChangeNothing) {
   EXPECT_EQ(out[0], -7);
 }
 
+TEST_F(KeyRecords, AMacroWithAnUnknownDelayFlagKeepsZeroEvents) {
+  auto packets = Sent(0, 6, {2, 0, 1, 2, 7, 2, 4, 5});
+  ASSERT_EQ(packets.size(), 1u);
+  EXPECT_EQ(std::vector<int>(packets[0].begin() + 4, packets[0].begin() + 19),
+            (std::vector<int>{2, 1, 2, 0, 7, 0, 8, 0, 0xC8, 0, 0, 0, 0xC8, 0, 0}));
+  EXPECT_EQ(Get(0, 6), (std::vector<int>{2, 0, 1, 2, 7, 2}));
+}
+
 TEST_F(KeyRecords, AnEmptySlotReadsAsEmptyNormal) {
   EXPECT_EQ(Get(1, 108), (std::vector<int>{0, 0}));
   ASSERT_TRUE(hwi.setKeyConfiguration(1, 108, {0, 1, 4}));
