@@ -259,14 +259,16 @@ std::string IconvFromWide(unsigned cp, std::u16string_view text, bool* lost) {
 unsigned AnsiCodePage() { return 1252; }
 
 std::u16string Utf8ToWide(std::string_view b) {
-  std::u16string out;
-  out.reserve(b.size());
+  // Never more units than bytes: write in place, then cut to length.
+  std::u16string out(b.size(), u'\0');
+  char16_t* o = out.data();
+  const auto* s = reinterpret_cast<const unsigned char*>(b.data());
   const size_t n = b.size();
   size_t i = 0;
   while (i < n) {
-    auto c = static_cast<unsigned char>(b[i]);
+    unsigned char c = s[i];
     if (c < 0x80) {
-      out.push_back(c);
+      *o++ = c;
       ++i;
       continue;
     }
@@ -287,35 +289,35 @@ std::u16string Utf8ToWide(std::string_view b) {
       if (c == 0xF0) lo = 0x90;
       if (c == 0xF4) hi = 0x8F;
     } else {
-      out.push_back(kReplacement);
+      *o++ = kReplacement;
       ++i;
       continue;
     }
     size_t j = i + 1;
     bool bad = false;
     for (int k = 0; k < need; ++k, ++j) {
-      if (j >= n) {
-        bad = true;
-        break;
-      }
-      auto d = static_cast<unsigned char>(b[j]);
-      if (d < lo || d > hi) {
+      if (j >= n || s[j] < lo || s[j] > hi) {
         bad = true;
         break;
       }
       lo = 0x80;
       hi = 0xBF;
-      cp = (cp << 6) | (d & 0x3F);
+      cp = (cp << 6) | (s[j] & 0x3F);
     }
     // A maximal ill-formed subsequence gives one replacement character; the
     // byte that broke it starts over.
     if (bad) {
-      out.push_back(kReplacement);
+      *o++ = kReplacement;
+    } else if (cp < 0x10000) {
+      *o++ = static_cast<char16_t>(cp);
     } else {
-      AppendCodePoint(out, cp);
+      cp -= 0x10000;
+      *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     }
     i = j;
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
