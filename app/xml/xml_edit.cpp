@@ -231,7 +231,7 @@ bool CXmlDocument::FindNextElement(std::u16string_view name) {
   int candidate = m_nCurrent != 0 ? m_index[m_nCurrent].m_nNext : m_index[m_nParent].m_nFirstChild;
   const size_t n = m_strText.size();
   while (candidate != 0) {
-    size_t p = static_cast<size_t>(m_index[candidate].m_nOffset) + 1;
+    size_t p = std::min(static_cast<size_t>(m_index[candidate].m_nOffset) + 1, n);
     size_t s = p;
     while (p < n && !EndsElementName(m_strText[p])) ++p;
     if (p - s == name.size() && std::u16string_view(m_strText).substr(s, p - s) == name) {
@@ -397,14 +397,20 @@ bool CXmlDocument::AppendElementImpl(std::u16string_view name, bool logEntry) {
     int at = r != 0 ? m_index[r].m_nOffset + m_index[r].m_nSpan
                     : P.m_nOffset + P.m_nSpan - P.m_nEndTagLen;
     at = std::clamp(at, 0, len);
-    if (!logEntry) {
+    // A parent that the parse left without an end tag ends with its last
+    // element: the line break goes before the new one, so that the parent's
+    // span still ends at a ">" and covers all it holds.
+    const bool breakBefore = !logEntry && p != 0 && P.m_nEndTagLen == 0;
+    if (!logEntry && !breakBefore) {
+      // Past white space up to the next tag.
       int q = at;
       while (q < len && XmlIsSpace(m_strText[static_cast<size_t>(q)])) ++q;
       if (q == len || m_strText[static_cast<size_t>(q)] == u'<') at = q;
     }
     if (r == 0) r = LastChild(p);
+    if (breakBefore) element = u"\r\n" + element.substr(0, element.size() - 2);
     Replace(at, 0, element);
-    m_index[rec].m_nOffset = at;
+    m_index[rec].m_nOffset = at + (breakBefore ? 2 : 0);
     delta = static_cast<int>(element.size());
   }
 

@@ -75,6 +75,21 @@ TEST(XmlEdit, EditsShiftTheRecordsBehind) {
   EXPECT_EQ(doc.m_strText, u"<r>\r\n<a k=\"value\"><b/><n v=\"1\"/>\r\n</a>\r\n<c/>\r\n</r>");
 }
 
+TEST(XmlEdit, AppendingIntoAnUnendedElementKeepsTheIndex) {
+  CXmlDocument doc(u"<r><p>\r\n<c/></r>");
+  ASSERT_TRUE(doc.FindNextElement(u"r"));
+  doc.EnterElement();
+  ASSERT_TRUE(doc.FindNextElement(u"p"));
+  doc.EnterElement();
+  doc.AppendElement(u"n");
+  doc.AppendElement(u"m");
+  EXPECT_EQ(doc.m_strText, u"<r><p>\r\n<n/>\r\n<m/>\r\n<c/></r>");
+  ExpectIndexConsistent(doc);
+  EXPECT_TRUE(doc.LeaveElement());
+  ASSERT_TRUE(doc.FindNextElement(u"c"));
+  EXPECT_EQ(doc.Record(doc.m_nCurrent).m_nOffset, 20);
+}
+
 TEST(XmlEdit, SetAttributeRefusesWithoutElement) {
   CXmlDocument doc(u"<a/>");
   EXPECT_FALSE(doc.SetAttribute(1, u"x", 1));  // position kind 0
