@@ -103,20 +103,27 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 // each on the text form it keeps. Both times are taken in every iteration.
 void ParseBoth(benchmark::State& state, const std::u16string& text) {
   const std::string utf8 = platform::WideToUtf8(text);
-  CXmlDocument doc;
   double ours = 0, theirs = 0;
+  int elements = 0;
   for (auto _ : state) {
+    // Each side starts from nothing and releases its document again.
     auto t0 = std::chrono::steady_clock::now();
-    doc.m_strText = text;
-    benchmark::DoNotOptimize(doc.ParseText());
+    {
+      CXmlDocument doc;
+      doc.m_strText = text;
+      benchmark::DoNotOptimize(doc.ParseText());
+      elements = doc.RecordCount() - 1;
+    }
     auto t1 = std::chrono::steady_clock::now();
-    pugi::xml_document pdoc;
-    benchmark::DoNotOptimize(pdoc.load_buffer(utf8.data(), utf8.size()));
+    {
+      pugi::xml_document pdoc;
+      benchmark::DoNotOptimize(pdoc.load_buffer(utf8.data(), utf8.size()));
+    }
     auto t2 = std::chrono::steady_clock::now();
     ours += Seconds(t1 - t0);
     theirs += Seconds(t2 - t1);
   }
-  state.counters["elements"] = doc.RecordCount() - 1;
+  state.counters["elements"] = elements;
   state.counters["ratio"] = ours / theirs;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(utf8.size()));
 }
@@ -131,12 +138,16 @@ void LoadBoth(benchmark::State& state, const std::u16string& text) {
   double ours = 0, theirs = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    CXmlDocument doc;
-    CXmlDocument::LoadFile(platform::Utf8ToWide(path), &doc.m_nFlags, &doc.m_strLog, doc.m_strText);
-    benchmark::DoNotOptimize(doc.ParseText());
+    {
+      CXmlDocument doc;
+      CXmlDocument::LoadFile(platform::Utf8ToWide(path), &doc.m_nFlags, &doc.m_strLog, doc.m_strText);
+      benchmark::DoNotOptimize(doc.ParseText());
+    }
     auto t1 = std::chrono::steady_clock::now();
-    pugi::xml_document pdoc;
-    benchmark::DoNotOptimize(pdoc.load_file(path.c_str()));
+    {
+      pugi::xml_document pdoc;
+      benchmark::DoNotOptimize(pdoc.load_file(path.c_str()));
+    }
     auto t2 = std::chrono::steady_clock::now();
     ours += Seconds(t1 - t0);
     theirs += Seconds(t2 - t1);
