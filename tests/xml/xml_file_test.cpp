@@ -272,6 +272,12 @@ TEST_F(XmlFile, SaveReplacesAndKeepsMode) {
   EXPECT_EQ(log, u"<write encoding=\"\" length=\"0\"/>");
 }
 
+TEST_F(XmlFile, LongFileNameSaves) {
+  const std::string name = std::string(240, 'p') + ".pro";
+  ASSERT_TRUE(CXmlDocument::SaveFile(Path(name), u"<a/>", nullptr, nullptr));
+  EXPECT_EQ(ReadBytes(name), "<a/>");
+}
+
 TEST_F(XmlFile, DocumentRoundTripThroughFile) {
   CXmlDocument doc(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
   doc.AppendElement(u"Korvane");
