@@ -1,0 +1,236 @@
+#include "app/xml/xml_tokenizer.h"
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+bool IsNameStart(char16_t c) {
+  return c == u':' || c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+         (c >= 0x7B && c <= 0x7E) || c >= 0x80;
+}
+
+// Tab, line feed, carriage return, blank, "/" and ">", as one bit test.
+constexpr uint64_t kTagNameEnds = (1ull << '\t') | (1ull << '\n') | (1ull << '\r') | (1ull << ' ') |
+                                  (1ull << '/') | (1ull << '>');
+
+inline bool EndsTagName(char16_t c) { return c < 64 && ((kTagNameEnds >> c) & 1); }
+
+// First unit in [p, e) equal to a or b, or e. Eight units at a time where
+// the processor allows.
+inline const char16_t* FindEither(const char16_t* p, const char16_t* e, char16_t a, char16_t b) {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+  while (e - p >= 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)));
+    if (mask != 0) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+    p += 8;
+  }
+#endif
+  while (p < e && *p != a && *p != b) ++p;
+  return p;
+}
+
+}  // namespace
+
+int XmlTokenizer::FindLess(int pos) const {
+  return static_cast<int>(FindEither(m_p + pos, m_p + m_n, u'<', u'<') - m_p);
+}
+
+int XmlTokenizer::Find(int from, std::u16string_view what) const {
+  if (from > m_n) return -1;
+  auto pos = std::u16string_view(m_p, static_cast<size_t>(m_n)).find(what, static_cast<size_t>(from));
+  return pos == std::u16string_view::npos ? -1 : static_cast<int>(pos);
+}
+
+XmlNode XmlTokenizer::Next(int pos) const {
+  XmlNode node;
+  node.offset = pos;
+  if (pos >= m_n) {
+    node.kind = XML_NODE_END;
+    return node;
+  }
+  char16_t c = m_p[pos];
+  if (c == u'<') return Tag(pos);
+  int i = pos;
+  if (XmlIsSpace(c)) {
+    while (i < m_n && XmlIsSpace(m_p[i])) ++i;
+    if (i >= m_n || m_p[i] == u'<') {
+      node.kind = XML_NODE_WHITESPACE;
+      node.length = i - pos;
+      return node;
+    }
+  }
+  node.kind = XML_NODE_TEXT;
+  node.length = FindLess(i) - pos;
+  return node;
+}
+
+XmlNode XmlTokenizer::Error(int pos, int from, const char16_t* entry) const {
+  XmlNode node;
+  node.kind = XML_NODE_ERROR;
+  node.offset = pos;
+  node.error = entry;
+  int i = from;
+  while (i < m_n && m_p[i] != u'>' && m_p[i] != u'<') ++i;
+  if (i < m_n && m_p[i] == u'>') ++i;
+  node.length = i - pos;
+  return node;
+}
+
+XmlNode XmlTokenizer::Unterminated(int pos, const char16_t* type) const {
+  XmlNode node;
+  node.kind = XML_NODE_ERROR;
+  node.offset = pos;
+  node.length = m_n - pos;
+  node.error = u"unterminated_tag_syntax";
+  node.type = type;
+  return node;
+}
+
+XmlNode XmlTokenizer::Tag(int pos) const {
+  if (pos + 1 >= m_n) return Unterminated(pos, u"tag");
+  char16_t c1 = m_p[pos + 1];
+  XmlNode node;
+  node.offset = pos;
+  if (c1 == u'/') {
+    int i = pos + 2;
+    while (i < m_n && !EndsTagName(m_p[i])) ++i;
+    node.nameOffset = pos + 2;
+    node.nameLength = i - (pos + 2);
+    while (i < m_n && m_p[i] != u'>') ++i;
+    if (i >= m_n) return Unterminated(pos, u"end_tag");
+    node.kind = XML_NODE_END_TAG;
+    node.length = i + 1 - pos;
+    return node;
+  }
+  if (c1 == u'?') {
+    int i = pos + 2;
+    while (i < m_n && !EndsTagName(m_p[i])) ++i;
+    node.nameOffset = pos + 2;
+    node.nameLength = i - (pos + 2);
+    int end = Find(pos + 2, u"?>");
+    if (end < 0) return Unterminated(pos, u"processing_instruction");
+    node.kind = XML_NODE_PI;
+    node.length = end + 2 - pos;
+    return node;
+  }
+  if (c1 == u'!') {
+    if (pos + 2 >= m_n) return Unterminated(pos, u"tag");
+    char16_t c2 = m_p[pos + 2];
+    if (c2 == u'-') {
+      if (pos + 3 >= m_n) return Unterminated(pos, u"tag");
+      if (m_p[pos + 3] != u'-') return Error(pos, pos + 3, u"comment_tag_syntax");
+      int end = Find(pos + 4, u"-->");
+      if (end < 0) return Unterminated(pos, u"comment");
+      node.kind = XML_NODE_COMMENT;
+      node.length = end + 3 - pos;
+      return node;
+    }
+    if (c2 == u'[') {
+      if (pos + 3 >= m_n) return Unterminated(pos, u"tag");
+      if (m_p[pos + 3] != u'C') return Error(pos, pos + 3, u"cdata_section_syntax");
+      int end = Find(pos + 4, u"]]>");
+      if (end < 0) return Unterminated(pos, u"cdata_section");
+      node.kind = XML_NODE_CDATA;
+      node.length = end + 3 - pos;
+      return node;
+    }
+    if (c2 == u'D') return Doctype(pos);
+    return Error(pos, pos + 2, u"exclamation_tag_syntax");
+  }
+  if (IsNameStart(c1)) return StartTag(pos);
+  return Error(pos, pos + 1, u"first_tag_syntax");
+}
+
+XmlNode XmlTokenizer::StartTag(int pos) const {
+  XmlNode node;
+  node.offset = pos;
+  const char16_t* const b = m_p;
+  const char16_t* const e = m_p + m_n;
+  const char16_t* p = b + pos + 1;
+  while (p < e && !EndsTagName(*p)) ++p;
+  node.nameOffset = pos + 1;
+  node.nameLength = static_cast<int>(p - b) - (pos + 1);
+  const char16_t* valueSlash = nullptr;  // a "/" that ends an unquoted value belongs to it
+  for (;;) {
+    p = FindEither(p, e, u'>', u'=');
+    if (p >= e) break;
+    if (*p == u'>') {
+      node.kind = XML_NODE_START_TAG;
+      node.length = static_cast<int>(p + 1 - b) - pos;
+      node.emptyElement = p[-1] == u'/' && p - 1 != valueSlash;
+      return node;
+    }
+    ++p;  // "=": the next non-blank character opens the value
+    while (p < e && XmlIsSpace(*p)) ++p;
+    if (p >= e) break;
+    const char16_t q = *p;
+    if (q == u'"' || q == u'\'') {
+      p = FindEither(p + 1, e, q, q);
+      if (p >= e) break;
+      ++p;
+    } else {
+      while (p < e && !XmlIsSpace(*p) && *p != u'>') ++p;
+      if (p < e && *p == u'>' && p[-1] == u'/') {
+        const char16_t before = p - 2 >= b + pos ? p[-2] : u' ';
+        if (!XmlIsSpace(before) && before != u'"' && before != u'\'') valueSlash = p - 1;
+      }
+    }
+  }
+  return Unterminated(pos, u"start_tag");
+}
+
+XmlNode XmlTokenizer::Doctype(int pos) const {
+  int i = pos + 3;
+  while (i < m_n) {
+    char16_t c = m_p[i];
+    if (c == u'>') {
+      XmlNode node;
+      node.kind = XML_NODE_DOCTYPE;
+      node.offset = pos;
+      node.length = i + 1 - pos;
+      return node;
+    }
+    if (c == u'<' && i + 1 < m_n && m_p[i + 1] == u'!') {
+      if (i + 2 >= m_n) break;
+      char16_t d = m_p[i + 2];
+      if (d == u'A' || d == u'E' || d == u'N') {
+        // A declaration: ends at the next ">" outside quotes.
+        int j = i + 3;
+        char16_t quote = 0;
+        while (j < m_n) {
+          char16_t e = m_p[j];
+          if (quote) {
+            if (e == quote) quote = 0;
+          } else if (e == u'"' || e == u'\'') {
+            quote = e;
+          } else if (e == u'>') {
+            break;
+          }
+          ++j;
+        }
+        if (j >= m_n) break;
+        i = j + 1;
+        continue;
+      }
+      if (d == u'-') {
+        if (i + 3 >= m_n) break;
+        if (m_p[i + 3] == u'-') {
+          int end = Find(i + 4, u"-->");
+          if (end < 0) break;
+          i = end + 3;
+          continue;
+        }
+      }
+      return Error(pos, i + 2, u"doctype_tag_syntax");
+    }
+    ++i;
+  }
+  return Unterminated(pos, u"document_type");
+}
