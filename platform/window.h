@@ -12,6 +12,7 @@
 namespace platform {
 
 class Painter;
+class Picture;
 class WindowWidget;
 
 class Window {
@@ -69,6 +70,8 @@ class Window {
   void EnableWindow(bool enable);
   bool IsWindowEnabled() const;
   void SetWindowText(const std::u16string& title);
+  // The icon the system shows for the window (task bar, minimised).
+  void SetIcon(const Picture& icon);
   void SetForegroundWindow();
 
   // Pixels of exactly this colour are not shown and let clicks through.

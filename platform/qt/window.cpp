@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -257,6 +259,12 @@ bool Window::IsWindowEnabled() const { return widget_ && widget_->isEnabled(); }
 void Window::SetWindowText(const std::u16string& title) {
   if (widget_) widget_->setWindowTitle(ToQString(title));
 }
+void Window::SetIcon(const Picture& icon) {
+  if (!widget_) return;
+  const QImage* img = ImageOf(icon);
+  widget_->setWindowIcon(img ? QIcon(QPixmap::fromImage(*img)) : QIcon());
+}
+
 void Window::SetForegroundWindow() {
   if (!widget_) return;
   widget_->raise();
