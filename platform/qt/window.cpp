@@ -130,6 +130,9 @@ int Window::DoModal() {
     bool owner_was_enabled = owner_widget && owner_widget->isEnabled();
     if (owner_was_enabled) owner_widget->setEnabled(false);
     widget_->show();
+    widget_->raise();
+    widget_->activateWindow();
+    if (!widget_->focusWidget()) widget_->setFocus(Qt::ActiveWindowFocusReason);
     Run run;
     run_ = &run;
     g_modal_stack.push_back(this);
