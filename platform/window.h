@@ -75,12 +75,6 @@ class Window {
   void SetIcon(const Picture& icon);
   void SetForegroundWindow();
 
-  // The window's one tooltip: while active it shows `text` near the pointer
-  // after `delayMs`; deactivating hides it.
-  void SetToolTipStyle(COLORREF text, COLORREF background, int delayMs);
-  void ActivateToolTip(const std::u16string& text);
-  void DeactivateToolTip();
-
   // Pixels of exactly this colour are not shown and let clicks through.
   void SetColorKey(COLORREF key);
 
@@ -146,9 +140,6 @@ void ResetQuit();
 
 // Dispatches the events that are pending now, without waiting.
 void PumpPending();
-
-// The pointer's position in screen coordinates.
-POINT GetCursorPos();
 
 // Size of the primary screen in physical pixels.
 SIZE GetScreenSize();

@@ -170,11 +170,6 @@ bool FireTimer(Window& window, UINT id) {
   return true;
 }
 
-std::u16string ActiveToolTip(Window& window) {
-  WindowWidget* w = WidgetOf(window);
-  return w && w->tooltip_active ? FromQString(w->tooltip_text) : std::u16string();
-}
-
 std::vector<RECT> TakeInvalidated(Window& window) {
   WindowWidget* w = WidgetOf(window);
   if (!w) return {};

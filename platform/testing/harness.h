@@ -54,9 +54,6 @@ bool ShapeContains(Window& window, POINT client);
 bool HasTimer(Window& window, UINT id);
 bool FireTimer(Window& window, UINT id);
 
-// The tooltip text while the window's tooltip is active, else empty.
-std::u16string ActiveToolTip(Window& window);
-
 // The rectangles the window invalidated since the last call, in order
 // (Invalidate() counts as the whole client rectangle).
 std::vector<RECT> TakeInvalidated(Window& window);

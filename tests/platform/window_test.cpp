@@ -310,7 +310,7 @@ TEST_F(WindowTest, GeometryAndCoordinates) {
 
 namespace {
 
-TEST_F(WindowTest, TestsCanFireTimersAndReadTheToolTip) {
+TEST_F(WindowTest, TestsCanFireTimers) {
   Probe w;
   ASSERT_TRUE(t::Show(w));
   EXPECT_FALSE(t::FireTimer(w, 1));
@@ -322,13 +322,6 @@ TEST_F(WindowTest, TestsCanFireTimersAndReadTheToolTip) {
   EXPECT_FALSE(t::HasTimer(w, 1));
   EXPECT_FALSE(w.KillTimer(1));
 
-  w.SetToolTipStyle(RGB(0, 0, 255), RGB(255, 255, 0), 100);
-  EXPECT_EQ(t::ActiveToolTip(w), u"");
-  w.ActivateToolTip(u"Volume up");
-  EXPECT_EQ(t::ActiveToolTip(w), u"Volume up");
-  t::Pump(150);
-  w.DeactivateToolTip();
-  EXPECT_EQ(t::ActiveToolTip(w), u"");
 }
 
 }  // namespace
