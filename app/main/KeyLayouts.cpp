@@ -117,11 +117,11 @@ static_assert(kKeys99.keys[95].name == u"Right" && kKeys99.keys[98].name == u"KP
 static_assert(kKeys108.keys[107].name == u"KPEnter" && kKeys87.keys[86].name == u"Right");
 
 const KeyLayout kLayouts[KEY_FAMILY_COUNT] = {
-    {1, 82, 0, kKeys82.keys},
-    {2, 108, 89, kKeys108.keys},
-    {3, 87, 0, kKeys87.keys},
-    {4, 68, 0, kKeys68.keys},
-    {5, 99, 0, kKeys99.keys},
+    {LayoutFamily::Keys82, 82, 0, kKeys82.keys},
+    {LayoutFamily::Keys108, 108, 89, kKeys108.keys},
+    {LayoutFamily::Keys87, 87, 0, kKeys87.keys},
+    {LayoutFamily::Keys68, 68, 0, kKeys68.keys},
+    {LayoutFamily::Keys99, 99, 0, kKeys99.keys},
 };
 
 constexpr int kKnownDeviceTypes[] = {1,  2,  3,  4,  5,  11, 12, 13, 14, 15, 21, 22,
@@ -129,16 +129,12 @@ constexpr int kKnownDeviceTypes[] = {1,  2,  3,  4,  5,  11, 12, 13, 14, 15, 21,
 
 }  // namespace
 
-const KeyLayout* KeyLayoutOfFamily(int family) {
-  if (family < 1 || family > KEY_FAMILY_COUNT) return nullptr;
-  return &kLayouts[family - 1];
+const KeyLayout* KeyLayoutOfFamily(LayoutFamily family) {
+  const int n = static_cast<int>(family);
+  if (n < 1 || n > KEY_FAMILY_COUNT) return nullptr;
+  return &kLayouts[n - 1];
 }
 
-const KeyLayout* KeyLayoutOf(int deviceType) { return KeyLayoutOfFamily(LayoutFamilyOf(deviceType)); }
-
-int KeyCountOf(int deviceType) {
-  const KeyLayout* layout = KeyLayoutOf(deviceType);
-  return layout ? layout->keyCount : 0;
-}
+const KeyLayout* KeyLayoutOf(int deviceType) { return KeyLayoutOfFamily(FamilyOfDeviceType(deviceType)); }
 
 std::span<const int> KnownDeviceTypes() { return kKnownDeviceTypes; }

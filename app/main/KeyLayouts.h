@@ -10,11 +10,11 @@
 #include <span>
 #include <string_view>
 
-// Key item ids are ITEM_KEY_BASE + key index; every fixed item of a screen
-// that shows the keyboard has an id below 100.
-constexpr int ITEM_KEY_BASE = 99;
+#include "app/core/keyboard.h"
+
+// Key item ids are ITEM_KEY_BASE + key index (app/core/keyboard.h); every
+// fixed item of a screen that shows the keyboard has an id below 100.
 constexpr int KEY_FAMILY_COUNT = 5;
-constexpr int MAX_KEY_COUNT = 108;
 
 // One key of a family's list.
 struct KeyLayoutKey {
@@ -26,7 +26,7 @@ struct KeyLayoutKey {
 
 // The key list of one layout family.
 struct KeyLayout {
-  int family = 0;     // 1..5
+  LayoutFamily family = LayoutFamily::None;
   int keyCount = 0;   // 82, 108, 87, 68, 99
   // The 108-key family leaves one record untouched after this key on every
   // screen (between "PreviousTrack" and "NextTrack"); 0 = no gap.
@@ -47,23 +47,11 @@ struct KeyLayout {
   int RecordSpan() const { return keyCount + (recordGapAfterKey > 0 ? 1 : 0); }
 };
 
-// The family of a device type by the signed tests below 10, 20, 30, 40, 50
-// in that order: 1..5, or 0 for 50 and above (no family, no keys).
-constexpr int LayoutFamilyOf(int deviceType) {
-  if (deviceType < 10) return 1;
-  if (deviceType < 20) return 2;
-  if (deviceType < 30) return 3;
-  if (deviceType < 40) return 4;
-  if (deviceType < 50) return 5;
-  return 0;
-}
-
-// The list of family 1..5; nullptr for any other number.
-const KeyLayout* KeyLayoutOfFamily(int family);
-// The list of a device type's family; nullptr for 50 and above.
+// The list of a family; nullptr for LayoutFamily::None.
+const KeyLayout* KeyLayoutOfFamily(LayoutFamily family);
+// The list of a device type's family (FamilyOfDeviceType: the signed tests
+// below 10, 20, 30, 40, 50); nullptr for 50 and above.
 const KeyLayout* KeyLayoutOf(int deviceType);
-// Key count of a device type's family; 0 for 50 and above.
-int KeyCountOf(int deviceType);
 
 // The device types that discovery reports, in ascending order (24 of them).
 std::span<const int> KnownDeviceTypes();

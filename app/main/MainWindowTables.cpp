@@ -639,15 +639,16 @@ constexpr PictureRow kPictures[] = {
 
 }  // namespace
 
-std::span<const RECT> MainKeyRects(int family) {
+std::span<const RECT> MainKeyRects(LayoutFamily family) {
   switch (family) {
-    case 1: return kMainKeys82;
-    case 2: return kMainKeys108;
-    case 3: return kMainKeys87;
-    case 4: return kMainKeys68;
-    case 5: return kMainKeys99;
-    default: return {};
+    case LayoutFamily::Keys82: return kMainKeys82;
+    case LayoutFamily::Keys108: return kMainKeys108;
+    case LayoutFamily::Keys87: return kMainKeys87;
+    case LayoutFamily::Keys68: return kMainKeys68;
+    case LayoutFamily::Keys99: return kMainKeys99;
+    case LayoutFamily::None: break;
   }
+  return {};
 }
 
 std::span<const MainFixedItem> MainButtons(MainVariant variant) {
@@ -659,22 +660,22 @@ std::span<const MainFixedItem> MainButtons(MainVariant variant) {
   return {};
 }
 
-std::span<const MainFixedItem> MainLabels(int family, MainVariant variant) {
+std::span<const MainFixedItem> MainLabels(LayoutFamily family, MainVariant variant) {
   switch (variant) {
     case MainVariant::Family1: return kLabels82;
     case MainVariant::Family1NoLight: return kLabels82NoLight;
-    case MainVariant::Wide: return family == 4 ? std::span<const MainFixedItem>(kLabels68)
+    case MainVariant::Wide: return family == LayoutFamily::Keys68 ? std::span<const MainFixedItem>(kLabels68)
                                                 : std::span<const MainFixedItem>(kLabelsWide);
   }
   return {};
 }
 
 std::optional<MainWindowPlan> MainWindowPlanOf(int deviceType) {
-  const int family = LayoutFamilyOf(deviceType);
-  if (family == 0) return std::nullopt;
+  const LayoutFamily family = FamilyOfDeviceType(deviceType);
+  if (family == LayoutFamily::None) return std::nullopt;
   MainWindowPlan plan;
   plan.family = family;
-  if (family == 1) {
+  if (family == LayoutFamily::Keys82) {
     // Types 2, 3 and 5 have no backlight button.
     const bool noLight = deviceType == 2 || deviceType == 3 || deviceType == 5;
     plan.variant = noLight ? MainVariant::Family1NoLight : MainVariant::Family1;

@@ -73,8 +73,8 @@ constexpr COLORREF MAIN_MARKER_COLOURS[9] = {
 };
 
 // The main-window rectangle of every key of a family, index = key index − 1;
-// empty for any number but 1..5.
-std::span<const RECT> MainKeyRects(int family);
+// empty for LayoutFamily::None.
+std::span<const RECT> MainKeyRects(LayoutFamily family);
 
 // One fixed item of the main window: an image button (id and rectangle
 // only) or a text label with its captions and drawing attributes.
@@ -100,7 +100,7 @@ enum class MainVariant { Family1, Family1NoLight, Wide };
 // Everything a main-window builder writes, in record order: buttons from
 // record 0, then the keys (with the family's record gap), then the labels.
 struct MainWindowPlan {
-  int family = 0;
+  LayoutFamily family = LayoutFamily::None;
   MainVariant variant = MainVariant::Family1;
   std::span<const MainFixedItem> buttons;
   const KeyLayout* keys = nullptr;
@@ -116,10 +116,10 @@ struct MainWindowPlan {
 // window builds nothing).
 std::optional<MainWindowPlan> MainWindowPlanOf(int deviceType);
 
-// The fixed items by family (1..5) and variant, for callers that already
-// know both. Family 1 takes the family-1 variants, 2..5 the wide one.
+// The fixed items by variant (and, for the labels, family: the 68-key family
+// has two captions a pixel or two off), for callers that know both.
 std::span<const MainFixedItem> MainButtons(MainVariant variant);
-std::span<const MainFixedItem> MainLabels(int family, MainVariant variant);
+std::span<const MainFixedItem> MainLabels(LayoutFamily family, MainVariant variant);
 
 // The resource ids of the main window's background, hover and selected
 // pictures for a device type; nullopt for a type without pictures.

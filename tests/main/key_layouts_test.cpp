@@ -6,11 +6,13 @@
 
 namespace {
 
+LayoutFamily F(int n) { return static_cast<LayoutFamily>(n); }
+
 std::u16string Name(int family, int key) {
-  return std::u16string(KeyLayoutOfFamily(family)->Find(key)->name);
+  return std::u16string(KeyLayoutOfFamily(F(family))->Find(key)->name);
 }
 std::u16string Tip(int family, int key) {
-  return std::u16string(KeyLayoutOfFamily(family)->Find(key)->tip);
+  return std::u16string(KeyLayoutOfFamily(F(family))->Find(key)->tip);
 }
 
 TEST(KeyLayouts, FamilyIsChosenBySignedThresholds) {
@@ -22,23 +24,23 @@ TEST(KeyLayouts, FamilyIsChosenBySignedThresholds) {
                {1000, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    EXPECT_EQ(LayoutFamilyOf(c.type), c.family);
-    EXPECT_EQ(KeyCountOf(c.type), c.keys);
+    EXPECT_EQ(FamilyOfDeviceType(c.type), F(c.family));
+    EXPECT_EQ(KeyCountOfDeviceType(c.type), c.keys);
     if (c.family == 0) {
       EXPECT_EQ(KeyLayoutOf(c.type), nullptr);
     } else {
       ASSERT_NE(KeyLayoutOf(c.type), nullptr);
-      EXPECT_EQ(KeyLayoutOf(c.type)->family, c.family);
+      EXPECT_EQ(KeyLayoutOf(c.type)->family, F(c.family));
+      EXPECT_EQ(KeyLayoutOf(c.type)->keyCount, c.keys);
     }
   }
-  EXPECT_EQ(KeyLayoutOfFamily(0), nullptr);
-  EXPECT_EQ(KeyLayoutOfFamily(6), nullptr);
+  EXPECT_EQ(KeyLayoutOfFamily(LayoutFamily::None), nullptr);
   EXPECT_EQ(KnownDeviceTypes().size(), 24u);
 }
 
 TEST(KeyLayouts, IndexesAndIdsAreContiguous) {
   for (int f = 1; f <= KEY_FAMILY_COUNT; ++f) {
-    const KeyLayout* l = KeyLayoutOfFamily(f);
+    const KeyLayout* l = KeyLayoutOfFamily(F(f));
     ASSERT_EQ(l->keys.size(), static_cast<std::size_t>(l->keyCount));
     for (int k = 1; k <= l->keyCount; ++k) {
       EXPECT_EQ(l->Find(k)->keyIndex, k);
@@ -75,8 +77,8 @@ TEST(KeyLayouts, SequencesSitWhereTheListsSayAndEndRight) {
 }
 
 TEST(KeyLayouts, Family3IsTheFirst87KeysOf108) {
-  const KeyLayout* f2 = KeyLayoutOfFamily(2);
-  const KeyLayout* f3 = KeyLayoutOfFamily(3);
+  const KeyLayout* f2 = KeyLayoutOfFamily(F(2));
+  const KeyLayout* f3 = KeyLayoutOfFamily(F(3));
   for (int k = 1; k <= 87; ++k) {
     EXPECT_EQ(f3->Find(k)->name, f2->Find(k)->name);
     EXPECT_EQ(f3->Find(k)->tip, f2->Find(k)->tip);
@@ -111,10 +113,10 @@ TEST(KeyLayouts, TooltipsTellModifiersApart) {
 
 TEST(KeyLayouts, Only108KeyFamilyLeavesARecordGap) {
   for (int f = 1; f <= KEY_FAMILY_COUNT; ++f) {
-    const KeyLayout* l = KeyLayoutOfFamily(f);
+    const KeyLayout* l = KeyLayoutOfFamily(F(f));
     EXPECT_EQ(l->recordGapAfterKey, f == 2 ? 89 : 0);
   }
-  const KeyLayout* f2 = KeyLayoutOfFamily(2);
+  const KeyLayout* f2 = KeyLayoutOfFamily(F(2));
   EXPECT_EQ(f2->RecordOffset(89), 88);
   EXPECT_EQ(f2->RecordOffset(90), 90);
   EXPECT_EQ(f2->RecordSpan(), 109);

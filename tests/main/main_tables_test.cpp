@@ -9,7 +9,9 @@
 
 namespace {
 
-RECT KeyRect(int family, int key) { return MainKeyRects(family)[static_cast<std::size_t>(key - 1)]; }
+LayoutFamily F(int n) { return static_cast<LayoutFamily>(n); }
+
+RECT KeyRect(int family, int key) { return MainKeyRects(F(family))[static_cast<std::size_t>(key - 1)]; }
 
 bool Overlap(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -78,8 +80,8 @@ TEST(MainKeyRects, KeysAreKeySizedAndOverlapOnlyWhereTheSkinDoes) {
   // Pairs of keys (lower index first) whose rectangles share pixels.
   const std::set<std::pair<int, int>> known5 = {{54, 86}, {54, 99}, {86, 99}};
   for (int f = 1; f <= KEY_FAMILY_COUNT; ++f) {
-    const auto rects = MainKeyRects(f);
-    ASSERT_EQ(rects.size(), static_cast<std::size_t>(KeyLayoutOfFamily(f)->keyCount));
+    const auto rects = MainKeyRects(F(f));
+    ASSERT_EQ(rects.size(), static_cast<std::size_t>(KeyLayoutOfFamily(F(f))->keyCount));
     for (std::size_t i = 0; i < rects.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "family " << f << " key " << i + 1);
       const RECT& r = rects[i];

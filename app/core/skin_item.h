@@ -1,0 +1,52 @@
+// One drawn element of a skinned screen: a button, a label, a key of the
+// keyboard picture or a list row. Screens own fixed arrays of them and read
+// and write the fields directly.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/core/types.h"
+
+struct SkinItem {
+  // 0 or less: an empty record, never drawn, hovered or clicked.
+  int m_nId = -1;
+  // Language code -> text. "en" is no language code of the program, so the
+  // constructor's entry is never drawn.
+  std::map<std::string, std::u16string> m_mapCaption{{"en", u"Unused"}};
+  std::map<std::string, std::u16string> m_mapTip{{"en", u"Unused"}};
+  // Design pixels until the screen scales it once at initialisation.
+  RECT m_rect{-1, -1, -1, -1};
+  COLORREF m_crText = RGB(200, 200, 200);
+  COLORREF m_crTextSelected = RGB(200, 200, 200);
+  // Key index 1..N of a key item (the virtual keyboard keeps an HWCode
+  // here); -1 for every other item.
+  int m_nKeyIndex = -1;
+  // Key-settings screen: the device key code a function button assigns.
+  int m_nValue = -1;
+  BYTE m_bSelected = 0;
+  BYTE m_bLabel = 0;  // drawn as text, never hovered or clicked
+  BYTE m_bListRow = 0;
+  BYTE m_bVisible = 1;
+  BYTE m_bHover = 0;
+  int m_nFormat = static_cast<int>(DT_CENTER);
+  // Index into the 50 shared fonts, which is the character height in pixels.
+  int m_nFontSize = 13;
+};
+
+constexpr int SKIN_FONT_COUNT = 50;
+
+// The text of a caption or tooltip map for a language code; empty when the
+// map has none. Unlike operator[] it adds no entry.
+inline const std::u16string& SkinText(const std::map<std::string, std::u16string>& texts,
+                                      const std::string& language) {
+  static const std::u16string kEmpty;
+  const auto it = texts.find(language);
+  return it == texts.end() ? kEmpty : it->second;
+}
+
+// A record's font index, kept inside the shared font array whatever the
+// record's size says.
+constexpr int SkinFontIndex(int fontSize) {
+  return fontSize < 0 ? 0 : (fontSize >= SKIN_FONT_COUNT ? SKIN_FONT_COUNT - 1 : fontSize);
+}
