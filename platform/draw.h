@@ -1,0 +1,108 @@
+// Pictures, off-screen canvases and the painter that draws on them and on
+// windows. Coordinates are pixels; rectangles are [left, right) x [top, bottom).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/core/types.h"
+
+namespace platform {
+
+// An immutable picture (a skin bitmap). Cheap to copy; a default-constructed
+// one is null and draws nothing.
+class Picture {
+ public:
+  Picture();
+  ~Picture();
+  Picture(const Picture&);
+  Picture& operator=(const Picture&);
+
+  bool IsNull() const;
+  int Width() const;   // 0 when null
+  int Height() const;  // 0 when null
+  SIZE Size() const { return {Width(), Height()}; }
+  // Colour of one pixel; 0 outside the picture or when null.
+  COLORREF Pixel(int x, int y) const;
+  // 0 (see-through) to 255 (opaque); 0 outside the picture.
+  int Alpha(int x, int y) const;
+
+  // Decodes PNG (or any format the image loader knows); null on failure.
+  static Picture FromEncoded(const void* data, std::size_t size);
+  bool SavePng(const std::string& path) const;
+
+  struct Impl;
+  const Impl* impl() const { return d_.get(); }
+  explicit Picture(std::shared_ptr<const Impl> d);
+
+ private:
+  std::shared_ptr<const Impl> d_;
+};
+
+// An opaque off-screen drawing surface of a fixed size, for composing a
+// screen at its design size before it is stretched onto the window.
+class Canvas {
+ public:
+  Canvas(int width, int height, COLORREF fill = 0);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  int Width() const;
+  int Height() const;
+  COLORREF Pixel(int x, int y) const;
+  Picture Snapshot() const;
+
+  struct Impl;
+  Impl* impl() const { return d_.get(); }
+
+ private:
+  std::unique_ptr<Impl> d_;
+};
+
+// Draws on a canvas or, inside Window::OnPaint, on the window. Every
+// operation is clipped to the target (and, on a window, to the area being
+// repainted). Colours are exact: no operation but text and stretching blends.
+class Painter {
+ public:
+  explicit Painter(Canvas& canvas);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  int Width() const;
+  int Height() const;
+
+  // The whole picture with its top-left corner at (x, y).
+  void DrawPicture(const Picture& picture, int x, int y);
+  // Copies the area of `source` to the same coordinates here (the hover and
+  // selected copies); the part outside the source picture is left as it is.
+  void CopyArea(const Picture& source, const RECT& area);
+  // Copies `from` of `source` to `to` here (sprite sheets).
+  void Blit(const Picture& source, const RECT& from, POINT to);
+  // Smooth stretch of `from` of the source to `to`; at equal sizes an exact copy.
+  void Stretch(const Picture& source, const RECT& from, const RECT& to);
+  void Stretch(const Canvas& source, const RECT& from, const RECT& to);
+
+  // Fills exactly [left, right) x [top, bottom).
+  void FillRect(const RECT& rect, COLORREF colour);
+  // A rectangle outlined with a 1-pixel pen and filled with a brush, both
+  // inside [left, right) x [top, bottom).
+  void Rectangle(const RECT& rect, COLORREF pen, COLORREF brush);
+
+  // Text in font `fontIndex` (see fonts.h), transparent background, with the
+  // DT_ flags the screens use: DT_LEFT, DT_CENTER or DT_RIGHT; top-aligned
+  // (DT_VCENTER and DT_BOTTOM with DT_SINGLELINE); "\r\n" starts a new line
+  // unless DT_SINGLELINE; DT_WORDBREAK wraps; clipped to `rect` unless DT_NOCLIP.
+  void DrawText(const std::u16string& text, const RECT& rect, int fontIndex, COLORREF colour,
+                UINT format);
+
+  struct Impl;
+  explicit Painter(std::unique_ptr<Impl> d);
+
+ private:
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace platform

@@ -1,0 +1,221 @@
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <array>
+
+#include "platform/fonts.h"
+#include "platform/qt/draw_impl.h"
+
+namespace platform {
+
+// ---- Picture ---------------------------------------------------------------
+
+Picture::Picture() = default;
+Picture::~Picture() = default;
+Picture::Picture(const Picture&) = default;
+Picture& Picture::operator=(const Picture&) = default;
+Picture::Picture(std::shared_ptr<const Impl> d) : d_(std::move(d)) {}
+
+bool Picture::IsNull() const { return !d_ || d_->image.isNull(); }
+int Picture::Width() const { return IsNull() ? 0 : d_->image.width(); }
+int Picture::Height() const { return IsNull() ? 0 : d_->image.height(); }
+
+COLORREF Picture::Pixel(int x, int y) const {
+  if (IsNull() || !d_->image.rect().contains(x, y)) return 0;
+  return FromQRgb(d_->image.pixel(x, y));
+}
+
+int Picture::Alpha(int x, int y) const {
+  if (IsNull() || !d_->image.rect().contains(x, y)) return 0;
+  return qAlpha(d_->image.pixel(x, y));
+}
+
+Picture PictureFromImage(QImage image) {
+  if (image.isNull()) return Picture();
+  if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied) {
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                          : QImage::Format_RGB32);
+  }
+  auto impl = std::make_shared<Picture::Impl>();
+  impl->image = std::move(image);
+  return Picture(std::move(impl));
+}
+
+const QImage* ImageOf(const Picture& picture) {
+  return picture.IsNull() ? nullptr : &picture.impl()->image;
+}
+
+Picture Picture::FromEncoded(const void* data, std::size_t size) {
+  if (data == nullptr || size == 0 || size > 0x7FFFFFFF) return Picture();
+  QImage image;
+  if (!image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size))) return Picture();
+  return PictureFromImage(std::move(image));
+}
+
+bool Picture::SavePng(const std::string& path) const {
+  return !IsNull() && d_->image.save(QString::fromStdString(path), "PNG");
+}
+
+// ---- Canvas ----------------------------------------------------------------
+
+Canvas::Canvas(int width, int height, COLORREF fill) : d_(std::make_unique<Impl>()) {
+  d_->image = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+  d_->image.fill(ToQColor(fill));
+}
+Canvas::~Canvas() = default;
+int Canvas::Width() const { return d_->image.width(); }
+int Canvas::Height() const { return d_->image.height(); }
+COLORREF Canvas::Pixel(int x, int y) const {
+  if (!d_->image.rect().contains(x, y)) return 0;
+  return FromQRgb(d_->image.pixel(x, y));
+}
+Picture Canvas::Snapshot() const { return PictureFromImage(d_->image.copy()); }
+
+// ---- Fonts -----------------------------------------------------------------
+
+QString FontFamily() { return QStringLiteral("WenQuanYi Micro Hei"); }
+
+const QFont& FontAt(int index) {
+  static std::array<QFont, kFontCount>* fonts = [] {
+    auto* table = new std::array<QFont, kFontCount>();
+    for (int k = 0; k < kFontCount; ++k) {
+      QFont f(FontFamily());
+      f.setPixelSize(FontPixelHeight(k));
+      f.setStyleStrategy(QFont::PreferAntialias);
+      f.setHintingPreference(QFont::PreferNoHinting);
+      (*table)[static_cast<size_t>(k)] = f;
+    }
+    return table;
+  }();
+  return (*fonts)[static_cast<size_t>(ClampFontIndex(index))];
+}
+
+// ---- Painter ---------------------------------------------------------------
+
+Painter::Painter(Canvas& canvas) : d_(std::make_unique<Impl>()) {
+  d_->owned = std::make_unique<QPainter>(&canvas.impl()->image);
+  d_->painter = d_->owned.get();
+  d_->width = canvas.Width();
+  d_->height = canvas.Height();
+}
+Painter::Painter(std::unique_ptr<Impl> d) : d_(std::move(d)) {}
+Painter::~Painter() = default;
+
+int Painter::Width() const { return d_->width; }
+int Painter::Height() const { return d_->height; }
+
+void Painter::DrawPicture(const Picture& picture, int x, int y) {
+  const QImage* img = ImageOf(picture);
+  if (!img || !d_->painter) return;
+  QPainter& p = *d_->painter;
+  p.save();
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(QPoint(x, y), *img);
+  p.restore();
+}
+
+void Painter::CopyArea(const Picture& source, const RECT& area) {
+  Blit(source, area, {area.left, area.top});
+}
+
+void Painter::Blit(const Picture& source, const RECT& from, POINT to) {
+  const QImage* img = ImageOf(source);
+  if (!img || !d_->painter || from.IsEmpty()) return;
+  QRect src = ToQRect(from);
+  QRect clipped = src.intersected(img->rect());
+  if (clipped.isEmpty()) return;
+  QPoint dst(to.x + clipped.left() - src.left(), to.y + clipped.top() - src.top());
+  QPainter& p = *d_->painter;
+  p.save();
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(dst, *img, clipped);
+  p.restore();
+}
+
+namespace {
+void StretchImage(QPainter* p, const QImage& img, const RECT& from, const RECT& to) {
+  if (!p || from.IsEmpty() || to.IsEmpty()) return;
+  QRect src = ToQRect(from);
+  QRect dst = ToQRect(to);
+  p->save();
+  p->setCompositionMode(QPainter::CompositionMode_Source);
+  if (src.size() == dst.size()) {
+    p->drawImage(dst.topLeft(), img, src);
+  } else {
+    p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p->drawImage(QRectF(dst), img, QRectF(src));
+  }
+  p->restore();
+}
+}  // namespace
+
+void Painter::Stretch(const Picture& source, const RECT& from, const RECT& to) {
+  if (const QImage* img = ImageOf(source)) StretchImage(d_->painter, *img, from, to);
+}
+
+void Painter::Stretch(const Canvas& source, const RECT& from, const RECT& to) {
+  StretchImage(d_->painter, source.impl()->image, from, to);
+}
+
+void Painter::FillRect(const RECT& rect, COLORREF colour) {
+  if (rect.IsEmpty() || !d_->painter) return;
+  QPainter& p = *d_->painter;
+  p.save();
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.fillRect(ToQRect(rect), ToQColor(colour));
+  p.restore();
+}
+
+void Painter::Rectangle(const RECT& rect, COLORREF pen, COLORREF brush) {
+  if (rect.IsEmpty()) return;
+  FillRect(rect, pen);
+  RECT inner{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
+  FillRect(inner, brush);
+}
+
+void Painter::DrawText(const std::u16string& text, const RECT& rect, int fontIndex, COLORREF colour,
+                       UINT format) {
+  if (!d_->painter || text.empty()) return;
+  QPainter& p = *d_->painter;
+  QString s = ToQString(text);
+  s.remove(QChar('\r'));
+  int flags = 0;
+  if (format & DT_CENTER) {
+    flags |= Qt::AlignHCenter;
+  } else if (format & DT_RIGHT) {
+    flags |= Qt::AlignRight;
+  } else {
+    flags |= Qt::AlignLeft;
+  }
+  if (format & DT_SINGLELINE) {
+    flags |= Qt::TextSingleLine;
+    if (format & DT_VCENTER) {
+      flags |= Qt::AlignVCenter;
+    } else if (format & DT_BOTTOM) {
+      flags |= Qt::AlignBottom;
+    } else {
+      flags |= Qt::AlignTop;
+    }
+  } else {
+    flags |= Qt::AlignTop;
+  }
+  if (format & DT_WORDBREAK) flags |= Qt::TextWordWrap;
+  p.save();
+  p.setFont(FontAt(fontIndex));
+  p.setPen(ToQColor(colour));
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  QRect r = ToQRect(rect);
+  if (!(format & DT_NOCLIP)) {
+    if (r.isEmpty()) {
+      p.restore();
+      return;
+    }
+    p.setClipRect(r, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  } else {
+    flags |= Qt::TextDontClip;
+  }
+  p.drawText(r, flags, s);
+  p.restore();
+}
+
+}  // namespace platform

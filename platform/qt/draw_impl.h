@@ -1,0 +1,49 @@
+// Inside the platform only: what pictures, canvases and painters hold.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "platform/draw.h"
+
+namespace platform {
+
+struct Picture::Impl {
+  QImage image;  // RGB32 or ARGB32_Premultiplied
+};
+
+struct Canvas::Impl {
+  QImage image;  // RGB32
+};
+
+struct Painter::Impl {
+  QPainter* painter = nullptr;
+  std::unique_ptr<QPainter> owned;
+  int width = 0;
+  int height = 0;
+};
+
+// Wraps a toolkit image as a picture (converted to a 32-bit format).
+Picture PictureFromImage(QImage image);
+const QImage* ImageOf(const Picture& picture);  // null when the picture is null
+
+// Font k of the shared table (index clamped).
+const QFont& FontAt(int index);
+// The family every font uses, fixed so that drawings do not depend on the machine.
+QString FontFamily();
+
+inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF FromQRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
+inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+inline QString ToQString(const std::u16string& s) {
+  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+inline std::u16string FromQString(const QString& s) {
+  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
+}
+
+}  // namespace platform

@@ -1,0 +1,512 @@
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QRegion>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <vector>
+
+#include "platform/core/vkeys.h"
+#include "platform/draw.h"
+#include "platform/qt/draw_impl.h"
+#include "platform/qt/registry.h"
+#include "platform/qt/window_widget.h"
+
+namespace platform {
+
+// ---- Modal runs and the program-wide quit ------------------------------------
+
+struct Window::Run {
+  QEventLoop loop;
+};
+
+namespace {
+bool g_quitting = false;
+std::vector<Window*> g_modal_stack;  // innermost last
+std::vector<QEventLoop*> g_loops;    // the modal loops running, innermost last
+
+POINT ToPoint(QPoint p) { return {p.x(), p.y()}; }
+}  // namespace
+
+void QuitAll() {
+  g_quitting = true;
+  // Every loop is told to end; nested ones return first, innermost first.
+  for (QEventLoop* loop : g_loops) loop->exit();
+}
+
+bool IsQuitting() { return g_quitting; }
+void ResetQuit() { g_quitting = false; }
+
+void PumpPending() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+SIZE GetScreenSize() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return {0, 0};
+  QSize size = s->geometry().size() * s->devicePixelRatio();
+  return {size.width(), size.height()};
+}
+
+RECT GetWorkArea() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return {};
+  QRect r = s->availableGeometry();
+  qreal dpr = s->devicePixelRatio();
+  return {static_cast<int>(r.left() * dpr), static_cast<int>(r.top() * dpr),
+          static_cast<int>((r.left() + r.width()) * dpr), static_cast<int>((r.top() + r.height()) * dpr)};
+}
+
+// ---- Window ------------------------------------------------------------------
+
+Window::Window() = default;
+
+Window::~Window() { DestroyWidget(); }
+
+HWND Window::GetSafeHwnd() const { return hwnd_; }
+
+Window* Window::FromHandle(HWND hwnd) { return WindowRegistry::Find(hwnd); }
+
+bool Window::CreateWidget() {
+  if (widget_) return true;
+  if (!QApplication::instance()) return false;
+  widget_ = new WindowWidget(this);
+  hwnd_ = WindowRegistry::Add(this);
+  return true;
+}
+
+void Window::DestroyWidget() {
+  if (!widget_) return;
+  WindowWidget* w = widget_;
+  bool notify = hwnd_ != nullptr;
+  if (notify) OnDestroy();
+  WindowRegistry::Remove(hwnd_);
+  hwnd_ = nullptr;
+  widget_ = nullptr;
+  w->Detach();
+  w->hide();
+  // A handler of the widget may still be on the stack: delete it later then.
+  if (w->busy() > 0) {
+    w->deleteLater();
+  } else {
+    delete w;
+  }
+  if (run_) run_->loop.exit();
+}
+
+int Window::DoModal() {
+  if (g_quitting) return -1;
+  if (!CreateWidget()) return -1;
+  Window* owner = owner_;
+  if (!owner && !g_modal_stack.empty()) owner = g_modal_stack.back();
+  QPointer<WindowWidget> owner_widget = owner ? owner->widget_ : nullptr;
+  widget_->winId();
+  if (owner_widget && owner_widget->windowHandle() && widget_->windowHandle()) {
+    widget_->windowHandle()->setTransientParent(owner_widget->windowHandle());
+  }
+  ended_ = false;
+  result_ = -1;
+  OnInitDialog();
+  int result = -1;
+  if (!ended_ && !g_quitting && widget_) {
+    bool owner_was_enabled = owner_widget && owner_widget->isEnabled();
+    if (owner_was_enabled) owner_widget->setEnabled(false);
+    widget_->show();
+    Run run;
+    run_ = &run;
+    g_modal_stack.push_back(this);
+    g_loops.push_back(&run.loop);
+    if (!g_quitting) run.loop.exec(QEventLoop::DialogExec);
+    g_loops.pop_back();
+    g_modal_stack.pop_back();
+    run_ = nullptr;
+    if (owner_was_enabled && owner_widget) owner_widget->setEnabled(true);
+  }
+  result = ended_ ? result_ : -1;
+  DestroyWidget();
+  if (owner_widget && owner_widget->isVisible()) {
+    owner_widget->raise();
+    owner_widget->activateWindow();
+  }
+  return result;
+}
+
+bool Window::Create() {
+  if (!CreateWidget()) return false;
+  ended_ = false;
+  result_ = -1;
+  OnInitDialog();
+  if (ended_ || !widget_) {
+    DestroyWidget();
+    return false;
+  }
+  widget_->show();
+  return true;
+}
+
+void Window::EndDialog(int result) {
+  result_ = result;
+  ended_ = true;
+  if (run_) {
+    run_->loop.exit();
+  } else if (widget_ && widget_->isVisible()) {
+    widget_->hide();
+  }
+}
+
+void Window::DestroyWindow() { DestroyWidget(); }
+
+RECT Window::GetClientRect() const {
+  if (!widget_) return {};
+  return {0, 0, widget_->width(), widget_->height()};
+}
+
+RECT Window::GetWindowRect() const {
+  if (!widget_) return {};
+  QRect g = widget_->geometry();
+  return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void Window::MoveWindow(int x, int y, int width, int height, bool repaint) {
+  if (!widget_) return;
+  widget_->setGeometry(x, y, std::max(width, 1), std::max(height, 1));
+  if (repaint) widget_->update();
+}
+
+void Window::CenterWindow() {
+  if (!widget_) return;
+  RECT area = GetWorkArea();
+  RECT centre = area;
+  Window* owner = owner_;
+  if (!owner && !g_modal_stack.empty() && g_modal_stack.back() != this) owner = g_modal_stack.back();
+  if (!owner && g_modal_stack.size() > 1 && g_modal_stack.back() == this) {
+    owner = g_modal_stack[g_modal_stack.size() - 2];
+  }
+  if (owner && owner->widget_ && owner->widget_->isVisible() && !owner->widget_->isMinimized()) {
+    centre = owner->GetWindowRect();
+  }
+  RECT me = GetWindowRect();
+  int w = me.Width();
+  int h = me.Height();
+  int x = (centre.left + centre.right) / 2 - w / 2;
+  int y = (centre.top + centre.bottom) / 2 - h / 2;
+  if (x + w > area.right) x = area.right - w;
+  if (x < area.left) x = area.left;
+  if (y + h > area.bottom) y = area.bottom - h;
+  if (y < area.top) y = area.top;
+  widget_->move(x, y);
+}
+
+void Window::ScreenToClient(POINT* point) const {
+  if (!widget_ || !point) return;
+  QRect g = widget_->geometry();
+  point->x -= g.left();
+  point->y -= g.top();
+}
+
+void Window::ClientToScreen(POINT* point) const {
+  if (!widget_ || !point) return;
+  QRect g = widget_->geometry();
+  point->x += g.left();
+  point->y += g.top();
+}
+
+void Window::Invalidate() {
+  if (!widget_) return;
+  widget_->invalidated.push_back(GetClientRect());
+  widget_->update();
+}
+
+void Window::InvalidateRect(const RECT& rect) {
+  if (!widget_) return;
+  widget_->invalidated.push_back(rect);
+  if (!rect.IsEmpty()) widget_->update(ToQRect(rect));
+}
+
+void Window::UpdateWindow() {
+  if (widget_) QCoreApplication::sendPostedEvents(widget_, QEvent::UpdateRequest);
+}
+
+void Window::ShowWindow() {
+  if (widget_) widget_->showNormal();
+}
+void Window::HideWindow() {
+  if (widget_) widget_->hide();
+}
+void Window::Minimize() {
+  if (widget_) widget_->showMinimized();
+}
+void Window::Restore() {
+  if (widget_) widget_->showNormal();
+}
+bool Window::IsWindowVisible() const { return widget_ && widget_->isVisible(); }
+bool Window::IsIconic() const { return widget_ && widget_->isMinimized(); }
+void Window::EnableWindow(bool enable) {
+  if (widget_) widget_->setEnabled(enable);
+}
+bool Window::IsWindowEnabled() const { return widget_ && widget_->isEnabled(); }
+void Window::SetWindowText(const std::u16string& title) {
+  if (widget_) widget_->setWindowTitle(ToQString(title));
+}
+void Window::SetForegroundWindow() {
+  if (!widget_) return;
+  widget_->raise();
+  widget_->activateWindow();
+}
+
+void Window::SetColorKey(COLORREF key) {
+  if (widget_) widget_->SetColorKey(key);
+}
+
+bool Window::SetTimer(UINT id, UINT ms) { return widget_ && widget_->StartTimer(id, ms); }
+bool Window::KillTimer(UINT id) { return widget_ && widget_->StopTimer(id); }
+
+// ---- WindowWidget ------------------------------------------------------------
+
+namespace {
+bool UseTranslucency() {
+  QString name = QGuiApplication::platformName();
+  return name == QLatin1String("xcb") || name.startsWith(QLatin1String("wayland"));
+}
+}  // namespace
+
+WindowWidget::WindowWidget(Window* window) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), window_(window) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent, true);
+  setAttribute(Qt::WA_NoSystemBackground, true);
+  setFocusPolicy(Qt::StrongFocus);
+  if (UseTranslucency()) setAttribute(Qt::WA_TranslucentBackground, true);
+}
+
+WindowWidget::~WindowWidget() = default;
+
+void WindowWidget::SetColorKey(COLORREF key) {
+  has_key_ = true;
+  key_ = qRgb(GetRValue(key), GetGValue(key), GetBValue(key));
+  update();
+}
+
+bool WindowWidget::IsSeeThrough(QPoint client) const {
+  if (!has_key_ || !backing_.rect().contains(client)) return false;
+  return qAlpha(backing_.pixel(client)) == 0;
+}
+
+void WindowWidget::RenderBacking(const QRegion& region) {
+  if (backing_.size() != size()) {
+    QImage fresh(size(), QImage::Format_ARGB32_Premultiplied);
+    fresh.fill(has_key_ ? Qt::transparent : Qt::black);
+    backing_ = fresh;
+    opaque_ = QImage(size(), QImage::Format_Grayscale8);
+    opaque_.fill(0);
+  }
+  if (!window_ || backing_.isNull()) return;
+  {
+    Busy busy(this);
+    QPainter p(&backing_);
+    p.setClipRegion(region);
+    auto impl = std::make_unique<Painter::Impl>();
+    impl->painter = &p;
+    impl->width = backing_.width();
+    impl->height = backing_.height();
+    Painter painter(std::move(impl));
+    window_->OnPaint(painter);
+  }
+  if (has_key_) UpdateMask(region);
+}
+
+void WindowWidget::UpdateMask(const QRegion& region) {
+  const QRgb key = key_ | 0xFF000000u;
+  bool changed = false;
+  for (const QRect& r : region) {
+    QRect rr = r.intersected(backing_.rect());
+    for (int y = rr.top(); y <= rr.bottom(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(backing_.scanLine(y));
+      uchar* mask = opaque_.scanLine(y);
+      for (int x = rr.left(); x <= rr.right(); ++x) {
+        bool see_through = line[x] == key || qAlpha(line[x]) == 0;
+        if (see_through) line[x] = 0;
+        uchar m = see_through ? 0 : 1;
+        if (mask[x] != m) {
+          mask[x] = m;
+          changed = true;
+        }
+      }
+    }
+  }
+  if (changed && !mask_pending_) {
+    mask_pending_ = true;
+    QTimer::singleShot(0, this, [this] { ApplyMask(); });
+  }
+}
+
+void WindowWidget::ApplyMask() {
+  mask_pending_ = false;
+  if (!has_key_ || opaque_.isNull()) return;
+  // Rows of opaque runs, in the banded order a region is built from.
+  std::vector<QRect> runs;
+  for (int y = 0; y < opaque_.height(); ++y) {
+    const uchar* src = opaque_.constScanLine(y);
+    int x = 0;
+    const int w = opaque_.width();
+    while (x < w) {
+      while (x < w && !src[x]) ++x;
+      int start = x;
+      while (x < w && src[x]) ++x;
+      if (x > start) runs.emplace_back(start, y, x - start, 1);
+    }
+  }
+  QRegion shape;
+  shape.setRects(runs.data(), static_cast<int>(runs.size()));
+  if (shape.isEmpty()) shape = QRegion(0, 0, 1, 1);  // an empty mask would mean no mask
+  setMask(shape);
+}
+
+void WindowWidget::paintEvent(QPaintEvent* event) {
+  RenderBacking(event->region());
+  QPainter p(this);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& r : event->region()) p.drawImage(r.topLeft(), backing_, r);
+}
+
+void WindowWidget::resizeEvent(QResizeEvent*) { update(); }
+
+int WindowWidget::HitTest(QMouseEvent* event) {
+  if (!window_) return HTNOWHERE;
+  return window_->OnNcHitTest(ToPoint(event->globalPosition().toPoint()));
+}
+
+void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
+  Busy busy(this);
+  if (drag_ == Drag::Move || drag_ == Drag::Size) {
+    if (!(event->buttons() & Qt::LeftButton)) {
+      drag_ = Drag::None;
+    } else {
+      QPoint d = event->globalPosition().toPoint() - drag_start_global_;
+      QRect g = drag_start_geometry_;
+      if (drag_ == Drag::Move) {
+        move(g.topLeft() + d);
+      } else {
+        int w = g.width() + ((drag_code_ == HTRIGHT || drag_code_ == HTBOTTOMRIGHT) ? d.x() : 0);
+        int h = g.height() + ((drag_code_ == HTBOTTOM || drag_code_ == HTBOTTOMRIGHT) ? d.y() : 0);
+        resize(std::max(w, 1), std::max(h, 1));
+      }
+      return;
+    }
+  }
+  if (IsSeeThrough(event->position().toPoint())) return;
+  if (HitTest(event) == HTCLIENT && window_) window_->OnMouseMove(ToPoint(event->position().toPoint()));
+}
+
+void WindowWidget::mousePressEvent(QMouseEvent* event) {
+  Busy busy(this);
+  drag_ = Drag::None;
+  if (IsSeeThrough(event->position().toPoint())) {
+    event->ignore();
+    return;
+  }
+  int code = HitTest(event);
+  if (event->button() != Qt::LeftButton || !window_) return;
+  if (code == HTCLIENT) {
+    window_->OnLButtonDown(ToPoint(event->position().toPoint()));
+    return;
+  }
+  drag_start_global_ = event->globalPosition().toPoint();
+  drag_start_geometry_ = geometry();
+  drag_code_ = code;
+  QWindow* handle = windowHandle();
+  if (code == HTCAPTION) {
+    drag_ = (handle && handle->startSystemMove()) ? Drag::System : Drag::Move;
+  } else if (code == HTRIGHT || code == HTBOTTOM || code == HTBOTTOMRIGHT) {
+    Qt::Edges edges = code == HTRIGHT ? Qt::RightEdge
+                      : code == HTBOTTOM ? Qt::BottomEdge
+                                         : (Qt::RightEdge | Qt::BottomEdge);
+    drag_ = (handle && handle->startSystemResize(edges)) ? Drag::System : Drag::Size;
+  }
+}
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
+  Busy busy(this);
+  if (drag_ != Drag::None && event->button() == Qt::LeftButton) {
+    drag_ = Drag::None;
+    return;
+  }
+  QPoint pos = event->position().toPoint();
+  if (!rect().contains(pos) || IsSeeThrough(pos)) return;
+  if (HitTest(event) != HTCLIENT || !window_) return;
+  if (event->button() == Qt::LeftButton) {
+    window_->OnLButtonUp(ToPoint(pos));
+  } else if (event->button() == Qt::RightButton) {
+    window_->OnRButtonUp(ToPoint(pos));
+  }
+}
+
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  Busy busy(this);
+  drag_ = Drag::None;
+  QPoint pos = event->position().toPoint();
+  if (IsSeeThrough(pos)) return;
+  if (HitTest(event) != HTCLIENT || !window_) return;
+  if (event->button() == Qt::LeftButton) window_->OnLButtonDblClk(ToPoint(pos));
+}
+
+bool WindowWidget::HandleDialogKey(QKeyEvent* event, bool childWantsReturn) {
+  if (!window_) return false;
+  Busy busy(this);
+  UINT vk = VirtualKeyFromQt(event->key(), event->modifiers());
+  if (vk != 0 && window_->OnKeyDown(vk)) return true;
+  if (vk == VK_RETURN && !childWantsReturn) {
+    if (window_) window_->OnOK();
+    return true;
+  }
+  if (vk == VK_ESCAPE) {
+    if (window_) window_->OnCancel();
+    return true;
+  }
+  return false;
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* event) {
+  if (!HandleDialogKey(event, false)) event->ignore();
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  Busy busy(this);
+  if (window_) window_->OnClose();
+}
+
+bool WindowWidget::StartTimer(UINT id, UINT ms) {
+  StopTimer(id);
+  int qt_id = startTimer(static_cast<int>(std::min<UINT>(ms, 0x7FFFFFFF)), Qt::PreciseTimer);
+  if (qt_id == 0) return false;
+  timers_.insert(id, qt_id);
+  timer_ids_.insert(qt_id, id);
+  return true;
+}
+
+bool WindowWidget::StopTimer(UINT id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return false;
+  killTimer(it.value());
+  timer_ids_.remove(it.value());
+  timers_.erase(it);
+  return true;
+}
+
+void WindowWidget::timerEvent(QTimerEvent* event) {
+  auto it = timer_ids_.find(event->timerId());
+  if (it == timer_ids_.end() || !window_) return;
+  Busy busy(this);
+  window_->OnTimer(it.value());
+}
+
+}  // namespace platform

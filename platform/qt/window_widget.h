@@ -1,0 +1,86 @@
+// Inside the platform only: the Qt widget behind a platform::Window.
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+#include <vector>
+
+#include "platform/core/types.h"
+#include "platform/window.h"
+
+namespace platform {
+
+class WindowWidget : public QWidget {
+ public:
+  explicit WindowWidget(Window* window);
+  ~WindowWidget() override;
+
+  void Detach() { window_ = nullptr; }
+  Window* window() const { return window_; }
+
+  void SetColorKey(COLORREF key);
+  bool HasColorKey() const { return has_key_; }
+  // True where the window shows nothing and lets clicks through.
+  bool IsSeeThrough(QPoint client) const;
+  // Paints `region` into the backing image through Window::OnPaint.
+  void RenderBacking(const QRegion& region);
+  const QImage& backing() const { return backing_; }
+
+  bool StartTimer(UINT id, UINT ms);
+  bool StopTimer(UINT id);
+
+  // What the window invalidated, for tests.
+  std::vector<RECT> invalidated;
+
+  // Depth of handlers of this widget on the stack; deleting it is safe at 0.
+  int busy() const { return busy_; }
+
+  // Child edits route keys here first, as a dialog does.
+  bool HandleDialogKey(QKeyEvent* event, bool childWantsReturn);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+
+ private:
+  struct Busy {
+    explicit Busy(WindowWidget* w) : w(w) { ++w->busy_; }
+    ~Busy() { --w->busy_; }
+    WindowWidget* w;
+  };
+  int HitTest(QMouseEvent* event);
+  void UpdateMask(const QRegion& region);
+  void ApplyMask();
+
+  Window* window_;
+  QImage backing_;
+  QImage opaque_;  // 1 where the window shows a pixel, for the window shape
+  bool has_key_ = false;
+  QRgb key_ = 0;
+  bool mask_pending_ = false;
+  QHash<UINT, int> timers_;     // screen's id -> toolkit id
+  QHash<int, UINT> timer_ids_;  // toolkit id -> screen's id
+  int busy_ = 0;
+
+  enum class Drag { None, System, Move, Size };
+  Drag drag_ = Drag::None;
+  int drag_code_ = 0;
+  QPoint drag_start_global_;
+  QRect drag_start_geometry_;
+};
+
+// Maps between the toolkit's keys and virtual-key codes.
+UINT VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers);
+int QtKeyFromVirtualKey(UINT vk);
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+// Driving windows in tests, headless: input at client points, pumping the
+// event loop until a condition holds, and grabbing what a window shows.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/types.h"
+#include "platform/draw.h"
+#include "platform/window.h"
+
+namespace platform::testing {
+
+// Creates the application once for the test program (offscreen when no
+// platform was chosen). Safe to call from every test.
+void EnsureApplication();
+
+// Creates, initialises and shows `window` without a modal run; false when
+// its initialisation ended it.
+bool Show(Window& window);
+
+// Mouse input at client points, each going through the window's hit test as
+// a real pointer would. Moves may hold the left button (drags).
+void MouseMove(Window& window, POINT client, bool leftDown = false);
+void LeftDown(Window& window, POINT client);
+void LeftUp(Window& window, POINT client);
+void LeftClick(Window& window, POINT client);  // down and up
+void RightClick(Window& window, POINT client);
+// Down, up, double click, up: what a real double click delivers.
+void DoubleClick(Window& window, POINT client);
+// A key press and release by virtual-key code, to the focused control of the
+// window (or the window itself).
+void Key(Window& window, UINT vk);
+// Types text into the focused control of the window.
+void TypeText(Window& window, const std::u16string& text);
+
+// Runs the event loop until `done` holds or `timeoutMs` passed; its result.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Runs the event loop for about `ms` milliseconds (0: what is pending).
+void Pump(int ms = 0);
+// Runs `fn` on the UI thread from the event loop after `delayMs`, e.g. inside
+// a modal run started afterwards.
+void RunSoon(std::function<void()> fn, int delayMs = 0);
+
+// What the window shows now, at window size, after painting what is invalid.
+// See-through pixels have alpha 0.
+Picture Grab(Window& window);
+// Whether the window's shape (the part that shows and takes clicks)
+// contains the client point; the whole window when it has no colour key.
+bool ShapeContains(Window& window, POINT client);
+// The rectangles the window invalidated since the last call, in order
+// (Invalidate() counts as the whole client rectangle).
+std::vector<RECT> TakeInvalidated(Window& window);
+
+}  // namespace platform::testing
