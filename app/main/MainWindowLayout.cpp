@@ -29,6 +29,17 @@ void FillFixedItem(SkinItem& item, const MainFixedItem& fixed) {
   item.m_crTextSelected = fixed.textSelected;
 }
 
+int WriteKeyRecords(const KeyLayout& layout, std::span<const RECT> rects, std::span<SkinItem> items,
+                    int first) {
+  for (const KeyLayoutKey& key : layout.keys) {
+    const auto k = static_cast<std::size_t>(key.keyIndex - 1);
+    const int record = first + layout.RecordOffset(key.keyIndex);
+    if (record < 0 || record >= static_cast<int>(items.size()) || k >= rects.size()) continue;
+    FillKeyItem(items[static_cast<std::size_t>(record)], key, rects[k]);
+  }
+  return first + layout.RecordSpan();
+}
+
 int WriteMainWindowRecords(const MainWindowPlan& plan, std::span<SkinItem> items) {
   const int size = static_cast<int>(items.size());
   auto record = [&](int i) -> SkinItem* { return i < size ? &items[static_cast<std::size_t>(i)] : nullptr; };
@@ -37,15 +48,7 @@ int WriteMainWindowRecords(const MainWindowPlan& plan, std::span<SkinItem> items
     if (SkinItem* r = record(next)) FillFixedItem(*r, button);
     ++next;
   }
-  if (plan.keys) {
-    const int first = next;
-    for (const KeyLayoutKey& key : plan.keys->keys) {
-      // The record after the gap key stays untouched.
-      if (SkinItem* r = record(first + plan.keys->RecordOffset(key.keyIndex)))
-        FillKeyItem(*r, key, plan.keyRects[static_cast<std::size_t>(key.keyIndex - 1)]);
-    }
-    next += plan.keys->RecordSpan();
-  }
+  if (plan.keys) next = WriteKeyRecords(*plan.keys, plan.keyRects, items, next);
   for (const MainFixedItem& label : plan.labels) {
     if (SkinItem* r = record(next)) FillFixedItem(*r, label);
     ++next;

@@ -18,6 +18,14 @@
 // caption drawn). Other keyboard screens use it with their own rectangles.
 void FillKeyItem(SkinItem& item, const KeyLayoutKey& key, const RECT& rect);
 
+// Writes one key item per key of `layout`, in key-index order, from record
+// `first`, with `rects` (index = key index − 1) as their rectangles, leaving
+// the family's empty record untouched; returns the record after the last
+// one the keys span. Records past the array are not written. Every screen
+// that shows the keyboard places its keys this way.
+int WriteKeyRecords(const KeyLayout& layout, std::span<const RECT> rects, std::span<SkinItem> items,
+                    int first);
+
 // A fixed item of the main window: a button gets id and rectangle, a label
 // also its captions, font, format and colours.
 void FillFixedItem(SkinItem& item, const MainFixedItem& fixed);

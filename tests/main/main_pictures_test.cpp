@@ -47,19 +47,22 @@ TEST_F(MainPictures, FollowTheWindowsItemsForEveryDeviceType) {
         for (int x = r.m_rect.left; x < r.m_rect.right; ++x)
           inItem[static_cast<std::size_t>(y * MAIN_PICTURE_WIDTH + x)] = 1;
     }
+    const QRgb key = qRgb(GetRValue(MAIN_COLOR_KEY), GetGValue(MAIN_COLOR_KEY), GetBValue(MAIN_COLOR_KEY));
     int keyed = 0, strayKey = 0, strayDiff = 0;
     for (int y = 0; y < MAIN_PICTURE_HEIGHT; ++y) {
       const bool cornerRow = y < 12 || y >= MAIN_PICTURE_HEIGHT - 12;
+      const auto* bg = reinterpret_cast<const QRgb*>(pics.background.constScanLine(y));
+      const auto* hv = reinterpret_cast<const QRgb*>(pics.hover.constScanLine(y));
+      const auto* sl = reinterpret_cast<const QRgb*>(pics.selected.constScanLine(y));
       for (int x = 0; x < MAIN_PICTURE_WIDTH; ++x) {
         const bool corner = cornerRow && (x < 12 || x >= MAIN_PICTURE_WIDTH - 12);
         const bool item = inItem[static_cast<std::size_t>(y * MAIN_PICTURE_WIDTH + x)];
-        const COLORREF bg = At(pics.background, x, y);
-        for (const QImage* img : {&pics.background, &pics.hover, &pics.selected}) {
-          if (At(*img, x, y) != MAIN_COLOR_KEY) continue;
+        for (QRgb px : {bg[x], hv[x], sl[x]}) {
+          if ((px | 0xFF000000u) != key) continue;
           ++keyed;
           if (!corner || item) ++strayKey;
         }
-        if (!item && (At(pics.hover, x, y) != bg || At(pics.selected, x, y) != bg)) ++strayDiff;
+        if (!item && (hv[x] != bg[x] || sl[x] != bg[x])) ++strayDiff;
       }
     }
     EXPECT_GT(keyed, 0);           // the outline's corners are see-through
