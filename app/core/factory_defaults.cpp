@@ -7,6 +7,10 @@
 
 namespace {
 
+// Each family: its base layer as runs, the Fn entries that all its device
+// types share, and the Fn entries that differ by device type (0 = no
+// function). Every Fn entry not listed is 0.
+
 // family 1: 82 keys, device types 1, 2, 3, 4, 5
 constexpr BaseRun kBase82[] = {
     {1, 13, 1},
