@@ -12,6 +12,9 @@ std::u16string Symbol(int id) {
   switch (id) {
     case ITEM_HELP: return u"?";
     case ITEM_TO_TRAY: return u"_";
+    // The single layer switch of the 82-key layout sits between its two
+    // captions and carries none of its own.
+    case ITEM_LAYER_TOP: return u"\u2195";
     default: return u"";
   }
 }
@@ -38,7 +41,8 @@ Sheet MainSheet(int deviceType) {
 
   for (const MainFixedItem& button : plan->buttons) {
     const Kind kind = button.id == ITEM_EXIT ? Kind::CloseBox : Kind::Button;
-    s.items.push_back({button.rect, kind, Symbol(button.id)});
+    const bool captioned = plan->family != LayoutFamily::Keys82 && button.id == ITEM_LAYER_TOP;
+    s.items.push_back({button.rect, kind, captioned ? u"" : Symbol(button.id)});
   }
   for (const KeyLayoutKey& key : plan->keys->keys) {
     s.items.push_back({plan->keyRects[static_cast<std::size_t>(key.keyIndex - 1)], Kind::Key,

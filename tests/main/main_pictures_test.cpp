@@ -92,6 +92,37 @@ TEST_F(MainPictures, FollowTheWindowsItemsForEveryDeviceType) {
   }
 }
 
+// The sheet holds the window's buttons and keys, at their rectangles: keys
+// named in English, symbols only where the program writes no caption.
+TEST_F(MainPictures, SheetsCarryTheWindowsButtonsAndKeys) {
+  for (int type : {1, 3, 12, 22, 32, 42}) {
+    SCOPED_TRACE(type);
+    const res::Sheet sheet = res::MainSheet(type);
+    const auto plan = MainWindowPlanOf(type);
+    EXPECT_EQ(sheet.size, (SIZE{MAIN_PICTURE_WIDTH, MAIN_PICTURE_HEIGHT}));
+    EXPECT_EQ(sheet.key, MAIN_COLOR_KEY);
+    ASSERT_EQ(sheet.items.size(), plan->buttons.size() + plan->keys->keys.size());
+    for (std::size_t i = 0; i < plan->buttons.size(); ++i) {
+      const res::Item& item = sheet.items[i];
+      const int id = plan->buttons[i].id;
+      EXPECT_EQ(item.rect, plan->buttons[i].rect);
+      EXPECT_EQ(item.kind, id == ITEM_EXIT ? res::Kind::CloseBox : res::Kind::Button);
+      std::u16string want;
+      if (id == ITEM_HELP) want = u"?";
+      if (id == ITEM_TO_TRAY) want = u"_";
+      if (id == ITEM_LAYER_TOP && plan->family == LayoutFamily::Keys82) want = u"\u2195";
+      EXPECT_EQ(item.caption, want) << id;
+    }
+    for (const KeyLayoutKey& key : plan->keys->keys) {
+      const res::Item& item = sheet.items[plan->buttons.size() + static_cast<std::size_t>(key.keyIndex - 1)];
+      EXPECT_EQ(item.kind, res::Kind::Key);
+      EXPECT_EQ(item.caption, key.name);
+      EXPECT_EQ(item.rect, plan->keyRects[static_cast<std::size_t>(key.keyIndex - 1)]);
+    }
+  }
+  EXPECT_TRUE(res::MainSheet(50).items.empty());
+}
+
 TEST_F(MainPictures, EveryDeviceTypeHasItsThreeIdsInTheCatalogue) {
   const auto catalogue = res::Catalogue();
   for (int type : KnownDeviceTypes()) {
