@@ -3,12 +3,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/main/MainWindowTables.h"
+#include "res/main_sheet.h"
 #include "res/progress_items.h"
 
 namespace res {
 namespace {
 
-constexpr SIZE kMainSize{1260, 710};
 constexpr SIZE kKeyMapSize{630, 400};
 constexpr SIZE kFirmwareSize{385, 220};
 constexpr SIZE kBacklightSize{860, 470};
@@ -44,19 +45,13 @@ Sheet ProgressSheet() {
 
 std::vector<PictureSet> Catalogue() {
   std::vector<PictureSet> out;
-  // Main window, by device type: background, hover, selected.
-  struct Main {
-    int type, bg, hover, selected;
-  };
-  constexpr Main kMain[] = {
-      {1, 101, 102, 103},  {2, 146, 147, 145},  {3, 149, 150, 148},  {4, 155, 156, 154},  {5, 241, 242, 240},
-      {11, 157, 165, 161}, {12, 158, 166, 162}, {13, 159, 167, 163}, {14, 160, 168, 164}, {15, 238, 239, 237},
-      {21, 187, 191, 183}, {22, 188, 192, 184}, {23, 189, 193, 185}, {24, 190, 194, 186}, {25, 232, 233, 231},
-      {26, 235, 236, 234}, {31, 207, 215, 211}, {32, 208, 216, 212}, {33, 209, 217, 213}, {34, 210, 218, 214},
-      {41, 250, 254, 246}, {42, 251, 255, 247}, {43, 252, 256, 248}, {44, 253, 257, 249},
-  };
-  for (const Main& m : kMain) {
-    Add(out, "main " + std::to_string(m.type), {m.bg, m.hover, m.selected}, Plain(kMainSize, kKeyBlue, u"Korvane"));
+  // Main window, by device type: background, hover, selected, drawn from
+  // the window's own item tables.
+  for (int type : KnownDeviceTypes()) {
+    const auto ids = MainPictureIdsOf(type);
+    if (!ids) continue;
+    Add(out, "main " + std::to_string(type), {ids->background, ids->hover, ids->selected},
+        [type] { return MainSheet(type); });
   }
   // Key settings, pages 1 to 7.
   for (int p = 0; p < 7; ++p) {

@@ -204,6 +204,8 @@ Pictures DrawSheet(const Sheet& sheet) {
       p.drawText(body.adjusted(sheet.corner, 8, -sheet.corner, 0), Qt::AlignLeft | Qt::AlignTop,
                  ToQString(sheet.title));
     }
+    for (const Fill& fill : sheet.fills)
+      p.fillRect(ToQRect(fill.rect), C(GetRValue(fill.colour), GetGValue(fill.colour), GetBValue(fill.colour)));
     for (const Item& item : sheet.items) DrawItem(p, item, State::Normal);
   }
   auto variant = [&](State state) {

@@ -33,10 +33,18 @@ struct Item {
   std::u16string caption;  // drawn for Key, Button and Tab
 };
 
+// A plain area of one colour on the body, the same in all three pictures
+// (the ground under an edit control, a colour swatch).
+struct Fill {
+  RECT rect;
+  COLORREF colour;
+};
+
 struct Sheet {
   SIZE size;
   COLORREF key;
   std::vector<Item> items;
+  std::vector<Fill> fills;    // drawn on the body before the items
   int corner = 12;            // radius of the body's rounded corners
   std::u16string title;       // drawn at the top left when the program writes none
   RECT outline{0, 0, 0, 0};   // the body; empty: the whole picture
