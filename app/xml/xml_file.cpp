@@ -155,6 +155,12 @@ struct XmlTextFile {
       m_targetPath = real;
       std::free(real);
     }
+    // A file that may not be written stays as it is, as if it had been
+    // opened for writing in place.
+    if (::access(m_targetPath.c_str(), F_OK) == 0 && ::access(m_targetPath.c_str(), W_OK) != 0) {
+      FileError(errno);
+      return false;
+    }
     std::string dir = ".";
     std::string base = m_targetPath;
     size_t slash = m_targetPath.rfind('/');

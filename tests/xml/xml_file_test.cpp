@@ -148,6 +148,30 @@ TEST_F(XmlFile, DeclaredLatin1BothWays) {
   }
 }
 
+TEST_F(XmlFile, OtherDeclaredCodePages) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"shift_jis", "\x82\xA0", u"\u3042"},
+      {"windows-1251", "\xC0\xFF", u"\u0410\u044f"},
+      {"koi8-r", "\xC1", u"\u0410"},
+      {"GBK", "\xD6\xD0", u"\u4e2d"},
+      {"no-such-code-page", "\x80", u"\u20ac"},  // the ANSI code page
+  };
+  for (const Case& c : cases) {
+    const std::string decl = std::string("<?xml version=\"1.0\" encoding=\"") + c.name + "\"?>";
+    WriteBytes("cp.xml", decl + "<a v=\"" + c.bytes + "\"/>");
+    std::u16string text;
+    ASSERT_TRUE(CXmlDocument::LoadFile(Path("cp.xml"), nullptr, nullptr, text));
+    EXPECT_EQ(text, platform::Utf8ToWide(decl) + u"<a v=\"" + c.text + u"\"/>") << c.name;
+    ASSERT_TRUE(CXmlDocument::SaveFile(Path("cp2.xml"), text, nullptr, nullptr));
+    EXPECT_EQ(ReadBytes("cp2.xml"), decl + "<a v=\"" + c.bytes + "\"/>") << c.name;
+  }
+}
+
 TEST_F(XmlFile, DeclaredEncodingRules) {
   struct Case {
     const char16_t* text;
@@ -208,6 +232,16 @@ TEST_F(XmlFile, FailedSaveKeepsThePreviousFile) {
   EXPECT_NE(log.find(u"file_error"), std::u16string::npos);
   fs::permissions(dir_, fs::perms::owner_all);
   EXPECT_EQ(ReadBytes("keep.pro"), "previous");
+}
+
+TEST_F(XmlFile, ReadOnlyFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
+  WriteBytes("ro.pro", "previous");
+  fs::permissions(dir_ / "ro.pro", fs::perms::owner_read);
+  std::u16string log;
+  EXPECT_FALSE(CXmlDocument::SaveFile(Path("ro.pro"), kProfile, nullptr, &log));
+  EXPECT_EQ(log, u"<file_error msg=\"Permission denied\" n=\"13\"/>");
+  EXPECT_EQ(ReadBytes("ro.pro"), "previous");
 }
 
 TEST_F(XmlFile, FailedRenameLeavesNoTemporaryFile) {
