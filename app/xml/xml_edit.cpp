@@ -1,0 +1,441 @@
+// Navigation, attribute reading and writing, appending elements.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "app/xml/xml_attr.h"
+#include "app/xml/xml_document.h"
+#include "app/xml/xml_tokenizer.h"
+
+namespace {
+
+struct Entity {
+  const char* name;
+  char32_t code;
+};
+
+constexpr Entity kEntities[] = {
+#include "app/xml/xml_entities.inc"
+};
+
+bool EndsElementName(char16_t c) {
+  switch (c) {
+    case u'!': case u'"': case u'\'': case u'/': case u';': case u'<': case u'=': case u'>':
+    case u'?': case u'\\':
+      return true;
+    default:
+      return XmlIsSpace(c);
+  }
+}
+
+bool EndsAttrName(char16_t c) {
+  return XmlIsSpace(c) || c == u'/' || c == u'=' || c == u'>' || c == u'?';
+}
+
+char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+
+bool NamesEqual(std::u16string_view a, std::u16string_view b, bool ignoreCase) {
+  if (a.size() != b.size()) return false;
+  if (!ignoreCase) return a == b;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+void AppendCodePoint(std::u16string& out, char32_t cp) {
+  if (cp < 0x10000) {
+    out.push_back(static_cast<char16_t>(cp));
+  } else {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  }
+}
+
+// The code point a reference name (between "&" and ";") stands for; 0 = none.
+char32_t ResolveReference(std::u16string_view name) {
+  if (name.empty()) return 0;
+  if (name[0] == u'#') {
+    std::u16string_view digits = name.substr(1);
+    int base = 10;
+    if (!digits.empty() && (digits[0] == u'x' || digits[0] == u'X')) {
+      base = 16;
+      digits = digits.substr(1);
+    }
+    if (digits.empty()) return 0;
+    char32_t value = 0;
+    for (char16_t c : digits) {
+      int d;
+      if (c >= u'0' && c <= u'9')
+        d = c - u'0';
+      else if (base == 16 && c >= u'a' && c <= u'f')
+        d = c - u'a' + 10;
+      else if (base == 16 && c >= u'A' && c <= u'F')
+        d = c - u'A' + 10;
+      else
+        return 0;
+      value = value * static_cast<char32_t>(base) + static_cast<char32_t>(d);
+      if (value > 0x10FFFF) return 0;  // stays as written
+    }
+    if (value >= 0xD800 && value <= 0xDFFF) return 0;
+    return value;
+  }
+  char key[16];
+  for (size_t i = 0; i < name.size(); ++i) key[i] = static_cast<char>(name[i]);
+  key[name.size()] = 0;
+  auto it = std::lower_bound(std::begin(kEntities), std::end(kEntities), key,
+                             [](const Entity& e, const char* k) { return std::strcmp(e.name, k) < 0; });
+  if (it != std::end(kEntities) && std::strcmp(it->name, key) == 0) return it->code;
+  return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Scanning a start tag
+
+XmlAttrHit XmlScanAttribute(std::u16string_view text, int tagOffset, std::u16string_view name,
+                            bool ignoreCase) {
+  XmlAttrHit hit;
+  const int n = static_cast<int>(text.size());
+  const char16_t* t = text.data();
+  auto skipSpace = [&](int p) {
+    while (p < n && XmlIsSpace(t[p])) ++p;
+    return p;
+  };
+  // A value token after "=": [start, end) without quotes; p moves past it.
+  auto readValue = [&](int& p, int& start, int& end) {
+    if (p < n && (t[p] == u'"' || t[p] == u'\'')) {
+      char16_t q = t[p];
+      start = p + 1;
+      int e = start;
+      while (e < n && t[e] != q) ++e;
+      end = e;
+      p = e < n ? e + 1 : n;
+    } else {
+      start = p;
+      while (p < n && !XmlIsSpace(t[p]) && t[p] != u'>') ++p;
+      end = p;
+    }
+  };
+  int p = skipSpace(tagOffset + 1);
+  while (p < n && !EndsAttrName(t[p])) ++p;  // the tag name
+  hit.insertAt = p;
+  for (;;) {
+    p = skipSpace(p);
+    if (p >= n) break;
+    char16_t c = t[p];
+    if (c == u'/' || c == u'>' || c == u'?') break;
+    if (c == u'=') {  // a value without a name
+      p = skipSpace(p + 1);
+      int s, e;
+      readValue(p, s, e);
+      hit.insertAt = p;
+      continue;
+    }
+    const int nameStart = p;
+    while (p < n && !EndsAttrName(t[p])) ++p;
+    const int nameEnd = p;
+    hit.insertAt = p;
+    const bool match = NamesEqual(text.substr(static_cast<size_t>(nameStart),
+                                              static_cast<size_t>(nameEnd - nameStart)),
+                                  name, ignoreCase);
+    int q = skipSpace(p);
+    if (q < n && t[q] == u'=') {
+      q = skipSpace(q + 1);
+      const int replStart = q;
+      int s, e;
+      readValue(q, s, e);
+      p = q;
+      hit.insertAt = p;
+      if (match) {
+        hit.found = true;
+        hit.valueOffset = s;
+        hit.valueLength = e - s;
+        hit.replaceOffset = replStart;
+        hit.replaceLength = q - replStart;
+        return hit;
+      }
+    } else if (match) {
+      // Written without "=": its own name is its value.
+      hit.found = true;
+      hit.bare = true;
+      hit.valueOffset = nameStart;
+      hit.valueLength = nameEnd - nameStart;
+      hit.replaceOffset = nameEnd;
+      hit.replaceLength = 0;
+      return hit;
+    }
+  }
+  return hit;
+}
+
+std::u16string CXmlDocument::DecodeValue(std::u16string_view v) {
+  std::u16string out;
+  out.reserve(v.size());
+  size_t i = 0;
+  while (i < v.size()) {
+    char16_t c = v[i];
+    if (c != u'&') {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    // A reference: at most 9 ASCII characters and then ";".
+    size_t j = i + 1;
+    while (j < v.size() && j - i - 1 < 10 && v[j] != u';' && v[j] < 0x80) ++j;
+    if (j < v.size() && v[j] == u';' && j - i - 1 <= 9) {
+      char32_t cp = ResolveReference(v.substr(i + 1, j - i - 1));
+      if (cp != 0) {
+        AppendCodePoint(out, cp);
+        i = j + 1;
+        continue;
+      }
+    }
+    out.push_back(c);
+    ++i;
+  }
+  return out;
+}
+
+std::u16string CXmlDocument::EscapeValue(std::u16string_view v) {
+  std::u16string out;
+  out.reserve(v.size() + 8);
+  for (char16_t c : v) {
+    switch (c) {
+      case u'&': out += u"&amp;"; break;
+      case u'<': out += u"&lt;"; break;
+      case u'>': out += u"&gt;"; break;
+      case u'"': out += u"&quot;"; break;
+      case u'\'': out += u"&apos;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+std::u16string CXmlDocument::GetElementName(int record) const {
+  if (record <= 0 || record >= m_nNextFree) return {};
+  const size_t n = m_strText.size();
+  size_t p = static_cast<size_t>(m_index[record].m_nOffset) + 1;
+  size_t s = std::min(p, n);
+  while (p < n && !EndsElementName(m_strText[p])) ++p;
+  return m_strText.substr(s, std::min(p, n) - s);
+}
+
+bool CXmlDocument::FindNextElement(std::u16string_view name) {
+  int candidate = m_nCurrent != 0 ? m_index[m_nCurrent].m_nNext : m_index[m_nParent].m_nFirstChild;
+  const size_t n = m_strText.size();
+  while (candidate != 0) {
+    size_t p = std::min(static_cast<size_t>(m_index[candidate].m_nOffset) + 1, n);
+    size_t s = p;
+    while (p < n && !EndsElementName(m_strText[p])) ++p;
+    if (p - s == name.size() && std::u16string_view(m_strText).substr(s, p - s) == name) {
+      m_nCurrent = candidate;
+      m_nParent = m_index[candidate].m_nParent;
+      m_nChild = 0;
+      m_nNodeKind = 1;
+      return true;
+    }
+    candidate = m_index[candidate].m_nNext;
+  }
+  return false;
+}
+
+void CXmlDocument::EnterElement() {
+  if (m_nCurrent == 0 || m_nNodeKind != 1) return;
+  m_nParent = m_nCurrent;
+  m_nCurrent = m_nChild;
+  m_nChild = 0;
+  m_nNodeKind = m_nCurrent != 0 ? 1 : 0;
+}
+
+bool CXmlDocument::LeaveElement() {
+  if (m_nParent == 0) return false;
+  m_nChild = m_nCurrent;
+  m_nCurrent = m_nParent;
+  m_nParent = m_index[m_nCurrent].m_nParent;
+  m_nNodeKind = 1;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Attributes
+
+std::u16string CXmlDocument::GetAttribute(std::u16string_view name) const {
+  if (m_nCurrent <= 0 || m_nCurrent >= m_nNextFree) return {};
+  XmlAttrHit hit = XmlScanAttribute(m_strText, m_index[m_nCurrent].m_nOffset, name, false);
+  if (!hit.found) return {};
+  return DecodeValue(std::u16string_view(m_strText).substr(static_cast<size_t>(hit.valueOffset),
+                                                           static_cast<size_t>(hit.valueLength)));
+}
+
+bool CXmlDocument::SetAttribute(int record, std::u16string_view name, std::u16string_view value) {
+  if (m_nNodeKind != 1 || record <= 0 || record >= m_nNextFree) return false;
+  const std::u16string escaped = EscapeValue(value);
+  XmlAttrHit hit = XmlScanAttribute(m_strText, m_index[record].m_nOffset, name, false);
+  std::u16string insert;
+  int at, replaced;
+  if (hit.found) {
+    if (hit.bare) insert = u"=";
+    insert += u'"';
+    insert += escaped;
+    insert += u'"';
+    at = hit.replaceOffset;
+    replaced = hit.replaceLength;
+  } else {
+    insert = u" ";
+    insert += name;
+    insert += u"=\"";
+    insert += escaped;
+    insert += u'"';
+    at = hit.insertAt;
+    replaced = 0;
+  }
+  const int delta = static_cast<int>(insert.size()) - replaced;
+  if (m_strText.size() + insert.size() > static_cast<size_t>(INT32_MAX) - 64) return false;
+  Replace(at, replaced, insert);
+  XmlElementRecord& R = m_index[record];
+  R.m_nStartTagLen += delta;
+  R.m_nSpan += delta;
+  ShiftBehind(record, delta);
+  return true;
+}
+
+bool CXmlDocument::SetAttribute(int record, std::u16string_view name, int value) {
+  std::u16string digits;
+  std::string s = std::to_string(value);
+  digits.assign(s.begin(), s.end());
+  return SetAttribute(record, name, digits);
+}
+
+// ---------------------------------------------------------------------------
+// Appending
+
+void CXmlDocument::Replace(int offset, int length, std::u16string_view with) {
+  const size_t n = m_strText.size();
+  size_t at = std::min(static_cast<size_t>(std::max(offset, 0)), n);
+  size_t len = std::min(static_cast<size_t>(std::max(length, 0)), n - at);
+  m_strText.replace(at, len, with);
+}
+
+int CXmlDocument::LastChild(int record) const {
+  int first = m_index[record].m_nFirstChild;
+  return first != 0 ? m_index[first].m_nPrev : 0;
+}
+
+void CXmlDocument::ShiftDescendants(int root, int delta) {
+  int x = m_index[root].m_nFirstChild;
+  while (x != 0) {
+    m_index[x].m_nOffset += delta;
+    if (m_index[x].m_nFirstChild != 0) {
+      x = m_index[x].m_nFirstChild;
+      continue;
+    }
+    while (x != root && m_index[x].m_nNext == 0) x = m_index[x].m_nParent;
+    if (x == root) break;
+    x = m_index[x].m_nNext;
+  }
+}
+
+void CXmlDocument::ShiftBehind(int record, int delta) {
+  if (delta == 0) return;
+  ShiftDescendants(record, delta);
+  int x = record;
+  while (x != 0) {
+    for (int s = m_index[x].m_nNext; s != 0; s = m_index[s].m_nNext) {
+      m_index[s].m_nOffset += delta;
+      ShiftDescendants(s, delta);
+    }
+    x = m_index[x].m_nParent;
+    m_index[x].m_nSpan += delta;
+  }
+}
+
+bool CXmlDocument::AppendElement(std::u16string_view name) { return AppendElementImpl(name, false); }
+
+bool CXmlDocument::AppendElementImpl(std::u16string_view name, bool logEntry) {
+  if (m_strText.size() + name.size() > static_cast<size_t>(INT32_MAX) - 1024) return false;
+  std::u16string element = u"<";
+  element += name;
+  element += u"/>";
+  const int p = m_nParent;
+  int r = m_nCurrent;
+  const int rec = TakeRecord();  // may move the last block: take before holding references
+  {
+    XmlElementRecord& N = m_index[rec];
+    N.m_nSpan = static_cast<int>(element.size());
+    N.m_nStartTagLen = N.m_nSpan;
+  }
+  if (!logEntry) element += u"\r\n";
+
+  const int len = static_cast<int>(m_strText.size());
+  XmlElementRecord& P = m_index[p];
+  const int tagEnd = P.m_nOffset + P.m_nStartTagLen;
+  const bool widen = p != 0 && P.m_nStartTagLen == P.m_nSpan && P.m_nStartTagLen >= 3 &&
+                     tagEnd <= len && m_strText[static_cast<size_t>(tagEnd - 2)] == u'/' &&
+                     m_strText[static_cast<size_t>(tagEnd - 1)] == u'>';
+  int delta;
+  if (widen) {
+    // "<p/>" becomes "<p>", the new element, "</p>", each on its own line.
+    const std::u16string parentName = GetElementName(p);
+    std::u16string insert = u">\r\n";
+    insert += element;
+    insert += u"</";
+    insert += parentName;
+    Replace(tagEnd - 2, 1, insert);
+    m_index[rec].m_nOffset = P.m_nOffset + P.m_nStartTagLen + 1;
+    P.m_nStartTagLen -= 1;
+    P.m_nEndTagLen = static_cast<int>(parentName.size()) + 3;
+    delta = static_cast<int>(insert.size()) - 1;
+    r = 0;
+  } else {
+    int at = r != 0 ? m_index[r].m_nOffset + m_index[r].m_nSpan
+                    : P.m_nOffset + P.m_nSpan - P.m_nEndTagLen;
+    at = std::clamp(at, 0, len);
+    // A parent that the parse left without an end tag ends with its last
+    // element: the line break goes before the new one, so that the parent's
+    // span still ends at a ">" and covers all it holds.
+    const bool breakBefore = !logEntry && p != 0 && P.m_nEndTagLen == 0;
+    if (!logEntry && !breakBefore) {
+      // Past white space up to the next tag.
+      int q = at;
+      while (q < len && XmlIsSpace(m_strText[static_cast<size_t>(q)])) ++q;
+      if (q == len || m_strText[static_cast<size_t>(q)] == u'<') at = q;
+    }
+    if (r == 0) r = LastChild(p);
+    if (breakBefore) element = u"\r\n" + element.substr(0, element.size() - 2);
+    Replace(at, 0, element);
+    m_index[rec].m_nOffset = at + (breakBefore ? 2 : 0);
+    delta = static_cast<int>(element.size());
+  }
+
+  XmlElementRecord& N = m_index[rec];
+  N.m_nParent = p;
+  N.m_nLevel = p != 0 ? m_index[p].m_nLevel + 1 : 0;
+  if (r == 0) {
+    m_index[p].m_nFirstChild = rec;
+    N.m_nPrev = rec;
+    N.m_nNext = 0;
+    N.m_nFlags |= XML_RECORD_FIRST_CHILD;
+  } else {
+    XmlElementRecord& R = m_index[r];
+    N.m_nNext = R.m_nNext;
+    N.m_nPrev = r;
+    R.m_nNext = rec;
+    if (N.m_nNext != 0)
+      m_index[N.m_nNext].m_nPrev = rec;
+    else
+      m_index[m_index[p].m_nFirstChild].m_nPrev = rec;
+  }
+  ShiftBehind(rec, delta);
+  m_nParent = p;
+  m_nCurrent = rec;
+  m_nChild = 0;
+  m_nNodeKind = 1;
+  return true;
+}

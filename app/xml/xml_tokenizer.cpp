@@ -1,0 +1,214 @@
+#include "app/xml/xml_tokenizer.h"
+
+namespace {
+
+bool IsNameStart(char16_t c) {
+  return c == u':' || c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+         (c >= 0x7B && c <= 0x7E) || c >= 0x80;
+}
+
+bool EndsTagName(char16_t c) { return XmlIsSpace(c) || c == u'/' || c == u'>'; }
+
+}  // namespace
+
+int XmlTokenizer::FindLess(int pos) const {
+  const char16_t* p = m_p + pos;
+  const char16_t* e = m_p + m_n;
+  while (p < e && *p != u'<') ++p;
+  return static_cast<int>(p - m_p);
+}
+
+int XmlTokenizer::Find(int from, std::u16string_view what) const {
+  if (from > m_n) return -1;
+  auto pos = std::u16string_view(m_p, static_cast<size_t>(m_n)).find(what, static_cast<size_t>(from));
+  return pos == std::u16string_view::npos ? -1 : static_cast<int>(pos);
+}
+
+XmlNode XmlTokenizer::Next(int pos) const {
+  XmlNode node;
+  node.offset = pos;
+  if (pos >= m_n) {
+    node.kind = XML_NODE_END;
+    return node;
+  }
+  char16_t c = m_p[pos];
+  if (c == u'<') return Tag(pos);
+  int i = pos;
+  if (XmlIsSpace(c)) {
+    while (i < m_n && XmlIsSpace(m_p[i])) ++i;
+    if (i >= m_n || m_p[i] == u'<') {
+      node.kind = XML_NODE_WHITESPACE;
+      node.length = i - pos;
+      return node;
+    }
+  }
+  node.kind = XML_NODE_TEXT;
+  node.length = FindLess(i) - pos;
+  return node;
+}
+
+XmlNode XmlTokenizer::Error(int pos, int from, const char16_t* entry) const {
+  XmlNode node;
+  node.kind = XML_NODE_ERROR;
+  node.offset = pos;
+  node.error = entry;
+  int i = from;
+  while (i < m_n && m_p[i] != u'>' && m_p[i] != u'<') ++i;
+  if (i < m_n && m_p[i] == u'>') ++i;
+  node.length = i - pos;
+  return node;
+}
+
+XmlNode XmlTokenizer::Unterminated(int pos, const char16_t* type) const {
+  XmlNode node;
+  node.kind = XML_NODE_ERROR;
+  node.offset = pos;
+  node.length = m_n - pos;
+  node.error = u"unterminated_tag_syntax";
+  node.type = type;
+  return node;
+}
+
+XmlNode XmlTokenizer::Tag(int pos) const {
+  if (pos + 1 >= m_n) return Unterminated(pos, u"tag");
+  char16_t c1 = m_p[pos + 1];
+  XmlNode node;
+  node.offset = pos;
+  if (c1 == u'/') {
+    int i = pos + 2;
+    while (i < m_n && !EndsTagName(m_p[i])) ++i;
+    node.nameOffset = pos + 2;
+    node.nameLength = i - (pos + 2);
+    while (i < m_n && m_p[i] != u'>') ++i;
+    if (i >= m_n) return Unterminated(pos, u"end_tag");
+    node.kind = XML_NODE_END_TAG;
+    node.length = i + 1 - pos;
+    return node;
+  }
+  if (c1 == u'?') {
+    int i = pos + 2;
+    while (i < m_n && !EndsTagName(m_p[i])) ++i;
+    node.nameOffset = pos + 2;
+    node.nameLength = i - (pos + 2);
+    int end = Find(pos + 2, u"?>");
+    if (end < 0) return Unterminated(pos, u"processing_instruction");
+    node.kind = XML_NODE_PI;
+    node.length = end + 2 - pos;
+    return node;
+  }
+  if (c1 == u'!') {
+    if (pos + 2 >= m_n) return Unterminated(pos, u"tag");
+    char16_t c2 = m_p[pos + 2];
+    if (c2 == u'-') {
+      if (pos + 3 >= m_n) return Unterminated(pos, u"tag");
+      if (m_p[pos + 3] != u'-') return Error(pos, pos + 3, u"comment_tag_syntax");
+      int end = Find(pos + 4, u"-->");
+      if (end < 0) return Unterminated(pos, u"comment");
+      node.kind = XML_NODE_COMMENT;
+      node.length = end + 3 - pos;
+      return node;
+    }
+    if (c2 == u'[') {
+      if (pos + 3 >= m_n) return Unterminated(pos, u"tag");
+      if (m_p[pos + 3] != u'C') return Error(pos, pos + 3, u"cdata_section_syntax");
+      int end = Find(pos + 4, u"]]>");
+      if (end < 0) return Unterminated(pos, u"cdata_section");
+      node.kind = XML_NODE_CDATA;
+      node.length = end + 3 - pos;
+      return node;
+    }
+    if (c2 == u'D') return Doctype(pos);
+    return Error(pos, pos + 2, u"exclamation_tag_syntax");
+  }
+  if (IsNameStart(c1)) return StartTag(pos);
+  return Error(pos, pos + 1, u"first_tag_syntax");
+}
+
+XmlNode XmlTokenizer::StartTag(int pos) const {
+  XmlNode node;
+  node.offset = pos;
+  int i = pos + 1;
+  while (i < m_n && !EndsTagName(m_p[i])) ++i;
+  node.nameOffset = pos + 1;
+  node.nameLength = i - (pos + 1);
+  int valueSlash = -1;  // a "/" that ends an unquoted value belongs to it
+  while (i < m_n) {
+    char16_t c = m_p[i];
+    if (c == u'>') {
+      node.kind = XML_NODE_START_TAG;
+      node.length = i + 1 - pos;
+      node.emptyElement = m_p[i - 1] == u'/' && i - 1 != valueSlash;
+      return node;
+    }
+    if (c != u'=') {
+      ++i;
+      continue;
+    }
+    ++i;
+    while (i < m_n && XmlIsSpace(m_p[i])) ++i;
+    if (i >= m_n) break;
+    char16_t q = m_p[i];
+    if (q == u'"' || q == u'\'') {
+      ++i;
+      while (i < m_n && m_p[i] != q) ++i;
+      if (i >= m_n) break;
+      ++i;
+    } else {
+      while (i < m_n && !XmlIsSpace(m_p[i]) && m_p[i] != u'>') ++i;
+      if (i < m_n && m_p[i] == u'>' && m_p[i - 1] == u'/' ) {
+        char16_t before = i - 2 >= pos ? m_p[i - 2] : u' ';
+        if (!XmlIsSpace(before) && before != u'"' && before != u'\'') valueSlash = i - 1;
+      }
+    }
+  }
+  return Unterminated(pos, u"start_tag");
+}
+
+XmlNode XmlTokenizer::Doctype(int pos) const {
+  int i = pos + 3;
+  while (i < m_n) {
+    char16_t c = m_p[i];
+    if (c == u'>') {
+      XmlNode node;
+      node.kind = XML_NODE_DOCTYPE;
+      node.offset = pos;
+      node.length = i + 1 - pos;
+      return node;
+    }
+    if (c == u'<' && i + 1 < m_n && m_p[i + 1] == u'!') {
+      if (i + 2 >= m_n) break;
+      char16_t d = m_p[i + 2];
+      if (d == u'A' || d == u'E' || d == u'N') {
+        // A declaration: ends at the next ">" outside quotes.
+        int j = i + 3;
+        char16_t quote = 0;
+        while (j < m_n) {
+          char16_t e = m_p[j];
+          if (quote) {
+            if (e == quote) quote = 0;
+          } else if (e == u'"' || e == u'\'') {
+            quote = e;
+          } else if (e == u'>') {
+            break;
+          }
+          ++j;
+        }
+        if (j >= m_n) break;
+        i = j + 1;
+        continue;
+      }
+      if (d == u'-') {
+        if (i + 3 >= m_n) break;
+        if (m_p[i + 3] == u'-') {
+          int end = Find(i + 4, u"-->");
+          if (end < 0) break;
+          i = end + 3;
+          continue;
+        }
+      }
+      return Error(pos, i + 2, u"doctype_tag_syntax");
+    }
+    ++i;
+  }
+  return Unterminated(pos, u"document_type");
+}

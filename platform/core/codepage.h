@@ -1,0 +1,43 @@
+#pragma once
+// Code-page conversion between byte text and UTF-16, and system error texts.
+// UTF-8, UTF-16 and UTF-32 are converted by our own code; every other code
+// page goes through the C library's converters.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr unsigned CP_ACP = 0;        // the system's ANSI code page
+inline constexpr unsigned CP_UTF16LE = 1200;
+inline constexpr unsigned CP_UTF16BE = 1201;
+inline constexpr unsigned CP_UTF32LE = 12000;
+inline constexpr unsigned CP_UTF32BE = 12001;
+inline constexpr unsigned CP_UTF7 = 65000;
+inline constexpr unsigned CP_UTF8 = 65001;
+
+// The system's ANSI code page: windows-1252 on this platform.
+unsigned AnsiCodePage();
+
+// Bytes in a code page to UTF-16. Bytes the code page does not define become
+// U+FFFD (for UTF-8 one per maximal ill-formed subsequence). A code page the
+// platform cannot convert is read as the ANSI code page.
+std::u16string BytesToWide(unsigned codePage, std::string_view bytes);
+
+// UTF-16 to bytes in a code page. Characters the code page cannot hold become
+// its default character ("?"; U+FFFD for the UTF forms, which also replace
+// lone surrogates); *lost tells whether that happened.
+std::string WideToBytes(unsigned codePage, std::u16string_view text, bool* lost = nullptr);
+
+// Whether the platform can tell that a conversion to this code page lost
+// characters (it cannot for the stateful and the UTF code pages).
+bool ReportsConversionLoss(unsigned codePage);
+
+// UTF-8 <-> UTF-16 shorthands.
+std::u16string Utf8ToWide(std::string_view bytes);
+std::string WideToUtf8(std::u16string_view text);
+
+// The C library's message text for an error number.
+std::string SystemErrorText(int errorNumber);
+
+}  // namespace platform

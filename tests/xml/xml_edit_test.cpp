@@ -1,0 +1,195 @@
+// Navigation, attributes and appending.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/xml/xml_document.h"
+
+namespace {
+
+const char16_t kDecl[] = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+
+void ExpectIndexConsistent(const CXmlDocument& doc) {
+  const std::u16string& t = doc.m_strText;
+  EXPECT_EQ(doc.Record(0).m_nSpan, static_cast<int>(t.size()));
+  for (int i = 1; i < doc.RecordCount(); ++i) {
+    const XmlElementRecord& r = doc.Record(i);
+    ASSERT_LT(r.m_nOffset + r.m_nSpan - 1, static_cast<int>(t.size())) << i;
+    EXPECT_EQ(t[static_cast<size_t>(r.m_nOffset)], u'<') << i;
+    EXPECT_EQ(t[static_cast<size_t>(r.m_nOffset + r.m_nSpan - 1)], u'>') << i;
+    EXPECT_EQ(t[static_cast<size_t>(r.m_nOffset + r.m_nStartTagLen - 1)], u'>') << i;
+  }
+}
+
+TEST(XmlEdit, AppendingBuildsOneElementPerLine) {
+  CXmlDocument doc(kDecl);
+  EXPECT_TRUE(doc.AppendElement(u"a"));
+  EXPECT_EQ(doc.m_strText, std::u16string(kDecl) + u"<a/>\r\n");
+  doc.EnterElement();
+  doc.AppendElement(u"b");
+  EXPECT_EQ(doc.m_strText, std::u16string(kDecl) + u"<a>\r\n<b/>\r\n</a>\r\n");
+  doc.AppendElement(u"c");
+  doc.EnterElement();
+  doc.AppendElement(u"d");
+  EXPECT_TRUE(doc.LeaveElement());
+  EXPECT_TRUE(doc.LeaveElement());
+  doc.AppendElement(u"e");  // a sibling of a at the top level
+  EXPECT_EQ(doc.m_strText, std::u16string(kDecl) +
+                               u"<a>\r\n<b/>\r\n<c>\r\n<d/>\r\n</c>\r\n</a>\r\n<e/>\r\n");
+  ExpectIndexConsistent(doc);
+  // The edited text parses to the same index.
+  CXmlDocument reparsed(doc.m_strText);
+  ASSERT_EQ(reparsed.RecordCount(), doc.RecordCount());
+  EXPECT_EQ(reparsed.m_strLog, u"<root_has_sibling/>");
+}
+
+TEST(XmlEdit, AttributesKeepTheirOrderAndAreEscaped) {
+  CXmlDocument doc;
+  doc.AppendElement(u"a");
+  const int a = doc.m_nCurrent;
+  EXPECT_TRUE(doc.SetAttribute(a, u"x", 1));
+  EXPECT_TRUE(doc.SetAttribute(a, u"y", 2));
+  EXPECT_EQ(doc.m_strText, u"<a x=\"1\" y=\"2\"/>\r\n");
+  EXPECT_TRUE(doc.SetAttribute(a, u"x", u"<&>\"'"));
+  EXPECT_EQ(doc.m_strText, u"<a x=\"&lt;&amp;&gt;&quot;&apos;\" y=\"2\"/>\r\n");
+  EXPECT_EQ(doc.GetAttribute(u"x"), u"<&>\"'");
+  EXPECT_EQ(doc.GetAttribute(u"y"), u"2");
+  EXPECT_EQ(doc.GetAttribute(u"z"), u"");
+  EXPECT_TRUE(doc.SetAttribute(a, u"y", -7));
+  EXPECT_EQ(doc.GetAttribute(u"y"), u"-7");
+  ExpectIndexConsistent(doc);
+}
+
+TEST(XmlEdit, EditsShiftTheRecordsBehind) {
+  CXmlDocument doc(u"<r>\r\n<a><b/></a>\r\n<c/>\r\n</r>");
+  ASSERT_TRUE(doc.FindNextElement(u"r"));
+  doc.EnterElement();
+  ASSERT_TRUE(doc.FindNextElement(u"a"));
+  const int a = doc.m_nCurrent;
+  doc.SetAttribute(a, u"k", u"value");
+  doc.EnterElement();
+  doc.AppendElement(u"n");  // after nothing current: the last child of a
+  doc.SetAttribute(doc.m_nCurrent, u"v", u"1");
+  ExpectIndexConsistent(doc);
+  EXPECT_EQ(doc.m_strText, u"<r>\r\n<a k=\"value\"><b/><n v=\"1\"/>\r\n</a>\r\n<c/>\r\n</r>");
+}
+
+TEST(XmlEdit, AppendingIntoAnUnendedElementKeepsTheIndex) {
+  CXmlDocument doc(u"<r><p>\r\n<c/></r>");
+  ASSERT_TRUE(doc.FindNextElement(u"r"));
+  doc.EnterElement();
+  ASSERT_TRUE(doc.FindNextElement(u"p"));
+  doc.EnterElement();
+  doc.AppendElement(u"n");
+  doc.AppendElement(u"m");
+  EXPECT_EQ(doc.m_strText, u"<r><p>\r\n<n/>\r\n<m/>\r\n<c/></r>");
+  ExpectIndexConsistent(doc);
+  EXPECT_TRUE(doc.LeaveElement());
+  ASSERT_TRUE(doc.FindNextElement(u"c"));
+  EXPECT_EQ(doc.Record(doc.m_nCurrent).m_nOffset, 20);
+}
+
+TEST(XmlEdit, SetAttributeRefusesWithoutElement) {
+  CXmlDocument doc(u"<a/>");
+  EXPECT_FALSE(doc.SetAttribute(1, u"x", 1));  // position kind 0
+  ASSERT_TRUE(doc.FindNextElement(u"a"));
+  EXPECT_FALSE(doc.SetAttribute(0, u"x", 1));
+  EXPECT_FALSE(doc.SetAttribute(2, u"x", 1));
+  EXPECT_FALSE(doc.SetAttribute(-1, u"x", 1));
+  EXPECT_FALSE(doc.SetAttribute(1 << 30, u"x", 1));
+  EXPECT_EQ(doc.m_strText, u"<a/>");
+}
+
+TEST(XmlEdit, AttributeWithoutValueKeepsItsName) {
+  CXmlDocument doc(u"<a flag other=\"1\"/>");
+  ASSERT_TRUE(doc.FindNextElement(u"a"));
+  EXPECT_EQ(doc.GetAttribute(u"flag"), u"flag");
+  EXPECT_TRUE(doc.SetAttribute(doc.m_nCurrent, u"flag", u"on"));
+  EXPECT_EQ(doc.m_strText, u"<a flag=\"on\" other=\"1\"/>");
+}
+
+TEST(XmlEdit, ReferencesAreDecoded) {
+  struct Case {
+    const char16_t* written;
+    std::u16string value;
+  };
+  const Case cases[] = {
+      {u"&lt;50 ms&gt;", u"<50 ms>"},
+      {u"&eacute;&Eacute;", u"\u00e9\u00c9"},
+      {u"&#65;&#x41;&#X41;", u"AAA"},
+      {u"&abc;", u"&abc;"},
+      {u"&#0;", u"&#0;"},
+      {u"&#x110000;&#xD800;&#99999999999;", u"&#x110000;&#xD800;&#99999999999;"},
+      {u"&#x1F600;", u"\U0001F600"},
+      {u"&thetasym;&euro;&apos;&nbsp;", u"\u03d1\u20ac'\u00a0"},
+      {u"&amp &amp;amp; &", u"&amp &amp; &"},
+      {u"&EACUTE;", u"&EACUTE;"},
+  };
+  for (const Case& c : cases) {
+    CXmlDocument doc(std::u16string(u"<a v=\"") + c.written + u"\"/>");
+    ASSERT_TRUE(doc.FindNextElement(u"a"));
+    EXPECT_EQ(doc.GetAttribute(u"v"), c.value);
+  }
+  // Unquoted and apostrophe-quoted values.
+  CXmlDocument doc(u"<a b=x c='y z' d = \"w\">");
+  ASSERT_TRUE(doc.FindNextElement(u"a"));
+  EXPECT_EQ(doc.GetAttribute(u"b"), u"x");
+  EXPECT_EQ(doc.GetAttribute(u"c"), u"y z");
+  EXPECT_EQ(doc.GetAttribute(u"d"), u"w");
+}
+
+TEST(XmlEdit, EscapeDecodeRoundTrip) {
+  const std::u16string values[] = {u"", u"plain", u"<>&\"'", u"&amp;&lt;", u"\U0001F600 \u00e9",
+                                   u"a\r\nb\tc"};
+  for (const auto& v : values) EXPECT_EQ(CXmlDocument::DecodeValue(CXmlDocument::EscapeValue(v)), v);
+}
+
+TEST(XmlNavigate, FindEnterLeave) {
+  CXmlDocument doc(u"<r><KEY i=\"1\"><x/></KEY><AREA/><KEY i=\"2\"/></r>");
+  EXPECT_FALSE(doc.LeaveElement());
+  doc.EnterElement();  // no current element: nothing happens
+  EXPECT_EQ(doc.m_nParent, 0);
+  EXPECT_FALSE(doc.FindNextElement(u"KEY"));  // only the top level is searched
+  ASSERT_TRUE(doc.FindNextElement(u"r"));
+  doc.EnterElement();
+  ASSERT_TRUE(doc.FindNextElement(u"KEY"));
+  EXPECT_EQ(doc.GetAttribute(u"i"), u"1");
+  doc.EnterElement();
+  ASSERT_TRUE(doc.FindNextElement(u"x"));
+  const int x = doc.m_nCurrent;
+  EXPECT_TRUE(doc.LeaveElement());
+  doc.EnterElement();  // back at the remembered child
+  EXPECT_EQ(doc.m_nCurrent, x);
+  EXPECT_TRUE(doc.LeaveElement());
+  ASSERT_TRUE(doc.FindNextElement(u"KEY"));
+  EXPECT_EQ(doc.GetAttribute(u"i"), u"2");
+  const int last = doc.m_nCurrent;
+  EXPECT_FALSE(doc.FindNextElement(u"KEY"));
+  EXPECT_EQ(doc.m_nCurrent, last);
+  EXPECT_FALSE(doc.FindNextElement(u"key"));  // case matters
+  EXPECT_TRUE(doc.LeaveElement());
+  EXPECT_FALSE(doc.LeaveElement());
+}
+
+TEST(XmlEdit, ListShapedOutput) {
+  // The shape the profile writer produces: nested lists with items.
+  CXmlDocument doc(kDecl);
+  doc.AppendElement(u"List");
+  doc.SetAttribute(doc.m_nCurrent, u"SizeOfView", 6);
+  doc.EnterElement();
+  doc.AppendElement(u"x");
+  doc.SetAttribute(doc.m_nCurrent, u"ID", 0);
+  doc.SetAttribute(doc.m_nCurrent, u"t1", u"C");
+  doc.EnterElement();
+  doc.AppendElement(u"List");
+  doc.SetAttribute(doc.m_nCurrent, u"SizeOfView", 6);
+  doc.LeaveElement();
+  doc.LeaveElement();
+  EXPECT_EQ(doc.m_strText, std::u16string(kDecl) +
+                               u"<List SizeOfView=\"6\">\r\n<x ID=\"0\" t1=\"C\">\r\n"
+                               u"<List SizeOfView=\"6\"/>\r\n</x>\r\n</List>\r\n");
+  ExpectIndexConsistent(doc);
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// Byte-order marks, encodings, the declared encoding and file errors.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/xml/xml_document.h"
+#include "platform/core/codepage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class XmlFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("korvane_xml_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, ec);
+    fs::remove_all(dir_, ec);
+  }
+  std::u16string Path(const std::string& name) const {
+    return platform::Utf8ToWide((dir_ / name).string());
+  }
+  void WriteBytes(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string ReadBytes(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::path dir_;
+};
+
+const std::u16string kProfile =
+    u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Korvane>\r\n"
+    u"<x t1=\"\u00e9\u4e2d\U0001F600\"/>\r\n</Korvane>\r\n";
+
+TEST_F(XmlFile, ProfileIsPlainUtf8AndReadsBack) {
+  std::u16string log;
+  int flags = 0;
+  ASSERT_TRUE(CXmlDocument::SaveFile(Path("p.pro"), kProfile, &flags, &log));
+  EXPECT_EQ(log, u"<converted_from encoding=\"UTF-16\" length=\"79\"/><write encoding=\"UTF-8\" length=\"84\"/>");
+  const std::string bytes = ReadBytes("p.pro");
+  EXPECT_EQ(bytes, platform::WideToUtf8(kProfile));
+  EXPECT_EQ(bytes[0], '<');
+
+  std::u16string text;
+  ASSERT_TRUE(CXmlDocument::LoadFile(Path("p.pro"), &flags, &log, text));
+  EXPECT_EQ(text, kProfile);
+  EXPECT_EQ(flags, 0);
+  EXPECT_EQ(log, u"<read encoding=\"UTF-8\" length=\"84\"/><converted_to encoding=\"UTF-16\" length=\"79\"/>");
+}
+
+TEST_F(XmlFile, ByteOrderMarksBothWays) {
+  struct Case {
+    int flag;
+    std::string mark;
+    std::string body;
+    std::u16string loadLog;
+  };
+  const Case cases[] = {
+      {CXmlDocument::FILE_UTF8_BOM, "\xEF\xBB\xBF", platform::WideToUtf8(kProfile),
+       u"<bom/><read encoding=\"UTF-8\" length=\"84\"/><converted_to encoding=\"UTF-16\" length=\"79\"/>"},
+      {CXmlDocument::FILE_UTF16LE_BOM, "\xFF\xFE", platform::WideToBytes(platform::CP_UTF16LE, kProfile),
+       u"<bom/><read encoding=\"UTF-16LE\" length=\"79\"/>"},
+      {CXmlDocument::FILE_UTF16BE_BOM, "\xFE\xFF", platform::WideToBytes(platform::CP_UTF16BE, kProfile),
+       u"<bom/><read encoding=\"UTF-16BE\" length=\"79\"/><endian_swap/>"},
+  };
+  for (const Case& c : cases) {
+    int flags = c.flag;
+    ASSERT_TRUE(CXmlDocument::SaveFile(Path("m.pro"), kProfile, &flags, nullptr));
+    EXPECT_EQ(ReadBytes("m.pro"), c.mark + c.body);
+    flags = 0;
+    std::u16string log, text;
+    ASSERT_TRUE(CXmlDocument::LoadFile(Path("m.pro"), &flags, &log, text));
+    EXPECT_EQ(text, kProfile);
+    EXPECT_EQ(flags, c.flag);
+    EXPECT_EQ(log, c.loadLog);
+  }
+}
+
+TEST_F(XmlFile, Utf16DropsZeroUnitsAndOddByte) {
+  WriteBytes("z.xml", std::string("\xFF\xFE<\0\0\0a\0/\0>\0!", 13));
+  std::u16string log, text;
+  ASSERT_TRUE(CXmlDocument::LoadFile(Path("z.xml"), nullptr, &log, text));
+  EXPECT_EQ(text, u"<a/>");
+  EXPECT_EQ(log, u"<bom/><read encoding=\"UTF-16LE\" length=\"5\"/><nulls_removed count=\"1\"/>");
+}
+
+TEST_F(XmlFile, Utf32WithoutMark) {
+  const std::u16string text16 = u"<a t=\"\U0001F600\"/>";
+  for (bool big : {false, true}) {
+    WriteBytes("u.xml", platform::WideToBytes(big ? platform::CP_UTF32BE : platform::CP_UTF32LE, text16));
+    std::u16string text;
+    ASSERT_TRUE(CXmlDocument::LoadFile(Path("u.xml"), nullptr, nullptr, text));
+    EXPECT_EQ(text, text16);
+  }
+}
+
+TEST_F(XmlFile, DetectionWithoutMarkOrDeclaration) {
+  std::u16string log, text;
+  WriteBytes("a.txt", "hello <a/>");
+  ASSERT_TRUE(CXmlDocument::LoadFile(Path("a.txt"), nullptr, &log, text));
+  EXPECT_EQ(text, u"hello <a/>");
+  EXPECT_EQ(log, u"<read encoding=\"UTF-8\" length=\"10\"/><utf8_detection/>"
+                 u"<converted_to encoding=\"UTF-16\" length=\"10\"/>");
+  // Fails the UTF-8 test: read in the ANSI code page (windows-1252).
+  WriteBytes("b.txt", "x\xC3(\x80");
+  ASSERT_TRUE(CXmlDocument::LoadFile(Path("b.txt"), nullptr, &log, text));
+  EXPECT_EQ(text, u"x\u00c3(\u20ac");
+  EXPECT_EQ(log, u"<read encoding=\"\" length=\"4\"/><utf8_detection/>"
+                 u"<converted_to encoding=\"UTF-16\" length=\"4\"/>");
+  // Zero bytes are dropped and counted.
+  WriteBytes("c.txt", std::string("<\0a/>", 5));
+  ASSERT_TRUE(CXmlDocument::LoadFile(Path("c.txt"), nullptr, &log, text));
+  EXPECT_EQ(text, u"<a/>");
+  EXPECT_EQ(log, u"<read encoding=\"UTF-8\" length=\"5\"/><nulls_removed count=\"1\"/>"
+                 u"<converted_to encoding=\"UTF-16\" length=\"4\"/>");
+  // A file declared UTF-8 keeps bad sequences as replacement characters.
+  WriteBytes("d.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a v=\"\xC3(\xF0\x9F\x98\"/>");
+  ASSERT_TRUE(CXmlDocument::LoadFile(Path("d.xml"), nullptr, nullptr, text));
+  EXPECT_EQ(text.substr(38), u"<a v=\"\ufffd(\ufffd\"/>");
+}
+
+TEST_F(XmlFile, DeclaredLatin1BothWays) {
+  for (const char* name : {"iso-8859-1", "ISO-8859-1", "latin1", "L1"}) {
+    const std::string decl = std::string("<?xml version=\"1.0\" encoding=\"") + name + "\"?>";
+    WriteBytes("l.xml", decl + "<a v=\"\xE9\"/>");
+    std::u16string log, text;
+    ASSERT_TRUE(CXmlDocument::LoadFile(Path("l.xml"), nullptr, &log, text));
+    EXPECT_EQ(text, platform::Utf8ToWide(decl) + u"<a v=\"\u00e9\"/>") << name;
+    // Saving goes back to the same bytes; a character Latin-1 lacks is lost and logged.
+    ASSERT_TRUE(CXmlDocument::SaveFile(Path("l2.xml"), text + u"\u4e2d", nullptr, &log));
+    EXPECT_EQ(ReadBytes("l2.xml"), decl + "<a v=\"\xE9\"/>?");
+    EXPECT_NE(log.find(u"<conversion_loss/>"), std::u16string::npos);
+  }
+}
+
+TEST_F(XmlFile, OtherDeclaredCodePages) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"shift_jis", "\x82\xA0", u"\u3042"},
+      {"windows-1251", "\xC0\xFF", u"\u0410\u044f"},
+      {"koi8-r", "\xC1", u"\u0410"},
+      {"GBK", "\xD6\xD0", u"\u4e2d"},
+      {"no-such-code-page", "\x80", u"\u20ac"},  // the ANSI code page
+  };
+  for (const Case& c : cases) {
+    const std::string decl = std::string("<?xml version=\"1.0\" encoding=\"") + c.name + "\"?>";
+    WriteBytes("cp.xml", decl + "<a v=\"" + c.bytes + "\"/>");
+    std::u16string text;
+    ASSERT_TRUE(CXmlDocument::LoadFile(Path("cp.xml"), nullptr, nullptr, text));
+    EXPECT_EQ(text, platform::Utf8ToWide(decl) + u"<a v=\"" + c.text + u"\"/>") << c.name;
+    ASSERT_TRUE(CXmlDocument::SaveFile(Path("cp2.xml"), text, nullptr, nullptr));
+    EXPECT_EQ(ReadBytes("cp2.xml"), decl + "<a v=\"" + c.bytes + "\"/>") << c.name;
+  }
+}
+
+TEST_F(XmlFile, DeclaredEncodingRules) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* encoding;
+  };
+  const Case cases[] = {
+      {u"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a/>", u"Shift_JIS"},
+      {u"<?XML version='1.0' ENCODING='koi8-r'?>", u"koi8-r"},
+      {u"<?xml encoding=\"x\"?>", u""},  // the first pseudo-attribute is passed over
+      {u" <?xml version=\"1.0\" encoding=\"latin1\"?>", u""},
+      {u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">", u"big5"},
+      {u"<html><head></head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">", u""},
+      {u"<body><meta http-equiv=\"Content-Type\" content=\"charset=big5\">", u""},
+      {u"<html><meta http-equiv=\"Content-Type\" content=\"text/html\">", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CXmlDocument::DeclaredEncoding(c.text), c.encoding) << platform::WideToUtf8(c.text);
+  EXPECT_EQ(CXmlDocument::CodePageFromName(u"ISO-8859-1"), 28591u);
+  EXPECT_EQ(CXmlDocument::CodePageFromName(u"cp1256 "), 1256u);
+  EXPECT_EQ(CXmlDocument::CodePageFromName(u"UTF-8"), 65001u);
+  EXPECT_EQ(CXmlDocument::CodePageFromName(u"utf-9"), 0u);
+  EXPECT_EQ(CXmlDocument::CodePageFromName(std::u16string(100, u'a')), 0u);
+}
+
+TEST_F(XmlFile, Utf8Test) {
+  EXPECT_TRUE(CXmlDocument::IsUtf8("plain"));
+  EXPECT_TRUE(CXmlDocument::IsUtf8("\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"));
+  EXPECT_FALSE(CXmlDocument::IsUtf8("\xC3\x28"));
+  EXPECT_FALSE(CXmlDocument::IsUtf8("\xE4\xB8"));
+  EXPECT_FALSE(CXmlDocument::IsUtf8("\xF8\x80\x80\x80"));
+}
+
+TEST_F(XmlFile, Utf8ReplacementAndSurrogates) {
+  EXPECT_EQ(platform::Utf8ToWide("a\xE4\xB8z"), u"a\ufffdz");  // one for the cut sequence
+  EXPECT_EQ(platform::Utf8ToWide("\xED\xA0\x80"), u"\ufffd\ufffd\ufffd");  // no encoded surrogates
+  EXPECT_EQ(platform::Utf8ToWide("\xC0\xAF"), u"\ufffd\ufffd");
+  EXPECT_EQ(platform::Utf8ToWide("\xF4\x90\x80\x80"), u"\ufffd\ufffd\ufffd\ufffd");
+  EXPECT_EQ(platform::WideToUtf8(u"\xD800x\xDC00"), "\xEF\xBF\xBDx\xEF\xBF\xBD");
+  EXPECT_EQ(platform::WideToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+}
+
+TEST_F(XmlFile, FileErrors) {
+  std::u16string log, text = u"old";
+  EXPECT_FALSE(CXmlDocument::LoadFile(Path("missing.xml"), nullptr, &log, text));
+  EXPECT_EQ(text, u"");
+  EXPECT_EQ(log, u"<file_error msg=\"No such file or directory\" n=\"2\"/>");
+  EXPECT_FALSE(CXmlDocument::SaveFile(Path("no/such/dir.xml"), u"<a/>", nullptr, &log));
+  EXPECT_EQ(log, u"<file_error msg=\"No such file or directory\" n=\"2\"/>");
+  EXPECT_FALSE(CXmlDocument::LoadFile(platform::Utf8ToWide(dir_.string()), nullptr, &log, text));
+  EXPECT_NE(log.find(u"file_error"), std::u16string::npos);
+}
+
+TEST_F(XmlFile, FailedSaveKeepsThePreviousFile) {
+  WriteBytes("keep.pro", "previous");
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  std::u16string log;
+  EXPECT_FALSE(CXmlDocument::SaveFile(Path("keep.pro"), kProfile, nullptr, &log));
+  EXPECT_NE(log.find(u"file_error"), std::u16string::npos);
+  fs::permissions(dir_, fs::perms::owner_all);
+  EXPECT_EQ(ReadBytes("keep.pro"), "previous");
+}
+
+TEST_F(XmlFile, ReadOnlyFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
+  WriteBytes("ro.pro", "previous");
+  fs::permissions(dir_ / "ro.pro", fs::perms::owner_read);
+  std::u16string log;
+  EXPECT_FALSE(CXmlDocument::SaveFile(Path("ro.pro"), kProfile, nullptr, &log));
+  EXPECT_EQ(log, u"<file_error msg=\"Permission denied\" n=\"13\"/>");
+  EXPECT_EQ(ReadBytes("ro.pro"), "previous");
+}
+
+TEST_F(XmlFile, FailedRenameLeavesNoTemporaryFile) {
+  fs::create_directories(dir_ / "busy.pro" / "inside");
+  std::u16string log;
+  EXPECT_FALSE(CXmlDocument::SaveFile(Path("busy.pro"), kProfile, nullptr, &log));
+  EXPECT_NE(log.find(u"file_error"), std::u16string::npos);
+  int count = 0;
+  for (auto& e : fs::directory_iterator(dir_)) (void)e, ++count;
+  EXPECT_EQ(count, 1);
+  EXPECT_TRUE(fs::is_directory(dir_ / "busy.pro" / "inside"));
+}
+
+TEST_F(XmlFile, SaveReplacesAndKeepsMode) {
+  WriteBytes("r.pro", "previous content that is longer");
+  fs::permissions(dir_ / "r.pro", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(CXmlDocument::SaveFile(Path("r.pro"), u"<a/>", nullptr, nullptr));
+  EXPECT_EQ(ReadBytes("r.pro"), "<a/>");
+  EXPECT_EQ(fs::status(dir_ / "r.pro").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  int count = 0;
+  for (auto& e : fs::directory_iterator(dir_)) (void)e, ++count;
+  EXPECT_EQ(count, 1);  // no temporary file left behind
+  // An empty text writes an empty file.
+  std::u16string log;
+  ASSERT_TRUE(CXmlDocument::SaveFile(Path("r.pro"), u"", nullptr, &log));
+  EXPECT_EQ(ReadBytes("r.pro"), "");
+  EXPECT_EQ(log, u"<write encoding=\"\" length=\"0\"/>");
+}
+
+TEST_F(XmlFile, DocumentRoundTripThroughFile) {
+  CXmlDocument doc(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+  doc.AppendElement(u"Korvane");
+  doc.SetAttribute(doc.m_nCurrent, u"name", u"Caf\u00e9 & \"Bar\"");
+  ASSERT_TRUE(CXmlDocument::SaveFile(Path("doc.pro"), doc.m_strText, &doc.m_nFlags, &doc.m_strLog));
+  CXmlDocument back;
+  ASSERT_TRUE(CXmlDocument::LoadFile(Path("doc.pro"), &back.m_nFlags, &back.m_strLog, back.m_strText));
+  EXPECT_TRUE(back.ParseText());
+  ASSERT_TRUE(back.FindNextElement(u"Korvane"));
+  EXPECT_EQ(back.GetAttribute(u"name"), u"Caf\u00e9 & \"Bar\"");
+}
+
+}  // namespace
