@@ -168,6 +168,7 @@ struct XmlTextFile {
       dir = m_targetPath.substr(0, slash == 0 ? 1 : slash);
       base = m_targetPath.substr(slash + 1);
     }
+    if (base.size() > 100) base.resize(100);  // the temporary name must fit too
     static std::atomic<unsigned> counter{0};
     int err = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -1,5 +1,11 @@
 #include "app/xml/xml_tokenizer.h"
 
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsNameStart(char16_t c) {
@@ -7,15 +13,33 @@ bool IsNameStart(char16_t c) {
          (c >= 0x7B && c <= 0x7E) || c >= 0x80;
 }
 
-bool EndsTagName(char16_t c) { return XmlIsSpace(c) || c == u'/' || c == u'>'; }
+// Tab, line feed, carriage return, blank, "/" and ">", as one bit test.
+constexpr uint64_t kTagNameEnds = (1ull << '\t') | (1ull << '\n') | (1ull << '\r') | (1ull << ' ') |
+                                  (1ull << '/') | (1ull << '>');
+
+inline bool EndsTagName(char16_t c) { return c < 64 && ((kTagNameEnds >> c) & 1); }
+
+// First unit in [p, e) equal to a or b, or e. Eight units at a time where
+// the processor allows.
+inline const char16_t* FindEither(const char16_t* p, const char16_t* e, char16_t a, char16_t b) {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+  while (e - p >= 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)));
+    if (mask != 0) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+    p += 8;
+  }
+#endif
+  while (p < e && *p != a && *p != b) ++p;
+  return p;
+}
 
 }  // namespace
 
 int XmlTokenizer::FindLess(int pos) const {
-  const char16_t* p = m_p + pos;
-  const char16_t* e = m_p + m_n;
-  while (p < e && *p != u'<') ++p;
-  return static_cast<int>(p - m_p);
+  return static_cast<int>(FindEither(m_p + pos, m_p + m_n, u'<', u'<') - m_p);
 }
 
 int XmlTokenizer::Find(int from, std::u16string_view what) const {
@@ -127,37 +151,35 @@ XmlNode XmlTokenizer::Tag(int pos) const {
 XmlNode XmlTokenizer::StartTag(int pos) const {
   XmlNode node;
   node.offset = pos;
-  int i = pos + 1;
-  while (i < m_n && !EndsTagName(m_p[i])) ++i;
+  const char16_t* const b = m_p;
+  const char16_t* const e = m_p + m_n;
+  const char16_t* p = b + pos + 1;
+  while (p < e && !EndsTagName(*p)) ++p;
   node.nameOffset = pos + 1;
-  node.nameLength = i - (pos + 1);
-  int valueSlash = -1;  // a "/" that ends an unquoted value belongs to it
-  while (i < m_n) {
-    char16_t c = m_p[i];
-    if (c == u'>') {
+  node.nameLength = static_cast<int>(p - b) - (pos + 1);
+  const char16_t* valueSlash = nullptr;  // a "/" that ends an unquoted value belongs to it
+  for (;;) {
+    p = FindEither(p, e, u'>', u'=');
+    if (p >= e) break;
+    if (*p == u'>') {
       node.kind = XML_NODE_START_TAG;
-      node.length = i + 1 - pos;
-      node.emptyElement = m_p[i - 1] == u'/' && i - 1 != valueSlash;
+      node.length = static_cast<int>(p + 1 - b) - pos;
+      node.emptyElement = p[-1] == u'/' && p - 1 != valueSlash;
       return node;
     }
-    if (c != u'=') {
-      ++i;
-      continue;
-    }
-    ++i;
-    while (i < m_n && XmlIsSpace(m_p[i])) ++i;
-    if (i >= m_n) break;
-    char16_t q = m_p[i];
+    ++p;  // "=": the next non-blank character opens the value
+    while (p < e && XmlIsSpace(*p)) ++p;
+    if (p >= e) break;
+    const char16_t q = *p;
     if (q == u'"' || q == u'\'') {
-      ++i;
-      while (i < m_n && m_p[i] != q) ++i;
-      if (i >= m_n) break;
-      ++i;
+      p = FindEither(p + 1, e, q, q);
+      if (p >= e) break;
+      ++p;
     } else {
-      while (i < m_n && !XmlIsSpace(m_p[i]) && m_p[i] != u'>') ++i;
-      if (i < m_n && m_p[i] == u'>' && m_p[i - 1] == u'/' ) {
-        char16_t before = i - 2 >= pos ? m_p[i - 2] : u' ';
-        if (!XmlIsSpace(before) && before != u'"' && before != u'\'') valueSlash = i - 1;
+      while (p < e && !XmlIsSpace(*p) && *p != u'>') ++p;
+      if (p < e && *p == u'>' && p[-1] == u'/') {
+        const char16_t before = p - 2 >= b + pos ? p[-2] : u' ';
+        if (!XmlIsSpace(before) && before != u'"' && before != u'\'') valueSlash = p - 1;
       }
     }
   }

@@ -28,7 +28,9 @@ struct XmlNode {
   const char16_t* type = nullptr;
 };
 
-inline bool XmlIsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+inline bool XmlIsSpace(char16_t c) {
+  return c <= u' ' && (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r');
+}
 
 class XmlTokenizer {
  public:

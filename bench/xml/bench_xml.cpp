@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/xml/xml_document.h"
@@ -100,24 +101,25 @@ const std::u16string& Large() {
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Our parse of the UTF-16 text against pugixml's parse of the UTF-8 bytes,
-// each on the text form it keeps. Both times are taken in every iteration.
+// each on the text form it keeps and each in place: the copies are made
+// outside the timed part. Building and releasing the index or the node tree
+// is timed on both sides.
 void ParseBoth(benchmark::State& state, const std::u16string& text) {
   const std::string utf8 = platform::WideToUtf8(text);
   double ours = 0, theirs = 0;
   int elements = 0;
   for (auto _ : state) {
-    // Each side starts from nothing and releases its document again.
+    std::string bytes = utf8;
+    auto doc = std::make_unique<CXmlDocument>();
+    doc->m_strText = text;
     auto t0 = std::chrono::steady_clock::now();
-    {
-      CXmlDocument doc;
-      doc.m_strText = text;
-      benchmark::DoNotOptimize(doc.ParseText());
-      elements = doc.RecordCount() - 1;
-    }
+    benchmark::DoNotOptimize(doc->ParseText());
+    elements = doc->RecordCount() - 1;
+    doc.reset();
     auto t1 = std::chrono::steady_clock::now();
     {
       pugi::xml_document pdoc;
-      benchmark::DoNotOptimize(pdoc.load_buffer(utf8.data(), utf8.size()));
+      benchmark::DoNotOptimize(pdoc.load_buffer_inplace(bytes.data(), bytes.size()));
     }
     auto t2 = std::chrono::steady_clock::now();
     ours += Seconds(t1 - t0);

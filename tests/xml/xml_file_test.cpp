@@ -157,7 +157,7 @@ TEST_F(XmlFile, OtherDeclaredCodePages) {
   const Case cases[] = {
       {"shift_jis", "\x82\xA0", u"\u3042"},
       {"windows-1251", "\xC0\xFF", u"\u0410\u044f"},
-      {"koi8-r", "\xC1", u"\u0410"},
+      {"koi8-r", "\xC1", u"\u0430"},
       {"GBK", "\xD6\xD0", u"\u4e2d"},
       {"no-such-code-page", "\x80", u"\u20ac"},  // the ANSI code page
   };
@@ -270,6 +270,12 @@ TEST_F(XmlFile, SaveReplacesAndKeepsMode) {
   ASSERT_TRUE(CXmlDocument::SaveFile(Path("r.pro"), u"", nullptr, &log));
   EXPECT_EQ(ReadBytes("r.pro"), "");
   EXPECT_EQ(log, u"<write encoding=\"\" length=\"0\"/>");
+}
+
+TEST_F(XmlFile, LongFileNameSaves) {
+  const std::string name = std::string(240, 'p') + ".pro";
+  ASSERT_TRUE(CXmlDocument::SaveFile(Path(name), u"<a/>", nullptr, nullptr));
+  EXPECT_EQ(ReadBytes(name), "<a/>");
 }
 
 TEST_F(XmlFile, DocumentRoundTripThroughFile) {

@@ -136,6 +136,20 @@ TEST(XmlParse, IndexSpansBlocks) {
   EXPECT_EQ(doc.Record(doc.Record(1).m_nFirstChild).m_nPrev, 65537);
 }
 
+TEST(XmlParse, LongNamesAndTagsKeepTheirLengths) {
+  const std::u16string name(2000, u'n');
+  const std::u16string value(4200000, u'v');
+  CXmlDocument doc(u"<" + name + u" a=\"" + value + u"\"></" + name + u">");
+  EXPECT_TRUE(doc.IsWellFormed());
+  EXPECT_EQ(doc.Record(1).m_nEndTagLen, 2003);
+  EXPECT_EQ(doc.Record(1).m_nStartTagLen, 2000 + 4200000 + 7);
+  ASSERT_TRUE(doc.FindNextElement(name));
+  EXPECT_EQ(doc.GetAttribute(u"a").size(), value.size());
+  doc.EnterElement();
+  doc.AppendElement(u"c");
+  EXPECT_EQ(doc.m_strText.substr(doc.m_strText.size() - 2011), u"\"><c/>\r\n</" + name + u">");
+}
+
 TEST(XmlParse, DeepNestingNeedsNoDeepStack) {
   const int depth = 200000;
   std::u16string open, close;
