@@ -56,6 +56,17 @@ class CAppData {
   // counters and the hand-over fields keep their values.
   void ResetToDefaults();
 
+  // --- profile file ---
+
+  // Writes the libraries, the colours and every key's assignment of the
+  // device type's layout family to the file. False when the file could not
+  // be written; an existing file is then left as it was.
+  bool SaveProfile(const std::u16string& path);
+  // Replaces the libraries, colours and key assignments by the file's and
+  // resets the press counters. False, changing nothing, when the file cannot
+  // be read or holds no "Korvane" element.
+  bool LoadProfile(const std::u16string& path);
+
   // --- fields, in declaration order ---
 
   std::string m_strLanguage;  // "KOREA", "zh-CN" or "en-US"

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+class CXmlDocument;
+struct ItemListReadBudget;
+
 class CItemList {
  public:
   CItemList();
@@ -51,6 +54,18 @@ class CItemList {
   // appends an entry "default" holding a copy of it.
   void SelectOrAppend(const CItemList& content);
 
+  // The profile file's "List" element (app/core/profile.h).
+  // Appends this list at the document's position (after the current element,
+  // or as the current parent's last child) and leaves that element current.
+  // False only when the document refused to grow (a text beyond its limit).
+  bool WriteXml(CXmlDocument& doc) const;
+  // Reads the next "List" element at the document's position into this list;
+  // without one the list is cleared and the position stays. Values outside
+  // what the screens can show are brought into range. Always true.
+  bool ReadXml(CXmlDocument& doc);
+  // The same, with a gap budget shared by every list of one file.
+  bool ReadXml(CXmlDocument& doc, ItemListReadBudget& budget);
+
   int m_nSizeOfView = 0;
   int m_nViewStartAt = 0;
   int m_nCursorPos = 0;
@@ -67,4 +82,5 @@ class CItemList {
   bool InRange(long long index) const;
   CItemList EmptyChild() const;
   void AppendScrolled(const std::u16string& text);
+  void ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& budget);
 };

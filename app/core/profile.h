@@ -1,0 +1,48 @@
+// The profile file (.pro): what a file may bring into the configuration, and
+// the texts the main window shows when saving or opening one fails. The file
+// is written and read by CAppData::SaveProfile / LoadProfile and, list by list,
+// by CItemList::WriteXml / ReadXml.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Levels of nested lists read from a file: library, entry, content list. A
+// list below them reads as an empty list in constructor state, so a crafted
+// file cannot build a tree deep enough to exhaust the stack when it is
+// copied or destroyed.
+constexpr int PROFILE_MAX_LIST_LEVELS = 3;
+
+// An item whose ID would make a list longer than this is skipped. The
+// keyboard's key-definition buffer holds 65,536 elements, so no content list
+// can be longer, and no library gets near it.
+constexpr int PROFILE_MAX_LIST_ITEMS = 65536;
+
+// Items that one read may add only to fill gaps between the IDs of a file
+// (IDs that never appear). Files the program writes have no gaps; without a
+// bound, a small file of scattered large IDs would demand gigabytes.
+constexpr long long PROFILE_MAX_GAP_ITEMS = 1LL << 18;
+
+// Ranges of the values a file may bring in; anything outside is brought to the
+// nearest end (modes and device key codes outside their range become 0).
+constexpr int PROFILE_MAX_HWCODE = 221;
+constexpr int PROFILE_MAX_COLOUR = 255;
+constexpr int PROFILE_MAX_VIEW_SIZE = 9;   // the tallest list on any screen
+constexpr int PROFILE_MAX_CYCLES = 255;    // the play count the keyboard keeps
+constexpr int PROFILE_MAX_DELAY = 65535;   // delays travel as 16 bits
+constexpr int PROFILE_MAX_PLAY_MODE = 2;
+
+// What one read of lists may still add beyond the items a file holds.
+struct ItemListReadBudget {
+  long long gapItems = PROFILE_MAX_GAP_ITEMS;
+};
+
+// A decimal number as the C library's wide-string-to-long conversion reads it:
+// leading blanks, an optional sign, digits up to the first other character;
+// no digits give 0, and a value beyond int saturates.
+int ProfileDecimal(std::u16string_view text);
+
+// Messages of the main window, by language code ("zh-CN" Chinese, "en-US"
+// English, anything else Korean).
+std::u16string ProfileSaveFailedText(std::string_view language);
+std::u16string ProfileOpenFailedText(std::string_view language);

@@ -1,0 +1,62 @@
+// Saving and loading a full 108-key profile whose Fn layer holds a macro of
+// the largest recorded length on every key, beside libraries of such macros.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/core/app_data.h"
+#include "platform/core/codepage.h"
+#include "tests/profile/profile_test_util.h"
+
+namespace {
+
+// 799 items: the longest macro with recorded delays that the screens build.
+constexpr int kMacroEvents = 400;
+
+std::unique_ptr<CAppData> FullProfile(int macroEvents) {
+  auto d = std::make_unique<CAppData>();
+  profile_test::Fill108(*d, 3);
+  CItemList macro = profile_test::Macro(macroEvents, 20);
+  macro.DeleteItem(200000);  // ends with an event: 2n - 1 items
+  for (int i = 0; i < 16; ++i) {
+    d->m_listPredefinedMacro.SetItemText(200000, u"Macro " + profile_test::Num(i) + u" <&>");
+    d->m_listPredefinedMacro.SetChild(d->m_listPredefinedMacro.m_nCursorPos, macro);
+  }
+  for (int k = 1; k <= MAX_KEY_COUNT; ++k) {
+    const auto fn = static_cast<std::size_t>(KeySlot(k, LAYER_FN));
+    d->m_nMode[fn] = KEYMODE_MACRO;
+    d->m_listComboKey[fn] = macro;
+  }
+  return d;
+}
+
+std::u16string TempPath(const char* name) {
+  return platform::Utf8ToWide("/tmp/korvane_bench_profile_" + std::to_string(::getpid()) + "_" + name);
+}
+
+void BM_SaveProfile(benchmark::State& state) {
+  const auto d = FullProfile(static_cast<int>(state.range(0)));
+  const std::u16string path = TempPath("save.pro");
+  for (auto _ : state) {
+    if (!d->SaveProfile(path)) state.SkipWithError("save failed");
+  }
+  std::remove(platform::WideToUtf8(path).c_str());
+}
+BENCHMARK(BM_SaveProfile)->Arg(10)->Arg(kMacroEvents)->Unit(benchmark::kMillisecond);
+
+void BM_LoadProfile(benchmark::State& state) {
+  const std::u16string path = TempPath("load.pro");
+  FullProfile(static_cast<int>(state.range(0)))->SaveProfile(path);
+  auto d = std::make_unique<CAppData>();
+  for (auto _ : state) {
+    if (!d->LoadProfile(path)) state.SkipWithError("load failed");
+  }
+  std::remove(platform::WideToUtf8(path).c_str());
+}
+BENCHMARK(BM_LoadProfile)->Arg(10)->Arg(kMacroEvents)->Unit(benchmark::kMillisecond);
+
+}  // namespace
