@@ -1,0 +1,69 @@
+// Edit controls placed over a window's picture: the info panels, the
+// numeric fields and the inline editors of the screens.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/types.h"
+
+namespace platform {
+
+class Window;
+
+// Styles, combined with |.
+constexpr UINT ES_LEFT = 0x0000;
+constexpr UINT ES_CENTER = 0x0001;
+constexpr UINT ES_RIGHT = 0x0002;
+constexpr UINT ES_MULTILINE = 0x0004;
+constexpr UINT ES_AUTOVSCROLL = 0x0040;
+constexpr UINT ES_AUTOHSCROLL = 0x0080;  // multi-line: no word wrap
+constexpr UINT ES_READONLY = 0x0800;
+constexpr UINT ES_WANTRETURN = 0x1000;   // multi-line: Enter is text, not OK
+constexpr UINT ES_NUMBER = 0x2000;       // digits only
+
+class Edit {
+ public:
+  Edit();
+  ~Edit();
+  Edit(const Edit&) = delete;
+  Edit& operator=(const Edit&) = delete;
+
+  // Creates the control on `parent` (which must exist, e.g. in its
+  // OnInitDialog) at `rect` in client pixels. It goes with the window.
+  bool Create(Window& parent, UINT style, const RECT& rect);
+  bool IsCreated() const;
+
+  void MoveWindow(const RECT& rect);
+  RECT GetRect() const;
+  void SetFont(int fontIndex);  // index into the shared fonts, clamped
+  void SetColors(COLORREF text, COLORREF background);
+  void SetReadOnly(bool readOnly);
+  void Show(bool visible);
+  bool IsVisible() const;
+
+  // Lines are separated by "\r\n" both ways.
+  void SetText(const std::u16string& text);
+  std::u16string GetText() const;
+  void SetLimitText(int maxChars);
+  // Selects [start, end); end -1 selects to the end.
+  void SetSel(int start, int end);
+
+  void SetFocus();
+  bool HasFocus() const;
+  // Never shows a text cursor, also when focused.
+  void HideCaret(bool hidden);
+
+  // Called after the text changed: by the user always, by SetText only for a
+  // single-line control (as the screens expect of edit controls).
+  void OnChange(std::function<void()> handler);
+  void OnSetFocus(std::function<void()> handler);
+  void OnKillFocus(std::function<void()> handler);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace platform

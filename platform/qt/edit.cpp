@@ -1,0 +1,241 @@
+#include "platform/edit.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QRegularExpressionValidator>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include "platform/qt/draw_impl.h"
+#include "platform/qt/registry.h"
+#include "platform/qt/window_widget.h"
+
+namespace platform {
+namespace {
+
+// A style without text cursor, for controls whose caret stays hidden.
+class NoCaretStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_TextCursorWidth) return 0;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+}  // namespace
+
+struct Edit::Impl : public QObject {
+  QPointer<QWidget> widget;
+  QLineEdit* line = nullptr;        // valid while widget is
+  QPlainTextEdit* multi = nullptr;  // valid while widget is
+  UINT style = 0;
+  bool setting_text = false;
+  bool caret_hidden = false;
+  std::unique_ptr<NoCaretStyle> no_caret;
+  std::function<void()> on_change, on_set_focus, on_kill_focus;
+
+  bool alive() const { return !widget.isNull(); }
+
+  bool eventFilter(QObject* obj, QEvent* event) override {
+    if (!alive() || obj != widget.data()) return false;
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        ApplyCaret();
+        if (on_set_focus) on_set_focus();
+        break;
+      case QEvent::FocusOut:
+        if (on_kill_focus) on_kill_focus();
+        break;
+      case QEvent::KeyPress: {
+        // The dialog sees keys first, as with a dialog's own key handling.
+        auto* parent = dynamic_cast<WindowWidget*>(widget->window());
+        bool wants_return = (style & ES_MULTILINE) && (style & ES_WANTRETURN) && !(style & ES_READONLY);
+        if (parent && parent->HandleDialogKey(static_cast<QKeyEvent*>(event), wants_return)) return true;
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+
+  void ApplyCaret() {
+    if (!alive()) return;
+    if (multi) {
+      multi->setCursorWidth(caret_hidden ? 0 : 1);
+    } else if (line) {
+      if (caret_hidden) {
+        if (!no_caret) no_caret = std::make_unique<NoCaretStyle>();
+        line->setStyle(no_caret.get());
+      } else {
+        line->setStyle(nullptr);
+      }
+    }
+  }
+
+  void Changed() {
+    if (setting_text && multi) return;
+    if (on_change) on_change();
+  }
+};
+
+Edit::Edit() : d_(std::make_unique<Impl>()) {}
+
+Edit::~Edit() {
+  if (d_->alive()) {
+    d_->widget->removeEventFilter(d_.get());
+    if (d_->line) d_->line->setStyle(nullptr);
+    QObject::disconnect(d_->widget, nullptr, d_.get(), nullptr);
+    delete d_->widget.data();
+  }
+}
+
+bool Edit::Create(Window& parent, UINT style, const RECT& rect) {
+  WindowWidget* host = WindowAccess::Widget(parent);
+  if (!host || d_->alive()) return false;
+  d_->style = style;
+  QWidget* w = nullptr;
+  if (style & ES_MULTILINE) {
+    auto* m = new QPlainTextEdit(host);
+    m->setFrameShape(QFrame::NoFrame);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setLineWrapMode((style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    m->document()->setDocumentMargin(1);
+    QTextOption option = m->document()->defaultTextOption();
+    option.setAlignment((style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+    m->document()->setDefaultTextOption(option);
+    m->setReadOnly(style & ES_READONLY);
+    m->setTabChangesFocus(true);
+    QObject::connect(m, &QPlainTextEdit::textChanged, d_.get(), [impl = d_.get()] { impl->Changed(); });
+    d_->multi = m;
+    w = m;
+  } else {
+    auto* l = new QLineEdit(host);
+    l->setFrame(false);
+    l->setAlignment((style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+    l->setReadOnly(style & ES_READONLY);
+    if (style & ES_NUMBER) {
+      l->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), l));
+    }
+    QObject::connect(l, &QLineEdit::textChanged, d_.get(), [impl = d_.get()] { impl->Changed(); });
+    d_->line = l;
+    w = l;
+  }
+  d_->widget = w;
+  w->setAutoFillBackground(true);
+  w->installEventFilter(d_.get());
+  w->setGeometry(ToQRect(rect));
+  w->show();
+  return true;
+}
+
+bool Edit::IsCreated() const { return d_->alive(); }
+
+void Edit::MoveWindow(const RECT& rect) {
+  if (d_->alive()) d_->widget->setGeometry(ToQRect(rect));
+}
+
+RECT Edit::GetRect() const {
+  if (!d_->alive()) return {};
+  QRect g = d_->widget->geometry();
+  return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void Edit::SetFont(int fontIndex) {
+  if (d_->alive()) d_->widget->setFont(FontAt(fontIndex));
+}
+
+void Edit::SetColors(COLORREF text, COLORREF background) {
+  if (!d_->alive()) return;
+  QPalette pal = d_->widget->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    pal.setColor(group, QPalette::Text, ToQColor(text));
+    pal.setColor(group, QPalette::Base, ToQColor(background));
+    pal.setColor(group, QPalette::Window, ToQColor(background));
+  }
+  d_->widget->setPalette(pal);
+}
+
+void Edit::SetReadOnly(bool readOnly) {
+  if (!d_->alive()) return;
+  d_->style = readOnly ? (d_->style | ES_READONLY) : (d_->style & ~ES_READONLY);
+  if (d_->multi) d_->multi->setReadOnly(readOnly);
+  if (d_->line) d_->line->setReadOnly(readOnly);
+}
+
+void Edit::Show(bool visible) {
+  if (d_->alive()) d_->widget->setVisible(visible);
+}
+
+bool Edit::IsVisible() const { return d_->alive() && d_->widget->isVisible(); }
+
+void Edit::SetText(const std::u16string& text) {
+  if (!d_->alive()) return;
+  QString s = ToQString(text);
+  d_->setting_text = true;
+  if (d_->multi) {
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    d_->multi->setPlainText(s);
+    if (d_->style & ES_AUTOVSCROLL) d_->multi->moveCursor(QTextCursor::End);
+  } else if (d_->line) {
+    d_->line->setText(s);
+  }
+  d_->setting_text = false;
+}
+
+std::u16string Edit::GetText() const {
+  if (!d_->alive()) return {};
+  QString s;
+  if (d_->multi) {
+    s = d_->multi->toPlainText();
+    s.replace(QChar('\n'), QStringLiteral("\r\n"));
+  } else if (d_->line) {
+    s = d_->line->text();
+  }
+  return FromQString(s);
+}
+
+void Edit::SetLimitText(int maxChars) {
+  if (d_->alive() && d_->line) d_->line->setMaxLength(maxChars > 0 ? maxChars : 32767);
+}
+
+void Edit::SetSel(int start, int end) {
+  if (!d_->alive()) return;
+  if (d_->line) {
+    int len = static_cast<int>(d_->line->text().size());
+    int e = end < 0 || end > len ? len : end;
+    int s = std::clamp(start, 0, e);
+    d_->line->setSelection(s, e - s);
+  } else if (d_->multi) {
+    QTextCursor c = d_->multi->textCursor();
+    int len = d_->multi->document()->characterCount() - 1;
+    int e = end < 0 || end > len ? len : end;
+    c.setPosition(std::clamp(start, 0, e));
+    c.setPosition(e, QTextCursor::KeepAnchor);
+    d_->multi->setTextCursor(c);
+  }
+}
+
+void Edit::SetFocus() {
+  if (d_->alive()) d_->widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool Edit::HasFocus() const { return d_->alive() && d_->widget->hasFocus(); }
+
+void Edit::HideCaret(bool hidden) {
+  d_->caret_hidden = hidden;
+  d_->ApplyCaret();
+}
+
+void Edit::OnChange(std::function<void()> handler) { d_->on_change = std::move(handler); }
+void Edit::OnSetFocus(std::function<void()> handler) { d_->on_set_focus = std::move(handler); }
+void Edit::OnKillFocus(std::function<void()> handler) { d_->on_kill_focus = std::move(handler); }
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#include "platform/resources.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/application.h"
+#include "platform/core/resfile.h"
+
+namespace platform {
+
+struct ResourceLibrary::Impl {
+  ResourceFile file;
+};
+
+ResourceLibrary::ResourceLibrary() = default;
+ResourceLibrary::~ResourceLibrary() = default;
+ResourceLibrary::ResourceLibrary(ResourceLibrary&&) noexcept = default;
+ResourceLibrary& ResourceLibrary::operator=(ResourceLibrary&&) noexcept = default;
+
+ResourceLibrary ResourceLibrary::Load(const std::string& name) { return LoadFile(ProgramDir() + name + ".res"); }
+
+ResourceLibrary ResourceLibrary::LoadFile(const std::string& path) {
+  ResourceLibrary lib;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return lib;
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  constexpr std::streamoff kLimit = 512LL << 20;  // far above any skin set
+  if (size <= 0 || size > kLimit) return lib;
+  in.seekg(0);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return lib;
+  if (auto file = ResourceFile::Parse(std::move(bytes))) {
+    lib.d_ = std::make_unique<Impl>();
+    lib.d_->file = std::move(*file);
+  }
+  return lib;
+}
+
+bool ResourceLibrary::IsLoaded() const { return d_ != nullptr; }
+
+Picture ResourceLibrary::LoadBitmap(int id) const {
+  if (!d_ || id < 0) return Picture();
+  auto data = d_->file.Find(ResourceType::Bitmap, static_cast<std::uint32_t>(id));
+  return data.empty() ? Picture() : Picture::FromEncoded(data.data(), data.size());
+}
+
+Picture ResourceLibrary::LoadIcon(int id) const {
+  if (!d_ || id < 0) return Picture();
+  auto data = d_->file.Find(ResourceType::Icon, static_cast<std::uint32_t>(id));
+  return data.empty() ? Picture() : Picture::FromEncoded(data.data(), data.size());
+}
+
+void ResourceLibrary::Free() { d_.reset(); }
+
+}  // namespace platform

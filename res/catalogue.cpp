@@ -1,0 +1,130 @@
+#include "res/catalogue.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "res/progress_items.h"
+
+namespace res {
+namespace {
+
+constexpr SIZE kMainSize{1260, 710};
+constexpr SIZE kKeyMapSize{630, 400};
+constexpr SIZE kFirmwareSize{385, 220};
+constexpr SIZE kBacklightSize{860, 470};
+constexpr SIZE kMultiSelectSize{870, 470};
+constexpr SIZE kVirtualSize{1250, 500};
+constexpr SIZE kTriggerSize{1250, 470};
+constexpr SIZE kTrack82Size{850, 470};
+constexpr SIZE kTriggerSetSize{385, 230};
+
+std::function<Sheet()> Plain(SIZE size, COLORREF key, std::u16string title) {
+  return [=] { return PlaceholderSheet(size, key, title); };
+}
+
+void Add(std::vector<PictureSet>& out, std::string name, PictureIds ids, std::function<Sheet()> sheet) {
+  out.push_back({std::move(name), ids, std::move(sheet)});
+}
+
+}  // namespace
+
+Sheet ProgressSheet() {
+  Sheet s;
+  s.size = progress::kSize;
+  s.key = kKeyBlue;
+  for (const auto& def : progress::kItems) {
+    Kind kind = def.kind == progress::ItemKind::CloseBox ? Kind::CloseBox
+                : def.kind == progress::ItemKind::Button ? Kind::Button
+                                                         : Kind::Label;
+    s.items.push_back({def.rect, kind, u""});
+  }
+  s.items.push_back({progress::kBar, Kind::Bar, u""});
+  return s;
+}
+
+std::vector<PictureSet> Catalogue() {
+  std::vector<PictureSet> out;
+  // Main window, by device type: background, hover, selected.
+  struct Main {
+    int type, bg, hover, selected;
+  };
+  constexpr Main kMain[] = {
+      {1, 101, 102, 103},  {2, 146, 147, 145},  {3, 149, 150, 148},  {4, 155, 156, 154},  {5, 241, 242, 240},
+      {11, 157, 165, 161}, {12, 158, 166, 162}, {13, 159, 167, 163}, {14, 160, 168, 164}, {15, 238, 239, 237},
+      {21, 187, 191, 183}, {22, 188, 192, 184}, {23, 189, 193, 185}, {24, 190, 194, 186}, {25, 232, 233, 231},
+      {26, 235, 236, 234}, {31, 207, 215, 211}, {32, 208, 216, 212}, {33, 209, 217, 213}, {34, 210, 218, 214},
+      {41, 250, 254, 246}, {42, 251, 255, 247}, {43, 252, 256, 248}, {44, 253, 257, 249},
+  };
+  for (const Main& m : kMain) {
+    Add(out, "main " + std::to_string(m.type), {m.bg, m.hover, m.selected}, Plain(kMainSize, kKeyBlue, u"Korvane"));
+  }
+  // Key settings, pages 1 to 7.
+  for (int p = 0; p < 7; ++p) {
+    Add(out, "key settings page " + std::to_string(p + 1), {107 + 3 * p, 108 + 3 * p, 109 + 3 * p},
+        Plain(kKeyMapSize, kKeyBlue, u""));
+  }
+  Add(out, "firmware", {128, 129, 130}, Plain(kFirmwareSize, kKeyBlue, u""));
+  // Backlight settings and key selection, by device type group.
+  struct Light {
+    const char* group;
+    int bg, hover, third, multi, multi_highlight, multi_third;
+  };
+  constexpr Light kLight[] = {
+      {"1-9", 131, 132, 133, 142, 143, 144},   {"14", 171, 175, 136, 172, 176, 137},
+      {"10-19", 169, 173, 134, 170, 174, 135}, {"24", 201, 205, 197, 202, 206, 198},
+      {"20-29", 199, 203, 195, 200, 204, 196}, {"34", 221, 229, 225, 222, 230, 226},
+      {"30-39", 219, 227, 223, 220, 228, 224}, {"44", 265, 269, 261, 262, 266, 258},
+      {"40-49", 263, 267, 259, 264, 268, 260},
+  };
+  for (const Light& l : kLight) {
+    Add(out, std::string("backlight ") + l.group, {l.bg, l.hover, l.third}, Plain(kBacklightSize, kKeyNearBlue, u""));
+    Add(out, std::string("key selection ") + l.group, {l.multi, l.multi_highlight, l.multi_third},
+        Plain(kMultiSelectSize, kKeyNearBlue, u""));
+  }
+  Add(out, "scroll bar", {138, -1, -1}, [] {
+    Sheet s = PlaceholderSheet({24, 200}, kKeyBlue, u"");
+    s.corner = 0;
+    return s;
+  });
+  Add(out, "progress", {139, 140, 141}, ProgressSheet);
+  Add(out, "virtual keyboard", {244, 245, 243}, Plain(kVirtualSize, kKeyBlue, u""));
+  // Trigger screen and travel monitor, by layout family.
+  struct Family {
+    const char* family;
+    int trigger, highlight, trigger_third, track, track_hover, track_selected;
+  };
+  constexpr Family kFamilies[] = {
+      {"82", 289, 290, 288, 292, 293, 291},  {"108", 301, 302, 300, 304, 305, 303},
+      {"87", 295, 296, 294, 298, 299, 297},  {"68", 283, 284, 282, 286, 287, 285},
+      {"99", 274, 275, 273, 280, 281, 279},
+  };
+  for (const Family& f : kFamilies) {
+    Add(out, std::string("trigger ") + f.family, {f.trigger, f.highlight, f.trigger_third},
+        Plain(kTriggerSize, kKeyNearBlue, u""));
+    SIZE track = std::string(f.family) == "82" ? kTrack82Size : kTriggerSize;
+    Add(out, std::string("travel monitor ") + f.family, {f.track, f.track_hover, f.track_selected},
+        Plain(track, kKeyNearBlue, u""));
+  }
+  Add(out, "trigger value editor", {277, 278, 276}, Plain(kTriggerSetSize, kKeyBlue, u""));
+  return out;
+}
+
+QImage DrawIcon(int size) {
+  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const qreal u = size / 16.0;
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(28, 31, 38));
+  p.drawRoundedRect(QRectF(0.5 * u, 3 * u, 15 * u, 10 * u), 2 * u, 2 * u);
+  p.setBrush(QColor(0, 150, 215));
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 5; ++col) {
+      p.drawRoundedRect(QRectF((1.5 + col * 2.7) * u, (4.2 + row * 2.6) * u, 2.1 * u, 2.0 * u), 0.4 * u, 0.4 * u);
+    }
+  }
+  return img;
+}
+
+}  // namespace res

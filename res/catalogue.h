@@ -1,0 +1,41 @@
+// Every picture the program loads from the resource library, by screen: the
+// ids of each screen's background, hover and selected pictures and the
+// function that draws them. A screen's drawing is one function returning its
+// sheet, fed with its item rectangles; ids without a drawing of their own get
+// a plain picture of the screen's size so the program always finds them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "res/sheet.h"
+
+namespace res {
+
+struct PictureIds {
+  int background = -1;
+  int hover = -1;     // -1: none
+  int selected = -1;  // -1: none
+};
+
+struct PictureSet {
+  std::string name;
+  PictureIds ids;
+  std::function<Sheet()> sheet;
+};
+
+std::vector<PictureSet> Catalogue();
+
+// The program icon (icon 128).
+constexpr int kIconId = 128;
+QImage DrawIcon(int size);
+
+// Screens drawn so far.
+Sheet ProgressSheet();
+
+// Colour keys of the screens.
+constexpr COLORREF kKeyBlue = RGB(0, 0, 255);
+constexpr COLORREF kKeyNearBlue = RGB(1, 3, 255);
+
+}  // namespace res

@@ -1,0 +1,239 @@
+#include "res/sheet.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace res {
+namespace {
+
+enum class State { Normal, Hover, Selected };
+
+QColor C(int r, int g, int b) { return QColor(r, g, b); }
+QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QString ToQString(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Palette of the stand-in skins: dark body, light text, one accent.
+const QColor kBody = C(28, 31, 38);
+const QColor kBodyEdge = C(74, 80, 94);
+const QColor kCap = C(52, 56, 66);
+const QColor kCapTop = C(64, 69, 81);
+const QColor kCapHover = C(70, 98, 140);
+const QColor kCapHoverTop = C(86, 118, 166);
+const QColor kAccent = C(0, 150, 215);
+const QColor kAccentTop = C(30, 178, 238);
+const QColor kText = C(214, 218, 226);
+const QColor kTextDim = C(150, 156, 168);
+
+QFont FontPx(int px) {
+  QFont f(QString::fromLatin1(SheetFontFamily()));
+  f.setPixelSize(std::max(px, 6));
+  f.setHintingPreference(QFont::PreferNoHinting);
+  f.setStyleStrategy(QFont::PreferAntialias);
+  return f;
+}
+
+// Largest font up to `px` whose text fits `width`.
+QFont FittingFont(const QString& text, int px, int width) {
+  for (int size = px; size > 6; --size) {
+    QFont f = FontPx(size);
+    if (QFontMetrics(f).horizontalAdvance(text) <= width) return f;
+  }
+  return FontPx(6);
+}
+
+void DrawCaption(QPainter& p, const QRect& r, const QString& text, const QColor& colour) {
+  if (text.isEmpty() || r.width() < 4 || r.height() < 4) return;
+  int px = std::clamp(r.height() * 2 / 5, 7, 16);
+  p.setFont(FittingFont(text, px, r.width() - 4));
+  p.setPen(colour);
+  p.drawText(r.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+void DrawKey(QPainter& p, const Item& item, State state) {
+  QRect r = ToQRect(item.rect);
+  QColor side = state == State::Selected ? kAccent : state == State::Hover ? kCapHover : kCap;
+  QColor top = state == State::Selected ? kAccentTop : state == State::Hover ? kCapHoverTop : kCapTop;
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBody);
+  p.drawRect(r);
+  QRectF cap = QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5);
+  p.setBrush(side);
+  p.drawRoundedRect(cap, 4, 4);
+  QRectF face = cap.adjusted(3, 2, -3, -5);
+  if (face.width() > 2 && face.height() > 2) {
+    p.setBrush(top);
+    p.drawRoundedRect(face, 3, 3);
+  }
+  DrawCaption(p, face.toRect(), ToQString(item.caption), state == State::Normal ? kText : C(250, 250, 250));
+}
+
+void DrawButton(QPainter& p, const Item& item, State state) {
+  QRect r = ToQRect(item.rect);
+  QColor face = state == State::Selected ? kAccent : state == State::Hover ? C(74, 82, 100) : C(48, 53, 64);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBody);
+  p.drawRect(r);
+  p.setPen(QPen(state == State::Normal ? kBodyEdge : kAccentTop, 1));
+  p.setBrush(face);
+  p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+  DrawCaption(p, r, ToQString(item.caption), kText);
+}
+
+void DrawClose(QPainter& p, const Item& item, State state) {
+  QRect r = ToQRect(item.rect);
+  p.setPen(Qt::NoPen);
+  p.setBrush(state == State::Normal ? kBody : state == State::Hover ? C(196, 52, 52) : C(150, 40, 40));
+  p.drawRect(r);
+  QRectF x = QRectF(r).adjusted(r.width() * 0.28, r.height() * 0.28, -r.width() * 0.28, -r.height() * 0.28);
+  p.setPen(QPen(state == State::Normal ? kTextDim : C(250, 250, 250), 1.6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(x.topLeft(), x.bottomRight());
+  p.drawLine(x.topRight(), x.bottomLeft());
+}
+
+void DrawTab(QPainter& p, const Item& item, State state) {
+  QRect r = ToQRect(item.rect);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBody);
+  p.drawRect(r);
+  p.setBrush(state == State::Selected ? C(44, 50, 62) : state == State::Hover ? C(56, 62, 76) : C(36, 40, 49));
+  p.drawRect(r.adjusted(1, 1, -1, 0));
+  if (state == State::Selected) p.fillRect(QRect(r.left() + 1, r.bottom() - 2, r.width() - 2, 3), kAccent);
+  DrawCaption(p, r, ToQString(item.caption), state == State::Normal ? kTextDim : kText);
+}
+
+void DrawRow(QPainter& p, const Item& item, State state) {
+  QRect r = ToQRect(item.rect);
+  p.fillRect(r, state == State::Selected ? C(0, 96, 140) : state == State::Hover ? C(46, 54, 70) : C(34, 37, 45));
+  DrawCaption(p, r, ToQString(item.caption), kText);
+}
+
+void DrawBar(QPainter& p, const Item& item, State state) {
+  QRect r = ToQRect(item.rect);
+  if (state == State::Selected) {
+    QLinearGradient g(r.topLeft(), r.topRight());
+    g.setColorAt(0, C(0, 140, 230));
+    g.setColorAt(1, C(0, 214, 160));
+    p.fillRect(r, g);
+  } else {
+    p.fillRect(r, C(14, 16, 20));
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), C(40, 44, 52));
+  }
+}
+
+void DrawPanel(QPainter& p, const Item& item, State) {
+  QRect r = ToQRect(item.rect);
+  p.fillRect(r, C(18, 20, 25));
+  p.setPen(QPen(C(54, 58, 68), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+void DrawItem(QPainter& p, const Item& item, State state) {
+  switch (item.kind) {
+    case Kind::Key: DrawKey(p, item, state); break;
+    case Kind::Button: DrawButton(p, item, state); break;
+    case Kind::CloseBox: DrawClose(p, item, state); break;
+    case Kind::Tab: DrawTab(p, item, state); break;
+    case Kind::Row: DrawRow(p, item, state); break;
+    case Kind::Bar: DrawBar(p, item, state); break;
+    case Kind::Panel: DrawPanel(p, item, state); break;
+    case Kind::Label: break;
+  }
+}
+
+// 1 inside the body (and in every item), 0 outside; decided per pixel
+// without blending, so the outline is exact.
+QImage BodyMask(const Sheet& sheet) {
+  QImage mask(sheet.size.cx, sheet.size.cy, QImage::Format_Grayscale8);
+  mask.fill(0);
+  QPainter p(&mask);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255));
+  QRect body = sheet.outline.IsEmpty() ? mask.rect() : ToQRect(sheet.outline);
+  p.drawRoundedRect(body, sheet.corner, sheet.corner);
+  for (const Item& item : sheet.items) p.fillRect(ToQRect(item.rect), QColor(255, 255, 255));
+  p.end();
+  return mask;
+}
+
+// Outside the body: exactly the key. Inside: never the key.
+void ApplyKey(QImage& img, const QImage& mask, COLORREF key) {
+  const QRgb k = qRgb(GetRValue(key), GetGValue(key), GetBValue(key));
+  const QRgb nudged = qRgb(GetRValue(key), GetGValue(key), GetBValue(key) ^ 1);
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    const uchar* m = mask.constScanLine(y);
+    for (int x = 0; x < img.width(); ++x) {
+      QRgb px = line[x] | 0xFF000000u;
+      if (!m[x]) {
+        line[x] = k;
+      } else {
+        line[x] = px == k ? nudged : px;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+const char* SheetFontFamily() { return "WenQuanYi Micro Hei"; }
+
+Pictures DrawSheet(const Sheet& sheet) {
+  Pictures out;
+  QImage base(sheet.size.cx, sheet.size.cy, QImage::Format_RGB32);
+  base.fill(kBody);
+  {
+    QPainter p(&base);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    QRect body = sheet.outline.IsEmpty() ? base.rect() : ToQRect(sheet.outline);
+    QLinearGradient g(body.topLeft(), body.bottomLeft());
+    g.setColorAt(0, C(36, 40, 49));
+    g.setColorAt(1, kBody);
+    p.setPen(QPen(kBodyEdge, 1));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(body).adjusted(0.5, 0.5, -0.5, -0.5), sheet.corner, sheet.corner);
+    if (!sheet.title.empty()) {
+      p.setFont(FontPx(15));
+      p.setPen(kText);
+      p.drawText(body.adjusted(sheet.corner, 8, -sheet.corner, 0), Qt::AlignLeft | Qt::AlignTop,
+                 ToQString(sheet.title));
+    }
+    for (const Item& item : sheet.items) DrawItem(p, item, State::Normal);
+  }
+  auto variant = [&](State state) {
+    QImage img = base.copy();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const Item& item : sheet.items) {
+      if (item.kind == Kind::Label) continue;
+      p.save();
+      p.setClipRect(ToQRect(item.rect));
+      DrawItem(p, item, state);
+      p.restore();
+    }
+    return img;
+  };
+  out.hover = variant(State::Hover);
+  out.selected = variant(State::Selected);
+  out.background = base;
+  QImage mask = BodyMask(sheet);
+  for (QImage* img : {&out.background, &out.hover, &out.selected}) ApplyKey(*img, mask, sheet.key);
+  return out;
+}
+
+Sheet PlaceholderSheet(SIZE size, COLORREF key, const std::u16string& title) {
+  Sheet s;
+  s.size = size;
+  s.key = key;
+  s.title = title;
+  return s;
+}
+
+}  // namespace res

@@ -1,0 +1,57 @@
+// Drawing stand-in skin pictures. A sheet describes one screen's picture:
+// its size, colour key, body outline and items; DrawSheet makes the
+// background, hover and selected pictures of it, all of one size:
+//  - outside the body outline every pixel is exactly the key colour;
+//  - no pixel inside the body (items included) has the key colour;
+//  - hover and selected differ from the background only inside items;
+//  - keys are keycaps with their names where the program draws no caption;
+//  - the same sheet always gives the same pixels (fixed font, no randomness).
+#pragma once
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "platform/core/types.h"
+
+namespace res {
+
+enum class Kind {
+  Key,       // a keyboard key: keycap with its caption
+  Button,    // an image button: face with its caption (empty where the program writes it)
+  CloseBox,  // the small close button at the top right
+  Tab,       // a page tab
+  Row,       // a list row: plain in the background, marked in hover and selected
+  Label,     // text the program draws: nothing of its own in the picture
+  Bar,       // a progress or range bar: an empty track, full in the selected picture
+  Panel,     // an inset area (an edit control lies over it)
+};
+
+struct Item {
+  RECT rect;
+  Kind kind;
+  std::u16string caption;  // drawn for Key, Button and Tab
+};
+
+struct Sheet {
+  SIZE size;
+  COLORREF key;
+  std::vector<Item> items;
+  int corner = 12;            // radius of the body's rounded corners
+  std::u16string title;       // drawn at the top left when the program writes none
+  RECT outline{0, 0, 0, 0};   // the body; empty: the whole picture
+};
+
+struct Pictures {
+  QImage background, hover, selected;  // Format_RGB32, all of sheet.size
+};
+
+Pictures DrawSheet(const Sheet& sheet);
+
+// A plain picture of the body alone, for ids without drawings yet.
+Sheet PlaceholderSheet(SIZE size, COLORREF key, const std::u16string& title);
+
+// The font family all pictures use.
+const char* SheetFontFamily();
+
+}  // namespace res

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "platform/draw.h"
+#include "platform/fonts.h"
+#include "platform/testing/harness.h"
+
+namespace t = platform::testing;
+
+namespace {
+
+constexpr COLORREF kBg = RGB(10, 10, 10);
+
+// Bounding box of the pixels that differ from the background; empty if none.
+RECT Ink(const platform::Canvas& c) {
+  RECT r{c.Width(), c.Height(), 0, 0};
+  for (int y = 0; y < c.Height(); ++y) {
+    for (int x = 0; x < c.Width(); ++x) {
+      if (c.Pixel(x, y) != kBg) {
+        r.left = std::min(r.left, x);
+        r.top = std::min(r.top, y);
+        r.right = std::max(r.right, x + 1);
+        r.bottom = std::max(r.bottom, y + 1);
+      }
+    }
+  }
+  return r;
+}
+
+RECT DrawInk(const std::u16string& text, RECT rect, int font, UINT format, int w = 200, int h = 80) {
+  platform::Canvas c(w, h, kBg);
+  platform::Painter p(c);
+  p.DrawText(text, rect, font, RGB(255, 255, 255), format);
+  return Ink(c);
+}
+
+class DrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override { t::EnsureApplication(); }
+};
+
+TEST(Fonts, IndexIsPixelHeightClampedToTheTable) {
+  EXPECT_EQ(platform::ClampFontIndex(-3), 0);
+  EXPECT_EQ(platform::ClampFontIndex(13), 13);
+  EXPECT_EQ(platform::ClampFontIndex(49), 49);
+  EXPECT_EQ(platform::ClampFontIndex(52), 49);
+  EXPECT_EQ(platform::FontPixelHeight(13), 13);
+  EXPECT_EQ(platform::FontPixelHeight(0), platform::kDefaultFontPixels);
+  EXPECT_EQ(platform::FontPixelHeight(60), 49);
+}
+
+TEST_F(DrawTest, FillRectCoversExactlyLeftTopInclusive) {
+  platform::Canvas c(20, 20, kBg);
+  platform::Painter p(c);
+  p.FillRect({3, 4, 7, 9}, RGB(1, 2, 3));
+  RECT ink = Ink(c);
+  EXPECT_EQ(ink, (RECT{3, 4, 7, 9}));
+  EXPECT_EQ(c.Pixel(6, 8), RGB(1, 2, 3));
+  p.Rectangle({10, 10, 15, 14}, RGB(9, 9, 9), RGB(50, 60, 70));
+  EXPECT_EQ(c.Pixel(10, 10), RGB(9, 9, 9));
+  EXPECT_EQ(c.Pixel(14, 13), RGB(9, 9, 9));
+  EXPECT_EQ(c.Pixel(12, 12), RGB(50, 60, 70));
+  EXPECT_EQ(c.Pixel(15, 12), kBg);
+}
+
+TEST_F(DrawTest, CopyAreaTakesTheSameCoordinatesAndStopsAtTheSource) {
+  platform::Canvas src(30, 30, RGB(200, 0, 0));
+  platform::Picture pic = src.Snapshot();
+  platform::Canvas c(40, 40, kBg);
+  platform::Painter p(c);
+  p.CopyArea(pic, {20, 25, 38, 38});  // beyond the 30 x 30 source
+  EXPECT_EQ(Ink(c), (RECT{20, 25, 30, 30}));
+  p.Blit(pic, {0, 0, 2, 2}, {36, 0});
+  EXPECT_EQ(c.Pixel(37, 1), RGB(200, 0, 0));
+  p.DrawPicture(platform::Picture(), 0, 0);  // a null picture draws nothing
+  EXPECT_EQ(c.Pixel(0, 0), kBg);
+}
+
+TEST_F(DrawTest, StretchIsExactAtScaleOneAndSmoothAbove) {
+  platform::Canvas src(4, 1, kBg);
+  {
+    platform::Painter p(src);
+    p.FillRect({2, 0, 4, 1}, RGB(200, 200, 200));
+  }
+  platform::Canvas same(4, 1, RGB(1, 1, 1));
+  {
+    platform::Painter p(same);
+    p.Stretch(src, {0, 0, 4, 1}, {0, 0, 4, 1});
+  }
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(same.Pixel(x, 0), src.Pixel(x, 0));
+  platform::Canvas big(8, 2, RGB(1, 1, 1));
+  {
+    platform::Painter p(big);
+    p.Stretch(src, {0, 0, 4, 1}, {0, 0, 8, 2});
+  }
+  EXPECT_EQ(big.Pixel(0, 0), kBg);
+  EXPECT_EQ(big.Pixel(7, 1), RGB(200, 200, 200));
+  int r = GetRValue(big.Pixel(3, 0));  // the edge is blended, not stepped
+  EXPECT_GT(r, 10);
+  EXPECT_LT(r, 200);
+}
+
+TEST_F(DrawTest, TextFollowsTheFormatFlagsAndClips) {
+  const RECT box{20, 10, 180, 60};
+  RECT left = DrawInk(u"Korvane", box, 13, DT_LEFT);
+  RECT centre = DrawInk(u"Korvane", box, 13, DT_CENTER);
+  RECT right = DrawInk(u"Korvane", box, 13, DT_RIGHT);
+  ASSERT_FALSE(left.IsEmpty());
+  EXPECT_LE(left.left - box.left, 2);
+  EXPECT_LE(box.right - right.right, 2);
+  EXPECT_NEAR((centre.left - box.left) - (box.right - centre.right), 0, 2);
+  EXPECT_LE(left.top - box.top, 5);  // top-aligned
+  EXPECT_EQ(left.Width(), right.Width());
+  // A second line with "\r\n"; one line with DT_SINGLELINE.
+  RECT two = DrawInk(u"Ko\r\nKo", box, 13, DT_LEFT);
+  RECT one = DrawInk(u"Ko\r\nKo", box, 13, DT_LEFT | DT_SINGLELINE);
+  EXPECT_GT(two.Height(), one.Height() + 8);
+  // Clipped to the rectangle on every side, unless told not to.
+  RECT clipped = DrawInk(u"A long caption that does not fit", {60, 20, 100, 26}, 20, DT_CENTER);
+  EXPECT_GE(clipped.left, 60);
+  EXPECT_LE(clipped.right, 100);
+  EXPECT_GE(clipped.top, 20);
+  EXPECT_LE(clipped.bottom, 26);
+  RECT unclipped = DrawInk(u"A long caption that does not fit", {60, 20, 100, 26}, 20, DT_CENTER | DT_NOCLIP);
+  EXPECT_LT(unclipped.left, 60);
+  // Korean and Chinese render.
+  EXPECT_FALSE(DrawInk(u"설정기록중", box, 17, DT_CENTER).IsEmpty());
+  EXPECT_FALSE(DrawInk(u"读写进度", box, 17, DT_CENTER).IsEmpty());
+}
+
+TEST_F(DrawTest, FontHeightGrowsWithTheIndexAndClampsAt49) {
+  RECT f13 = DrawInk(u"H", {0, 0, 200, 80}, 13, DT_LEFT);
+  RECT f26 = DrawInk(u"H", {0, 0, 200, 80}, 26, DT_LEFT);
+  EXPECT_NEAR(f26.Height(), 2 * f13.Height(), 2);
+  EXPECT_LE(f13.Height(), 13);
+  EXPECT_GE(f13.Height(), 8);
+  EXPECT_EQ(DrawInk(u"H", {0, 0, 200, 80}, 49, DT_LEFT), DrawInk(u"H", {0, 0, 200, 80}, 70, DT_LEFT));
+  EXPECT_FALSE(DrawInk(u"H", {0, 0, 200, 80}, 0, DT_LEFT).IsEmpty());
+}
+
+}  // namespace

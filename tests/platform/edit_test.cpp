@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/vkeys.h"
+#include "platform/edit.h"
+#include "platform/testing/harness.h"
+#include "platform/window.h"
+
+namespace t = platform::testing;
+
+namespace {
+
+class Host : public platform::Window {
+ protected:
+  bool OnInitDialog() override {
+    MoveWindow(10, 10, 300, 200);
+    return true;
+  }
+};
+
+class EditTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t::EnsureApplication();
+    platform::ResetQuit();
+  }
+};
+
+TEST_F(EditTest, DigitsOnlyFieldTakesDigitsAndNotifies) {
+  Host host;
+  ASSERT_TRUE(t::Show(host));
+  platform::Edit edit;
+  ASSERT_TRUE(edit.Create(host, platform::ES_NUMBER | platform::ES_CENTER | platform::ES_AUTOHSCROLL, {5, 5, 80, 25}));
+  int changes = 0;
+  edit.OnChange([&] { ++changes; });
+  int focus = 0;
+  edit.OnSetFocus([&] { ++focus; });
+  edit.SetFont(13);
+  edit.SetColors(RGB(255, 111, 0), RGB(28, 28, 28));
+  edit.SetFocus();
+  t::PumpUntil([&] { return edit.HasFocus(); }, 1000);
+  EXPECT_TRUE(edit.HasFocus());
+  EXPECT_EQ(focus, 1);
+  t::TypeText(host, u"12a3");
+  EXPECT_EQ(edit.GetText(), u"123");
+  EXPECT_EQ(changes, 3);
+  edit.SetText(u"500");  // a single-line control notifies for SetText too
+  EXPECT_EQ(changes, 4);
+  EXPECT_EQ(edit.GetRect(), (RECT{5, 5, 80, 25}));
+  edit.MoveWindow({6, 7, 50, 30});
+  EXPECT_EQ(edit.GetRect(), (RECT{6, 7, 50, 30}));
+}
+
+TEST_F(EditTest, ReadOnlyMultiLinePanel) {
+  Host host;
+  ASSERT_TRUE(t::Show(host));
+  platform::Edit panel;
+  ASSERT_TRUE(panel.Create(host, platform::ES_MULTILINE | platform::ES_READONLY | platform::ES_AUTOVSCROLL,
+                           {10, 40, 200, 120}));
+  int changes = 0;
+  panel.OnChange([&] { ++changes; });
+  panel.HideCaret(true);
+  panel.SetText(u"Upper Limit:\r\nLower Limit:\r\nThrehold:");
+  EXPECT_EQ(panel.GetText(), u"Upper Limit:\r\nLower Limit:\r\nThrehold:");
+  EXPECT_EQ(changes, 0);  // a multi-line control does not notify for SetText
+  panel.SetFocus();
+  t::PumpUntil([&] { return panel.HasFocus(); }, 1000);
+  t::TypeText(host, u"x");
+  EXPECT_EQ(panel.GetText(), u"Upper Limit:\r\nLower Limit:\r\nThrehold:");
+  panel.SetReadOnly(false);
+  panel.SetSel(0, 0);
+  t::TypeText(host, u"x");
+  EXPECT_EQ(panel.GetText().substr(0, 2), u"xU");
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(EditTest, DialogKeysStillWorkFromInsideAnEdit) {
+  class Screen : public platform::Window {
+   public:
+    platform::Edit edit;
+   protected:
+    bool OnInitDialog() override {
+      MoveWindow(10, 10, 200, 100);
+      edit.Create(*this, platform::ES_AUTOHSCROLL, {5, 5, 100, 25});
+      edit.SetFocus();
+      t::RunSoon([this] {
+        t::TypeText(*this, u"ab");
+        t::Key(*this, VK_RETURN);
+      });
+      return true;
+    }
+  };
+  Screen s;
+  EXPECT_EQ(s.DoModal(), IDOK);
+  EXPECT_EQ(s.edit.GetText(), u"");  // the control went with its window
+  EXPECT_FALSE(s.edit.IsCreated());
+}
+
+}  // namespace

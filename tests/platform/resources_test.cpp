@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/application.h"
+#include "platform/core/resfile.h"
+#include "platform/resources.h"
+#include "platform/testing/harness.h"
+
+namespace t = platform::testing;
+
+namespace {
+
+std::string WriteTemp(const std::vector<std::uint8_t>& bytes) {
+  std::string path = testing::TempDir() + "korvane-res-test.res";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { t::EnsureApplication(); }
+};
+
+TEST_F(ResourcesTest, TheGeneratedLibraryIsFoundNextToTheProgram) {
+  platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
+  ASSERT_TRUE(lib.IsLoaded()) << platform::ProgramDir();
+  platform::Picture bg = lib.LoadBitmap(139), hover = lib.LoadBitmap(140), bar = lib.LoadBitmap(141);
+  ASSERT_FALSE(bg.IsNull());
+  EXPECT_EQ(bg.Size(), hover.Size());
+  EXPECT_EQ(bg.Size(), bar.Size());
+  EXPECT_FALSE(lib.LoadIcon(128).IsNull());
+  EXPECT_FALSE(lib.LoadBitmap(128).IsNull());  // the firmware picture shares the number
+  // Every id the program loads is there.
+  for (int id : {101, 102, 103, 107, 127, 138, 145, 257, 258, 269, 273, 305}) {
+    EXPECT_FALSE(lib.LoadBitmap(id).IsNull()) << id;
+  }
+}
+
+TEST_F(ResourcesTest, MissingLibraryOrIdGivesNullPictures) {
+  platform::ResourceLibrary none = platform::ResourceLibrary::Load("No Such Library");
+  EXPECT_FALSE(none.IsLoaded());
+  EXPECT_TRUE(none.LoadBitmap(139).IsNull());
+  EXPECT_EQ(none.LoadBitmap(139).Width(), 0);
+  platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
+  EXPECT_TRUE(lib.LoadBitmap(9999).IsNull());
+  EXPECT_TRUE(lib.LoadBitmap(-1).IsNull());
+  EXPECT_TRUE(lib.LoadIcon(139).IsNull());
+  lib.Free();
+  EXPECT_TRUE(lib.LoadBitmap(139).IsNull());
+}
+
+TEST_F(ResourcesTest, MalformedContainersAreRejectedWhole) {
+  std::vector<platform::ResourceEntry> entries{{platform::ResourceType::Bitmap, 7, {1, 2, 3}},
+                                               {platform::ResourceType::Icon, 7, {4, 5}}};
+  auto good = platform::PackResources(entries);
+  auto parsed = platform::ResourceFile::Parse(good);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->Count(), 2u);
+  auto data = parsed->Find(platform::ResourceType::Icon, 7);
+  EXPECT_EQ(std::vector<std::uint8_t>(data.begin(), data.end()), (std::vector<std::uint8_t>{4, 5}));
+  EXPECT_TRUE(parsed->Find(platform::ResourceType::Bitmap, 8).empty());
+
+  auto truncated = good;
+  truncated.pop_back();  // the last entry now runs past the end
+  EXPECT_FALSE(platform::ResourceFile::Parse(truncated));
+  auto bad_magic = good;
+  bad_magic[0] = 'X';
+  EXPECT_FALSE(platform::ResourceFile::Parse(bad_magic));
+  auto huge_count = good;
+  huge_count[11] = 0x7F;
+  EXPECT_FALSE(platform::ResourceFile::Parse(huge_count));
+  EXPECT_FALSE(platform::ResourceFile::Parse({}));
+
+  // Through the loader: a broken file is no library; undecodable data no picture.
+  EXPECT_FALSE(platform::ResourceLibrary::LoadFile(WriteTemp(truncated)).IsLoaded());
+  platform::ResourceLibrary lib = platform::ResourceLibrary::LoadFile(WriteTemp(good));
+  EXPECT_TRUE(lib.IsLoaded());
+  EXPECT_TRUE(lib.LoadBitmap(7).IsNull());
+}
+
+}  // namespace

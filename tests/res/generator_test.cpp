@@ -1,0 +1,121 @@
+// The rules every stand-in picture follows.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/testing/harness.h"
+#include "res/catalogue.h"
+#include "res/progress_items.h"
+#include "res/sheet.h"
+
+namespace {
+
+QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+void CheckRules(const res::Sheet& sheet, const res::Pictures& pics, const std::string& name) {
+  const QRgb key = Rgb(sheet.key) & 0xFFFFFFu;
+  const int w = sheet.size.cx, h = sheet.size.cy;
+  for (const QImage* img : {&pics.background, &pics.hover, &pics.selected}) {
+    ASSERT_EQ(img->width(), w) << name;
+    ASSERT_EQ(img->height(), h) << name;
+    ASSERT_EQ(img->format(), QImage::Format_RGB32) << name;
+  }
+  std::vector<char> in_item(static_cast<size_t>(w) * h, 0);
+  for (const res::Item& item : sheet.items) {
+    for (int y = std::max(item.rect.top, 0); y < std::min(item.rect.bottom, h); ++y) {
+      for (int x = std::max(item.rect.left, 0); x < std::min(item.rect.right, w); ++x) {
+        in_item[static_cast<size_t>(y) * w + x] = 1;
+      }
+    }
+  }
+  for (int y = 0; y < h; ++y) {
+    auto* b = reinterpret_cast<const QRgb*>(pics.background.constScanLine(y));
+    auto* hv = reinterpret_cast<const QRgb*>(pics.hover.constScanLine(y));
+    auto* sl = reinterpret_cast<const QRgb*>(pics.selected.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      bool item = in_item[static_cast<size_t>(y) * w + x];
+      if ((b[x] & 0xFFFFFFu) == key) {
+        // See-through only in the rounded corners, never in an item.
+        ASSERT_FALSE(item) << name << " " << x << "," << y;
+        bool corner_x = x < sheet.corner || x >= w - sheet.corner;
+        bool corner_y = y < sheet.corner || y >= h - sheet.corner;
+        ASSERT_TRUE(corner_x && corner_y) << name << " " << x << "," << y;
+      }
+      if (item) {
+        ASSERT_NE(hv[x] & 0xFFFFFFu, key) << name;
+        ASSERT_NE(sl[x] & 0xFFFFFFu, key) << name;
+      } else {
+        ASSERT_EQ(hv[x], b[x]) << name << " " << x << "," << y;
+        ASSERT_EQ(sl[x], b[x]) << name << " " << x << "," << y;
+      }
+    }
+  }
+  if (sheet.corner > 0) {
+    EXPECT_EQ(pics.background.pixel(0, 0) & 0xFFFFFFu, key) << name;
+    EXPECT_EQ(pics.background.pixel(w - 1, h - 1) & 0xFFFFFFu, key) << name;
+  }
+}
+
+class GeneratorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::testing::EnsureApplication(); }
+};
+
+TEST_F(GeneratorTest, ProgressPicturesFollowTheRulesAndShowTheirItems) {
+  res::Sheet sheet = res::ProgressSheet();
+  res::Pictures pics = res::DrawSheet(sheet);
+  CheckRules(sheet, pics, "progress");
+  // The close box and the Cancel button light up; the bar is full only in the bar picture.
+  EXPECT_NE(pics.hover.pixel(369, 15), pics.background.pixel(369, 15));
+  EXPECT_NE(pics.hover.pixel(190, 195), pics.background.pixel(190, 195));
+  EXPECT_NE(pics.selected.pixel(200, 157), pics.background.pixel(200, 157));
+  EXPECT_EQ(pics.hover.pixel(200, 157), pics.background.pixel(200, 157));
+  // Deterministic.
+  res::Pictures again = res::DrawSheet(sheet);
+  EXPECT_EQ(again.background, pics.background);
+  EXPECT_EQ(again.hover, pics.hover);
+  EXPECT_EQ(again.selected, pics.selected);
+}
+
+TEST_F(GeneratorTest, EveryPictureSetFollowsTheRules) {
+  std::set<int> ids;
+  std::set<std::string> checked;  // plain pictures of one size and key look alike: check each once
+  for (const res::PictureSet& set : res::Catalogue()) {
+    for (int id : {set.ids.background, set.ids.hover, set.ids.selected}) {
+      if (id >= 0) {
+        EXPECT_TRUE(ids.insert(id).second) << "id " << id << " twice";
+      }
+    }
+    res::Sheet sheet = set.sheet();
+    std::string look = std::to_string(sheet.size.cx) + "x" + std::to_string(sheet.size.cy) + "/" +
+                       std::to_string(sheet.key) + "/" + std::to_string(sheet.items.size()) + "/" +
+                       std::to_string(sheet.title.size()) + "/" + std::to_string(sheet.corner);
+    if (sheet.items.empty() && !checked.insert(look).second) continue;
+    CheckRules(sheet, res::DrawSheet(sheet), set.name);
+  }
+  // 24 main sets, 7 pages, firmware, 18 light sets, scroll bar, progress,
+  // virtual keyboard, 10 family sets, trigger editor.
+  EXPECT_EQ(ids.size(), 24u * 3 + 21 + 3 + 18 * 3 + 1 + 3 + 3 + 10 * 3 + 3);
+}
+
+TEST_F(GeneratorTest, KeysAreKeycapsWithTheirNames) {
+  res::Sheet sheet;
+  sheet.size = {120, 60};
+  sheet.key = res::kKeyNearBlue;
+  sheet.items = {{{10, 10, 50, 50}, res::Kind::Key, u"Esc"}, {{60, 10, 100, 50}, res::Kind::Key, u""}};
+  res::Pictures pics = res::DrawSheet(sheet);
+  CheckRules(sheet, pics, "keys");
+  // The named cap carries its name on its face: it differs from the bare cap.
+  int differing = 0;
+  for (int y = 10; y < 50; ++y) {
+    for (int x = 0; x < 40; ++x) differing += pics.background.pixel(10 + x, y) != pics.background.pixel(60 + x, y);
+  }
+  EXPECT_GT(differing, 20);
+  // A key on a colour-keyed picture never shows the key colour, even when drawn in it.
+  sheet.key = RGB(64, 69, 81);  // the cap's own face colour
+  CheckRules(sheet, res::DrawSheet(sheet), "key colour on the cap");
+}
+
+}  // namespace
