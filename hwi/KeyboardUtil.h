@@ -1,0 +1,55 @@
+// The opened keyboard interface and the search for it among the system's
+// HID interfaces.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/hid/hid.h"
+
+inline constexpr int kReportSize = 65;   // report id + payload
+inline constexpr int kPayloadSize = 64;
+// Callers ask for this much; a read gives up after kMaxReadWaitMs anyway.
+inline constexpr int kReadTimeout = 100000;
+inline constexpr int kMaxReadWaitMs = 1000;
+
+class CKeyboardUtil {
+ public:
+  explicit CKeyboardUtil(const std::u16string& path);
+  virtual ~CKeyboardUtil();
+  CKeyboardUtil(const CKeyboardUtil&) = delete;
+  CKeyboardUtil& operator=(const CKeyboardUtil&) = delete;
+
+  // One whole output report; true only when every byte went out.
+  virtual bool WriteReport(const std::uint8_t* pReport, int nLength);
+  // The next input report's payload: *pLength bytes wanted in, bytes
+  // received out. Bytes the keyboard did not send are zero. A time-out
+  // (at most kMaxReadWaitMs, whatever nTimeout asks) or an empty read fails.
+  virtual bool ReadReport(std::uint8_t* pPayload, int* pLength, int nTimeout);
+
+  bool IsOpen() const { return m_hDevice != nullptr; }
+
+ protected:
+  std::unique_ptr<platform::hid::Device> m_hDevice;  // null when the path would not open
+};
+
+class CVellUtil : public CKeyboardUtil {
+ public:
+  using CKeyboardUtil::CKeyboardUtil;
+  // 62 characters from answer bytes 2..63, widened as Latin-1.
+  virtual bool ReadVersion(char16_t* pBuffer);
+  virtual bool ReadKeyTrack(char16_t* pBuffer, int nKey);
+
+ private:
+  bool Query(std::uint8_t command, std::uint8_t argument, char16_t* pBuffer);
+};
+
+// Exact path tests of the keyboard's vendor interface and of Mac mode.
+bool IsKeyboardPath(const std::u16string& path, int* pDeviceType);
+bool IsMacKeyboardPath(const std::u16string& path);
+
+std::unique_ptr<CVellUtil> OpenKeyboardDevice();
+bool FindKeyboardDevice();
+int QueryKeyboardType();
+bool FindMacKeyboard();

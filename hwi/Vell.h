@@ -1,0 +1,65 @@
+// The library's copy of the keyboard's tables and the transfers between it
+// and the keyboard.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "hwi/KeyDefine.h"
+#include "hwi/KeyboardUtil.h"
+#include "platform/core/types.h"
+
+class CKeyboardDefine {
+ public:
+  virtual ~CKeyboardDefine() = default;
+  virtual const char* GetProductID() const = 0;
+  virtual const char* GetVendorID() const = 0;
+};
+
+inline constexpr int kTableBytes = 324;    // 108 keys x 3
+inline constexpr int kCounterBytes = 432;  // 108 keys x 4
+inline constexpr int kChunkBytes = 61;     // table bytes one report carries
+// A key read takes at most this many reports: every slot once with the
+// longest macro a record can describe, and the end report.
+inline constexpr int kMaxKeyReadReports = 216 * (1 + (kMacroMaxData + 52) / 53) + 1;
+// Table reads need a handful of reports; a keyboard that keeps talking
+// without its end report is given up on after these.
+inline constexpr int kMaxTableReadReports = 1024;
+
+class CVell : public CKeyboardDefine {
+ public:
+  explicit CVell(CKeyboardUtil* pDevice);
+  ~CVell() override;
+  CVell(const CVell&) = delete;
+  CVell& operator=(const CVell&) = delete;
+
+  const char* GetProductID() const override { return "562f"; }
+  const char* GetVendorID() const override { return "0483"; }
+
+  // Slot of key index 1..108 on layer 1..2.
+  static int Slot(int nLayer, int nKey) { return (nLayer - 1) * 108 + nKey - 1; }
+
+  bool writeKeyConfigurationToDev(HWND hWnd, int nKeyCount, int nLayerCount);
+  bool readKeyDefinationFromDev(HWND hWnd);
+  bool writeKeyLightToDev();
+  bool readKeyLightFromDev();
+  bool writeKeyTriggerToDev(int nKeyCount);
+  bool readKeyTriggerFromDev();
+  bool readPressCounterFromDev();
+
+  CKeyboardUtil* m_pDevice;
+  std::array<std::unique_ptr<CKeyDefine>, 216> m_pKeyTable;
+  std::uint8_t m_byLight[kTableBytes] = {};
+  std::uint8_t m_byTrigger[kTableBytes] = {};
+  std::uint8_t m_byCounter[kCounterBytes] = {};
+
+ private:
+  bool SendCommand(std::uint8_t command);
+  bool SendPayload(const std::uint8_t* payload);
+  bool WriteTable(std::uint8_t start, std::uint8_t chunk, std::uint8_t end, const std::uint8_t* bytes, int count);
+  bool ReadTable(std::uint8_t request, std::uint8_t chunk, std::uint8_t end, std::uint8_t* table, int size);
+};
+
+// Sends an Intel-HEX text line by line; see CVellHWI::WriteFirmwareToKeyboard.
+bool WriteFirmwareLines(HWND hWnd, const char* pText, CKeyboardUtil* pDevice, int nLength);

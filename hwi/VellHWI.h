@@ -1,0 +1,100 @@
+// Korvane HWI: the program's one way to the keyboard. The program owns one
+// CVellHWI for the whole run; every call is synchronous on the caller's
+// thread, and the program never runs two exchanges at once.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "hwi/DeviceIds.h"
+#include "platform/core/types.h"
+
+class CVellUtil;
+class CVell;
+
+// One key definition crossing between program and library, as ints:
+//   normal      {0, n, code1 .. coden}
+//   continuous  {1, interval, n, code1 .. coden}
+//   macro       {2, play mode 0..2, play count, record-delay flag 0/1,
+//                interval, n, then n codes, or code and delay alternately}
+// The caller owns the buffer; kKeyConfigArraySize holds every definition the
+// program builds and the largest macro a record can carry but six events.
+inline constexpr int kKeyConfigArraySize = 65536;
+using KeyConfigArray = std::vector<int>;
+
+inline constexpr int kKeyCount = 108;   // key indexes 1..108
+inline constexpr int kLayerCount = 2;   // 0 base, 1 Fn
+inline constexpr int kKeySlotCount = kKeyCount * kLayerCount;
+
+// Element 3 (k - 1) + c for key index k: red, green, blue.
+using LightAreaArray = std::array<int, kKeyCount * 3>;
+// Element 3 (k - 1) + c for key index k: upper limit, lower limit, threshold step.
+using TriggerValueArray = std::array<int, kKeyCount * 3>;
+// Element k - 1: press counter of key index k.
+using PressCounterArray = std::array<int, kKeyCount>;
+// [0] the key index as the keyboard echoes it, [1] the key's travel.
+inline constexpr int kAnswerChars = 62;
+using KeyTrackReply = std::array<char16_t, 64>;
+
+class CVellHWI {
+ public:
+  CVellHWI();
+  ~CVellHWI();
+  // Two owners of one device would close it twice.
+  CVellHWI(const CVellHWI&) = delete;
+  CVellHWI& operator=(const CVellHWI&) = delete;
+
+  // Opens the first supported keyboard; true when a device object exists
+  // afterwards (also when its path could not be opened: the first exchange
+  // then fails). An open object answers true without looking again.
+  bool __createDev();
+  // Closes the device; the object can be opened again.
+  bool __closeDev();
+
+  // Searches the system's interfaces on every call; opens nothing.
+  bool DetectDevice();
+  int DetectDeviceType();     // 0: no keyboard
+  int DetectDeviceForMac();   // 1: a keyboard in Mac mode is present
+
+  // Writes 62 characters (no terminator added) into a buffer of at least 62.
+  bool ReadKeyboardVersion(char16_t* pBuffer);
+  bool ReadKeyTrack(KeyTrackReply& reply, int nKey);
+  // The last version read through it; empty before the first.
+  const char16_t* getHardwareVersion();
+
+  // Key definitions: layer 0 or 1, key index 1..108.
+  bool setKeyConfiguration(int nLayer, int nKey, const int* pArray, int nLength);
+  bool setKeyConfiguration(int nLayer, int nKey, const KeyConfigArray& array) {
+    return setKeyConfiguration(nLayer, nKey, array.data(), static_cast<int>(array.size()));
+  }
+  // Writes at most nCapacity ints; false when the slot's definition did not
+  // fit whole (the array then holds a consistent shorter definition).
+  bool getKeyConfiguration(int nLayer, int nKey, int* pArray, int nCapacity);
+  bool prepare();
+
+  // Posts WM_HWI_PROGRESS per key slot to hWnd (when set).
+  bool writeKeyConfigurationToDev(HWND hWnd, int nKeyCount, int nLayerCount);
+  bool readKeyDefinationFromDev(HWND hWnd);
+
+  bool setKeyboardLightArea(const LightAreaArray& light);
+  bool readKeyLightFromDev();
+  bool getKeyboardLightArea(LightAreaArray& light);
+
+  bool writeKeyTriggerToDev(const TriggerValueArray& trigger, int nKeyCount);
+  bool readKeyTriggerFromDev();
+  bool getKeyTriggerValue(TriggerValueArray& trigger);
+
+  // Reads the counters and copies them out, also when the read failed (the
+  // counters held before); the result tells whether the read succeeded.
+  bool getPressCounterFromDev(PressCounterArray& counters);
+
+  // Streams an Intel-HEX text (nLength bytes, or up to a zero byte) line by
+  // line; posts WM_HWI_PROGRESS 1..150 to hWnd (when set).
+  bool WriteFirmwareToKeyboard(const char* pText, int nLength, HWND hWnd);
+
+ private:
+  std::unique_ptr<CVellUtil> m_pDevice;
+  std::unique_ptr<CVell> m_pModel;
+  char16_t m_szVersion[64] = {};
+};

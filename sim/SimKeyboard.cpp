@@ -1,0 +1,568 @@
+#include "sim/SimKeyboard.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "hwi/DeviceIds.h"
+#include "platform/core/clock.h"
+
+namespace sim {
+namespace {
+
+using Payload = std::array<std::uint8_t, 64>;
+constexpr int kChunk = 61;
+
+int Slot(int layer, int key) { return (layer - 1) * 108 + key - 1; }
+
+}  // namespace
+
+std::array<std::uint8_t, 64> LoggedReport::payload() const {
+  Payload p{};
+  const std::size_t skip = direction == Direction::Out ? 1 : 0;
+  for (std::size_t i = skip; i < bytes.size() && i - skip < p.size(); ++i) p[i - skip] = bytes[i];
+  return p;
+}
+
+std::string DefaultModelName(int deviceType) {
+  switch (deviceType) {
+    case 1: return "VF1-MT";
+    case 2: return "QM10B PRO";
+    case 3: return "QM10S";
+    case 4: return "QM10RGB";
+    case 5: return "QM11B";
+    case 11: return "VF2-MT";
+    case 12: return "QM20B PRO";
+    case 13: return "RT20";
+    case 14: return "QM20RGB";
+    case 21: return "VF3-MS";
+    case 22: return "QM30B PRO";
+    case 23: return "RT30";
+    case 24: return "QM31";
+    case 25:
+    case 26: return "QM32B";
+    case 31: return "VF4-MS";
+    case 32: return "QM40B PRO";
+    case 33: return "QM40S";
+    case 34: return "QM40RGB";
+    case 42: return "QM50B PRO";
+    default: return "QM" + std::to_string(deviceType);
+  }
+}
+
+// One opened interface of a simulated keyboard.
+class SimDevice : public platform::hid::Device {
+ public:
+  SimDevice(std::shared_ptr<SimKeyboard> keyboard, unsigned generation)
+      : keyboard_(std::move(keyboard)), generation_(generation) {}
+  int Write(const std::uint8_t* report, std::size_t length) override {
+    return keyboard_->HostWrite(generation_, report, length);
+  }
+  int Read(std::uint8_t* payload, std::size_t capacity, int timeoutMs) override {
+    return keyboard_->HostRead(generation_, payload, capacity, timeoutMs);
+  }
+
+ private:
+  std::shared_ptr<SimKeyboard> keyboard_;
+  unsigned generation_;
+};
+
+SimKeyboard::SimKeyboard(int deviceType) : device_type_(deviceType), model_(DefaultModelName(deviceType)) {}
+
+void SimKeyboard::SetDeviceType(int deviceType) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  device_type_ = deviceType;
+  model_ = DefaultModelName(deviceType);
+}
+int SimKeyboard::DeviceType() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return device_type_;
+}
+void SimKeyboard::SetModelName(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  model_ = name;
+}
+void SimKeyboard::SetFirmwareVersion(int major, int minor) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  major_ = major;
+  minor_ = minor;
+}
+void SimKeyboard::SetVersionText(const std::string& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  version_override_ = text;
+}
+std::string SimKeyboard::DefaultVersionLocked() const {
+  char version[32];
+  std::snprintf(version, sizeof version, ";V%d.%02d.", major_, minor_);
+  return std::string(korvane::kVersionPrefix) + model_ + version;
+}
+std::string SimKeyboard::VersionText() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return version_override_.empty() ? DefaultVersionLocked() : version_override_;
+}
+void SimKeyboard::SetMacMode(bool mac) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  mac_ = mac;
+}
+bool SimKeyboard::MacMode() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return mac_;
+}
+void SimKeyboard::SetSerial(const std::string& serial) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  serial_ = serial;
+}
+void SimKeyboard::SetFault(Fault fault) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fault_ = fault;
+}
+Fault SimKeyboard::GetFault() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return fault_;
+}
+void SimKeyboard::SetShortAnswerLength(int bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  short_length_ = std::clamp(bytes, 1, 64);
+}
+int SimKeyboard::ShortAnswerLength() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return short_length_;
+}
+void SimKeyboard::SetOpenFails(bool fails) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  open_fails_ = fails;
+}
+bool SimKeyboard::OpenFails() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return open_fails_;
+}
+void SimKeyboard::UnplugAfterReports(int reports) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  unplug_after_ = reports;
+}
+
+std::array<std::uint8_t, 324> SimKeyboard::Light() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return light_;
+}
+void SimKeyboard::SetLight(const std::array<std::uint8_t, 324>& light) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  light_ = light;
+}
+std::array<std::uint8_t, 324> SimKeyboard::Trigger() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return trigger_;
+}
+void SimKeyboard::SetTrigger(const std::array<std::uint8_t, 324>& trigger) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  trigger_ = trigger;
+}
+std::array<std::uint32_t, 108> SimKeyboard::PressCounters() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::array<std::uint32_t, 108> out{};
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const std::uint8_t* b = counter_.data() + 4 * k;
+    out[k] = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+  }
+  return out;
+}
+void SimKeyboard::SetPressCounters(const std::array<std::uint32_t, 108>& counters) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (std::size_t k = 0; k < counters.size(); ++k) {
+    for (int i = 0; i < 4; ++i) counter_[4 * k + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(counters[k] >> (8 * i));
+  }
+}
+std::vector<std::array<std::uint8_t, 64>> SimKeyboard::KeyRecord(int layer, int key) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = keys_.find(Slot(layer, key));
+  return it == keys_.end() ? std::vector<Payload>{} : it->second;
+}
+void SimKeyboard::SetKeyRecord(int layer, int key, const std::vector<std::array<std::uint8_t, 64>>& packets) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (packets.empty()) {
+    keys_.erase(Slot(layer, key));
+  } else {
+    keys_[Slot(layer, key)] = packets;
+  }
+}
+void SimKeyboard::ClearKeyRecords() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  keys_.clear();
+}
+std::vector<std::vector<std::uint8_t>> SimKeyboard::FirmwareLines() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return firmware_;
+}
+void SimKeyboard::ClearFirmwareLines() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  firmware_.clear();
+}
+int SimKeyboard::TravelQueries() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return travel_queries_;
+}
+std::size_t SimKeyboard::PendingAnswers() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return answers_.size();
+}
+void SimKeyboard::QueueAnswer(const std::vector<std::uint8_t>& payload) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Payload p{};
+  std::copy_n(payload.begin(), std::min<std::size_t>(payload.size(), p.size()), p.begin());
+  answers_.push_back(p);
+}
+void SimKeyboard::ClearAnswers() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answers_.clear();
+}
+std::vector<LoggedReport> SimKeyboard::Log() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return log_;
+}
+std::vector<LoggedReport> SimKeyboard::OutReports() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<LoggedReport> out;
+  for (const LoggedReport& r : log_) {
+    if (r.direction == Direction::Out) out.push_back(r);
+  }
+  return out;
+}
+void SimKeyboard::ClearLog() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  log_.clear();
+}
+void SimKeyboard::SetLogging(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  logging_ = on;
+}
+bool SimKeyboard::Plugged() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return plugged_;
+}
+unsigned SimKeyboard::Generation() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return generation_;
+}
+void SimKeyboard::SetPlugged(bool plugged) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (plugged && !plugged_) ++generation_;
+  plugged_ = plugged;
+  if (!plugged) {
+    answers_.clear();
+    pending_slot_ = -1;
+    pending_packets_ = 0;
+    table_tag_ = 0;
+  }
+}
+
+std::vector<platform::hid::InterfaceInfo> SimKeyboard::Interfaces() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<platform::hid::InterfaceInfo> out;
+  if (!plugged_) return out;
+  const std::uint16_t vid = mac_ ? korvane::kMacVendorId : korvane::kVendorId;
+  const std::uint16_t pid = mac_ ? korvane::kMacProductIds[0] : korvane::ProductIdForDeviceType(device_type_);
+  // The keyboard's own interfaces: the boot keyboard, the vendor interface
+  // the library talks to, and the media keys.
+  for (int mi = 0; mi < 3; ++mi) {
+    platform::hid::InterfaceInfo info;
+    info.vendorId = vid;
+    info.productId = pid;
+    info.interfaceNumber = mi;
+    info.path = platform::hid::MakeInterfacePath(vid, pid, mi, "sim/" + serial_ + "/" + std::to_string(mi));
+    out.push_back(std::move(info));
+  }
+  return out;
+}
+
+std::u16string SimKeyboard::VendorPath() const {
+  auto all = Interfaces();
+  return all.size() > 1 ? all[1].path : std::u16string();
+}
+
+void SimKeyboard::QueueLocked(const Payload& payload, bool isEnd) {
+  if (fault_ == Fault::NoAnswer) return;
+  if (isEnd && fault_ == Fault::EndlessAnswer) return;
+  answers_.push_back(payload);
+}
+
+void SimKeyboard::QueueTableLocked(std::uint8_t chunkTag, const std::uint8_t* bytes, int count, std::uint8_t endTag) {
+  for (int offset = 0; offset < count; offset += kChunk) {
+    const int n = std::min(kChunk, count - offset);
+    Payload p{};
+    p[1] = chunkTag;
+    p[2] = static_cast<std::uint8_t>(n);
+    std::memcpy(p.data() + 3, bytes + offset, static_cast<std::size_t>(n));
+    QueueLocked(p);
+  }
+  Payload end{};
+  end[1] = endTag;
+  QueueLocked(end, true);
+}
+
+void SimKeyboard::HandleLocked(const std::uint8_t* p) {
+  // End reports of the colour and trigger writes carry their code everywhere.
+  if (p[0] == 0xE6 || p[0] == 0xD1) {
+    table_tag_ = 0;
+    return;
+  }
+  switch (p[1]) {
+    case 0xF9: {
+      Payload a{};
+      a[1] = 0xF9;
+      const std::string text = version_override_.empty() ? DefaultVersionLocked() : version_override_;
+      std::memcpy(a.data() + 2, text.data(), std::min<std::size_t>(text.size(), 62));
+      QueueLocked(a);
+      break;
+    }
+    case 0xCF: {
+      // Travel in tenths of a millimetre, sweeping 0..40 and back.
+      const int step = travel_queries_++ % 80;
+      Payload a{};
+      a[1] = 0xCF;
+      a[2] = p[2];
+      a[3] = static_cast<std::uint8_t>(step <= 40 ? step : 80 - step);
+      QueueLocked(a);
+      break;
+    }
+    case 0xF1:
+      pending_slot_ = -1;
+      pending_packets_ = 0;
+      break;
+    case 0xF0: {
+      const int layer = p[2], key = p[3], type = p[4];
+      if (layer < 1 || layer > 2 || key < 1 || key > 108) break;
+      const int slot = Slot(layer, key);
+      Payload packet;
+      std::memcpy(packet.data(), p, 64);
+      if (pending_packets_ > 0 && slot == pending_slot_) {
+        keys_[slot].push_back(packet);
+        --pending_packets_;
+        break;
+      }
+      keys_[slot] = {packet};
+      pending_slot_ = slot;
+      pending_packets_ = 0;
+      if (type >= 2 && type <= 4) {
+        const int length = p[9] * 256 + p[10];
+        pending_packets_ = length > 53 ? (length + 52) / 53 - 1 : 0;
+      }
+      break;
+    }
+    case 0xF6:
+      pending_slot_ = -1;
+      pending_packets_ = 0;
+      break;
+    case 0xF2: {
+      for (const auto& [slot, packets] : keys_) {
+        for (const Payload& packet : packets) QueueLocked(packet);
+      }
+      Payload end{};
+      end[0] = 0xF6;
+      QueueLocked(end, true);
+      break;
+    }
+    case 0xE1:
+    case 0xD2:
+      table_tag_ = p[1];
+      table_offset_ = 0;
+      break;
+    case 0xE0:
+    case 0xD4: {
+      const bool light = p[1] == 0xE0;
+      if (table_tag_ != (light ? 0xE1 : 0xD2)) break;
+      std::uint8_t* table = light ? light_.data() : trigger_.data();
+      const int n = std::min<int>({p[2], kChunk, 324 - table_offset_});
+      if (n > 0) std::memcpy(table + table_offset_, p + 3, static_cast<std::size_t>(n));
+      table_offset_ += std::max(n, 0);
+      break;
+    }
+    case 0xE2:
+      QueueTableLocked(0xE0, light_.data(), 324, 0xE6);
+      break;
+    case 0xD3:
+      QueueTableLocked(0xD4, trigger_.data(), 324, 0xD1);
+      break;
+    case 0xE3:
+      QueueTableLocked(0xE3, counter_.data(), 432, 0xE6);
+      break;
+    case 0x3A:
+      firmware_.emplace_back(p + 2, p + 64);
+      break;
+    default:
+      break;  // unknown requests go unanswered, as on the keyboard
+  }
+}
+
+int SimKeyboard::HostWrite(unsigned generation, const std::uint8_t* report, std::size_t length) {
+  bool unplugged_now = false;
+  std::shared_ptr<std::function<void(bool)>> notify;
+  int result = -1;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!plugged_ || generation != generation_) return -1;
+    if (logging_) log_.push_back({Direction::Out, std::vector<std::uint8_t>(report, report + length)});
+    if (length == 65 && report[0] == 0x00) {
+      HandleLocked(report + 1);
+      result = static_cast<int>(length);
+    }
+    if (unplug_after_ > 0 && --unplug_after_ == 0) {
+      unplug_after_ = -1;
+      plugged_ = false;
+      answers_.clear();
+      unplugged_now = true;
+      notify = notify_;
+    }
+  }
+  if (unplugged_now && notify && *notify) (*notify)(false);
+  return result;
+}
+
+int SimKeyboard::HostRead(unsigned generation, std::uint8_t* payload, std::size_t capacity, int timeoutMs) {
+  int wait = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!plugged_ || generation != generation_) return -1;
+    Payload answer{};
+    bool have = false;
+    if (!answers_.empty()) {
+      answer = answers_.front();
+      answers_.pop_front();
+      last_answer_ = answer;
+      have = true;
+    } else if (fault_ == Fault::EndlessAnswer) {
+      answer = last_answer_;
+      have = true;
+    }
+    if (have) {
+      std::size_t n = 64;
+      if (fault_ == Fault::ShortAnswer) n = static_cast<std::size_t>(short_length_);
+      if (fault_ == Fault::GarbledAnswer) {
+        for (auto& b : answer) {
+          noise_ = noise_ * 1103515245u + 12345u;
+          b = static_cast<std::uint8_t>(noise_ >> 16);
+        }
+      }
+      n = std::min(n, capacity);
+      std::memcpy(payload, answer.data(), n);
+      if (logging_) log_.push_back({Direction::In, std::vector<std::uint8_t>(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(n))});
+      return static_cast<int>(n);
+    }
+    wait = timeoutMs;
+  }
+  // Nothing to hand over: the read waits out its time-out.
+  if (wait > 0) platform::Sleep(static_cast<std::uint32_t>(wait));
+  return 0;
+}
+
+SimHidSystem::~SimHidSystem() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& k : keyboards_) {
+    std::lock_guard<std::mutex> klock(k->mutex_);
+    k->notify_.reset();
+  }
+}
+
+void SimHidSystem::Plug(std::shared_ptr<SimKeyboard> keyboard) {
+  if (!keyboard) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (std::find(keyboards_.begin(), keyboards_.end(), keyboard) == keyboards_.end()) keyboards_.push_back(keyboard);
+    std::lock_guard<std::mutex> klock(keyboard->mutex_);
+    keyboard->notify_ = hook_;
+  }
+  keyboard->SetPlugged(true);
+  Notify(true);
+}
+
+std::shared_ptr<SimKeyboard> SimHidSystem::Plug(int deviceType) {
+  auto keyboard = std::make_shared<SimKeyboard>(deviceType);
+  Plug(keyboard);
+  return keyboard;
+}
+
+void SimHidSystem::Unplug(const std::shared_ptr<SimKeyboard>& keyboard) {
+  if (!keyboard) return;
+  keyboard->SetPlugged(false);
+  Notify(false);
+}
+
+void SimHidSystem::Remove(const std::shared_ptr<SimKeyboard>& keyboard) {
+  if (!keyboard) return;
+  const bool wasPlugged = keyboard->Plugged();
+  keyboard->SetPlugged(false);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keyboards_.erase(std::remove(keyboards_.begin(), keyboards_.end(), keyboard), keyboards_.end());
+    std::lock_guard<std::mutex> klock(keyboard->mutex_);
+    keyboard->notify_.reset();
+  }
+  if (wasPlugged) Notify(false);
+}
+
+void SimHidSystem::AddForeignPath(const std::u16string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  foreign_.push_back(path);
+}
+
+void SimHidSystem::ClearForeignPaths() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  foreign_.clear();
+}
+
+void SimHidSystem::SetChangeCallback(ChangeCallback callback) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  callback_ = std::move(callback);
+}
+
+void SimHidSystem::Notify(bool arrived) {
+  ChangeCallback callback;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    callback = callback_;
+  }
+  if (callback) callback(arrived);
+}
+
+std::vector<platform::hid::InterfaceInfo> SimHidSystem::Enumerate() {
+  std::vector<std::shared_ptr<SimKeyboard>> keyboards;
+  std::vector<platform::hid::InterfaceInfo> out;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keyboards = keyboards_;
+    for (const std::u16string& path : foreign_) {
+      platform::hid::InterfaceInfo info;
+      info.path = path;
+      out.push_back(std::move(info));
+    }
+  }
+  for (const auto& k : keyboards) {
+    auto interfaces = k->Interfaces();
+    out.insert(out.end(), interfaces.begin(), interfaces.end());
+  }
+  return out;
+}
+
+std::unique_ptr<platform::hid::Device> SimHidSystem::Open(const std::u16string& path) {
+  std::vector<std::shared_ptr<SimKeyboard>> keyboards;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keyboards = keyboards_;
+  }
+  for (const auto& k : keyboards) {
+    for (const auto& info : k->Interfaces()) {
+      if (info.path != path) continue;
+      if (k->OpenFails()) return nullptr;
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++opens_;
+      return std::make_unique<SimDevice>(k, k->Generation());
+    }
+  }
+  return nullptr;
+}
+
+int SimHidSystem::OpenCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return opens_;
+}
+
+}  // namespace sim

@@ -1,0 +1,198 @@
+// A simulated keyboard for tests and the demo program. It speaks the
+// keyboard's side of the report protocol for any device type, keeps what the
+// keyboard would keep, logs every report in both directions and can
+// misbehave on request. It plugs in below the device library as a HID
+// backend, so the library runs unchanged on it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/hid/hid.h"
+
+namespace sim {
+
+enum class Direction { Out, In };  // Out: host to keyboard
+
+struct LoggedReport {
+  Direction direction;
+  // Out: the whole report as written (report id first, normally 65 bytes).
+  // In: the payload handed to the host (64 bytes, fewer for a short answer).
+  std::vector<std::uint8_t> bytes;
+  // The payload p[0..63] either way (zero-padded), for easy checks.
+  std::array<std::uint8_t, 64> payload() const;
+};
+
+enum class Fault {
+  None,
+  NoAnswer,        // reads wait out their time-out and get nothing
+  ShortAnswer,     // every answer arrives cut to ShortAnswerLength() bytes
+  GarbledAnswer,   // every answer's bytes are noise
+  EndlessAnswer,   // table and key reads never get their end report
+};
+
+class SimKeyboard {
+ public:
+  explicit SimKeyboard(int deviceType = 1);
+
+  // Identity. The model name defaults to the firmware file model of the type.
+  void SetDeviceType(int deviceType);
+  int DeviceType() const;
+  void SetModelName(const std::string& name);
+  void SetFirmwareVersion(int major, int minor);
+  // The whole version answer; the default is "<prefix><model>;V<major>.<minor>."
+  // with the minor in two digits.
+  void SetVersionText(const std::string& text);
+  std::string VersionText() const;
+  void SetMacMode(bool mac);
+  bool MacMode() const;
+  // A distinct tail for this keyboard's paths (several keyboards at once).
+  void SetSerial(const std::string& serial);
+
+  // Faults.
+  void SetFault(Fault fault);
+  Fault GetFault() const;
+  void SetShortAnswerLength(int bytes);
+  int ShortAnswerLength() const;
+  void SetOpenFails(bool fails);
+  bool OpenFails() const;
+  // After this many more output reports the keyboard is unplugged
+  // (the N-th report still arrives); negative: never.
+  void UnplugAfterReports(int reports);
+
+  // What the keyboard holds.
+  std::array<std::uint8_t, 324> Light() const;
+  void SetLight(const std::array<std::uint8_t, 324>& light);
+  std::array<std::uint8_t, 324> Trigger() const;
+  void SetTrigger(const std::array<std::uint8_t, 324>& trigger);
+  std::array<std::uint32_t, 108> PressCounters() const;
+  void SetPressCounters(const std::array<std::uint32_t, 108>& counters);
+  // The record packets stored for a key (layer 1..2), empty when none.
+  std::vector<std::array<std::uint8_t, 64>> KeyRecord(int layer, int key) const;
+  void SetKeyRecord(int layer, int key, const std::vector<std::array<std::uint8_t, 64>>& packets);
+  void ClearKeyRecords();
+  // Firmware lines received: the decoded bytes after 00 3A of each.
+  std::vector<std::vector<std::uint8_t>> FirmwareLines() const;
+  void ClearFirmwareLines();
+  // Travel reported for a key: moves by one step on every query.
+  int TravelQueries() const;
+
+  // Answers queued by the host's requests and not yet read.
+  std::size_t PendingAnswers() const;
+  // Queues a raw answer payload, as if the keyboard had sent it unasked.
+  void QueueAnswer(const std::vector<std::uint8_t>& payload);
+  void ClearAnswers();
+
+  // The report log.
+  std::vector<LoggedReport> Log() const;
+  std::vector<LoggedReport> OutReports() const;
+  void ClearLog();
+  void SetLogging(bool on);
+
+  bool Plugged() const;
+
+ private:
+  friend class SimHidSystem;
+  friend class SimDevice;
+
+  // Called by the opened device (lock taken inside).
+  int HostWrite(unsigned generation, const std::uint8_t* report, std::size_t length);
+  int HostRead(unsigned generation, std::uint8_t* payload, std::size_t capacity, int timeoutMs);
+  unsigned Generation() const;
+  void SetPlugged(bool plugged);
+  std::vector<platform::hid::InterfaceInfo> Interfaces() const;
+  std::u16string VendorPath() const;
+
+  void HandleLocked(const std::uint8_t* p);
+  void QueueLocked(const std::array<std::uint8_t, 64>& payload, bool isEnd = false);
+  void QueueTableLocked(std::uint8_t chunkTag, const std::uint8_t* bytes, int count, std::uint8_t endTag);
+  std::string DefaultVersionLocked() const;
+
+  // Tells the system about an unplug that the keyboard did itself.
+  std::shared_ptr<std::function<void(bool)>> notify_;
+  unsigned generation_ = 0;  // grows on every plug: old handles stay dead
+
+  mutable std::mutex mutex_;
+  int device_type_;
+  std::string model_;
+  std::string version_override_;
+  int major_ = 1;
+  int minor_ = 5;
+  bool mac_ = false;
+  std::string serial_ = "0";
+  Fault fault_ = Fault::None;
+  int short_length_ = 8;
+  bool open_fails_ = false;
+  int unplug_after_ = -1;
+  bool plugged_ = true;
+  bool logging_ = true;
+  std::uint32_t noise_ = 0x1234567u;
+
+  std::array<std::uint8_t, 324> light_{};
+  std::array<std::uint8_t, 324> trigger_{};
+  std::array<std::uint8_t, 432> counter_{};
+  std::map<int, std::vector<std::array<std::uint8_t, 64>>> keys_;  // by slot
+  // A macro record arriving over several reports.
+  int pending_slot_ = -1;
+  int pending_packets_ = 0;
+  std::uint8_t table_tag_ = 0;  // the table a write is filling
+  int table_offset_ = 0;
+  std::vector<std::vector<std::uint8_t>> firmware_;
+  int travel_queries_ = 0;
+
+  std::deque<std::array<std::uint8_t, 64>> answers_;
+  std::array<std::uint8_t, 64> last_answer_{};
+  std::vector<LoggedReport> log_;
+};
+
+// The system's HID interfaces as the library sees them on the simulator:
+// plugged keyboards (each with its interfaces mi_00, mi_01, mi_02) and any
+// further foreign paths, in the order they were added.
+class SimHidSystem : public platform::hid::Backend {
+ public:
+  SimHidSystem() = default;
+  ~SimHidSystem() override;
+
+  // Attaches a keyboard (shared with the caller, who keeps configuring it).
+  void Plug(std::shared_ptr<SimKeyboard> keyboard);
+  std::shared_ptr<SimKeyboard> Plug(int deviceType);
+  void Unplug(const std::shared_ptr<SimKeyboard>& keyboard);
+  // Unplugs the keyboard and forgets it.
+  void Remove(const std::shared_ptr<SimKeyboard>& keyboard);
+  // An interface of some other device, listed with the keyboards.
+  void AddForeignPath(const std::u16string& path);
+  void ClearForeignPaths();
+
+  // "Device arrived / left": called outside every lock, on the thread that
+  // plugged or unplugged (for unplug-after-N: the thread that wrote).
+  using ChangeCallback = std::function<void(bool arrived)>;
+  void SetChangeCallback(ChangeCallback callback);
+
+  std::vector<platform::hid::InterfaceInfo> Enumerate() override;
+  std::unique_ptr<platform::hid::Device> Open(const std::u16string& path) override;
+  int OpenCount() const;
+
+ private:
+  void Notify(bool arrived);
+
+  mutable std::mutex mutex_;
+  std::vector<std::shared_ptr<SimKeyboard>> keyboards_;
+  std::vector<std::u16string> foreign_;
+  std::shared_ptr<std::function<void(bool)>> hook_ =
+      std::make_shared<std::function<void(bool)>>([this](bool arrived) { Notify(arrived); });
+  ChangeCallback callback_;
+  int opens_ = 0;
+};
+
+// The model names of the firmware files, by device type; "QM" + type for
+// types without a file model.
+std::string DefaultModelName(int deviceType);
+
+}  // namespace sim

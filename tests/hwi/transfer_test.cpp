@@ -1,0 +1,305 @@
+#include "hwi/Vell.h"
+#include "platform/core/thread.h"
+#include "tests/hwi/HwiFixture.h"
+
+namespace hwitest {
+namespace {
+
+class Transfers : public HwiTest {
+ protected:
+  void SetUp() override { kb = Open(1); }
+  std::shared_ptr<sim::SimKeyboard> kb;
+};
+
+Payload Filled(int first, int rest) {
+  Payload p;
+  p.fill(static_cast<std::uint8_t>(rest));
+  p[0] = static_cast<std::uint8_t>(first);
+  return p;
+}
+
+TEST_F(Transfers, KeyWriteOfTheSmallFamilySendsEverySlot) {
+  ASSERT_TRUE(hwi.prepare());
+  ASSERT_TRUE(hwi.writeKeyConfigurationToDev(TestWindow(), 82, 2));
+  const auto out = OutPayloads(*kb);
+  ASSERT_EQ(out.size(), 166u);
+  EXPECT_EQ(out.front(), P({0x00, 0xF1}));
+  EXPECT_EQ(out.back(), Filled(0x00, 0xF6));
+  std::vector<WPARAM> expected;
+  std::size_t i = 1;
+  for (int layer = 1; layer <= 2; ++layer) {
+    for (int key = 1; key <= 82; ++key, ++i) {
+      EXPECT_EQ(out[i], P({0x00, 0xF0, layer, key, 0x00, 0x00}));
+      expected.push_back(static_cast<WPARAM>((layer - 1) * 108 + key - 1));
+    }
+  }
+  EXPECT_EQ(sink.ProgressValues(), expected);
+  for (const auto& post : sink.Posts()) {
+    EXPECT_EQ(post.hwnd, TestWindow());
+    EXPECT_EQ(post.lParam, 0);
+  }
+}
+
+TEST_F(Transfers, KeyWriteClampsCountsAndPostsNothingWithoutAWindow) {
+  ASSERT_TRUE(hwi.writeKeyConfigurationToDev(nullptr, 500, 9));
+  EXPECT_EQ(OutPayloads(*kb).size(), 2u + 216u);
+  kb->ClearLog();
+  ASSERT_TRUE(hwi.writeKeyConfigurationToDev(nullptr, -3, -1));
+  EXPECT_EQ(OutPayloads(*kb).size(), 2u);
+  EXPECT_TRUE(sink.Posts().empty());
+}
+
+TEST_F(Transfers, AnEmptyMacroSendsNoReportButStillPostsProgress) {
+  ASSERT_TRUE(hwi.setKeyConfiguration(0, 2, {2, 0, 1, 0, 0, 0}));
+  ASSERT_TRUE(hwi.writeKeyConfigurationToDev(TestWindow(), 3, 1));
+  const auto out = OutPayloads(*kb);
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[1], P({0x00, 0xF0, 1, 1}));
+  EXPECT_EQ(out[2], P({0x00, 0xF0, 1, 3}));
+  EXPECT_EQ(sink.ProgressValues(), (std::vector<WPARAM>{0, 1, 2}));
+}
+
+TEST_F(Transfers, KeyReadStoresWhatArrivesAndLeavesTheRest) {
+  ASSERT_TRUE(hwi.setKeyConfiguration(0, 1, {0, 1, 4}));
+  kb->SetKeyRecord(2, 5, {P({0x00, 0xF0, 2, 5, 0x00, 0x01, 0x2A})});
+  ASSERT_TRUE(hwi.readKeyDefinationFromDev(TestWindow()));
+  EXPECT_EQ(OutPayloads(*kb), std::vector<Payload>{P({0x00, 0xF2})});
+  EXPECT_EQ(sink.ProgressValues(), std::vector<WPARAM>{112});
+  int a[4] = {};
+  ASSERT_TRUE(hwi.getKeyConfiguration(1, 5, a, 4));
+  EXPECT_EQ(std::vector<int>(a, a + 3), (std::vector<int>{0, 1, 0x2A}));
+  ASSERT_TRUE(hwi.getKeyConfiguration(0, 1, a, 4));
+  EXPECT_EQ(std::vector<int>(a, a + 3), (std::vector<int>{0, 1, 4}));
+}
+
+TEST_F(Transfers, KeyReadEndsOnTheFirstByteAndSkipsOtherReports) {
+  kb->SetFault(sim::Fault::NoAnswer);  // only what is queued below arrives
+  kb->QueueAnswer({0x00, 0xF6, 0xF6, 0xF6});      // the write's end form: skipped
+  kb->QueueAnswer({0x00, 0xF0, 3, 1, 0, 1, 9});   // layer 3
+  kb->QueueAnswer({0x00, 0xF0, 1, 0, 0, 1, 9});   // key 0
+  kb->QueueAnswer({0x00, 0xF0, 1, 109, 0, 1, 9}); // key 109
+  kb->QueueAnswer({0x00, 0xF0, 1, 1, 5, 1, 9});   // type 5
+  kb->QueueAnswer({0x00, 0xE0, 1, 1, 0, 1, 9});   // another table's chunk
+  kb->QueueAnswer({0xF6, 0xF0, 1, 2, 0, 1, 9});   // the end, whatever follows
+  ASSERT_TRUE(hwi.setKeyConfiguration(0, 1, {0, 1, 4}));
+  ASSERT_TRUE(hwi.readKeyDefinationFromDev(TestWindow()));
+  EXPECT_TRUE(sink.Posts().empty());
+  int a[4] = {};
+  ASSERT_TRUE(hwi.getKeyConfiguration(0, 1, a, 4));
+  EXPECT_EQ(std::vector<int>(a, a + 3), (std::vector<int>{0, 1, 4}));
+  ASSERT_TRUE(hwi.getKeyConfiguration(0, 2, a, 4));
+  EXPECT_EQ(std::vector<int>(a, a + 2), (std::vector<int>{0, 0}));
+  EXPECT_TRUE(clock.Sleeps().empty());
+}
+
+TEST_F(Transfers, AMacroRecordReadsItsContinuationReports) {
+  // 80 data bytes: two packets; the second is taken whatever its tag.
+  Payload first = P({0x00, 0xF0, 1, 3, 2, 1, 0, 0, 10, 0, 80});
+  for (int i = 11; i < 64; ++i) first[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+  Payload second = P({0x55, 0x55});
+  second[11] = 99;
+  kb->SetFault(sim::Fault::NoAnswer);
+  kb->QueueAnswer(std::vector<std::uint8_t>(first.begin(), first.end()));
+  kb->QueueAnswer(std::vector<std::uint8_t>(second.begin(), second.end()));
+  kb->QueueAnswer({0xF6});
+  ASSERT_TRUE(hwi.readKeyDefinationFromDev(nullptr));
+  std::vector<int> a(100);
+  ASSERT_TRUE(hwi.getKeyConfiguration(0, 3, a.data(), 100));
+  EXPECT_EQ(a[5], 80);
+  EXPECT_EQ(a[6], 11);
+  EXPECT_EQ(a[6 + 52], 63);
+  EXPECT_EQ(a[6 + 53], 99);
+}
+
+TEST_F(Transfers, AMissingContinuationFailsAndEmptiesTheSlot) {
+  ASSERT_TRUE(hwi.setKeyConfiguration(0, 3, {0, 1, 4}));
+  kb->SetFault(sim::Fault::NoAnswer);
+  kb->QueueAnswer({0x00, 0xF0, 1, 3, 2, 1, 0, 0, 10, 0, 80});
+  EXPECT_FALSE(hwi.readKeyDefinationFromDev(nullptr));
+  int a[4] = {};
+  ASSERT_TRUE(hwi.getKeyConfiguration(0, 3, a, 4));
+  EXPECT_EQ(std::vector<int>(a, a + 2), (std::vector<int>{0, 0}));
+  EXPECT_EQ(clock.Sleeps(), std::vector<std::uint32_t>{1000});
+}
+
+TEST_F(Transfers, ColourWriteReportsAndReadBack) {
+  LightAreaArray light{};
+  for (int i = 0; i < 324; ++i) light[static_cast<std::size_t>(i)] = 0x100 + i;  // only the low byte goes
+  ASSERT_TRUE(hwi.setKeyboardLightArea(light));
+  const auto out = OutPayloads(*kb);
+  ASSERT_EQ(out.size(), 8u);
+  EXPECT_EQ(out[0], P({0x00, 0xE1}));
+  for (int c = 0; c < 6; ++c) {
+    const int n = c < 5 ? 61 : 19;
+    EXPECT_EQ(out[static_cast<std::size_t>(1 + c)][1], 0xE0);
+    EXPECT_EQ(out[static_cast<std::size_t>(1 + c)][2], n);
+    EXPECT_EQ(out[static_cast<std::size_t>(1 + c)][3], (61 * c) & 0xFF);
+    EXPECT_EQ(out[static_cast<std::size_t>(1 + c)][static_cast<std::size_t>(3 + n)], 0);
+  }
+  Payload end;
+  end.fill(0xE6);
+  EXPECT_EQ(out[7], end);
+  const auto stored = kb->Light();
+  for (int i = 0; i < 324; ++i) EXPECT_EQ(stored[static_cast<std::size_t>(i)], i & 0xFF);
+
+  std::array<std::uint8_t, 324> other{};
+  other[0] = 7;
+  other[323] = 200;
+  kb->SetLight(other);
+  kb->ClearLog();
+  ASSERT_TRUE(hwi.readKeyLightFromDev());
+  EXPECT_EQ(OutPayloads(*kb), std::vector<Payload>{P({0x00, 0xE2})});
+  LightAreaArray back{};
+  ASSERT_TRUE(hwi.getKeyboardLightArea(back));
+  EXPECT_EQ(back[0], 7);
+  EXPECT_EQ(back[1], 0);
+  EXPECT_EQ(back[323], 200);
+  EXPECT_TRUE(sink.Posts().empty());
+}
+
+TEST_F(Transfers, TriggerWriteSendsTheFamilysKeysOnly) {
+  TriggerValueArray trigger{};
+  for (int i = 0; i < 324; ++i) trigger[static_cast<std::size_t>(i)] = i % 40;
+  ASSERT_TRUE(hwi.writeKeyTriggerToDev(trigger, 68));
+  const auto out = OutPayloads(*kb);
+  ASSERT_EQ(out.size(), 6u);
+  EXPECT_EQ(out[0], P({0x00, 0xD2}));
+  const int sizes[] = {61, 61, 61, 21};
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(out[static_cast<std::size_t>(1 + c)][1], 0xD4);
+    EXPECT_EQ(out[static_cast<std::size_t>(1 + c)][2], sizes[c]);
+  }
+  Payload end;
+  end.fill(0xD1);
+  EXPECT_EQ(out[5], end);
+  // All 324 are kept in the library, whatever was sent.
+  TriggerValueArray back{};
+  ASSERT_TRUE(hwi.getKeyTriggerValue(back));
+  EXPECT_EQ(back, trigger);
+
+  kb->ClearLog();
+  ASSERT_TRUE(hwi.writeKeyTriggerToDev(trigger, 0));
+  EXPECT_EQ(OutPayloads(*kb).size(), 2u);
+  kb->ClearLog();
+  ASSERT_TRUE(hwi.writeKeyTriggerToDev(trigger, 1000));
+  EXPECT_EQ(OutPayloads(*kb).size(), 8u);
+
+  std::array<std::uint8_t, 324> values{};
+  values[5] = 33;
+  kb->SetTrigger(values);
+  ASSERT_TRUE(hwi.readKeyTriggerFromDev());
+  ASSERT_TRUE(hwi.getKeyTriggerValue(back));
+  EXPECT_EQ(back[5], 33);
+  EXPECT_EQ(back[6], 0);
+}
+
+TEST_F(Transfers, PressCountersAreLittleEndian) {
+  std::array<std::uint32_t, 108> counters{};
+  counters[0] = 0x01020304;
+  counters[107] = 0x7FFFFFFF;
+  kb->SetPressCounters(counters);
+  PressCounterArray out{};
+  ASSERT_TRUE(hwi.getPressCounterFromDev(out));
+  EXPECT_EQ(OutPayloads(*kb), std::vector<Payload>{P({0x00, 0xE3})});
+  EXPECT_EQ(out[0], 0x01020304);
+  EXPECT_EQ(out[1], 0);
+  EXPECT_EQ(out[107], 0x7FFFFFFF);
+  // A failed read still hands out what was held before.
+  kb->SetFault(sim::Fault::NoAnswer);
+  PressCounterArray again{};
+  EXPECT_FALSE(hwi.getPressCounterFromDev(again));
+  EXPECT_EQ(again, out);
+}
+
+TEST_F(Transfers, ChunksAreBoundedByTheReportAndTheTable) {
+  kb->SetFault(sim::Fault::NoAnswer);
+  Payload big = P({0x00, 0xE3, 0xFF});  // claims 255 bytes: 61 taken
+  big.fill(1);
+  big[0] = 0;
+  big[1] = 0xE3;
+  big[2] = 0xFF;
+  for (int i = 0; i < 9; ++i) kb->QueueAnswer(std::vector<std::uint8_t>(big.begin(), big.end()));
+  kb->QueueAnswer({0x00, 0xE6});
+  PressCounterArray out{};
+  ASSERT_TRUE(hwi.getPressCounterFromDev(out));
+  EXPECT_EQ(out[107], 0x01010101);
+  // Fewer bytes leave the rest as they were.
+  kb->QueueAnswer({0x00, 0xE3, 4, 9, 0, 0, 0});
+  kb->QueueAnswer({0x00, 0xE6});
+  ASSERT_TRUE(hwi.getPressCounterFromDev(out));
+  EXPECT_EQ(out[0], 9);
+  EXPECT_EQ(out[1], 0x01010101);
+}
+
+TEST_F(Transfers, AKeyboardThatNeverEndsCannotHoldAReadForever) {
+  kb->SetFault(sim::Fault::EndlessAnswer);
+  kb->QueueAnswer({0x00, 0xE0, 61, 1});
+  EXPECT_FALSE(hwi.readKeyLightFromDev());
+  kb->QueueAnswer({0x00, 0xF0, 1, 1, 0, 1, 4});
+  EXPECT_FALSE(hwi.readKeyDefinationFromDev(nullptr));
+  EXPECT_FALSE(hwi.readKeyTriggerFromDev());
+  PressCounterArray out{};
+  EXPECT_FALSE(hwi.getPressCounterFromDev(out));
+  EXPECT_TRUE(clock.Sleeps().empty());
+}
+
+TEST_F(Transfers, NoAnswerFailsEveryReadAfterOneBoundedWait) {
+  kb->SetFault(sim::Fault::NoAnswer);
+  EXPECT_FALSE(hwi.readKeyDefinationFromDev(nullptr));
+  EXPECT_FALSE(hwi.readKeyLightFromDev());
+  EXPECT_FALSE(hwi.readKeyTriggerFromDev());
+  EXPECT_EQ(clock.Sleeps(), (std::vector<std::uint32_t>{1000, 1000, 1000}));
+}
+
+TEST_F(Transfers, GarbledAnswersEndEveryReadWithoutHarm) {
+  kb->SetFault(sim::Fault::GarbledAnswer);
+  kb->SetKeyRecord(1, 1, {P({0x00, 0xF0, 1, 1, 0, 1, 4})});
+  hwi.readKeyDefinationFromDev(nullptr);
+  hwi.readKeyLightFromDev();
+  hwi.readKeyTriggerFromDev();
+  PressCounterArray out{};
+  hwi.getPressCounterFromDev(out);
+  SUCCEED();
+}
+
+TEST_F(Transfers, UnpluggingMidTransferFailsWithoutTheEndReport) {
+  LightAreaArray light{};
+  kb->UnplugAfterReports(3);
+  EXPECT_FALSE(hwi.setKeyboardLightArea(light));
+  auto out = OutPayloads(*kb);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[2][1], 0xE0);
+
+  system.Unplug(kb);
+  system.Plug(kb);
+  ASSERT_TRUE(hwi.__closeDev());
+  ASSERT_TRUE(hwi.__createDev());
+  kb->ClearLog();
+  kb->UnplugAfterReports(10);
+  EXPECT_FALSE(hwi.writeKeyConfigurationToDev(TestWindow(), 82, 2));
+  EXPECT_EQ(OutPayloads(*kb).size(), 10u);
+  EXPECT_EQ(sink.ProgressValues().size(), 9u);  // the tenth report was the ninth slot
+  EXPECT_FALSE(hwi.readKeyDefinationFromDev(nullptr));
+}
+
+TEST_F(Transfers, AWorkerThreadTransfersWhileTheTestWaits) {
+  struct Job {
+    CVellHWI* hwi;
+    bool result = false;
+  } job{&hwi};
+  platform::Thread worker;
+  ASSERT_TRUE(worker.Start(
+      [](void* p) -> unsigned {
+        auto* j = static_cast<Job*>(p);
+        j->result = j->hwi->writeKeyConfigurationToDev(TestWindow(), 108, 2) && j->hwi->readKeyDefinationFromDev(TestWindow());
+        return 0;
+      },
+      &job));
+  worker.Join();
+  EXPECT_TRUE(job.result);
+  EXPECT_EQ(sink.ProgressValues().size(), 216u + 216u);
+  EXPECT_EQ(kb->OutReports().size(), 219u);
+}
+
+}  // namespace
+}  // namespace hwitest
