@@ -84,6 +84,9 @@ class CAppData {
   bool ReadPressCounters();
   bool ReadPressCounters(DeviceTables& tables);
 
+  // The device library's array for one slot's assignment (mode above 0).
+  KeyConfigArray BuildKeyConfigArray(int mode, int hwCode, const CItemList& list) const;
+
   // A copy of the transferable parts, and copying parts of one back.
   DeviceTables SnapshotTables() const;
   void ApplyTables(const DeviceTables& tables, unsigned parts);

@@ -44,52 +44,6 @@ CItemList NewContentList(int viewSize) {
 int ClampKeyCount(int n) { return std::clamp(n, 0, MAX_KEY_COUNT); }
 
 template <class Tables>
-std::vector<int> KeyArrayOfSlot(const CAppData& names, const Tables& t, std::size_t slot) {
-  const int mode = t.m_nMode[slot];
-  const CItemList& list = t.m_listComboKey[slot];
-  const int n = list.GetCount();
-  auto codes = [&](std::vector<int>& a) {
-    for (const std::u16string& text : list.m_items) a.push_back(names.ItemTextToCode(text));
-  };
-  std::vector<int> a;
-  switch (mode) {
-    case KEYMODE_COMBO:
-      a = {0, n};
-      codes(a);
-      break;
-    case KEYMODE_MACRO: {
-      const int play = list.m_nPlayMode;
-      const int count = play == 0 ? list.m_nCycles : 0;
-      if (list.m_bIsAutoInterval) {
-        a = {2, play, count, 0, list.m_nDelay, n};
-        codes(a);
-      } else {
-        // Events and their delays alternate; a list ending on an event gets a
-        // last delay of 0.
-        a = {2, play, count, 1, 0, (n + 1) / 2};
-        codes(a);
-        if (n % 2 == 1) a.push_back(0);
-      }
-      break;
-    }
-    case KEYMODE_EMULATE:
-      a = {1, list.m_nDelay, n};
-      codes(a);
-      break;
-    default: {
-      const int code = t.m_nHWCode[slot];
-      if (code == kDoubleClick) {
-        a = {0, 2, kLeftClick, kLeftClick};
-      } else {
-        a = {0, 1, code};
-      }
-      break;
-    }
-  }
-  return a;
-}
-
-template <class Tables>
 bool WriteKeys(CAppData& app, HWND hWnd, int nKeyCount, const Tables& t) {
   const int keys = ClampKeyCount(nKeyCount);
   bool ok = app.m_hwi.prepare();
@@ -97,7 +51,7 @@ bool WriteKeys(CAppData& app, HWND hWnd, int nKeyCount, const Tables& t) {
     for (int k = 1; k <= keys; ++k) {
       const auto slot = static_cast<std::size_t>(KeySlot(k, layer));
       if (t.m_nMode[slot] <= 0) continue;  // sent as an empty record
-      const std::vector<int> a = KeyArrayOfSlot(app, t, slot);
+      const KeyConfigArray a = app.BuildKeyConfigArray(t.m_nMode[slot], t.m_nHWCode[slot], t.m_listComboKey[slot]);
       ok = app.m_hwi.setKeyConfiguration(layer, k, a.data(), static_cast<int>(a.size())) && ok;
     }
   }
@@ -169,6 +123,47 @@ void StoreKeyArray(const CAppData& names, DeviceTables& t, std::size_t slot, con
 }
 
 }  // namespace
+
+KeyConfigArray CAppData::BuildKeyConfigArray(int mode, int hwCode, const CItemList& list) const {
+  const int n = list.GetCount();
+  auto codes = [&](KeyConfigArray& a) {
+    for (const std::u16string& text : list.m_items) a.push_back(ItemTextToCode(text));
+  };
+  KeyConfigArray a;
+  switch (mode) {
+    case KEYMODE_COMBO:
+      a = {0, n};
+      codes(a);
+      break;
+    case KEYMODE_MACRO: {
+      const int play = list.m_nPlayMode;
+      const int count = play == 0 ? list.m_nCycles : 0;
+      if (list.m_bIsAutoInterval) {
+        a = {2, play, count, 0, list.m_nDelay, n};
+        codes(a);
+      } else {
+        // Events and their delays alternate; a list ending on an event gets a
+        // last delay of 0.
+        a = {2, play, count, 1, 0, (n + 1) / 2};
+        codes(a);
+        if (n % 2 == 1) a.push_back(0);
+      }
+      break;
+    }
+    case KEYMODE_EMULATE:
+      a = {1, list.m_nDelay, n};
+      codes(a);
+      break;
+    default:
+      if (hwCode == kDoubleClick) {
+        a = {0, 2, kLeftClick, kLeftClick};
+      } else {
+        a = {0, 1, hwCode};
+      }
+      break;
+  }
+  return a;
+}
 
 bool CAppData::WriteKeysToDevice(HWND hWnd, int nKeyCount) { return WriteKeys(*this, hWnd, nKeyCount, *this); }
 
