@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "app/core/app_data.h"
 #include "platform/core/clock.h"
@@ -12,6 +14,41 @@
 #include "sim/SimKeyboard.h"
 
 namespace apptest {
+
+// A fake clock whose sleeps can be held: while the gate is closed every
+// sleeper waits, so a test can act while a worker stands still.
+class GateClock : public platform::FakeClock {
+ public:
+  void Sleep(std::uint32_t ms) override {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      ++sleepers_;
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return open_; });
+      --sleepers_;
+    }
+    platform::FakeClock::Sleep(ms);
+  }
+  void Close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = false;
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  int Sleepers() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sleepers_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = true;
+  int sleepers_ = 0;
+};
 
 class AppDataTest : public ::testing::Test {
  protected:
@@ -35,7 +72,7 @@ class AppDataTest : public ::testing::Test {
   static std::u16string Name(int code) { return theAppData.GetDeviceCodeName(code); }
 
   sim::SimHidSystem system;
-  platform::FakeClock clock;
+  GateClock clock;
 
  private:
   platform::hid::ScopedBackend backend_;
