@@ -136,8 +136,9 @@ bool CVell::ReadTable(std::uint8_t request, std::uint8_t chunk, std::uint8_t end
     if (!m_pDevice->ReadReport(p, &length, kReadTimeout)) return false;
     if (p[1] == end) return true;
     if (p[1] != chunk) continue;
-    // No chunk is longer than a report carries, and nothing lands past the table.
-    const int n = std::min<int>(p[2], kChunkBytes);
+    // No chunk is longer than a report carries or than what arrived, and
+    // nothing lands past the table.
+    const int n = std::clamp(std::min<int>(p[2], kChunkBytes), 0, length - 3);
     const int take = std::clamp(size - offset, 0, n);
     std::memcpy(table + offset, p + 3, static_cast<std::size_t>(take));
     offset += take;

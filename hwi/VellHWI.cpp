@@ -34,7 +34,7 @@ bool CVellHWI::ReadKeyboardVersion(char16_t* pBuffer) {
 }
 
 bool CVellHWI::ReadKeyTrack(KeyTrackReply& reply, int nKey) {
-  if (!m_pDevice || nKey < 1 || nKey > kKeyCount) return false;
+  if (!m_pDevice || nKey < 1 || nKey > korvane::kKeyCount) return false;
   return m_pDevice->ReadKeyTrack(reply.data(), nKey);
 }
 
@@ -44,7 +44,7 @@ const char16_t* CVellHWI::getHardwareVersion() {
 }
 
 bool CVellHWI::setKeyConfiguration(int nLayer, int nKey, const int* pArray, int nLength) {
-  if (!m_pModel || nLayer < 0 || nLayer > 1 || nKey < 1 || nKey > kKeyCount) return false;
+  if (!m_pModel || nLayer < 0 || nLayer > 1 || nKey < 1 || nKey > korvane::kKeyCount) return false;
   std::unique_ptr<CKeyDefine> def = KeyDefineFromArray(nKey, nLayer + 1, pArray, nLength);
   if (!def) return false;
   m_pModel->m_pKeyTable[static_cast<std::size_t>(CVell::Slot(nLayer + 1, nKey))] = std::move(def);
@@ -52,7 +52,7 @@ bool CVellHWI::setKeyConfiguration(int nLayer, int nKey, const int* pArray, int 
 }
 
 bool CVellHWI::getKeyConfiguration(int nLayer, int nKey, int* pArray, int nCapacity) {
-  if (!m_pModel || !pArray || nLayer < 0 || nLayer > 1 || nKey < 1 || nKey > kKeyCount) return false;
+  if (!m_pModel || !pArray || nLayer < 0 || nLayer > 1 || nKey < 1 || nKey > korvane::kKeyCount) return false;
   bool whole = false;
   const CKeyDefine* def = m_pModel->m_pKeyTable[static_cast<std::size_t>(CVell::Slot(nLayer + 1, nKey))].get();
   return KeyDefineToArray(def, pArray, nCapacity, &whole) >= 0 && whole;
@@ -101,7 +101,7 @@ bool CVellHWI::getKeyTriggerValue(TriggerValueArray& trigger) {
 bool CVellHWI::getPressCounterFromDev(PressCounterArray& counters) {
   if (!m_pModel) return false;
   const bool read = m_pModel->readPressCounterFromDev();
-  for (int k = 0; k < kKeyCount; ++k) {
+  for (int k = 0; k < korvane::kKeyCount; ++k) {
     const std::uint8_t* b = m_pModel->m_byCounter + 4 * k;
     const std::uint32_t value = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
     counters[static_cast<std::size_t>(k)] = static_cast<int>(value);

@@ -13,28 +13,32 @@
 class CVellUtil;
 class CVell;
 
+namespace korvane {
+inline constexpr int kKeyCount = 108;    // key indexes 1..108
+inline constexpr int kLayerCount = 2;    // 0 base, 1 Fn
+inline constexpr int kKeySlotCount = kKeyCount * kLayerCount;
+inline constexpr int kAnswerChars = 62;  // characters of a version or travel answer
+// Holds every definition the program builds; the largest macro a record can
+// describe needs 65541 ints and comes back cut (getKeyConfiguration).
+inline constexpr int kKeyConfigArraySize = 65536;
+}  // namespace korvane
+
 // One key definition crossing between program and library, as ints:
 //   normal      {0, n, code1 .. coden}
 //   continuous  {1, interval, n, code1 .. coden}
 //   macro       {2, play mode 0..2, play count, record-delay flag 0/1,
-//                interval, n, then n codes, or code and delay alternately}
-// The caller owns the buffer; kKeyConfigArraySize holds every definition the
-// program builds and the largest macro a record can carry but six events.
-inline constexpr int kKeyConfigArraySize = 65536;
+//                interval, n, then n codes, or code and delay alternately
+//                (the last event's delay left out when the library writes)}
+// The caller owns the buffer.
 using KeyConfigArray = std::vector<int>;
-
-inline constexpr int kKeyCount = 108;   // key indexes 1..108
-inline constexpr int kLayerCount = 2;   // 0 base, 1 Fn
-inline constexpr int kKeySlotCount = kKeyCount * kLayerCount;
-
 // Element 3 (k - 1) + c for key index k: red, green, blue.
-using LightAreaArray = std::array<int, kKeyCount * 3>;
+using LightAreaArray = std::array<int, korvane::kKeyCount * 3>;
 // Element 3 (k - 1) + c for key index k: upper limit, lower limit, threshold step.
-using TriggerValueArray = std::array<int, kKeyCount * 3>;
+using TriggerValueArray = std::array<int, korvane::kKeyCount * 3>;
 // Element k - 1: press counter of key index k.
-using PressCounterArray = std::array<int, kKeyCount>;
-// [0] the key index as the keyboard echoes it, [1] the key's travel.
-inline constexpr int kAnswerChars = 62;
+using PressCounterArray = std::array<int, korvane::kKeyCount>;
+// [0] the key index as the keyboard echoes it, [1] the key's travel; 62
+// characters are written.
 using KeyTrackReply = std::array<char16_t, 64>;
 
 class CVellHWI {
@@ -60,7 +64,8 @@ class CVellHWI {
   // Writes 62 characters (no terminator added) into a buffer of at least 62.
   bool ReadKeyboardVersion(char16_t* pBuffer);
   bool ReadKeyTrack(KeyTrackReply& reply, int nKey);
-  // The last version read through it; empty before the first.
+  // Reads the version into the object's own buffer and returns it; a failed
+  // read leaves the text before it (empty until the first success).
   const char16_t* getHardwareVersion();
 
   // Key definitions: layer 0 or 1, key index 1..108.

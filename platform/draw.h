@@ -84,6 +84,10 @@ class Painter {
   // Smooth stretch of `from` of the source to `to`; at equal sizes an exact copy.
   void Stretch(const Picture& source, const RECT& from, const RECT& to);
   void Stretch(const Canvas& source, const RECT& from, const RECT& to);
+  // The same for a picture with a colour key: pixels of that colour are not
+  // blended with their neighbours, so the outline stays crisp and no tinted
+  // fringe of the key colour shows around a see-through area.
+  void StretchKeyed(const Canvas& source, const RECT& from, const RECT& to, COLORREF key);
 
   // Fills exactly [left, right) x [top, bottom).
   void FillRect(const RECT& rect, COLORREF colour);

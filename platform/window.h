@@ -12,6 +12,7 @@
 namespace platform {
 
 class Painter;
+class Picture;
 class WindowWidget;
 
 class Window {
@@ -49,6 +50,7 @@ class Window {
   RECT GetClientRect() const;
   RECT GetWindowRect() const;  // screen coordinates
   void MoveWindow(int x, int y, int width, int height, bool repaint = true);
+  void MoveWindow(const RECT& r, bool repaint = true) { MoveWindow(r.left, r.top, r.Width(), r.Height(), repaint); }
   // Centres over the owner when it is visible and not minimised, else over
   // the work area of the primary screen; keeps the window inside that area.
   void CenterWindow();
@@ -69,7 +71,15 @@ class Window {
   void EnableWindow(bool enable);
   bool IsWindowEnabled() const;
   void SetWindowText(const std::u16string& title);
+  // The icon the system shows for the window (task bar, minimised).
+  void SetIcon(const Picture& icon);
   void SetForegroundWindow();
+
+  // The window's one tooltip: while active it shows `text` near the pointer
+  // after `delayMs`; deactivating hides it.
+  void SetToolTipStyle(COLORREF text, COLORREF background, int delayMs);
+  void ActivateToolTip(const std::u16string& text);
+  void DeactivateToolTip();
 
   // Pixels of exactly this colour are not shown and let clicks through.
   void SetColorKey(COLORREF key);
@@ -130,6 +140,9 @@ void ResetQuit();
 
 // Dispatches the events that are pending now, without waiting.
 void PumpPending();
+
+// The pointer's position in screen coordinates.
+POINT GetCursorPos();
 
 // Size of the primary screen in physical pixels.
 SIZE GetScreenSize();

@@ -9,5 +9,6 @@ cmake --build build/release -j "$(nproc)"
 if [ -x build/release/bin/korvane-demo ]; then
   exec build/release/bin/korvane-demo "$@"
 fi
-echo "The demo program is not built yet." >&2
-exit 1
+# Until the program's screens exist: the skinned test screen on the
+# generated pictures.
+exec build/release/bin/korvane_skin_preview 1

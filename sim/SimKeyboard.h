@@ -2,7 +2,13 @@
 // keyboard's side of the report protocol for any device type, keeps what the
 // keyboard would keep, logs every report in both directions and can
 // misbehave on request. It plugs in below the device library as a HID
-// backend, so the library runs unchanged on it.
+// backend, so the library runs unchanged on it:
+//
+//   sim::SimHidSystem system;
+//   platform::hid::ScopedBackend use(system);   // or SetBackend(&system)
+//   auto keyboard = system.Plug(14);            // device type 14
+//   CVellHWI hwi;  hwi.__createDev();  ...      // talks to `keyboard`
+//   keyboard->OutReports();                      // what the library sent
 #pragma once
 
 #include <array>

@@ -174,12 +174,12 @@ bool CAppData::WriteKeysToDevice(HWND hWnd, int nKeyCount, const DeviceTables& t
 bool CAppData::ReadKeysFromDevice(HWND hWnd, DeviceTables& t) {
   bool ok = m_hwi.readKeyDefinationFromDev(hWnd);
   // Sized for the largest definition the library hands out.
-  std::vector<int> buffer(static_cast<std::size_t>(kKeyConfigArraySize), 0);
+  std::vector<int> buffer(static_cast<std::size_t>(korvane::kKeyConfigArraySize), 0);
   for (int layer = LAYER_BASE; layer <= LAYER_FN; ++layer) {
     for (int k = 1; k <= MAX_KEY_COUNT; ++k) {
       std::fill_n(buffer.begin(), 6, 0);
-      ok = m_hwi.getKeyConfiguration(layer, k, buffer.data(), kKeyConfigArraySize) && ok;
-      StoreKeyArray(*this, t, static_cast<std::size_t>(KeySlot(k, layer)), buffer.data(), kKeyConfigArraySize);
+      ok = m_hwi.getKeyConfiguration(layer, k, buffer.data(), korvane::kKeyConfigArraySize) && ok;
+      StoreKeyArray(*this, t, static_cast<std::size_t>(KeySlot(k, layer)), buffer.data(), korvane::kKeyConfigArraySize);
     }
   }
   return ok;

@@ -55,7 +55,7 @@ void BM_ComposeAndStretch(benchmark::State& state) {
       p.CopyArea(skin.hover, {40, 200, 100, 260});
     }
     platform::Painter w(window);
-    w.Stretch(canvas, {0, 0, kW, kH}, {0, 0, ww, wh});
+    w.StretchKeyed(canvas, {0, 0, kW, kH}, {0, 0, ww, wh}, RGB(0, 0, 255));
     for (int i = 0; i < 20; ++i) {
       RECT r{static_cast<int>((40 + i * 60) * scale), static_cast<int>(100 * scale),
              static_cast<int>((100 + i * 60) * scale), static_cast<int>(130 * scale)};

@@ -15,6 +15,7 @@ struct WindowAccess {
     return w->OnMessage(msg, wParam, lParam);
   }
   static WindowWidget* Widget(const Window& w) { return w.widget_; }
+  static void Timer(Window* w, UINT id) { w->OnTimer(id); }
 };
 
 class WindowRegistry {

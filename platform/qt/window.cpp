@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QToolTip>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -48,6 +52,11 @@ void ResetQuit() { g_quitting = false; }
 
 void PumpPending() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+POINT GetCursorPos() {
+  QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
 }
 
 SIZE GetScreenSize() {
@@ -121,6 +130,9 @@ int Window::DoModal() {
     bool owner_was_enabled = owner_widget && owner_widget->isEnabled();
     if (owner_was_enabled) owner_widget->setEnabled(false);
     widget_->show();
+    widget_->raise();
+    widget_->activateWindow();
+    if (!widget_->focusWidget()) widget_->setFocus(Qt::ActiveWindowFocusReason);
     Run run;
     run_ = &run;
     g_modal_stack.push_back(this);
@@ -257,10 +269,26 @@ bool Window::IsWindowEnabled() const { return widget_ && widget_->isEnabled(); }
 void Window::SetWindowText(const std::u16string& title) {
   if (widget_) widget_->setWindowTitle(ToQString(title));
 }
+void Window::SetIcon(const Picture& icon) {
+  if (!widget_) return;
+  const QImage* img = ImageOf(icon);
+  widget_->setWindowIcon(img ? QIcon(QPixmap::fromImage(*img)) : QIcon());
+}
+
 void Window::SetForegroundWindow() {
   if (!widget_) return;
   widget_->raise();
   widget_->activateWindow();
+}
+
+void Window::SetToolTipStyle(COLORREF text, COLORREF background, int delayMs) {
+  if (widget_) widget_->SetToolTipStyle(ToQColor(text), ToQColor(background), delayMs);
+}
+void Window::ActivateToolTip(const std::u16string& text) {
+  if (widget_) widget_->ActivateToolTip(ToQString(text));
+}
+void Window::DeactivateToolTip() {
+  if (widget_) widget_->DeactivateToolTip();
 }
 
 void Window::SetColorKey(COLORREF key) {
@@ -288,6 +316,38 @@ WindowWidget::WindowWidget(Window* window) : QWidget(nullptr, Qt::Window | Qt::F
 }
 
 WindowWidget::~WindowWidget() = default;
+
+void WindowWidget::SetToolTipStyle(QColor text, QColor background, int delayMs) {
+  QPalette pal = QToolTip::palette();
+  pal.setColor(QPalette::ToolTipText, text);
+  pal.setColor(QPalette::ToolTipBase, background);
+  QToolTip::setPalette(pal);
+  tooltip_delay_ = std::max(delayMs, 0);
+}
+
+void WindowWidget::ActivateToolTip(const QString& text) {
+  if (tooltip_active && text == tooltip_text) return;
+  tooltip_active = true;
+  tooltip_text = text;
+  if (!tooltip_timer_) {
+    tooltip_timer_ = new QTimer(this);
+    tooltip_timer_->setSingleShot(true);
+    QObject::connect(tooltip_timer_, &QTimer::timeout, this, [this] {
+      if (tooltip_active && isVisible() && !tooltip_text.isEmpty()) {
+        QToolTip::showText(QCursor::pos() + QPoint(12, 18), tooltip_text, this);
+      }
+    });
+  }
+  QToolTip::hideText();
+  tooltip_timer_->start(tooltip_delay_);
+}
+
+void WindowWidget::DeactivateToolTip() {
+  if (!tooltip_active) return;
+  tooltip_active = false;
+  if (tooltip_timer_) tooltip_timer_->stop();
+  QToolTip::hideText();
+}
 
 void WindowWidget::SetColorKey(COLORREF key) {
   has_key_ = true;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <vector>
 
@@ -31,6 +32,14 @@ class WindowWidget : public QWidget {
 
   bool StartTimer(UINT id, UINT ms);
   bool StopTimer(UINT id);
+
+  // The tooltip; tests read tooltip_text while tooltip_active.
+  void ActivateToolTip(const QString& text);
+  void DeactivateToolTip();
+  void SetToolTipStyle(QColor text, QColor background, int delayMs);
+  bool tooltip_active = false;
+  QString tooltip_text;
+  bool HasTimer(UINT id) const { return timers_.contains(id); }
 
   // What the window invalidated, for tests.
   std::vector<RECT> invalidated;
@@ -71,6 +80,8 @@ class WindowWidget : public QWidget {
   QHash<UINT, int> timers_;     // screen's id -> toolkit id
   QHash<int, UINT> timer_ids_;  // toolkit id -> screen's id
   int busy_ = 0;
+  QTimer* tooltip_timer_ = nullptr;
+  int tooltip_delay_ = 100;
 
   enum class Drag { None, System, Move, Size };
   Drag drag_ = Drag::None;

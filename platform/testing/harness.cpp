@@ -159,6 +159,22 @@ bool ShapeContains(Window& window, POINT client) {
   return mask.isEmpty() ? w->rect().contains(client.x, client.y) : mask.contains(QPoint(client.x, client.y));
 }
 
+bool HasTimer(Window& window, UINT id) {
+  WindowWidget* w = WidgetOf(window);
+  return w && w->HasTimer(id);
+}
+
+bool FireTimer(Window& window, UINT id) {
+  if (!HasTimer(window, id)) return false;
+  WindowAccess::Timer(&window, id);
+  return true;
+}
+
+std::u16string ActiveToolTip(Window& window) {
+  WindowWidget* w = WidgetOf(window);
+  return w && w->tooltip_active ? FromQString(w->tooltip_text) : std::u16string();
+}
+
 std::vector<RECT> TakeInvalidated(Window& window) {
   WindowWidget* w = WidgetOf(window);
   if (!w) return {};

@@ -49,6 +49,14 @@ Picture Grab(Window& window);
 // Whether the window's shape (the part that shows and takes clicks)
 // contains the client point; the whole window when it has no colour key.
 bool ShapeContains(Window& window, POINT client);
+// Timers: whether timer `id` of the window runs, and its handler called now
+// (tests need not wait for it); FireTimer is false when the timer is not set.
+bool HasTimer(Window& window, UINT id);
+bool FireTimer(Window& window, UINT id);
+
+// The tooltip text while the window's tooltip is active, else empty.
+std::u16string ActiveToolTip(Window& window);
+
 // The rectangles the window invalidated since the last call, in order
 // (Invalidate() counts as the whole client rectangle).
 std::vector<RECT> TakeInvalidated(Window& window);

@@ -56,14 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       KeyTrackReply reply{};
       PressCounterArray counters{};
       LightAreaArray light{};
-      static std::vector<int> array(kKeyConfigArraySize);
+      static std::vector<int> array(korvane::kKeyConfigArraySize);
       switch (op) {
         case 0: hwi.ReadKeyboardVersion(text); break;
         case 1: hwi.ReadKeyTrack(reply, 1 + data[0] % 108); break;
         case 2:
           hwi.readKeyDefinationFromDev(nullptr);
           for (int layer = 0; layer < 2; ++layer) {
-            for (int key = 1; key <= 108; ++key) hwi.getKeyConfiguration(layer, key, array.data(), kKeyConfigArraySize);
+            for (int key = 1; key <= 108; ++key) hwi.getKeyConfiguration(layer, key, array.data(), korvane::kKeyConfigArraySize);
           }
           hwi.writeKeyConfigurationToDev(nullptr, 108, 2);
           break;

@@ -17,7 +17,7 @@ class KeyRecords : public HwiTest {
     return kb->KeyRecord(layer + 1, key);
   }
 
-  std::vector<int> Get(int layer, int key, int capacity = kKeyConfigArraySize) {
+  std::vector<int> Get(int layer, int key, int capacity = korvane::kKeyConfigArraySize) {
     std::vector<int> out(static_cast<std::size_t>(capacity) + 4, -7);
     hwi.getKeyConfiguration(layer, key, out.data(), capacity);
     // Nothing past the capacity.

@@ -231,6 +231,24 @@ TEST_F(Transfers, ChunksAreBoundedByTheReportAndTheTable) {
   EXPECT_EQ(out[1], 0x01010101);
 }
 
+TEST_F(Transfers, AShortChunkStoresOnlyTheBytesThatArrived) {
+  std::array<std::uint8_t, 324> light{};
+  light.fill(5);
+  kb->SetLight(light);
+  ASSERT_TRUE(hwi.readKeyLightFromDev());
+  kb->SetFault(sim::Fault::ShortAnswer);
+  kb->SetShortAnswerLength(6);  // 00 E0 3D and three colour bytes
+  light.fill(9);
+  kb->SetLight(light);
+  ASSERT_TRUE(hwi.readKeyLightFromDev());
+  LightAreaArray back{};
+  ASSERT_TRUE(hwi.getKeyboardLightArea(back));
+  EXPECT_EQ(back[0], 9);
+  EXPECT_EQ(back[17], 9);   // six chunks of three bytes
+  EXPECT_EQ(back[18], 5);   // the rest as it was, not zero
+  EXPECT_EQ(back[323], 5);
+}
+
 TEST_F(Transfers, AKeyboardThatNeverEndsCannotHoldAReadForever) {
   kb->SetFault(sim::Fault::EndlessAnswer);
   kb->QueueAnswer({0x00, 0xE0, 61, 1});

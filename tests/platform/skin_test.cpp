@@ -179,6 +179,14 @@ TEST_F(SkinTest, ScaleOneAndAHalfByGeometry) {
   EXPECT_EQ(shot.Pixel(8, 8), kBody);          // untouched body
   EXPECT_EQ(shot.Pixel(66, 60), kSelected);    // design (44, 40)
   EXPECT_EQ(shot.Alpha(1, 30), 0);             // design column 0 stays see-through
+  // No tinted fringe between the see-through part and the body.
+  for (int y = 0; y < 75; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      if (shot.Alpha(x, y) != 0) {
+        EXPECT_EQ(shot.Pixel(x, y), kBody) << x << "," << y;
+      }
+    }
+  }
   t::MouseMove(*s, {117, 72});
   EXPECT_EQ(s->hit_codes.back(), HTBOTTOMRIGHT);
   t::LeftClick(*s, {35, 20});  // design (23, 13): item 2

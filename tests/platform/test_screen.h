@@ -72,7 +72,7 @@ class Screen : public platform::Window {
         }
       }
     }
-    p.Stretch(canvas, {0, 0, w, h}, {0, 0, static_cast<int>(w * scale_), static_cast<int>(h * scale_)});
+    p.StretchKeyed(canvas, {0, 0, w, h}, {0, 0, static_cast<int>(w * scale_), static_cast<int>(h * scale_)}, key_);
     for (const Item& it : items) {
       if (it.id > 0 && it.label) p.DrawText(it.caption, it.rect, it.font, it.colour, it.format);
     }

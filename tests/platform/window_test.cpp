@@ -307,3 +307,28 @@ TEST_F(WindowTest, GeometryAndCoordinates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, TestsCanFireTimersAndReadTheToolTip) {
+  Probe w;
+  ASSERT_TRUE(t::Show(w));
+  EXPECT_FALSE(t::FireTimer(w, 1));
+  EXPECT_TRUE(w.SetTimer(1, 60000));
+  EXPECT_TRUE(t::HasTimer(w, 1));
+  EXPECT_TRUE(t::FireTimer(w, 1));
+  EXPECT_EQ(w.timers, (std::vector<UINT>{1}));
+  EXPECT_TRUE(w.KillTimer(1));
+  EXPECT_FALSE(t::HasTimer(w, 1));
+  EXPECT_FALSE(w.KillTimer(1));
+
+  w.SetToolTipStyle(RGB(0, 0, 255), RGB(255, 255, 0), 100);
+  EXPECT_EQ(t::ActiveToolTip(w), u"");
+  w.ActivateToolTip(u"Volume up");
+  EXPECT_EQ(t::ActiveToolTip(w), u"Volume up");
+  t::Pump(150);
+  w.DeactivateToolTip();
+  EXPECT_EQ(t::ActiveToolTip(w), u"");
+}
+
+}  // namespace
