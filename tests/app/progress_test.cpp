@@ -165,7 +165,7 @@ TEST_F(ProgressTest, BusyDialogRefusesToEnd) {
   int barWhileBusy = 0;
   t::RunSoon([&] {
     t::PumpUntil([&] { return clock.Sleepers() > 0; });
-    t::Pump(20);  // the progress message of 150 arrives
+    t::PumpUntil([&] { return dlg.m_nBarWidth > 0; });  // the progress message of 150
     barWhileBusy = dlg.m_nBarWidth;
     untouched = theAppData.m_lightArea[1][0] == 0;
     t::LeftClick(dlg, {369, 15});   // close box

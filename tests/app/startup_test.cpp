@@ -165,11 +165,19 @@ TEST_F(StartupTest, KeyboardPluggedDuringTheRetriesIsFoundByTheNextOne) {
 TEST_F(StartupTest, StandInMainWindowEndsOnEscape) {
   system.Plug(1);
   theApp.m_mainWindowFactory = nullptr;
-  t::RunSoon([] {
-    t::PumpUntil([] { return theApp.m_pMainWnd != nullptr && theApp.m_pMainWnd->IsWindowVisible(); });
-    if (theApp.m_pMainWnd) t::Key(*theApp.m_pMainWnd, 0x1B);
+  bool shown = false;
+  t::RunSoon([&] {
+    shown = t::PumpUntil([] { return theApp.m_pMainWnd != nullptr && theApp.m_pMainWnd->IsWindowVisible(); },
+                         30000);
+    if (shown) {
+      t::Key(*theApp.m_pMainWnd, 0x1B);
+    } else {
+      platform::QuitAll();  // never hang the run
+    }
   });
   EXPECT_EQ(theApp.InitInstance(), FALSE);
+  platform::ResetQuit();
+  EXPECT_TRUE(shown);
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);
 }
 
