@@ -3,9 +3,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <vector>
+
+#include "app/core/progress_layout.h"
 #include "app/main/MainWindowTables.h"
 #include "res/main_sheet.h"
-#include "res/progress_items.h"
 
 namespace res {
 namespace {
@@ -18,6 +20,7 @@ constexpr SIZE kVirtualSize{1250, 500};
 constexpr SIZE kTriggerSize{1250, 470};
 constexpr SIZE kTrack82Size{850, 470};
 constexpr SIZE kTriggerSetSize{385, 230};
+constexpr SIZE kProgressSize{385, 220};
 
 std::function<Sheet()> Plain(SIZE size, COLORREF key, std::u16string title) {
   return [=] { return PlaceholderSheet(size, key, title); };
@@ -30,16 +33,24 @@ void Add(std::vector<PictureSet>& out, std::string name, PictureIds ids, std::fu
 }  // namespace
 
 Sheet ProgressSheet() {
+  // The dialog's own records: its close box, Cancel button and labels.
+  std::vector<SkinItem> items(PROGRESS_ITEM_COUNT);
+  FillProgressItems(items.data(), static_cast<int>(items.size()));
   Sheet s;
-  s.size = progress::kSize;
+  s.size = kProgressSize;
   s.key = kKeyBlue;
-  for (const auto& def : progress::kItems) {
-    Kind kind = def.kind == progress::ItemKind::CloseBox ? Kind::CloseBox
-                : def.kind == progress::ItemKind::Button ? Kind::Button
-                                                         : Kind::Label;
-    s.items.push_back({def.rect, kind, u""});
+  for (const SkinItem& item : items) {
+    if (item.m_nId <= 0) continue;
+    const Kind kind = item.m_bLabel                        ? Kind::Label
+                      : item.m_nId == PROGRESS_ITEM_CLOSE ? Kind::CloseBox
+                                                           : Kind::Button;
+    s.items.push_back({item.m_rect, kind, u""});
   }
-  s.items.push_back({progress::kBar, Kind::Bar, u""});
+  // The bar grows from its origin by at most 340 pixels.
+  s.items.push_back({{PROGRESS_BAR_ORIGIN.x, PROGRESS_BAR_ORIGIN.y, PROGRESS_BAR_ORIGIN.x + 340,
+                      PROGRESS_BAR_ORIGIN.y + PROGRESS_BAR_HEIGHT},
+                     Kind::Bar,
+                     u""});
   return s;
 }
 

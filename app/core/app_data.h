@@ -8,9 +8,11 @@
 #include <map>
 #include <string>
 
+#include "app/core/device_tables.h"
 #include "app/core/item_list.h"
 #include "app/core/key_tables.h"
 #include "app/core/keyboard.h"
+#include "hwi/VellHWI.h"
 #include "platform/core/types.h"
 
 // Press counter value meaning "no data": every byte 0xC8.
@@ -67,6 +69,39 @@ class CAppData {
   // be read or holds no "Korvane" element.
   bool LoadProfile(const std::u16string& path);
 
+  // --- device synchronisation ---
+  //
+  // Each returns whether every device call succeeded. Without tables they
+  // work on this object's own fields, and a read changes them only when it
+  // succeeded whole. With tables they send or fill those instead, which is
+  // how a worker thread runs them without touching what the windows paint;
+  // the tables forms read only the name tables and the device object here.
+
+  // Key assignments of both layers for key indexes 1..nKeyCount; the device
+  // library posts WM_HWI_PROGRESS per key slot to hWnd (when set).
+  bool WriteKeysToDevice(HWND hWnd, int nKeyCount);
+  bool WriteKeysToDevice(HWND hWnd, int nKeyCount, const DeviceTables& tables);
+  bool ReadKeysFromDevice(HWND hWnd);
+  bool ReadKeysFromDevice(HWND hWnd, DeviceTables& tables);
+  bool WriteLightsToDevice();
+  bool WriteLightsToDevice(const DeviceTables& tables);
+  bool ReadLightsFromDevice();
+  bool ReadLightsFromDevice(DeviceTables& tables);
+  bool WriteTriggersToDevice(int nKeyCount);
+  bool WriteTriggersToDevice(int nKeyCount, const DeviceTables& tables);
+  bool ReadTriggersFromDevice();
+  bool ReadTriggersFromDevice(DeviceTables& tables);
+  // Also finds the most and least pressed keys.
+  bool ReadPressCounters();
+  bool ReadPressCounters(DeviceTables& tables);
+
+  // The device library's array for one slot's assignment (mode above 0).
+  KeyConfigArray BuildKeyConfigArray(int mode, int hwCode, const CItemList& list) const;
+
+  // A copy of the transferable parts, and copying parts of one back.
+  DeviceTables SnapshotTables() const;
+  void ApplyTables(const DeviceTables& tables, unsigned parts);
+
   // --- fields, in declaration order ---
 
   std::string m_strLanguage;  // "KOREA", "zh-CN" or "en-US"
@@ -104,7 +139,9 @@ class CAppData {
   std::array<int, 6> m_nVirtualKeyCombo{};
   int m_nVirtualKeyComboCount = 0;
   KeyTrigger m_triggerEdit{};
-  // m_hwi (the device object) joins here with the device library.
+  // The program's only device object; closed until the main window opens it,
+  // closed again when this object is destroyed at exit.
+  CVellHWI m_hwi;
   HWND m_hWndNotify = nullptr;
   std::u16string m_strFirmwarePath;
 };

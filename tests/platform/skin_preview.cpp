@@ -6,7 +6,7 @@
 #include "platform/application.h"
 #include "platform/resources.h"
 #include "platform/window.h"
-#include "res/progress_items.h"
+#include "app/core/progress_layout.h"
 #include "tests/platform/test_screen.h"
 
 int main(int argc, char** argv) {
@@ -15,13 +15,16 @@ int main(int argc, char** argv) {
   platform::Application app(argc, argv);
   platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
   std::vector<testscreen::Item> items;
-  for (const auto& def : res::progress::kItems) {
+  std::vector<SkinItem> records(PROGRESS_ITEM_COUNT);
+  FillProgressItems(records.data(), static_cast<int>(records.size()));
+  for (const SkinItem& record : records) {
+    if (record.m_nId <= 0) continue;
     testscreen::Item it;
-    it.id = def.id;
-    it.rect = def.rect;
-    it.label = def.kind == res::progress::ItemKind::Label;
-    it.font = def.font;
-    it.caption = def.english;
+    it.id = record.m_nId;
+    it.rect = record.m_rect;
+    it.label = record.m_bLabel != 0;
+    it.font = record.m_nFontSize;
+    it.caption = SkinText(record.m_mapCaption, "en-US");
     items.push_back(it);
   }
   testscreen::Screen screen(lib.LoadBitmap(139), lib.LoadBitmap(140), lib.LoadBitmap(141), items, RGB(0, 0, 255),

@@ -7,7 +7,7 @@
 
 #include "platform/testing/harness.h"
 #include "res/catalogue.h"
-#include "res/progress_items.h"
+
 #include "res/sheet.h"
 
 namespace {

@@ -1,0 +1,212 @@
+#include "app/core/dialog_progress.h"
+
+#include "app/core/app_data.h"
+#include "app/core/progress_layout.h"
+#include "app/core/vell_app.h"
+#include "platform/core/clock.h"
+#include "platform/core/post.h"
+
+namespace {
+
+constexpr WPARAM kProgressDone = 150;
+
+TransferJob& JobOf(void* param) { return *static_cast<TransferJob*>(param); }
+
+void Post(const TransferJob& job, UINT msg, WPARAM wParam) {
+  if (job.notify) platform::PostMessage(job.notify, msg, wParam, 0);
+}
+
+// The table jobs: the transfer, one progress message of 150, a pause, done.
+// Without a window to tell, neither posts nor pause.
+unsigned FinishTableJob(const TransferJob& job, bool ok) {
+  if (job.notify) {
+    Post(job, WM_HWI_PROGRESS, kProgressDone);
+    platform::Sleep(1000);
+    Post(job, WM_HWI_DONE, ok ? 1 : 0);
+  }
+  return 0;
+}
+
+// Parts of the application data a job reads, copied back once it succeeded.
+unsigned PartsReadBy(int mode) {
+  switch (mode) {
+    case PROGRESS_READ_KEY_DEFINITION: return TABLE_KEYS | TABLE_LIGHTS;
+    case PROGRESS_READ_PRESS_COUNTER: return TABLE_COUNTERS;
+    case PROGRESS_READ_KEY_LIGHT: return TABLE_LIGHTS;
+    case PROGRESS_READ_KEY_TRIGGER: return TABLE_TRIGGERS;
+    default: return 0;
+  }
+}
+
+platform::ThreadProc WorkerOf(int mode) {
+  switch (mode) {
+    case PROGRESS_WRITE_KEY_CONFIGURATION: return WriteKeyConfigurationThread;
+    case PROGRESS_WRITE_KEY_TRIGGER: return WriteKeyTriggerThread;
+    case PROGRESS_READ_KEY_DEFINITION: return ReadKeyDefinitionThread;
+    case PROGRESS_WRITE_KEY_LIGHT: return WriteKeyLightThread;
+    case PROGRESS_READ_PRESS_COUNTER: return ReadPressCounterThread;
+    case PROGRESS_READ_KEY_LIGHT: return ReadKeyLightThread;
+    case PROGRESS_READ_KEY_TRIGGER: return ReadKeyTriggerThread;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+unsigned WriteKeyConfigurationThread(void* param) {
+  TransferJob& job = JobOf(param);
+  // The device library posts the progress per key slot itself.
+  const bool ok = job.app->WriteKeysToDevice(job.notify, job.keyCount, job.tables);
+  platform::Sleep(1000);
+  Post(job, WM_HWI_DONE, ok ? 1 : 0);
+  return 0;
+}
+
+unsigned WriteKeyTriggerThread(void* param) {
+  TransferJob& job = JobOf(param);
+  return FinishTableJob(job, job.app->WriteTriggersToDevice(job.keyCount, job.tables));
+}
+
+unsigned ReadKeyDefinitionThread(void* param) {
+  TransferJob& job = JobOf(param);
+  // The device library posts the progress per record received.
+  bool ok = job.app->ReadKeysFromDevice(job.notify, job.tables);
+  if (ok) {
+    platform::Sleep(2000);
+    ok = job.app->ReadLightsFromDevice(job.tables);
+  }
+  Post(job, WM_HWI_DONE, ok ? 1 : 0);
+  return 0;
+}
+
+unsigned WriteKeyLightThread(void* param) {
+  TransferJob& job = JobOf(param);
+  return FinishTableJob(job, job.app->WriteLightsToDevice(job.tables));
+}
+
+unsigned ReadPressCounterThread(void* param) {
+  TransferJob& job = JobOf(param);
+  return FinishTableJob(job, job.app->ReadPressCounters(job.tables));
+}
+
+unsigned ReadKeyLightThread(void* param) {
+  TransferJob& job = JobOf(param);
+  return FinishTableJob(job, job.app->ReadLightsFromDevice(job.tables));
+}
+
+unsigned ReadKeyTriggerThread(void* param) {
+  TransferJob& job = JobOf(param);
+  return FinishTableJob(job, job.app->ReadTriggersFromDevice(job.tables));
+}
+
+int ProgressBarFullWidth(int deviceType) {
+  if (deviceType < 10) return 280;
+  if (deviceType >= 30 && deviceType < 40) return 340;
+  return 327;
+}
+
+namespace {
+
+CSkinDialog::SkinStyle ProgressStyle() {
+  CSkinDialog::SkinStyle style;
+  style.colorKey = RGB(0, 0, 255);
+  // Labels stay at design size and are drawn into the picture.
+  style.labelScale = CSkinDialog::LabelScale::Keep;
+  style.labelPass = CSkinDialog::LabelPass::IntoPicture;
+  style.growItems = true;
+  style.centreOnOwner = true;
+  return style;
+}
+
+}  // namespace
+
+CVellDialogProgress::CVellDialogProgress() : CSkinDialog(PROGRESS_ITEM_COUNT, ProgressStyle()) {
+  SetSkinPictures(&theApp.m_hbmProgress, &theApp.m_hbmProgressHover, nullptr);
+}
+
+CVellDialogProgress::~CVellDialogProgress() {
+  // Never outlive the worker: it holds the job and may still post.
+  m_worker.Join();
+}
+
+void CVellDialogProgress::BuildLayout() { FillProgressItems(m_skinItems.data(), static_cast<int>(m_skinItems.size())); }
+
+void CVellDialogProgress::OnSkinInit() {
+  m_bBusy = 1;
+  m_nBarWidth = 0;
+  theAppData.m_hWndNotify = GetSafeHwnd();
+
+  const platform::ThreadProc proc = WorkerOf(m_nMode);
+  if (!proc) {
+    m_bBusy = 0;
+    EndDialog(IDCANCEL);
+    return;
+  }
+  // The worker sends a snapshot or reads into a copy; the windows below keep
+  // painting the configuration as it was.
+  m_job = std::make_unique<TransferJob>();
+  m_job->app = &theAppData;
+  m_job->notify = theAppData.m_hWndNotify;
+  m_job->keyCount = KeyCountOfDeviceType(theAppData.m_nDeviceType);
+  m_job->tables = theAppData.SnapshotTables();
+  if (!m_worker.Start(proc, m_job.get())) {
+    m_bBusy = 0;
+    EndDialog(IDCANCEL);
+  }
+}
+
+COLORREF CVellDialogProgress::LabelColour(const SkinItem& item) const {
+  return item.m_bSelected ? RGB(0, 0, 190) : RGB(200, 200, 200);
+}
+
+void CVellDialogProgress::DrawInPicture(platform::Painter& memory) {
+  if (m_bBusy <= 0 || m_nBarWidth <= 0) return;
+  // The bar picture is full size: the bar reveals it from the left, and its
+  // edge cuts off a width beyond it.
+  const RECT bar{PROGRESS_BAR_ORIGIN.x, PROGRESS_BAR_ORIGIN.y, PROGRESS_BAR_ORIGIN.x + m_nBarWidth,
+                 PROGRESS_BAR_ORIGIN.y + PROGRESS_BAR_HEIGHT};
+  memory.CopyArea(theApp.m_hbmProgressBar, bar);
+}
+
+void CVellDialogProgress::OnItemClick(int id, int) {
+  if ((id == PROGRESS_ITEM_CLOSE || id == PROGRESS_ITEM_CANCEL) && m_bBusy == 0) OnCancel();
+}
+
+void CVellDialogProgress::OnOK() {
+  if (m_bBusy == 0) EndDialog(IDOK);
+}
+
+void CVellDialogProgress::OnCancel() {
+  if (m_bBusy == 0) EndDialog(IDCANCEL);
+}
+
+LRESULT CVellDialogProgress::OnMessage(UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_HWI_PROGRESS) {
+    OnHwiProgress(wParam);
+  } else if (msg == WM_HWI_DONE) {
+    OnHwiDone(wParam);
+  }
+  return 0;
+}
+
+void CVellDialogProgress::OnHwiProgress(WPARAM value) {
+  m_bBusy = 1;
+  const long long full = ProgressBarFullWidth(theAppData.m_nDeviceType);
+  const bool perSlot = m_nMode == PROGRESS_WRITE_KEY_CONFIGURATION || m_nMode == PROGRESS_READ_KEY_DEFINITION;
+  // The value comes from the device library: keep the product in range.
+  const long long v = value > 100000 ? 100000 : static_cast<long long>(value);
+  const long long width = full * v * (perSlot ? 1 : 2) / 150;
+  if (width > m_nBarWidth) {
+    m_nBarWidth = static_cast<int>(width);
+    Invalidate();
+  }
+}
+
+void CVellDialogProgress::OnHwiDone(WPARAM succeeded) {
+  // The worker returns right after this post.
+  m_worker.Join();
+  m_bBusy = 0;
+  const bool ok = succeeded != 0;
+  if (ok && m_job) theAppData.ApplyTables(m_job->tables, PartsReadBy(m_nMode));
+  EndDialog(ok ? IDOK : IDCANCEL);
+}

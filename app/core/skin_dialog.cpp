@@ -1,0 +1,178 @@
+#include "app/core/skin_dialog.h"
+
+#include <cmath>
+
+#include "app/core/app_data.h"
+#include "app/core/vell_app.h"
+#include "platform/skin.h"
+
+float UiScaleForScreenHeight(int screenHeight) {
+  const double q = screenHeight / 1080.0;
+  if (q <= 1.0) return 1.0f;
+  if (q > 5.0) return static_cast<float>(q);
+  return static_cast<float>(std::ceil(q * 2.0) / 2.0);
+}
+
+CSkinDialog::CSkinDialog(int itemCount, const SkinStyle& style)
+    : m_skinItems(static_cast<std::size_t>(itemCount > 0 ? itemCount : 0)), m_style(style) {}
+
+CSkinDialog::~CSkinDialog() = default;
+
+double CSkinDialog::Scale() const {
+  const double s = theAppData.m_fScale;
+  return s > 0.0 ? s : 1.0;
+}
+
+SIZE CSkinDialog::DesignSize() const { return m_pBackground ? m_pBackground->Size() : SIZE{0, 0}; }
+
+void CSkinDialog::SetSkinPictures(const platform::Picture* background, const platform::Picture* hover,
+                                  const platform::Picture* selected) {
+  m_pBackground = background;
+  m_pHover = hover;
+  m_pSelected = selected;
+}
+
+SkinItem* CSkinDialog::FindItem(int id) {
+  if (id <= 0) return nullptr;
+  for (SkinItem& item : m_skinItems) {
+    if (item.m_nId == id) return &item;
+  }
+  return nullptr;
+}
+
+int CSkinDialog::ItemAt(POINT client) const {
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    const SkinItem& item = m_skinItems[i];
+    if (item.m_nId <= 0) continue;
+    if (item.m_bLabel && !m_style.labelsClickable) continue;
+    if (PtInRect(item.m_rect, client)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool CSkinDialog::OnInitDialog() {
+  SetColorKey(m_style.colorKey);
+  PlaceWindow();
+  BuildLayout();
+  ScaleItems();
+  OnSkinInit();
+  return true;
+}
+
+void CSkinDialog::PlaceWindow() {
+  const RECT r = platform::SkinnedWindowRect(DesignSize(), Scale(), platform::GetScreenSize());
+  MoveWindow(r.left, r.top, r.Width(), r.Height());
+  if (m_style.centreOnOwner) CenterWindow();
+}
+
+void CSkinDialog::ScaleItems() {
+  const double s = Scale();
+  for (SkinItem& item : m_skinItems) {
+    if (item.m_bLabel) {
+      if (m_style.labelScale == LabelScale::Keep) continue;
+      const double size = item.m_nFontSize * s + (m_style.labelScale == LabelScale::PlusOne ? 1.0 : 0.0);
+      item.m_nFontSize = SkinFontIndex(platform::TruncToInt(size));
+      item.m_rect = platform::ScaleRect(item.m_rect, s);
+      continue;
+    }
+    item.m_rect = platform::ScaleRect(item.m_rect, s);
+    if (m_style.growItems) {
+      item.m_rect.right += 1;
+      item.m_rect.bottom += 1;
+    }
+  }
+}
+
+bool CSkinDialog::ShowsSelected(const SkinItem& item, int) const { return item.m_bSelected && !item.m_bLabel; }
+
+bool CSkinDialog::ShowsHover(const SkinItem& item, int) const {
+  return !item.m_bLabel && PtInRect(item.m_rect, m_ptMouse);
+}
+
+COLORREF CSkinDialog::LabelColour(const SkinItem& item) const {
+  return item.m_bSelected ? item.m_crTextSelected : item.m_crText;
+}
+
+UINT CSkinDialog::LabelFormat(const SkinItem& item) const { return static_cast<UINT>(item.m_nFormat); }
+
+void CSkinDialog::DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect) const {
+  painter.DrawText(SkinText(item.m_mapCaption, theAppData.m_strLanguage), rect, SharedFontIndex(item.m_nFontSize),
+                   LabelColour(item), LabelFormat(item));
+}
+
+void CSkinDialog::OnPaint(platform::Painter& painter) {
+  if (IsIconic()) return;
+  const SIZE design = DesignSize();
+  if (design.cx <= 0 || design.cy <= 0) return;
+  const double s = Scale();
+  const bool labelsInPicture = m_style.labelPass == LabelPass::IntoPicture;
+
+  platform::Canvas canvas(design.cx, design.cy);
+  {
+    platform::Painter memory(canvas);
+    memory.DrawPicture(*m_pBackground, 0, 0);
+    for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+      const SkinItem& item = m_skinItems[i];
+      const int index = static_cast<int>(i);
+      if (item.m_nId <= 0) continue;
+      const RECT area = platform::DesignArea(item.m_rect, s);
+      // A selected item never shows the hover picture.
+      if (ShowsSelected(item, index)) {
+        if (m_pSelected) memory.CopyArea(*m_pSelected, area);
+      } else if (ShowsHover(item, index)) {
+        if (m_pHover) memory.CopyArea(*m_pHover, area);
+      }
+      if (labelsInPicture && item.m_bLabel) {
+        // Labels kept at design size lie in the picture's own pixels.
+        DrawLabel(memory, item, m_style.labelScale == LabelScale::Keep ? item.m_rect : area);
+      }
+      DrawItemInPicture(memory, item, index);
+    }
+    DrawInPicture(memory);
+  }
+  painter.Stretch(canvas, {0, 0, design.cx, design.cy},
+                  {0, 0, platform::TruncToInt(design.cx * s), platform::TruncToInt(design.cy * s)});
+
+  DrawOverStretch(painter);
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    const SkinItem& item = m_skinItems[i];
+    const int index = static_cast<int>(i);
+    DrawItemOverStretch(painter, item, index);
+    if (!labelsInPicture && item.m_nId > 0 && item.m_bLabel) DrawLabel(painter, item, item.m_rect);
+  }
+}
+
+int CSkinDialog::OnNcHitTest(POINT screen) {
+  POINT pt = screen;
+  ScreenToClient(&pt);
+  m_ptMouse = pt;
+  bool any = false;
+  // Every record is visited: overlapping items can all be hovered, and only
+  // items whose state changes are repainted.
+  for (SkinItem& item : m_skinItems) {
+    if (item.m_nId <= 0 || item.m_bLabel) continue;
+    if (PtInRect(item.m_rect, pt)) {
+      any = true;
+      if (!item.m_bHover) {
+        InvalidateRect(item.m_rect);
+        item.m_bHover = 1;
+      }
+    } else if (item.m_bHover) {
+      InvalidateRect(item.m_rect);
+      item.m_bHover = 0;
+    }
+  }
+  if (any) return HTCLIENT;
+  const RECT client = GetClientRect();
+  const bool right = pt.x > client.Width() - 6;
+  const bool bottom = pt.y > client.Height() - 6;
+  if (right && bottom) return HTBOTTOMRIGHT;
+  if (right) return HTRIGHT;
+  if (bottom) return HTBOTTOM;
+  return HTCAPTION;
+}
+
+void CSkinDialog::OnLButtonUp(POINT client) {
+  const int index = ItemAt(client);
+  OnItemClick(index >= 0 ? m_skinItems[static_cast<std::size_t>(index)].m_nId : -1, index);
+}

@@ -1,0 +1,120 @@
+// The skinned screen every dialog of the program is built on: a borderless
+// window whose client area is a skin picture with a fixed array of SkinItem
+// records laid over it. The base composes the picture at design size (hover
+// and selected copies), stretches it smoothly to the window, writes the
+// labels, tracks hover through the hit test, drags the window by its empty
+// areas and acts when the left button is released over an item.
+//
+// A screen declares:
+//   - the size of its record array and its SkinStyle (constructor);
+//   - its pictures, borrowed from theApp (SetSkinPictures);
+//   - its layout: BuildLayout fills the records in design pixels;
+//   - its own initialisation (OnSkinInit), drawing passes and click actions
+//     through the overridable steps below.
+#pragma once
+
+#include <vector>
+
+#include "app/core/skin_item.h"
+#include "platform/draw.h"
+#include "platform/window.h"
+
+// The UI scale for a screen of this height: height / 1080 rounded up to the
+// next multiple of 0.5 between 1 and 5; 1 or less gives 1, above 5 the
+// quotient itself.
+float UiScaleForScreenHeight(int screenHeight);
+
+class CSkinDialog : public platform::Window {
+ public:
+  // How label font sizes follow the scale.
+  enum class LabelScale {
+    PlusOne,   // trunc(size * s + 1)
+    Truncate,  // trunc(size * s)
+    Keep,      // labels keep their design rectangle and size
+  };
+  // Where labels are drawn.
+  enum class LabelPass {
+    OverStretch,  // on the window after the stretch, sharp, in client pixels
+    IntoPicture,  // into the design-size picture with each record, stretched with it
+  };
+
+  struct SkinStyle {
+    COLORREF colorKey = RGB(0, 0, 255);  // see-through colour of the pictures
+    LabelScale labelScale = LabelScale::PlusOne;
+    LabelPass labelPass = LabelPass::OverStretch;
+    // Non-label rectangles reach one more pixel right and down once scaled.
+    bool growItems = false;
+    // After the first placement, centre again over the owner (or the work area).
+    bool centreOnOwner = false;
+    // Labels take part in the click search (a label carries its button's id).
+    bool labelsClickable = false;
+  };
+
+  CSkinDialog(int itemCount, const SkinStyle& style);
+  ~CSkinDialog() override;
+
+  // Records in index order; the array never changes size.
+  std::vector<SkinItem> m_skinItems;
+  // Last pointer position in client pixels, written by the hit test.
+  POINT m_ptMouse{0, 0};
+
+  const SkinStyle& Style() const { return m_style; }
+  // The UI scale the screen runs at (1 while none has been computed).
+  double Scale() const;
+  // Design size: the background picture's size.
+  SIZE DesignSize() const;
+
+  // First record with this id (ids above 0), or null.
+  SkinItem* FindItem(int id);
+  // Index of the record a click at this client point acts on, or -1.
+  int ItemAt(POINT client) const;
+
+ protected:
+  // The screen's pictures, owned by theApp for the whole run. Null or null
+  // pictures draw nothing.
+  void SetSkinPictures(const platform::Picture* background, const platform::Picture* hover,
+                       const platform::Picture* selected);
+
+  // --- overridable steps ---
+
+  // Fills the records (ids, design rectangles, captions, flags).
+  virtual void BuildLayout() {}
+  // Runs after the records were scaled; false ends nothing by itself, the
+  // screen ends itself with EndDialog when it must.
+  virtual void OnSkinInit() {}
+  // Whether a record shows the selected or the hover picture.
+  virtual bool ShowsSelected(const SkinItem& item, int index) const;
+  virtual bool ShowsHover(const SkinItem& item, int index) const;
+  // Label text colour and format.
+  virtual COLORREF LabelColour(const SkinItem& item) const;
+  virtual UINT LabelFormat(const SkinItem& item) const;
+  // Additions to the design-size picture: per record, in the copy pass after
+  // the record's copy (and its label when labels go into the picture), then
+  // once after all records.
+  virtual void DrawItemInPicture(platform::Painter&, const SkinItem&, int /*index*/) {}
+  virtual void DrawInPicture(platform::Painter&) {}
+  // Additions on the window after the stretch: once before the labels, then
+  // per record before its label.
+  virtual void DrawOverStretch(platform::Painter&) {}
+  virtual void DrawItemOverStretch(platform::Painter&, const SkinItem&, int /*index*/) {}
+  // The action of a click; id -1 (index -1) when no item was hit.
+  virtual void OnItemClick(int /*id*/, int /*index*/) {}
+
+  // --- the mechanism; screens extend these by overriding the steps ---
+  bool OnInitDialog() override;
+  void OnPaint(platform::Painter& painter) override;
+  int OnNcHitTest(POINT screen) override;
+  void OnLButtonUp(POINT client) override;
+
+  // Draws a record's caption of the current language.
+  void DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect) const;
+
+ private:
+  void PlaceWindow();
+  void ScaleItems();
+
+  SkinStyle m_style;
+  const platform::Picture* m_pBackground = nullptr;
+  const platform::Picture* m_pHover = nullptr;
+  const platform::Picture* m_pSelected = nullptr;
+};

@@ -1,0 +1,106 @@
+// The application object: finds the keyboard's device type, loads every skin
+// picture the screens draw, creates the shared brush and the 50 fonts, fills
+// the key tables and runs the main window modally. Screens borrow its
+// pictures and fonts; nothing in it changes once the main window runs.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "platform/core/types.h"
+#include "platform/draw.h"
+#include "platform/resources.h"
+#include "platform/window.h"
+
+// One of the 50 shared fonts: an index into the platform's font table, which
+// the painter draws with. Index k has a character height of k pixels; font 0
+// has the default height.
+struct SharedFont {
+  int index = -1;  // -1 until created
+  bool IsCreated() const { return index >= 0; }
+  int PixelHeight() const;
+};
+
+// A solid brush: a colour that screens fill with.
+struct SolidBrush {
+  bool created = false;
+  COLORREF colour = 0;
+};
+
+// Resource ids of the 49 pictures for one device type, in member order;
+// 0 where the device type has no picture.
+struct SkinPictureIds {
+  std::array<int, 3> main{};
+  std::array<std::array<int, 3>, 7> keyMapPage{};
+  std::array<int, 3> firmware{};
+  std::array<int, 3> bkLight{};
+  int scrollBar = 0;
+  std::array<int, 3> progress{};
+  std::array<int, 3> multiSelect{};
+  std::array<int, 3> virtualKeyboard{};
+  std::array<int, 3> trigger{};
+  std::array<int, 3> triggerSet{};
+  std::array<int, 3> track{};
+
+  static SkinPictureIds ForDeviceType(int deviceType);
+};
+
+constexpr int SHARED_FONT_COUNT = 50;
+constexpr int DETECT_RETRIES = 11;
+constexpr unsigned DETECT_PAUSE_MS = 1000;
+
+class CVellApp {
+ public:
+  CVellApp() = default;
+  ~CVellApp() = default;
+  CVellApp(const CVellApp&) = delete;
+  CVellApp& operator=(const CVellApp&) = delete;
+
+  // Runs the program: returns FALSE always, when the main window has ended.
+  BOOL InitInstance();
+
+  // The main window run by InitInstance: made by this factory, so the real
+  // main window and tests plug in here. Without one a stand-in is used that
+  // shows the main picture and ends on Esc or its close command.
+  using MainWindowFactory = std::function<std::unique_ptr<platform::Window>()>;
+  MainWindowFactory m_mainWindowFactory;
+  platform::Window* m_pMainWnd = nullptr;  // while it runs
+
+  // The steps of InitInstance, each usable alone.
+  // Device type of theAppData, with the retries and pauses of start-up.
+  void DetectDeviceType();
+  // Loads the library (from the program's folder) and every picture of the
+  // device type; a missing library or id leaves that picture null.
+  void LoadSkins(int deviceType);
+  void LoadSkins(const platform::ResourceLibrary& library, int deviceType);
+  void CreateBrushAndFonts();
+  // Releases the pictures, then the library.
+  void ReleaseSkins();
+
+  // --- shared resources, in declaration order ---
+  platform::ResourceLibrary m_hResDll;
+  platform::Picture m_hbmMain, m_hbmMainHover, m_hbmMainSelected;
+  std::array<std::array<platform::Picture, 3>, 7> m_hbmKeyMapPage;
+  platform::Picture m_hbmFirmware, m_hbmFirmwareHover, m_hbmFirmwareBar;
+  platform::Picture m_hbmBkLight, m_hbmBkLightHover, m_hbmBkLightSelected;
+  platform::Picture m_hbmScrollBar;
+  platform::Picture m_hbmProgress, m_hbmProgressHover, m_hbmProgressBar;
+  platform::Picture m_hbmMultiSelect, m_hbmMultiSelectHighlight, m_hbmMultiSelectSelected;
+  platform::Picture m_hbmVirtual, m_hbmVirtualHover, m_hbmVirtualSelected;
+  platform::Picture m_hbmTrigger, m_hbmTriggerHighlight, m_hbmTriggerSelected;
+  platform::Picture m_hbmTriggerSet, m_hbmTriggerSetHover, m_hbmTriggerSetSelected;
+  platform::Picture m_hbmTrack, m_hbmTrackHover, m_hbmTrackSelected;
+  SolidBrush m_brBlack;
+  std::array<SharedFont, SHARED_FONT_COUNT> m_fonts{};
+
+ private:
+  void RunMainWindow();
+};
+
+// The one application object. Built before theAppData and destroyed after
+// it, so the device is closed before the shared resources go.
+extern CVellApp theApp;
+
+// The platform font index of a record's font size, clamped into the 50 fonts.
+int SharedFontIndex(int fontSize);

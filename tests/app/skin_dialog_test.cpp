@@ -1,0 +1,201 @@
+// The shared skinned-screen base: geometry, composition, hover bookkeeping,
+// hit codes and clicks, and the differences screens choose through its style.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/core/app_data.h"
+#include "app/core/skin_dialog.h"
+#include "platform/skin.h"
+#include "platform/testing/harness.h"
+
+namespace t = platform::testing;
+
+namespace {
+
+constexpr COLORREF kKey = RGB(0, 0, 255);
+constexpr COLORREF kBody = RGB(40, 40, 40);
+constexpr COLORREF kHover = RGB(200, 0, 0);
+constexpr COLORREF kSelected = RGB(0, 200, 0);
+constexpr int kW = 80, kH = 50;
+
+platform::Picture Plain(COLORREF body) {
+  platform::Canvas c(kW, kH, body);
+  platform::Painter p(c);
+  p.FillRect({0, 0, 2, kH}, kKey);
+  return c.Snapshot();
+}
+
+struct Pictures {
+  platform::Picture body = Plain(kBody), hover = Plain(kHover), selected = Plain(kSelected);
+};
+
+class Screen : public CSkinDialog {
+ public:
+  Screen(const Pictures& pics, const SkinStyle& style) : CSkinDialog(8, style) {
+    SetSkinPictures(&pics.body, &pics.hover, &pics.selected);
+  }
+  std::vector<int> clicked;
+  int hit = -1;
+
+  int HitAt(POINT client) {
+    POINT screen = client;
+    ClientToScreen(&screen);
+    return hit = OnNcHitTest(screen);
+  }
+
+ protected:
+  void BuildLayout() override {
+    auto& v = m_skinItems;
+    v[0].m_nId = 1, v[0].m_rect = {10, 10, 21, 31};
+    v[1].m_nId = 2, v[1].m_rect = {21, 10, 32, 31};
+    v[2].m_nId = 3, v[2].m_rect = {40, 10, 78, 30}, v[2].m_bLabel = 1, v[2].m_nFontSize = 13;
+    v[2].m_mapCaption["en-US"] = u"Hi";
+    v[3].m_nId = 4, v[3].m_rect = {10, 10, 21, 20}, v[3].m_bLabel = 1, v[3].m_nFontSize = 17;  // over button 1
+    v[4].m_nId = 5, v[4].m_rect = {70, 35, 80, 45};  // reaches the sizing bands
+    v[5].m_nId = 6, v[5].m_rect = {40, 35, 50, 45}, v[5].m_bSelected = 1;
+    v[6].m_nId = 0, v[6].m_rect = {0, 0, kW, kH};  // empty records over everything
+    v[7].m_rect = {0, 0, kW, kH};
+  }
+  void OnItemClick(int id, int) override { clicked.push_back(id); }
+};
+
+class SkinDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t::EnsureApplication();
+    theAppData.m_strLanguage = "en-US";
+  }
+  void TearDown() override { theAppData.m_fScale = 0.0f; }
+
+  std::unique_ptr<Screen> Open(double scale, CSkinDialog::SkinStyle style = {}) {
+    theAppData.m_fScale = static_cast<float>(scale);
+    style.colorKey = kKey;
+    auto s = std::make_unique<Screen>(pics, style);
+    EXPECT_TRUE(t::Show(*s));
+    t::Pump();
+    t::TakeInvalidated(*s);
+    return s;
+  }
+
+  Pictures pics;
+};
+
+TEST(UiScale, FromTheScreenHeight) {
+  EXPECT_EQ(UiScaleForScreenHeight(720), 1.0f);
+  EXPECT_EQ(UiScaleForScreenHeight(1080), 1.0f);
+  EXPECT_EQ(UiScaleForScreenHeight(1200), 1.5f);
+  EXPECT_EQ(UiScaleForScreenHeight(2160), 2.0f);
+  EXPECT_EQ(UiScaleForScreenHeight(2161), 2.5f);
+  EXPECT_EQ(UiScaleForScreenHeight(5400), 5.0f);
+  EXPECT_FLOAT_EQ(UiScaleForScreenHeight(6480), 6.0f);
+}
+
+TEST_F(SkinDialogTest, ScaleOneKeepsEverything) {
+  auto s = Open(1.0);
+  EXPECT_EQ(s->GetClientRect(), (RECT{0, 0, kW, kH}));
+  EXPECT_EQ(s->m_skinItems[0].m_rect, (RECT{10, 10, 21, 31}));
+  EXPECT_EQ(s->m_skinItems[2].m_nFontSize, 14);  // trunc(13 * 1 + 1)
+  platform::Picture shot = t::Grab(*s);
+  EXPECT_EQ(shot.Pixel(45, 40), kSelected);
+  EXPECT_EQ(shot.Pixel(15, 25), kBody);
+  EXPECT_EQ(shot.Alpha(0, 20), 0);
+}
+
+TEST_F(SkinDialogTest, ScaleOneAndAHalf) {
+  auto s = Open(1.5);
+  EXPECT_EQ(s->GetWindowRect(), platform::SkinnedWindowRect({kW, kH}, 1.5, platform::GetScreenSize()));
+  EXPECT_EQ(s->m_skinItems[0].m_rect, (RECT{15, 15, 31, 46}));
+  EXPECT_EQ(s->m_skinItems[2].m_nFontSize, 20);  // trunc(13 * 1.5 + 1)
+  EXPECT_EQ(s->HitAt({20, 30}), HTCLIENT);
+  EXPECT_EQ(t::TakeInvalidated(*s), (std::vector<RECT>{{15, 15, 31, 46}}));
+  t::Pump();
+  platform::Picture shot = t::Grab(*s);
+  EXPECT_EQ(shot.Pixel(20, 30), kHover);  // the hover copy, design (10, 10) 10 x 20, stretched
+  EXPECT_EQ(shot.Pixel(8, 8), kBody);
+}
+
+TEST_F(SkinDialogTest, LargeLabelsStayInsideTheFonts) {
+  auto s = Open(3.0);
+  EXPECT_EQ(s->m_skinItems[3].m_nFontSize, 49);  // 17 * 3 + 1 = 52
+}
+
+TEST_F(SkinDialogTest, HoverBookkeepingInvalidatesOnlyChanges) {
+  auto s = Open(1.0);
+  s->HitAt({15, 25});
+  EXPECT_EQ(t::TakeInvalidated(*s), (std::vector<RECT>{{10, 10, 21, 31}}));
+  s->HitAt({16, 26});
+  EXPECT_TRUE(t::TakeInvalidated(*s).empty());
+  s->HitAt({25, 25});
+  EXPECT_EQ(t::TakeInvalidated(*s), (std::vector<RECT>{{10, 10, 21, 31}, {21, 10, 32, 31}}));
+  EXPECT_EQ(s->m_ptMouse, (POINT{25, 25}));
+  t::Pump();
+  platform::Picture shot = t::Grab(*s);
+  EXPECT_EQ(shot.Pixel(25, 25), kHover);
+  EXPECT_EQ(shot.Pixel(15, 25), kBody);
+  // A selected item never shows the hover picture.
+  s->HitAt({45, 40});
+  t::Pump();
+  EXPECT_EQ(t::Grab(*s).Pixel(45, 40), kSelected);
+}
+
+TEST_F(SkinDialogTest, HitCodes) {
+  auto s = Open(1.0);
+  struct Case {
+    POINT p;
+    int code;
+  };
+  for (Case c : {Case{{kW - 3, kH - 3}, HTBOTTOMRIGHT}, Case{{kW - 5, 10}, HTRIGHT}, Case{{kW - 6, 10}, HTCAPTION},
+                 Case{{30, kH - 5}, HTBOTTOM}, Case{{kW - 3, 40}, HTCLIENT}, Case{{15, 12}, HTCLIENT},
+                 Case{{50, 20}, HTCAPTION}}) {
+    EXPECT_EQ(s->HitAt(c.p), c.code) << c.p.x << "," << c.p.y;
+  }
+  // The label over button 1 is never hovered; the button is.
+  s->HitAt({15, 12});
+  EXPECT_EQ(s->m_skinItems[3].m_bHover, 0);
+  EXPECT_EQ(s->m_skinItems[0].m_bHover, 1);
+}
+
+TEST_F(SkinDialogTest, ClicksOnRelease) {
+  auto s = Open(1.0);
+  t::LeftDown(*s, {15, 15});
+  EXPECT_TRUE(s->clicked.empty());
+  t::LeftUp(*s, {25, 15});
+  EXPECT_EQ(s->clicked, (std::vector<int>{2}));
+  t::LeftClick(*s, {15, 12});  // the label over button 1: the button takes it
+  EXPECT_EQ(s->clicked, (std::vector<int>{2, 1}));
+  EXPECT_EQ(s->ItemAt({50, 20}), -1);  // a label alone: nothing; empty records never
+  EXPECT_EQ(s->ItemAt({5, 5}), -1);
+  EXPECT_EQ(s->FindItem(4), &s->m_skinItems[3]);
+  EXPECT_EQ(s->FindItem(0), nullptr);
+}
+
+TEST_F(SkinDialogTest, StyleVariants) {
+  CSkinDialog::SkinStyle style;
+  style.labelScale = CSkinDialog::LabelScale::Truncate;
+  style.growItems = true;
+  style.labelsClickable = true;
+  auto s = Open(1.5, style);
+  EXPECT_EQ(s->m_skinItems[2].m_nFontSize, 19);  // trunc(13 * 1.5)
+  EXPECT_EQ(s->m_skinItems[0].m_rect, (RECT{15, 15, 32, 47}));
+  EXPECT_EQ(s->m_skinItems[2].m_rect, (RECT{60, 15, 117, 45}));  // labels do not grow
+  EXPECT_EQ(s->ItemAt({75, 30}), 2);
+
+  CSkinDialog::SkinStyle kept;
+  kept.labelScale = CSkinDialog::LabelScale::Keep;
+  kept.labelPass = CSkinDialog::LabelPass::IntoPicture;
+  auto k = Open(1.5, kept);
+  EXPECT_EQ(k->m_skinItems[2].m_rect, (RECT{40, 10, 78, 30}));
+  EXPECT_EQ(k->m_skinItems[2].m_nFontSize, 13);
+  // The label lies in the picture and is stretched with it: some text pixel
+  // inside its scaled area differs from the body.
+  platform::Picture shot = t::Grab(*k);
+  bool text = false;
+  for (int y = 15; y < 45 && !text; ++y) {
+    for (int x = 60; x < 117 && !text; ++x) text = shot.Pixel(x, y) != kBody;
+  }
+  EXPECT_TRUE(text);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// Start-up on the simulated keyboard with the fake clock: detection with its
+// retries and pauses, the pictures of each device type, the shared fonts and
+// the main window run through the factory.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "app/core/app_data.h"
+#include "app/core/vell_app.h"
+#include "platform/core/clock.h"
+#include "platform/fonts.h"
+#include "platform/hid/hid.h"
+#include "platform/testing/harness.h"
+#include "sim/SimKeyboard.h"
+
+namespace t = platform::testing;
+
+namespace {
+
+// Counts the searches of the HID interfaces: one per detection call.
+class CountingBackend : public platform::hid::Backend {
+ public:
+  explicit CountingBackend(platform::hid::Backend& inner) : inner_(inner) {}
+  std::vector<platform::hid::InterfaceInfo> Enumerate() override {
+    ++enumerations;
+    return inner_.Enumerate();
+  }
+  std::unique_ptr<platform::hid::Device> Open(const std::u16string& path) override { return inner_.Open(path); }
+  std::atomic<int> enumerations{0};
+
+ private:
+  platform::hid::Backend& inner_;
+};
+
+// A fake clock that runs an action after a given number of sleeps.
+class ActingClock : public platform::FakeClock {
+ public:
+  void Sleep(std::uint32_t ms) override {
+    platform::FakeClock::Sleep(ms);
+    if (SleepCount() == actAfter && action) action();
+  }
+  std::size_t actAfter = 0;
+  std::function<void()> action;
+};
+
+// What the main window finds when it starts.
+struct Seen {
+  bool ran = false;
+  int deviceType = -1;
+  int enumerations = 0;
+  std::size_t sleeps = 0;
+  int loadedPictures = 0;
+  std::string language;
+  bool mainIsCurrent = false;
+};
+
+int LoadedPictures() {
+  int n = 0;
+  auto count = [&](const platform::Picture& p) { n += p.IsNull() ? 0 : 1; };
+  for (const platform::Picture* p :
+       {&theApp.m_hbmMain, &theApp.m_hbmMainHover, &theApp.m_hbmMainSelected, &theApp.m_hbmFirmware,
+        &theApp.m_hbmFirmwareHover, &theApp.m_hbmFirmwareBar, &theApp.m_hbmBkLight, &theApp.m_hbmBkLightHover,
+        &theApp.m_hbmBkLightSelected, &theApp.m_hbmScrollBar, &theApp.m_hbmProgress, &theApp.m_hbmProgressHover,
+        &theApp.m_hbmProgressBar, &theApp.m_hbmMultiSelect, &theApp.m_hbmMultiSelectHighlight,
+        &theApp.m_hbmMultiSelectSelected, &theApp.m_hbmVirtual, &theApp.m_hbmVirtualHover,
+        &theApp.m_hbmVirtualSelected, &theApp.m_hbmTrigger, &theApp.m_hbmTriggerHighlight,
+        &theApp.m_hbmTriggerSelected, &theApp.m_hbmTriggerSet, &theApp.m_hbmTriggerSetHover,
+        &theApp.m_hbmTriggerSetSelected, &theApp.m_hbmTrack, &theApp.m_hbmTrackHover, &theApp.m_hbmTrackSelected}) {
+    count(*p);
+  }
+  for (const auto& page : theApp.m_hbmKeyMapPage) {
+    for (const auto& p : page) count(p);
+  }
+  return n;
+}
+
+class Probe : public platform::Window {
+ public:
+  Probe(Seen& seen, CountingBackend& backend, platform::FakeClock& clock, int result)
+      : seen_(seen), backend_(backend), clock_(clock), result_(result) {}
+
+ protected:
+  bool OnInitDialog() override {
+    seen_.ran = true;
+    seen_.deviceType = theAppData.m_nDeviceType;
+    seen_.enumerations = backend_.enumerations;
+    seen_.sleeps = clock_.SleepCount();
+    seen_.loadedPictures = LoadedPictures();
+    seen_.language = theAppData.m_strLanguage;
+    seen_.mainIsCurrent = theApp.m_pMainWnd == this;
+    EndDialog(result_);
+    return true;
+  }
+
+ private:
+  Seen& seen_;
+  CountingBackend& backend_;
+  platform::FakeClock& clock_;
+  int result_;
+};
+
+class StartupTest : public ::testing::Test {
+ protected:
+  StartupTest() : counting(system), backend_(counting), clock_scope_(clock) {
+    t::EnsureApplication();
+    UseProbe(IDOK);
+  }
+  ~StartupTest() override {
+    theApp.m_mainWindowFactory = nullptr;
+    theAppData.m_hwi.__closeDev();
+  }
+
+  void UseProbe(int result) {
+    theApp.m_mainWindowFactory = [this, result] {
+      return std::make_unique<Probe>(seen, counting, clock, result);
+    };
+  }
+
+  sim::SimHidSystem system;
+  CountingBackend counting;
+  ActingClock clock;
+  Seen seen;
+
+ private:
+  platform::hid::ScopedBackend backend_;
+  platform::ScopedClock clock_scope_;
+};
+
+TEST_F(StartupTest, KeyboardPresentIsFoundAtOnce) {
+  system.Plug(1);
+  EXPECT_EQ(theApp.InitInstance(), FALSE);
+  ASSERT_TRUE(seen.ran);
+  EXPECT_EQ(seen.deviceType, 1);
+  EXPECT_EQ(seen.enumerations, 1);
+  EXPECT_EQ(seen.sleeps, 0u);
+  EXPECT_EQ(seen.loadedPictures, 49);
+  EXPECT_EQ(seen.language, "KOREA");
+  EXPECT_TRUE(seen.mainIsCurrent);
+  // Released when the main window has ended.
+  EXPECT_EQ(LoadedPictures(), 0);
+  EXPECT_FALSE(theApp.m_hResDll.IsLoaded());
+}
+
+TEST_F(StartupTest, NoKeyboardTakesTwelveCallsAndElevenPauses) {
+  UseProbe(IDCANCEL);  // the main window's result changes nothing
+  EXPECT_EQ(theApp.InitInstance(), FALSE);
+  ASSERT_TRUE(seen.ran);
+  EXPECT_EQ(seen.deviceType, 0);
+  EXPECT_EQ(seen.enumerations, 12);
+  EXPECT_EQ(clock.Sleeps(), std::vector<std::uint32_t>(11, 1000));
+  EXPECT_EQ(seen.loadedPictures, 46);  // no main window pictures
+}
+
+TEST_F(StartupTest, KeyboardPluggedDuringTheRetriesIsFoundByTheNextOne) {
+  clock.actAfter = 3;
+  clock.action = [this] { system.Plug(24); };
+  EXPECT_EQ(theApp.InitInstance(), FALSE);
+  EXPECT_EQ(seen.deviceType, 24);
+  EXPECT_EQ(seen.enumerations, 5);
+  EXPECT_EQ(seen.sleeps, 4u);  // the finding retry still pauses
+}
+
+TEST_F(StartupTest, StandInMainWindowEndsOnEscape) {
+  system.Plug(1);
+  theApp.m_mainWindowFactory = nullptr;
+  bool shown = false;
+  t::RunSoon([&] {
+    shown = t::PumpUntil([] { return theApp.m_pMainWnd != nullptr && theApp.m_pMainWnd->IsWindowVisible(); },
+                         30000);
+    if (shown) {
+      t::Key(*theApp.m_pMainWnd, 0x1B);
+    } else {
+      platform::QuitAll();  // never hang the run
+    }
+  });
+  EXPECT_EQ(theApp.InitInstance(), FALSE);
+  platform::ResetQuit();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+}
+
+TEST(SkinPictureIds, ByDeviceType) {
+  const auto t1 = SkinPictureIds::ForDeviceType(1);
+  EXPECT_EQ(t1.main, (std::array<int, 3>{101, 102, 103}));
+  EXPECT_EQ(t1.bkLight, (std::array<int, 3>{131, 132, 133}));
+  EXPECT_EQ(t1.multiSelect, (std::array<int, 3>{142, 143, 144}));
+  EXPECT_EQ(t1.trigger, (std::array<int, 3>{289, 290, 288}));
+  EXPECT_EQ(t1.track, (std::array<int, 3>{292, 293, 291}));
+  EXPECT_EQ(t1.keyMapPage[0], (std::array<int, 3>{107, 108, 109}));
+  EXPECT_EQ(t1.keyMapPage[6], (std::array<int, 3>{125, 126, 127}));
+  EXPECT_EQ(t1.firmware, (std::array<int, 3>{128, 129, 130}));
+  EXPECT_EQ(t1.scrollBar, 138);
+  EXPECT_EQ(t1.progress, (std::array<int, 3>{139, 140, 141}));
+  EXPECT_EQ(t1.virtualKeyboard, (std::array<int, 3>{244, 245, 243}));
+  EXPECT_EQ(t1.triggerSet, (std::array<int, 3>{277, 278, 276}));
+
+  const auto t11 = SkinPictureIds::ForDeviceType(11);
+  const auto t14 = SkinPictureIds::ForDeviceType(14);
+  EXPECT_EQ(t11.main, (std::array<int, 3>{157, 165, 161}));
+  EXPECT_EQ(t11.bkLight, (std::array<int, 3>{169, 173, 134}));
+  EXPECT_EQ(t11.multiSelect, (std::array<int, 3>{170, 174, 135}));
+  EXPECT_EQ(t14.main, (std::array<int, 3>{160, 168, 164}));
+  EXPECT_EQ(t14.bkLight, (std::array<int, 3>{171, 175, 136}));
+  EXPECT_EQ(t14.multiSelect, (std::array<int, 3>{172, 176, 137}));
+  for (const auto& ids : {t11, t14}) {
+    EXPECT_EQ(ids.trigger, (std::array<int, 3>{301, 302, 300}));
+    EXPECT_EQ(ids.track, (std::array<int, 3>{304, 305, 303}));
+  }
+
+  const auto t24 = SkinPictureIds::ForDeviceType(24);
+  EXPECT_EQ(t24.main, (std::array<int, 3>{190, 194, 186}));
+  EXPECT_EQ(t24.bkLight, (std::array<int, 3>{201, 205, 197}));
+  EXPECT_EQ(t24.multiSelect, (std::array<int, 3>{202, 206, 198}));
+  EXPECT_EQ(t24.trigger, (std::array<int, 3>{295, 296, 294}));
+
+  const auto t44 = SkinPictureIds::ForDeviceType(44);
+  EXPECT_EQ(t44.main, (std::array<int, 3>{253, 257, 249}));
+  EXPECT_EQ(t44.bkLight, (std::array<int, 3>{265, 269, 261}));
+  EXPECT_EQ(t44.multiSelect, (std::array<int, 3>{262, 266, 258}));
+  EXPECT_EQ(t44.track, (std::array<int, 3>{280, 281, 279}));
+
+  // 50 and above: neither main nor family pictures; the rest as always.
+  const auto t50 = SkinPictureIds::ForDeviceType(50);
+  EXPECT_EQ(t50.main, (std::array<int, 3>{}));
+  EXPECT_EQ(t50.bkLight, (std::array<int, 3>{}));
+  EXPECT_EQ(t50.multiSelect, (std::array<int, 3>{}));
+  EXPECT_EQ(t50.trigger, (std::array<int, 3>{}));
+  EXPECT_EQ(t50.track, (std::array<int, 3>{}));
+  EXPECT_EQ(t50.progress, (std::array<int, 3>{139, 140, 141}));
+
+  // Between the known types: no main pictures, the family's others.
+  const auto t16 = SkinPictureIds::ForDeviceType(16);
+  EXPECT_EQ(t16.main, (std::array<int, 3>{}));
+  EXPECT_EQ(t16.bkLight, t11.bkLight);
+  EXPECT_EQ(SkinPictureIds::ForDeviceType(0).bkLight, t1.bkLight);
+}
+
+TEST(SharedResources, FontsBrushAndMissingLibrary) {
+  platform::testing::EnsureApplication();
+  CVellApp app;
+  EXPECT_FALSE(app.m_fonts[13].IsCreated());
+  app.CreateBrushAndFonts();
+  EXPECT_EQ(app.m_fonts[13].PixelHeight(), 13);
+  EXPECT_EQ(app.m_fonts[49].PixelHeight(), 49);
+  EXPECT_EQ(app.m_fonts[0].PixelHeight(), platform::kDefaultFontPixels);
+  EXPECT_TRUE(app.m_brBlack.created);
+  EXPECT_EQ(app.m_brBlack.colour, RGB(0, 0, 0));
+  // Without the library every picture stays null, nothing else happens.
+  app.LoadSkins(platform::ResourceLibrary(), 1);
+  EXPECT_TRUE(app.m_hbmMain.IsNull());
+  EXPECT_TRUE(app.m_hbmProgress.IsNull());
+}
+
+}  // namespace
