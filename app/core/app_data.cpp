@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstddef>
 
+#include "app/core/decimal.h"
 #include "app/core/factory_defaults.h"
 #include "app/core/language.h"
 
@@ -16,32 +17,6 @@ constexpr std::size_t kMacroSummaryLimit = 120;
 bool EndsWith(const std::u16string& text, std::u16string_view suffix) {
   return text.size() >= suffix.size() &&
          std::u16string_view(text).substr(text.size() - suffix.size()) == suffix;
-}
-
-bool IsBlank(char16_t c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
-}
-
-// Decimal number as the C library reads one: leading blanks, an optional
-// sign, digits up to the first other character; no digits give 0. A value
-// beyond int saturates instead of wrapping.
-int ReadDecimal(std::u16string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && IsBlank(s[i])) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
-    negative = s[i] == u'-';
-    ++i;
-  }
-  long long value = 0;
-  for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
-    value = value * 10 + (s[i] - u'0');
-    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
 }
 
 }  // namespace

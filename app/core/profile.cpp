@@ -15,6 +15,7 @@
 #include "app/core/item_list.h"
 #include "app/core/keyboard.h"
 #include "app/core/language.h"
+#include "app/core/decimal.h"
 #include "app/xml/xml_document.h"
 
 namespace {
@@ -25,12 +26,8 @@ constexpr const char16_t* kLibraries[] = {u"PredefinedCombo", u"PredefinedMacro"
 constexpr char16_t kLights[] = u"BackgroundLightSettings";
 constexpr char16_t kKeys[] = u"CurrentSettings";
 
-bool IsBlank(char16_t c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
-}
-
 int Attribute(const CXmlDocument& doc, std::u16string_view name) {
-  return ProfileDecimal(doc.GetAttribute(name));
+  return ReadDecimal(doc.GetAttribute(name));
 }
 
 // The part of the configuration that a file replaces, built apart so that a
@@ -45,22 +42,6 @@ struct ProfileModel {
 
 }  // namespace
 
-int ProfileDecimal(std::u16string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && IsBlank(s[i])) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
-    negative = s[i] == u'-';
-    ++i;
-  }
-  long long value = 0;
-  for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
-    value = value * 10 + (s[i] - u'0');
-    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) value = -value;
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 std::u16string ProfileSaveFailedText(std::string_view language) {
   switch (TextLanguageOf(language)) {

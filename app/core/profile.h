@@ -37,11 +37,6 @@ struct ItemListReadBudget {
   long long gapItems = PROFILE_MAX_GAP_ITEMS;
 };
 
-// A decimal number as the C library's wide-string-to-long conversion reads it:
-// leading blanks, an optional sign, digits up to the first other character;
-// no digits give 0, and a value beyond int saturates.
-int ProfileDecimal(std::u16string_view text);
-
 // Messages of the main window, by language code ("zh-CN" Chinese, "en-US"
 // English, anything else Korean).
 std::u16string ProfileSaveFailedText(std::string_view language);

@@ -12,6 +12,7 @@
 
 #include "app/core/app_data.h"
 #include "app/core/item_list.h"
+#include "app/core/decimal.h"
 #include "app/core/profile.h"
 #include "app/xml/xml_document.h"
 #include "platform/core/codepage.h"
@@ -222,7 +223,7 @@ TEST(ProfileList, NumbersReadAsTheCLibraryReadsThem) {
   } const cases[] = {{u"12", 12}, {u"  -3", -3}, {u"+7x", 7}, {u"4 5", 4}, {u"", 0}, {u"abc", 0},
                      {u"\t\r\n 9", 9}, {u"99999999999999999999", INT_MAX}, {u"-99999999999", INT_MIN},
                      {u"2147483647", INT_MAX}, {u"-2147483648", INT_MIN}, {u"- 1", 0}};
-  for (const Case& c : cases) EXPECT_EQ(ProfileDecimal(c.text), c.value) << platform::WideToUtf8(c.text);
+  for (const Case& c : cases) EXPECT_EQ(ReadDecimal(c.text), c.value) << platform::WideToUtf8(c.text);
 
   const CItemList list = ReadList(u"<List SizeOfView=\" 6\" Cycles=\"3 times\" Delay=\"0x20\" IsAutoInterval=\"-2\"/>");
   EXPECT_EQ(list.m_nSizeOfView, 6);
