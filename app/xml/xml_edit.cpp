@@ -7,6 +7,7 @@
 #include "app/xml/xml_attr.h"
 #include "app/xml/xml_document.h"
 #include "app/xml/xml_tokenizer.h"
+#include "platform/core/codepage.h"
 
 namespace {
 
@@ -18,16 +19,6 @@ struct Entity {
 constexpr Entity kEntities[] = {
 #include "app/xml/xml_entities.inc"
 };
-
-bool EndsElementName(char16_t c) {
-  switch (c) {
-    case u'!': case u'"': case u'\'': case u'/': case u';': case u'<': case u'=': case u'>':
-    case u'?': case u'\\':
-      return true;
-    default:
-      return XmlIsSpace(c);
-  }
-}
 
 bool EndsAttrName(char16_t c) {
   return XmlIsSpace(c) || c == u'/' || c == u'=' || c == u'>' || c == u'?';
@@ -41,16 +32,6 @@ bool NamesEqual(std::u16string_view a, std::u16string_view b, bool ignoreCase) {
   for (size_t i = 0; i < a.size(); ++i)
     if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   return true;
-}
-
-void AppendCodePoint(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
 }
 
 // The code point a reference name (between "&" and ";") stands for; 0 = none.
@@ -188,7 +169,7 @@ std::u16string CXmlDocument::DecodeValue(std::u16string_view v) {
     if (j < v.size() && v[j] == u';' && j - i - 1 <= 9) {
       char32_t cp = ResolveReference(v.substr(i + 1, j - i - 1));
       if (cp != 0) {
-        AppendCodePoint(out, cp);
+        platform::AppendCodePoint(out, cp);
         i = j + 1;
         continue;
       }
@@ -223,7 +204,7 @@ std::u16string CXmlDocument::GetElementName(int record) const {
   const size_t n = m_strText.size();
   size_t p = static_cast<size_t>(m_index[record].m_nOffset) + 1;
   size_t s = std::min(p, n);
-  while (p < n && !EndsElementName(m_strText[p])) ++p;
+  while (p < n && !XmlEndsName(m_strText[p])) ++p;
   return m_strText.substr(s, std::min(p, n) - s);
 }
 
@@ -233,7 +214,7 @@ bool CXmlDocument::FindNextElement(std::u16string_view name) {
   while (candidate != 0) {
     size_t p = std::min(static_cast<size_t>(m_index[candidate].m_nOffset) + 1, n);
     size_t s = p;
-    while (p < n && !EndsElementName(m_strText[p])) ++p;
+    while (p < n && !XmlEndsName(m_strText[p])) ++p;
     if (p - s == name.size() && std::u16string_view(m_strText).substr(s, p - s) == name) {
       m_nCurrent = candidate;
       m_nParent = m_index[candidate].m_nParent;

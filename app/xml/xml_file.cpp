@@ -60,16 +60,6 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-bool IsWordBreak(char16_t c) {
-  switch (c) {
-    case u'!': case u'"': case u'\'': case u'/': case u';': case u'<': case u'=': case u'>':
-    case u'?': case u'\\':
-      return true;
-    default:
-      return XmlIsSpace(c);
-  }
-}
-
 // The state of one load or save.
 struct XmlTextFile {
   int m_file = -1;
@@ -273,7 +263,7 @@ std::u16string CXmlDocument::DeclaredEncoding(std::u16string_view text) {
     // The name after "<", "</" or "<?", ended as element names are.
     size_t s = static_cast<size_t>(node.nameOffset);
     size_t e = s;
-    while (e < text.size() && !IsWordBreak(text[e])) ++e;
+    while (e < text.size() && !XmlEndsName(text[e])) ++e;
     return text.substr(s, e - s);
   };
   auto attribute = [&](int tagOffset, std::u16string_view name) -> std::optional<std::u16string> {
@@ -309,9 +299,9 @@ std::u16string CXmlDocument::DeclaredEncoding(std::u16string_view text) {
       size_t i = 0;
       bool afterCharset = false;
       while (i < c.size()) {
-        while (i < c.size() && IsWordBreak(c[i])) ++i;
+        while (i < c.size() && XmlEndsName(c[i])) ++i;
         size_t s = i;
-        while (i < c.size() && !IsWordBreak(c[i])) ++i;
+        while (i < c.size() && !XmlEndsName(c[i])) ++i;
         if (s == i) break;
         std::u16string_view w(c.data() + s, i - s);
         if (afterCharset) return std::u16string(w);

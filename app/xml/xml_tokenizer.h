@@ -32,6 +32,18 @@ inline bool XmlIsSpace(char16_t c) {
   return c <= u' ' && (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r');
 }
 
+// Characters that end a name or a word in a tag: the delimiters of markup and
+// white space.
+inline bool XmlEndsName(char16_t c) {
+  switch (c) {
+    case u'!': case u'"': case u'\'': case u'/': case u';': case u'<': case u'=': case u'>':
+    case u'?': case u'\\':
+      return true;
+    default:
+      return XmlIsSpace(c);
+  }
+}
+
 class XmlTokenizer {
  public:
   explicit XmlTokenizer(std::u16string_view text) : m_p(text.data()), m_n(static_cast<int>(text.size())) {}

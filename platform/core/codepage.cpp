@@ -10,16 +10,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-void AppendCodePoint(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
-}
-
 // Next code point of UTF-16 text; a lone surrogate gives U+FFFD.
 char32_t NextCodePoint(std::u16string_view text, size_t& i) {
   char16_t c = text[i++];
@@ -255,6 +245,16 @@ std::string IconvFromWide(unsigned cp, std::u16string_view text, bool* lost) {
 }
 
 }  // namespace
+
+void AppendCodePoint(std::u16string& out, char32_t cp) {
+  if (cp < 0x10000) {
+    out.push_back(static_cast<char16_t>(cp));
+  } else {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  }
+}
 
 unsigned AnsiCodePage() { return 1252; }
 

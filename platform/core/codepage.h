@@ -33,6 +33,9 @@ std::string WideToBytes(unsigned codePage, std::u16string_view text, bool* lost 
 // characters (it cannot for the stateful and the UTF code pages).
 bool ReportsConversionLoss(unsigned codePage);
 
+// Appends one code point (below U+110000) as one or two UTF-16 units.
+void AppendCodePoint(std::u16string& out, char32_t cp);
+
 // UTF-8 <-> UTF-16 shorthands.
 std::u16string Utf8ToWide(std::string_view bytes);
 std::string WideToUtf8(std::u16string_view text);
