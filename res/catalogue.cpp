@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/progress_layout.h"
+#include "app/core/skin_ids.h"
 #include "app/main/MainWindowTables.h"
 #include "res/main_sheet.h"
 
@@ -59,9 +60,9 @@ std::vector<PictureSet> Catalogue() {
   // Main window, by device type: background, hover, selected, drawn from
   // the window's own item tables.
   for (int type : KnownDeviceTypes()) {
-    const auto ids = MainPictureIdsOf(type);
-    if (!ids) continue;
-    Add(out, "main " + std::to_string(type), {ids->background, ids->hover, ids->selected},
+    const auto ids = SkinPictureIds::ForDeviceType(type).main;
+    if (ids[0] <= 0) continue;
+    Add(out, "main " + std::to_string(type), {ids[0], ids[1], ids[2]},
         [type] { return MainSheet(type); });
   }
   // Key settings, pages 1 to 7.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/core/skin_ids.h"
 #include "platform/core/types.h"
 #include "platform/draw.h"
 #include "platform/resources.h"
@@ -28,24 +29,6 @@ struct SolidBrush {
   COLORREF colour = 0;
 };
 
-// Resource ids of the 49 pictures for one device type, in member order;
-// 0 where the device type has no picture.
-struct SkinPictureIds {
-  std::array<int, 3> main{};
-  std::array<std::array<int, 3>, 7> keyMapPage{};
-  std::array<int, 3> firmware{};
-  std::array<int, 3> bkLight{};
-  int scrollBar = 0;
-  std::array<int, 3> progress{};
-  std::array<int, 3> multiSelect{};
-  std::array<int, 3> virtualKeyboard{};
-  std::array<int, 3> trigger{};
-  std::array<int, 3> triggerSet{};
-  std::array<int, 3> track{};
-
-  static SkinPictureIds ForDeviceType(int deviceType);
-};
-
 constexpr int SHARED_FONT_COUNT = 50;
 constexpr int DETECT_RETRIES = 11;
 constexpr unsigned DETECT_PAUSE_MS = 1000;
@@ -60,9 +43,9 @@ class CVellApp {
   // Runs the program: returns FALSE always, when the main window has ended.
   BOOL InitInstance();
 
-  // The main window run by InitInstance: made by this factory, so the real
-  // main window and tests plug in here. Without one a stand-in is used that
-  // shows the main picture and ends on Esc or its close command.
+  // The main window run by InitInstance: made by this factory, which the
+  // program installs (app/main: InstallMainWindow) and tests replace.
+  // Without one, InitInstance runs no window.
   using MainWindowFactory = std::function<std::unique_ptr<platform::Window>()>;
   MainWindowFactory m_mainWindowFactory;
   platform::Window* m_pMainWnd = nullptr;  // while it runs

@@ -624,19 +624,6 @@ constexpr auto kLabels68 = WithLegend(kCaptions68, 1125, 513, 22);
 static_assert(kLabels82.size() == 19 && kLabels82NoLight.size() == 18);
 static_assert(kLabelsWide.size() == 18 && kLabels68.size() == 18);
 
-struct PictureRow {
-  int deviceType;
-  MainPictureIds ids;
-};
-constexpr PictureRow kPictures[] = {
-    {1, {101, 102, 103}},  {2, {146, 147, 145}},  {3, {149, 150, 148}},  {4, {155, 156, 154}},
-    {5, {241, 242, 240}},  {11, {157, 165, 161}}, {12, {158, 166, 162}}, {13, {159, 167, 163}},
-    {14, {160, 168, 164}}, {15, {238, 239, 237}}, {21, {187, 191, 183}}, {22, {188, 192, 184}},
-    {23, {189, 193, 185}}, {24, {190, 194, 186}}, {25, {232, 233, 231}}, {26, {235, 236, 234}},
-    {31, {207, 215, 211}}, {32, {208, 216, 212}}, {33, {209, 217, 213}}, {34, {210, 218, 214}},
-    {41, {250, 254, 246}}, {42, {251, 255, 247}}, {43, {252, 256, 248}}, {44, {253, 257, 249}},
-};
-
 }  // namespace
 
 std::span<const RECT> MainKeyRects(LayoutFamily family) {
@@ -687,10 +674,4 @@ std::optional<MainWindowPlan> MainWindowPlanOf(int deviceType) {
   plan.keyRects = MainKeyRects(family);
   plan.labels = MainLabels(family, plan.variant);
   return plan;
-}
-
-std::optional<MainPictureIds> MainPictureIdsOf(int deviceType) {
-  for (const PictureRow& row : kPictures)
-    if (row.deviceType == deviceType) return row.ids;
-  return std::nullopt;
 }

@@ -120,12 +120,3 @@ std::optional<MainWindowPlan> MainWindowPlanOf(int deviceType);
 // has two captions a pixel or two off), for callers that know both.
 std::span<const MainFixedItem> MainButtons(MainVariant variant);
 std::span<const MainFixedItem> MainLabels(LayoutFamily family, MainVariant variant);
-
-// The resource ids of the main window's background, hover and selected
-// pictures for a device type; nullopt for a type without pictures.
-struct MainPictureIds {
-  int background = 0;
-  int hover = 0;
-  int selected = 0;
-};
-std::optional<MainPictureIds> MainPictureIdsOf(int deviceType);

@@ -45,6 +45,12 @@ struct Edit::Impl : public QObject {
   bool eventFilter(QObject* obj, QEvent* event) override {
     if (!alive() || obj != widget.data()) return false;
     switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::Move:
+      case QEvent::Resize:
+        if (auto* host = dynamic_cast<WindowWidget*>(widget->parentWidget())) host->RefreshMask();
+        break;
       case QEvent::FocusIn:
         ApplyCaret();
         if (on_set_focus) on_set_focus();

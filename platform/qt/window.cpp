@@ -320,6 +320,7 @@ void WindowWidget::RenderBacking(const QRegion& region) {
     backing_ = fresh;
     opaque_ = QImage(size(), QImage::Format_Grayscale8);
     opaque_.fill(0);
+    mask_stale_ = true;  // a window wholly see-through still needs its shape
   }
   if (!window_ || backing_.isNull()) return;
   {
@@ -355,7 +356,8 @@ void WindowWidget::UpdateMask(const QRegion& region) {
       }
     }
   }
-  if (changed && !mask_pending_) {
+  if ((changed || mask_stale_) && !mask_pending_) {
+    mask_stale_ = false;
     mask_pending_ = true;
     QTimer::singleShot(0, this, [this] { ApplyMask(); });
   }
@@ -363,7 +365,11 @@ void WindowWidget::UpdateMask(const QRegion& region) {
 
 void WindowWidget::ApplyMask() {
   mask_pending_ = false;
-  if (!has_key_ || opaque_.isNull()) return;
+  if (!has_key_) return;
+  if (opaque_.isNull()) {
+    mask_stale_ = true;  // the first paint applies it
+    return;
+  }
   // Rows of opaque runs, in the banded order a region is built from.
   std::vector<QRect> runs;
   for (int y = 0; y < opaque_.height(); ++y) {
@@ -379,8 +385,19 @@ void WindowWidget::ApplyMask() {
   }
   QRegion shape;
   shape.setRects(runs.data(), static_cast<int>(runs.size()));
+  // The window's own paint never covers its child controls, so the picture
+  // cannot tell their pixels: they show wherever they are.
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isWindow() && child->isVisible()) shape += child->geometry();
+  }
   if (shape.isEmpty()) shape = QRegion(0, 0, 1, 1);  // an empty mask would mean no mask
   setMask(shape);
+}
+
+void WindowWidget::RefreshMask() {
+  if (!has_key_ || mask_pending_) return;
+  mask_pending_ = true;
+  QTimer::singleShot(0, this, [this] { ApplyMask(); });
 }
 
 void WindowWidget::paintEvent(QPaintEvent* event) {

@@ -41,6 +41,10 @@ class WindowWidget : public QWidget {
   // Depth of handlers of this widget on the stack; deleting it is safe at 0.
   int busy() const { return busy_; }
 
+  // Recomputes the window's shape soon: a child control was shown, hidden,
+  // moved or resized. Child controls always belong to the shape.
+  void RefreshMask();
+
   // Child edits route keys here first, as a dialog does.
   bool HandleDialogKey(QKeyEvent* event, bool childWantsReturn);
 
@@ -71,6 +75,7 @@ class WindowWidget : public QWidget {
   bool has_key_ = false;
   QRgb key_ = 0;
   bool mask_pending_ = false;
+  bool mask_stale_ = false;  // the shape must be applied at the next paint
   QHash<UINT, int> timers_;     // screen's id -> toolkit id
   QHash<int, UINT> timer_ids_;  // toolkit id -> screen's id
   int busy_ = 0;

@@ -162,23 +162,12 @@ TEST_F(StartupTest, KeyboardPluggedDuringTheRetriesIsFoundByTheNextOne) {
   EXPECT_EQ(seen.sleeps, 4u);  // the finding retry still pauses
 }
 
-TEST_F(StartupTest, StandInMainWindowEndsOnEscape) {
+TEST_F(StartupTest, WithoutAMainWindowStartUpEndsAtOnce) {
   system.Plug(1);
   theApp.m_mainWindowFactory = nullptr;
-  bool shown = false;
-  t::RunSoon([&] {
-    shown = t::PumpUntil([] { return theApp.m_pMainWnd != nullptr && theApp.m_pMainWnd->IsWindowVisible(); },
-                         30000);
-    if (shown) {
-      t::Key(*theApp.m_pMainWnd, 0x1B);
-    } else {
-      platform::QuitAll();  // never hang the run
-    }
-  });
   EXPECT_EQ(theApp.InitInstance(), FALSE);
-  platform::ResetQuit();
-  EXPECT_TRUE(shown);
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+  EXPECT_EQ(LoadedPictures(), 0);
 }
 
 TEST(SkinPictureIds, ByDeviceType) {

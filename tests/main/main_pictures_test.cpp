@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "app/core/skin_ids.h"
 #include "app/main/MainWindowLayout.h"
 #include "platform/testing/harness.h"
 #include "res/catalogue.h"
@@ -126,12 +127,11 @@ TEST_F(MainPictures, SheetsCarryTheWindowsButtonsAndKeys) {
 TEST_F(MainPictures, EveryDeviceTypeHasItsThreeIdsInTheCatalogue) {
   const auto catalogue = res::Catalogue();
   for (int type : KnownDeviceTypes()) {
-    const auto ids = MainPictureIdsOf(type);
-    ASSERT_TRUE(ids);
+    const auto ids = SkinPictureIds::ForDeviceType(type).main;
+    ASSERT_GT(ids[0], 0);
     int found = 0;
     for (const res::PictureSet& set : catalogue)
-      if (set.ids.background == ids->background && set.ids.hover == ids->hover &&
-          set.ids.selected == ids->selected)
+      if (set.ids.background == ids[0] && set.ids.hover == ids[1] && set.ids.selected == ids[2])
         ++found;
     EXPECT_EQ(found, 1) << type;
   }

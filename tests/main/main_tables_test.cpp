@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "app/core/skin_ids.h"
 #include "app/main/MainWindowTables.h"
 
 namespace {
@@ -234,19 +236,17 @@ TEST(MainWindowPlan, LabelsCarryTheirTextsFontsAndColours) {
 }
 
 TEST(MainPictures, IdsPerDeviceType) {
-  EXPECT_EQ(MainPictureIdsOf(1)->background, 101);
-  EXPECT_EQ(MainPictureIdsOf(2)->selected, 145);
-  EXPECT_EQ(MainPictureIdsOf(44)->background, 253);
-  EXPECT_EQ(MainPictureIdsOf(44)->hover, 257);
-  EXPECT_EQ(MainPictureIdsOf(44)->selected, 249);
-  for (int type : {0, 6, 16, 27, 35, 45, 50}) EXPECT_FALSE(MainPictureIdsOf(type)) << type;
+  const auto main = [](int type) { return SkinPictureIds::ForDeviceType(type).main; };
+  EXPECT_EQ(main(1)[0], 101);
+  EXPECT_EQ(main(2)[2], 145);
+  EXPECT_EQ(main(44), (std::array<int, 3>{253, 257, 249}));
+  for (int type : {0, 6, 16, 27, 35, 45, 50}) EXPECT_EQ(main(type), (std::array<int, 3>{})) << type;
   std::set<int> seen;
   for (int type : KnownDeviceTypes()) {
-    const auto ids = MainPictureIdsOf(type);
-    ASSERT_TRUE(ids) << type;
-    EXPECT_TRUE(seen.insert(ids->background).second);
-    EXPECT_TRUE(seen.insert(ids->hover).second);
-    EXPECT_TRUE(seen.insert(ids->selected).second);
+    for (int id : main(type)) {
+      EXPECT_GT(id, 0) << type;
+      EXPECT_TRUE(seen.insert(id).second) << type;
+    }
   }
 }
 

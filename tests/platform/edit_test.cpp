@@ -96,3 +96,37 @@ TEST_F(EditTest, DialogKeysStillWorkFromInsideAnEdit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window with a colour key whose picture is all key colour but where its
+// edit lies: the edit still shows and takes clicks.
+class KeyedHost : public platform::Window {
+ public:
+  platform::Edit edit;
+
+ protected:
+  bool OnInitDialog() override {
+    SetColorKey(RGB(0, 0, 255));
+    MoveWindow(10, 10, 300, 200);
+    edit.Create(*this, platform::ES_MULTILINE | platform::ES_READONLY, {20, 100, 280, 180});
+    return true;
+  }
+  void OnPaint(platform::Painter& p) override { p.FillRect({0, 0, 300, 200}, RGB(0, 0, 255)); }
+};
+
+TEST(EditShape, EditsBelongToAKeyedWindowsShape) {
+  t::EnsureApplication();
+  KeyedHost host;
+  ASSERT_TRUE(t::Show(host));
+  t::Grab(host);
+  EXPECT_TRUE(t::ShapeContains(host, {25, 105}));
+  EXPECT_FALSE(t::ShapeContains(host, {25, 50}));
+  host.edit.MoveWindow({20, 20, 280, 60});
+  EXPECT_TRUE(t::ShapeContains(host, {25, 30}));
+  EXPECT_FALSE(t::ShapeContains(host, {25, 105}));
+  host.edit.Show(false);
+  EXPECT_FALSE(t::ShapeContains(host, {25, 30}));
+}
+
+}  // namespace

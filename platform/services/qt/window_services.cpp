@@ -308,13 +308,17 @@ bool ToolTip::IsShown() const { return d_ && d_->label && d_->label->isVisible()
 // ---- Installing and the tray ------------------------------------------------
 
 Services& DesktopServices() {
+  // Making the real services installs them; the ones in force stay so.
+  Services& inForce = GetServices();
   static bool once = [] {
     qt::InstallQtServices().SetWindowResolver([](HWND hwnd) -> QWidget* { return WidgetOf(hwnd); });
     return true;
   }();
   (void)once;
   Watcher();
-  return qt::InstallQtServices();
+  Services& real = qt::InstallQtServices();
+  SetServices(&inForce);
+  return real;
 }
 
 void InstallDesktopServices() { SetServices(&DesktopServices()); }

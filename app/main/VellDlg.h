@@ -1,0 +1,113 @@
+// The main window: checks the keyboard at start, shows the keyboard of the
+// device's layout family with each key's assignment on the current layer,
+// an info panel below it, and runs every command of the program: key
+// editing, layer and language switch, the transfer jobs, profiles, help,
+// the tray icon, the exit flow and the other screens. Its end ends the
+// program.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "app/core/skin_dialog.h"
+#include "platform/draw.h"
+#include "platform/edit.h"
+#include "platform/services/services.h"
+
+// Timer that lifts the click lock after a profile was opened.
+constexpr UINT TIMER_CLICK_LOCK = 1;
+constexpr UINT CLICK_LOCK_MS = 500;
+// The application icon (resource 128), also the tray icon's id.
+constexpr int IDR_MAINFRAME = 128;
+
+// Texts of the main window's message boxes.
+inline constexpr char16_t MAIN_TEXT_MAC_MODE[] =
+    u"Keyboard is not connected;Keyboard may be in Mac system mode, please switch to Win system mode and "
+    u"reopen the programming software (Switching operation:Fn+LAlt long pressed for 3 seconds,Windows/indicator "
+    u"flashes once, Mac/indicator flashes twice)";
+inline constexpr char16_t MAIN_TEXT_NOT_CONNECTED[] = u"Keyboard is not connected!";
+inline constexpr char16_t MAIN_TEXT_NOT_CONNECTED_ZH[] = u"未检测到键盘连接";
+inline constexpr char16_t MAIN_TEXT_OCCUPIED[] =
+    u"The keyboard is occupied by other software. Please close other software first and then open it again.";
+inline constexpr char16_t MAIN_TEXT_DONE[] = u"OK!!";
+inline constexpr char16_t MAIN_TEXT_FAILED[] = u"Failed!";
+inline constexpr char16_t MAIN_CAPTION[] = u"Korvane";
+inline constexpr char16_t MAIN_PROFILE_FILTER[] = u"pro(*.pro)|*.pro|All Files(*.*)|*.*||";
+
+// The exit flow's questions, by language code.
+std::u16string ExitNotWrittenQuestion(const std::string& language);
+std::u16string ExitSaveQuestion(const std::string& language);
+
+// Whether a version text begins with the maker's two-letter prefix.
+bool HasMakerPrefix(const char16_t* version);
+
+class CVellDlg : public CSkinDialog {
+ public:
+  CVellDlg();
+  ~CVellDlg() override;
+
+  // The family builders: the fixed items and keys of the main window.
+  void BuildLayout82();
+  void BuildLayout108();
+  void BuildLayout87();
+  void BuildLayout68();
+  void BuildLayout99();
+
+  // Index of the first record with this id; -1 when there is none.
+  int FindItemById(int id) const;
+  // The info panel's text for the current state and pointer position.
+  std::u16string BuildInfoText() const;
+  std::u16string InfoPanelText() const { return m_editInfo.GetText(); }
+  RECT InfoPanelRect() const { return m_editInfo.GetRect(); }
+
+  platform::Picture m_hIcon;
+  // Marker colour per key assignment mode.
+  std::array<COLORREF, 9> m_crMarker{};
+  // The tray icon, prepared at start, shown by the tray command.
+  platform::TrayIconData m_nid;
+  bool m_bInTray = false;
+
+ protected:
+  // The screen height the UI scale is computed from.
+  virtual int ScreenHeight() const;
+  // Runs the screen an item opens (trigger, backlight, firmware, or the
+  // key-settings screen for a key) modally and returns its result.
+  virtual int RunScreen(int itemId);
+
+  bool OnInitDialog() override;
+  void BuildLayout() override;
+  void OnSkinInit() override;
+  void OnDestroy() override;
+  void OnPaint(platform::Painter& painter) override;
+  void DrawItemInPicture(platform::Painter& memory, const SkinItem& item, int index) override;
+  void DrawOverStretch(platform::Painter& painter) override;
+  void OnItemClick(int id, int index) override;
+  void OnTimer(UINT id) override;
+  // Enter does nothing; Esc and the close command run the exit flow.
+  void OnOK() override {}
+  void OnCancel() override { ExitFlow(); }
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // Start-up's keyboard checks; false (after its message) ends the window.
+  bool CheckKeyboard();
+  void SelectLevel(int level);
+  void RunTransferJob(int job, bool sayDone);
+  void SaveProfileAs();
+  void OpenProfile();
+  void ExitFlow();
+  void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
+  void OnDeviceChange();
+  int Box(const std::u16string& text, UINT type);
+  void UpdateInfoPanel();
+
+  platform::Edit m_editInfo;
+  bool m_bDeviceLost = false;
+  std::uint32_t m_clickLockEnd = 0;
+};
+
+// Makes CVellDlg the main window that theApp runs.
+void InstallMainWindow();
+// The program's start-up with the real main window, once the application
+// exists and the HID backend is in place; returns the exit code.
+int RunKorvane();

@@ -1,0 +1,108 @@
+// The main window on the simulated keyboard with scripted dialogs and the
+// fake clock: pictures from the resource library, the shared fonts, and a
+// window whose screens are answered by the test.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/core/vell_app.h"
+#include "app/main/MainWindowTables.h"
+#include "app/main/VellDlg.h"
+#include "platform/services/desktop.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/scripted.h"
+#include "platform/testing/harness.h"
+#include "tests/app/AppFixture.h"
+
+namespace maintest {
+
+namespace t = platform::testing;
+
+class TestDlg : public CVellDlg {
+ public:
+  explicit TestDlg(int screenHeight) : height_(screenHeight) {}
+
+  // The screens an item opened, and what they answer.
+  std::vector<int> screens;
+  std::vector<int> editedKeys;  // m_nEditKeyIndex and level when a key screen opened
+  std::vector<int> editedLevels;
+  std::function<int(int)> answer = [](int) { return IDCANCEL; };
+
+  using CVellDlg::OnMessage;
+  using CVellDlg::OnTimer;
+
+  const SkinItem& Item(int id) const { return m_skinItems[static_cast<std::size_t>(FindItemById(id))]; }
+  POINT Centre(int id) const {
+    const RECT& r = Item(id).m_rect;
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  // The record of a key index.
+  const SkinItem& Key(int keyIndex) const { return Item(ITEM_KEY_BASE + keyIndex); }
+
+ protected:
+  int ScreenHeight() const override { return height_; }
+  int RunScreen(int itemId) override {
+    screens.push_back(itemId);
+    if (itemId > ITEM_KEY_BASE) {
+      editedKeys.push_back(theAppData.m_nEditKeyIndex);
+      editedLevels.push_back(theAppData.m_nLevel);
+    }
+    return answer(itemId);
+  }
+
+ private:
+  int height_;
+};
+
+class MainWindowTest : public apptest::AppDataTest {
+ protected:
+  MainWindowTest() : services_scope_(services) {
+    t::EnsureApplication();
+    services.SetPassThrough(&platform::DesktopServices());
+    theApp.CreateBrushAndFonts();
+  }
+  ~MainWindowTest() override {
+    dlg.reset();
+    theApp.ReleaseSkins();
+    theAppData.m_fScale = 0.0f;
+    theAppData.m_bBusy = FALSE;
+    theAppData.m_bNotWritten = FALSE;
+    theAppData.m_nPressCount.fill(PRESS_COUNT_NO_DATA);
+    theAppData.m_nMostPressedKey = -1;
+    theAppData.m_nLeastPressedKey = -1;
+    platform::ResetQuit();
+  }
+
+  // Plugs a keyboard of the type and shows the main window on it; false
+  // when the window ended in its initialisation.
+  bool Start(int deviceType = 1, int screenHeight = 1080) {
+    keyboard = system.Plug(deviceType);
+    theAppData.m_nDeviceType = deviceType;
+    return StartWindow(screenHeight);
+  }
+  bool StartWindow(int screenHeight = 1080) {
+    theApp.LoadSkins(theAppData.m_nDeviceType);
+    theAppData.m_strLanguage = "KOREA";
+    dlg = std::make_unique<TestDlg>(screenHeight);
+    return t::Show(*dlg);
+  }
+
+  void Click(int id) { t::LeftClick(*dlg, dlg->Centre(id)); }
+  void ClickKey(int keyIndex) { Click(ITEM_KEY_BASE + keyIndex); }
+  std::vector<std::u16string> BoxTexts() const {
+    std::vector<std::u16string> out;
+    for (const auto& box : services.MessageBoxes()) out.push_back(box.text);
+    return out;
+  }
+
+  platform::ScriptedServices services;
+  std::shared_ptr<sim::SimKeyboard> keyboard;
+  std::unique_ptr<TestDlg> dlg;
+
+ private:
+  platform::ScopedServices services_scope_;
+};
+
+}  // namespace maintest

@@ -1,0 +1,349 @@
+// The main window's commands: clicks on keys and buttons, layers, language,
+// the transfer jobs, profiles, the exit flow, the tray, device loss and the
+// click lock.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/core/profile.h"
+#include "platform/core/vkeys.h"
+#include "platform/services/device_notify.h"
+#include "platform/services/shell.h"
+#include "platform/services/tray.h"
+#include "tests/mainwin/MainFixture.h"
+
+namespace maintest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Keys: the screen opens for the clicked key on the current layer; only its
+// IDOK marks the configuration as not written. At scale 1 and 1.5.
+TEST_F(MainWindowTest, KeyClicksOpenTheKeyScreenAtEitherScale) {
+  for (int height : {1080, 1620}) {
+    SCOPED_TRACE(height);
+    ASSERT_TRUE(Start(1, height));
+    ClickKey(32);  // W
+    EXPECT_EQ(dlg->editedKeys, (std::vector<int>{32}));
+    EXPECT_FALSE(theAppData.m_bNotWritten);
+    dlg->answer = [](int) { return IDOK; };
+    Click(ITEM_LAYER_TOP);  // the single layer button switches to the Fn layer
+    ClickKey(82);
+    EXPECT_EQ(dlg->editedKeys, (std::vector<int>{32, 82}));
+    EXPECT_EQ(dlg->editedLevels, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(theAppData.m_bNotWritten);
+    // Label text over a button: the button acts.
+    const RECT label = dlg->Item(ITEM_LABEL_LANGUAGE).m_rect;
+    t::LeftClick(*dlg, {label.left + 2, label.top + 2});
+    EXPECT_EQ(theAppData.m_strLanguage, "en-US");
+    // No item: nothing.
+    t::LeftClick(*dlg, {5, 300});
+    EXPECT_EQ(dlg->screens.size(), 2u);
+    dlg.reset();
+    theAppData.m_hwi.__closeDev();
+    system.Remove(keyboard);
+  }
+}
+
+TEST_F(MainWindowTest, ScreensOfTheOtherButtons) {
+  ASSERT_TRUE(Start(1));
+  Click(ITEM_TRIGGER);
+  Click(ITEM_WRITE_LIGHT);
+  Click(ITEM_FIRMWARE);
+  EXPECT_EQ(dlg->screens, (std::vector<int>{ITEM_TRIGGER, ITEM_WRITE_LIGHT, ITEM_FIRMWARE}));
+  EXPECT_FALSE(theAppData.m_bNotWritten);
+  Click(ITEM_HELP);
+  ASSERT_EQ(services.ShellOpens().size(), 1u);
+  EXPECT_EQ(services.ShellOpens()[0], platform::FileNextToProgram(u"Korvane.chm"));
+}
+
+// Families 2 to 5: two layer buttons; clicking the current one does nothing.
+TEST_F(MainWindowTest, LayerButtonsAndSelection) {
+  ASSERT_TRUE(Start(11));
+  const auto state = [this] {
+    return std::vector<int>{theAppData.m_nLevel, dlg->Item(ITEM_LAYER_TOP).m_bSelected,
+                            dlg->Item(ITEM_LAYER_FN).m_bSelected, dlg->Item(ITEM_LABEL_LAYER_TOP).m_bSelected,
+                            dlg->Item(ITEM_LABEL_LAYER_FN).m_bSelected};
+  };
+  EXPECT_EQ(state(), (std::vector<int>{0, 1, 0, 1, 0}));
+  Click(ITEM_LAYER_FN);
+  EXPECT_EQ(state(), (std::vector<int>{1, 0, 1, 0, 1}));
+  Click(ITEM_LAYER_FN);
+  EXPECT_EQ(state(), (std::vector<int>{1, 0, 1, 0, 1}));
+  Click(ITEM_LAYER_TOP);
+  EXPECT_EQ(state(), (std::vector<int>{0, 1, 0, 1, 0}));
+  Click(ITEM_LAYER_TOP);
+  EXPECT_EQ(state(), (std::vector<int>{0, 1, 0, 1, 0}));
+}
+
+TEST_F(MainWindowTest, SingleLayerButtonOfTheFirstFamilyToggles) {
+  ASSERT_TRUE(Start(1));
+  Click(ITEM_LAYER_TOP);
+  EXPECT_EQ(theAppData.m_nLevel, 1);
+  EXPECT_TRUE(dlg->Item(ITEM_LABEL_LAYER_FN).m_bSelected);
+  EXPECT_FALSE(dlg->Item(ITEM_LABEL_LAYER_TOP).m_bSelected);
+  Click(ITEM_LAYER_TOP);
+  EXPECT_EQ(theAppData.m_nLevel, 0);
+  EXPECT_TRUE(dlg->Item(ITEM_LABEL_LAYER_TOP).m_bSelected);
+  EXPECT_FALSE(dlg->Item(ITEM_LABEL_LAYER_FN).m_bSelected);
+}
+
+TEST_F(MainWindowTest, WriteSucceedsThenFails) {
+  ASSERT_TRUE(Start(1));
+  theAppData.m_bNotWritten = TRUE;
+  keyboard->ClearLog();
+  Click(ITEM_WRITE_KEYS);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::u16string>{u"OK!!"}));
+  EXPECT_EQ(services.MessageBoxes()[0].caption, u"Korvane");
+  EXPECT_FALSE(theAppData.m_bNotWritten);
+  EXPECT_FALSE(keyboard->KeyRecord(1, 1).empty());
+
+  theAppData.m_bNotWritten = TRUE;
+  system.Unplug(keyboard);
+  Click(ITEM_WRITE_KEYS);
+  EXPECT_EQ(BoxTexts().back(), u"Failed!");
+  EXPECT_EQ(services.MessageBoxes().back().caption, u"Korvane");
+  EXPECT_TRUE(theAppData.m_bNotWritten);
+}
+
+TEST_F(MainWindowTest, ReadAndCountersSucceedThenFail) {
+  ASSERT_TRUE(Start(1));
+  // What the keyboard holds: an assignment of another key on key 3.
+  theAppData.m_nMode[KeySlot(3, 0)] = KEYMODE_SINGLE;
+  theAppData.m_nHWCode[KeySlot(3, 0)] = Code(u"B");
+  ASSERT_TRUE(theAppData.WriteKeysToDevice(nullptr, 82));
+  theAppData.ResetToDefaults();
+  theAppData.m_bNotWritten = TRUE;
+  std::array<std::uint32_t, 108> counters{};
+  counters[9] = 42;
+  counters[0] = 3;
+  keyboard->SetPressCounters(counters);
+
+  Click(ITEM_LOAD);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::u16string>{u"OK!!"}));
+  EXPECT_EQ(theAppData.m_nHWCode[KeySlot(3, 0)], Code(u"B"));
+  EXPECT_FALSE(theAppData.m_bNotWritten);  // the configuration is the keyboard's
+
+  Click(ITEM_COUNTER);
+  EXPECT_EQ(BoxTexts().size(), 1u);  // a counter read that worked says nothing
+  EXPECT_EQ(theAppData.m_nPressCount[10], 42);
+  EXPECT_EQ(theAppData.m_nMostPressedKey, 10);
+
+  theAppData.m_bNotWritten = TRUE;
+  keyboard->SetFault(sim::Fault::NoAnswer);
+  Click(ITEM_LOAD);
+  Click(ITEM_COUNTER);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::u16string>{u"OK!!", u"Failed!", u"Failed!"}));
+  EXPECT_TRUE(theAppData.m_bNotWritten);
+  EXPECT_EQ(theAppData.m_nPressCount[10], 42);  // left as it was
+}
+
+class ProfileFiles : public MainWindowTest {
+ protected:
+  ProfileFiles() {
+    dir = fs::temp_directory_path() / ("korvane_main_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  ~ProfileFiles() override { fs::remove_all(dir); }
+  std::u16string Path(const char* name) const { return (dir / name).u16string(); }
+  fs::path dir;
+};
+
+TEST_F(ProfileFiles, SaveAndOpenThroughTheFileDialog) {
+  ASSERT_TRUE(Start(1));
+  const int factoryMode = theAppData.m_nMode[KeySlot(7, 1)];
+  theAppData.m_nMode[KeySlot(7, 1)] = KEYMODE_MEDIA;
+  theAppData.m_nHWCode[KeySlot(7, 1)] = 0xB0;
+  theAppData.m_bNotWritten = TRUE;
+  services.AnswerFileDialog(Path("mine.pro"));
+  Click(ITEM_SAVE);
+  ASSERT_TRUE(fs::exists(dir / "mine.pro"));
+  const auto& save = services.FileDialogs().at(0);
+  EXPECT_FALSE(save.open);
+  EXPECT_EQ(save.defaultExt, u"pro");
+  EXPECT_EQ(save.filterText, u"pro(*.pro)|*.pro|All Files(*.*)|*.*||");
+  EXPECT_TRUE(save.flags & OFN_OVERWRITEPROMPT);
+  EXPECT_TRUE(save.fileName.empty());
+
+  Click(ITEM_DEFAULT);
+  EXPECT_EQ(theAppData.m_nMode[KeySlot(7, 1)], factoryMode);
+  EXPECT_TRUE(theAppData.m_bNotWritten);  // neither reset nor save touch it
+
+  services.AnswerFileDialog(Path("mine.pro"));
+  Click(ITEM_OPEN);
+  EXPECT_TRUE(services.FileDialogs().at(1).open);
+  EXPECT_EQ(theAppData.m_nMode[KeySlot(7, 1)], KEYMODE_MEDIA);
+  EXPECT_EQ(theAppData.m_nHWCode[KeySlot(7, 1)], 0xB0);
+  EXPECT_TRUE(services.MessageBoxes().empty());
+}
+
+TEST_F(ProfileFiles, FailuresAreReported) {
+  ASSERT_TRUE(Start(1));
+  theAppData.m_strLanguage = "en-US";
+  services.AnswerFileDialog(Path("missing-folder/x.pro"));
+  Click(ITEM_SAVE);
+  {
+    std::FILE* f = std::fopen((dir / "bad.pro").c_str(), "w");
+    std::fputs("not a profile", f);
+    std::fclose(f);
+  }
+  theAppData.m_nMode[KeySlot(2, 0)] = KEYMODE_MACRO;
+  services.AnswerFileDialog(Path("bad.pro"));
+  Click(ITEM_OPEN);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::u16string>{ProfileSaveFailedText("en-US"), ProfileOpenFailedText("en-US")}));
+  EXPECT_EQ(theAppData.m_nMode[KeySlot(2, 0)], KEYMODE_MACRO);  // nothing changed
+}
+
+// After an open, clicks are ignored until the lock's time has passed on the
+// program's clock, also after a cancelled dialog.
+TEST_F(MainWindowTest, ClickLockAfterOpen) {
+  ASSERT_TRUE(Start(1));
+  services.CancelFileDialog();
+  Click(ITEM_OPEN);
+  EXPECT_TRUE(theAppData.m_bBusy);
+  ASSERT_TRUE(t::HasTimer(*dlg, TIMER_CLICK_LOCK));
+  Click(ITEM_LANGUAGE);
+  ClickKey(5);
+  EXPECT_EQ(theAppData.m_strLanguage, "KOREA");
+  EXPECT_TRUE(dlg->screens.empty());
+  // Early: still locked.
+  clock.Advance(499);
+  t::FireTimer(*dlg, TIMER_CLICK_LOCK);
+  EXPECT_TRUE(theAppData.m_bBusy);
+  clock.Advance(1);
+  t::FireTimer(*dlg, TIMER_CLICK_LOCK);
+  EXPECT_FALSE(theAppData.m_bBusy);
+  EXPECT_FALSE(t::HasTimer(*dlg, TIMER_CLICK_LOCK));
+  Click(ITEM_LANGUAGE);
+  EXPECT_EQ(theAppData.m_strLanguage, "en-US");
+}
+
+// The exit flow's branches. Each row: not written, the answers, whether the
+// file dialog is cancelled, whether the window ends, the questions asked.
+TEST_F(ProfileFiles, ExitFlowBranches) {
+  struct Case {
+    const char* name;
+    bool notWritten;
+    std::vector<int> answers;
+    int file;  // 0 none asked, 1 saved, 2 cancelled, 3 failing path
+    bool ends;
+    std::vector<std::u16string> boxes;
+  };
+  const std::u16string q1 = u"Configuration don't be writted,continue to exit?";
+  const std::u16string q2 = u"Save configuration file of key?";
+  const Case cases[] = {
+      {"unwritten, No", true, {IDNO}, 0, false, {q1}},
+      {"unwritten, Yes, No", true, {IDYES, IDNO}, 0, true, {q1, q2}},
+      {"unwritten, Yes, Yes, cancel", true, {IDYES, IDYES}, 2, true, {q1, q2}},
+      {"written, Yes, save", false, {IDYES}, 1, true, {q2}},
+      {"written, Yes, save fails", false, {IDYES}, 3, false, {q2, ProfileSaveFailedText("en-US")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ScriptedServices s;
+    platform::ScopedServices use(s);
+    ASSERT_TRUE(Start(1));
+    theAppData.m_strLanguage = "en-US";
+    theAppData.m_bNotWritten = c.notWritten;
+    for (int a : c.answers) s.AnswerMessageBox(a);
+    if (c.file == 1) s.AnswerFileDialog(Path("exit.pro"));
+    if (c.file == 2) s.CancelFileDialog();
+    if (c.file == 3) s.AnswerFileDialog(Path("nowhere/exit.pro"));
+    Click(ITEM_EXIT);
+    std::vector<std::u16string> texts;
+    for (const auto& box : s.MessageBoxes()) {
+      texts.push_back(box.text);
+      EXPECT_EQ(box.caption, u"Korvane");
+    }
+    EXPECT_EQ(texts, c.boxes);
+    EXPECT_EQ(s.MessageBoxes().at(0).type, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(dlg->IsWindowVisible(), !c.ends);
+    EXPECT_EQ(fs::exists(dir / "exit.pro"), c.file == 1);
+    fs::remove(dir / "exit.pro");
+    dlg.reset();
+    theAppData.m_hwi.__closeDev();
+    system.Remove(keyboard);
+  }
+}
+
+TEST_F(MainWindowTest, QuestionsInEachLanguage) {
+  EXPECT_EQ(ExitNotWrittenQuestion("zh-CN"), u"配置未写入，是否继续退出?");
+  EXPECT_EQ(ExitNotWrittenQuestion("KOREA"), u"해당 설정을 저장하지 않고 종료하시겠습니까?");
+  EXPECT_EQ(ExitSaveQuestion("zh-CN"), u"是否保存按键配置文件?");
+  EXPECT_EQ(ExitSaveQuestion("xx"), u"설정한 키를 저장하시겠습니까?");
+}
+
+// Enter does nothing; Esc asks the exit questions.
+TEST_F(MainWindowTest, EnterStaysEscapeRunsTheExitFlow) {
+  ASSERT_TRUE(Start(1));
+  theAppData.m_bNotWritten = TRUE;
+  t::Key(*dlg, VK_RETURN);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  EXPECT_TRUE(services.MessageBoxes().empty());
+  services.AnswerMessageBox(IDNO);
+  t::Key(*dlg, VK_ESCAPE);
+  EXPECT_EQ(BoxTexts().size(), 1u);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+}
+
+TEST_F(MainWindowTest, TrayIconMenuAndExit) {
+  ASSERT_TRUE(Start(1));
+  const HWND hwnd = dlg->GetSafeHwnd();
+  Click(ITEM_TO_TRAY);
+  EXPECT_TRUE(services.TrayShown(hwnd, IDR_MAINFRAME));
+  EXPECT_EQ(services.TrayTip(hwnd, IDR_MAINFRAME), u"Korvane");
+  EXPECT_FALSE(dlg->IsWindowVisible());
+  // A foreign icon id is not ours.
+  EXPECT_EQ(dlg->OnMessage(WM_TRAY_NOTIFY, 7, WM_LBUTTONDBLCLK), 1);
+  EXPECT_FALSE(dlg->IsWindowVisible());
+  EXPECT_EQ(dlg->OnMessage(WM_TRAY_NOTIFY, IDR_MAINFRAME, WM_LBUTTONDBLCLK), 0);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  EXPECT_FALSE(services.TrayShown(hwnd, IDR_MAINFRAME));
+
+  // The menu's one entry, in the language's words, runs the exit flow.
+  Click(ITEM_TO_TRAY);
+  theAppData.m_strLanguage = "zh-CN";
+  services.AnswerMenu(IDCANCEL);
+  services.AnswerMessageBox(IDNO);  // do not save
+  dlg->OnMessage(WM_TRAY_NOTIFY, IDR_MAINFRAME, WM_RBUTTONUP);
+  ASSERT_EQ(services.Menus().size(), 1u);
+  ASSERT_EQ(services.Menus()[0].items.size(), 1u);
+  EXPECT_EQ(services.Menus()[0].items[0].text, u"关闭");
+  EXPECT_EQ(services.Menus()[0].items[0].id, static_cast<UINT>(IDCANCEL));
+  t::PumpUntil([&] { return !services.MessageBoxes().empty(); }, 2000);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::u16string>{u"是否保存按键配置文件?"}));
+  EXPECT_FALSE(services.TrayShown(hwnd, IDR_MAINFRAME));
+  theAppData.m_strLanguage = "en-US";
+  dlg->OnMessage(WM_TRAY_NOTIFY, IDR_MAINFRAME, WM_RBUTTONUP);
+  EXPECT_EQ(services.Menus().at(1).items.at(0).text, u"Exit");
+}
+
+// The window going for any reason takes its tray icon along.
+TEST_F(MainWindowTest, DestroyedWindowLeavesNoTrayIcon) {
+  ASSERT_TRUE(Start(1));
+  const HWND hwnd = dlg->GetSafeHwnd();
+  Click(ITEM_TO_TRAY);
+  ASSERT_TRUE(services.TrayShown(hwnd, IDR_MAINFRAME));
+  dlg.reset();
+  EXPECT_FALSE(services.TrayShown(hwnd, IDR_MAINFRAME));
+}
+
+TEST_F(MainWindowTest, DeviceLossOneMessageOneQuit) {
+  ASSERT_TRUE(Start(1));
+  // Another device came or went: the keyboard is still there.
+  dlg->OnMessage(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+  EXPECT_TRUE(services.MessageBoxes().empty());
+  EXPECT_FALSE(platform::IsQuitting());
+
+  Click(ITEM_TO_TRAY);
+  system.Unplug(keyboard);
+  for (int i = 0; i < 3; ++i) dlg->OnMessage(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+  ASSERT_EQ(BoxTexts(), (std::vector<std::u16string>{u"Keyboard is not connected!"}));
+  EXPECT_EQ(services.MessageBoxes()[0].caption, platform::AppName());
+  EXPECT_TRUE(platform::IsQuitting());
+  EXPECT_FALSE(services.TrayShown(dlg->GetSafeHwnd(), IDR_MAINFRAME));
+}
+
+}  // namespace
+}  // namespace maintest
