@@ -14,6 +14,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/post.h"
 #include "platform/hid/hid.h"
+#include "platform/testing/recording_sink.h"
 #include "sim/SimKeyboard.h"
 
 namespace hwitest {
@@ -28,43 +29,17 @@ inline Payload P(std::initializer_list<int> bytes) {
   return p;
 }
 
-struct Post {
-  HWND hwnd;
-  UINT msg;
-  WPARAM wParam;
-  LPARAM lParam;
-};
-
-class RecordingSink : public platform::MessageSink {
+// The library's posts, with its progress values picked out.
+class RecordingSink : public platform::testing::RecordingSink {
  public:
-  bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    posts_.push_back({hwnd, msg, wParam, lParam});
-    return true;
-  }
-  std::vector<hwitest::Post> Posts() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return posts_;
-  }
-  std::vector<WPARAM> ProgressValues() const {
-    std::vector<WPARAM> out;
-    for (const auto& p : Posts()) {
-      if (p.msg == WM_HWI_PROGRESS) out.push_back(p.wParam);
-    }
-    return out;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<hwitest::Post> posts_;
+  std::vector<WPARAM> ProgressValues() const { return Values(WM_HWI_PROGRESS); }
 };
 
 inline HWND TestWindow() { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x4242)); }
 
 class HwiTest : public ::testing::Test {
  protected:
-  HwiTest() : backend_(system), clock_scope_(clock) { platform::SetMessageSink(&sink); }
-  ~HwiTest() override { platform::SetMessageSink(nullptr); }
+  HwiTest() : backend_(system), clock_scope_(clock) {}
 
   // Plugs a keyboard of the type and opens it.
   std::shared_ptr<sim::SimKeyboard> Open(int deviceType = 1) {

@@ -13,6 +13,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/post.h"
+#include "platform/testing/recording_sink.h"
 #include "platform/services/device_notify.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/menu.h"
@@ -27,32 +28,7 @@ using platform::ScriptedServices;
 
 HWND Window(std::uintptr_t n) { return reinterpret_cast<HWND>(n); }
 
-struct Post {
-  HWND hwnd;
-  UINT msg;
-  WPARAM wParam;
-  LPARAM lParam;
-};
-
-// Records every post, from any thread.
-class RecordingSink : public platform::MessageSink {
- public:
-  RecordingSink() { platform::SetMessageSink(this); }
-  ~RecordingSink() override { platform::SetMessageSink(nullptr); }
-  bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    posts_.push_back({hwnd, msg, wParam, lParam});
-    return true;
-  }
-  std::vector<::Post> Posts() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return posts_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<::Post> posts_;
-};
+using platform::testing::RecordingSink;
 
 TEST(MessageBoxes, ScriptedAnswersInOrderAndRecordsEachBox) {
   ScriptedServices s;
