@@ -6,9 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$(nproc)"
-if [ -x build/release/bin/korvane-demo ]; then
-  exec build/release/bin/korvane-demo "$@"
-fi
-# Until the program's screens exist: the skinned test screen on the
-# generated pictures.
-exec build/release/bin/korvane_skin_preview 1
+exec build/release/bin/korvane-demo "$@"
