@@ -13,6 +13,7 @@
 //     through the overridable steps below.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "app/core/skin_item.h"
@@ -108,10 +109,19 @@ class CSkinDialog : public platform::Window {
 
   // Draws a record's caption of the current language.
   void DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect) const;
+  // Repaints a record whose look changed: its rectangle and the pixels the
+  // smooth stretch blends with it, so the repaint equals a full one.
+  void InvalidateItem(const SkinItem& item);
 
  private:
   void PlaceWindow();
   void ScaleItems();
+  // Composes the design-size picture inside `area` (design pixels) only.
+  void ComposePicture(const RECT& area);
+
+  // The design-size picture, kept between paints: a repaint composes again
+  // only what its stretch reads.
+  std::unique_ptr<platform::Canvas> m_canvas;
 
   SkinStyle m_style;
   const platform::Picture* m_pBackground = nullptr;

@@ -151,6 +151,14 @@ Picture Grab(Window& window) {
   return PictureFromImage(w->backing().copy());
 }
 
+Picture Shown(Window& window) {
+  WindowWidget* w = WidgetOf(window);
+  if (!w) return Picture();
+  window.UpdateWindow();
+  Pump();
+  return PictureFromImage(w->backing().copy());
+}
+
 bool ShapeContains(Window& window, POINT client) {
   WindowWidget* w = WidgetOf(window);
   if (!w) return false;
