@@ -30,6 +30,12 @@ class Picture {
 
   // Decodes PNG (or any format the image loader knows); null on failure.
   static Picture FromEncoded(const void* data, std::size_t size);
+  // The same, decoded on first use instead (then null if the bytes are no
+  // picture), so start-up pays only for the pictures a screen shows; `owner`
+  // keeps the bytes alive. Copies share the one decoding.
+  static Picture Deferred(std::shared_ptr<const void> owner, const void* data, std::size_t size);
+  // False while a deferred picture waits for its first use.
+  bool IsDecoded() const;
   bool SavePng(const std::string& path) const;
 
   struct Impl;

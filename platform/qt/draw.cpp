@@ -19,7 +19,7 @@ Picture::Picture(const Picture&) = default;
 Picture& Picture::operator=(const Picture&) = default;
 Picture::Picture(std::shared_ptr<const Impl> d) : d_(std::move(d)) {}
 
-bool Picture::IsNull() const { return !d_ || d_->image.isNull(); }
+bool Picture::IsNull() const { return !d_ || d_->Image().isNull(); }
 int Picture::Width() const { return IsNull() ? 0 : d_->image.width(); }
 int Picture::Height() const { return IsNull() ? 0 : d_->image.height(); }
 
@@ -33,14 +33,45 @@ int Picture::Alpha(int x, int y) const {
   return qAlpha(d_->image.pixel(x, y));
 }
 
+namespace {
+
+bool InEncodedLimit(const void* data, std::size_t size) { return data != nullptr && size > 0 && size <= 0x7FFFFFFF; }
+
+// The two formats every drawing path expects.
+QImage Normalised(QImage image) {
+  if (image.isNull() || image.format() == QImage::Format_RGB32 ||
+      image.format() == QImage::Format_ARGB32_Premultiplied) {
+    return image;
+  }
+  return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                       : QImage::Format_RGB32);
+}
+
+QImage Decode(const void* data, std::size_t size) {
+  QImage image;
+  if (!InEncodedLimit(data, size) || !image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size))) {
+    return QImage();
+  }
+  return Normalised(std::move(image));
+}
+
+}  // namespace
+
+const QImage& Picture::Impl::Image() const {
+  if (!decoded.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(decoding);
+    if (!decoded.load(std::memory_order_relaxed)) {
+      image = Decode(encoded, encodedSize);
+      decoded.store(true, std::memory_order_release);
+    }
+  }
+  return image;
+}
+
 Picture PictureFromImage(QImage image) {
   if (image.isNull()) return Picture();
-  if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied) {
-    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB32);
-  }
   auto impl = std::make_shared<Picture::Impl>();
-  impl->image = std::move(image);
+  impl->image = Normalised(std::move(image));
   return Picture(std::move(impl));
 }
 
@@ -48,12 +79,19 @@ const QImage* ImageOf(const Picture& picture) {
   return picture.IsNull() ? nullptr : &picture.impl()->image;
 }
 
-Picture Picture::FromEncoded(const void* data, std::size_t size) {
-  if (data == nullptr || size == 0 || size > 0x7FFFFFFF) return Picture();
-  QImage image;
-  if (!image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size))) return Picture();
-  return PictureFromImage(std::move(image));
+Picture Picture::FromEncoded(const void* data, std::size_t size) { return PictureFromImage(Decode(data, size)); }
+
+Picture Picture::Deferred(std::shared_ptr<const void> owner, const void* data, std::size_t size) {
+  if (!InEncodedLimit(data, size)) return Picture();
+  auto impl = std::make_shared<Picture::Impl>();
+  impl->owner = std::move(owner);
+  impl->encoded = data;
+  impl->encodedSize = size;
+  impl->decoded.store(false, std::memory_order_relaxed);
+  return Picture(std::move(impl));
 }
+
+bool Picture::IsDecoded() const { return !d_ || d_->decoded.load(std::memory_order_acquire); }
 
 bool Picture::SavePng(const std::string& path) const {
   return !IsNull() && d_->image.save(QString::fromStdString(path), "PNG");
