@@ -59,6 +59,22 @@ class XmlElementIndex {
   int m_nCapacity = 0;
 };
 
+// The attributes of one start tag, scanned once, for readers that take
+// several of them: values as GetAttribute gives them. Views into the
+// document's text, valid until the text changes.
+class XmlAttributes {
+ public:
+  // Decoded; empty when the tag has no attribute of that name.
+  std::u16string Get(std::u16string_view name) const;
+
+ private:
+  friend class CXmlDocument;
+  struct Entry {
+    std::u16string_view name, value;
+  };
+  std::vector<Entry> m_entries;
+};
+
 class CXmlDocument {
  public:
   // File flags: the byte-order mark a file has or gets.
@@ -104,6 +120,7 @@ class CXmlDocument {
 
   // Attributes of the current element (decoded) and of any element (escaped).
   std::u16string GetAttribute(std::u16string_view name) const;
+  XmlAttributes GetAttributes() const;
   bool SetAttribute(int record, std::u16string_view name, std::u16string_view value);
   bool SetAttribute(int record, std::u16string_view name, int value);
 
@@ -124,6 +141,7 @@ class CXmlDocument {
   // Helpers of the attribute and encoding rules.
   static std::u16string DecodeValue(std::u16string_view value);
   static std::u16string EscapeValue(std::u16string_view value);
+  static void AppendEscapedValue(std::u16string& out, std::u16string_view value);
   static unsigned CodePageFromName(std::u16string_view name);  // 0 = not in the table
   static bool IsUtf8(std::string_view bytes);
   static std::u16string DeclaredEncoding(std::u16string_view text);
@@ -149,4 +167,5 @@ class CXmlDocument {
   void Replace(int offset, int length, std::u16string_view with);
 
   bool m_bQuiet = false;  // a log's own scratch document logs nothing
+  std::u16string m_strScratch;  // what an edit inserts
 };

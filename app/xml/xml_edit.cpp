@@ -1,6 +1,7 @@
 // Navigation, attribute reading and writing, appending elements.
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -71,88 +72,122 @@ char32_t ResolveReference(std::u16string_view name) {
   return 0;
 }
 
+void AppendEscaped(std::u16string& out, std::u16string_view v) {
+  for (char16_t c : v) {
+    switch (c) {
+      case u'&': out += u"&amp;"; break;
+      case u'<': out += u"&lt;"; break;
+      case u'>': out += u"&gt;"; break;
+      case u'"': out += u"&quot;"; break;
+      case u'\'': out += u"&apos;"; break;
+      default: out.push_back(c);
+    }
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Scanning a start tag
 
-XmlAttrHit XmlScanAttribute(std::u16string_view text, int tagOffset, std::u16string_view name,
-                            bool ignoreCase) {
-  XmlAttrHit hit;
-  const int n = static_cast<int>(text.size());
-  const char16_t* t = text.data();
-  auto skipSpace = [&](int p) {
-    while (p < n && XmlIsSpace(t[p])) ++p;
-    return p;
-  };
-  // A value token after "=": [start, end) without quotes; p moves past it.
-  auto readValue = [&](int& p, int& start, int& end) {
-    if (p < n && (t[p] == u'"' || t[p] == u'\'')) {
-      char16_t q = t[p];
-      start = p + 1;
-      int e = start;
-      while (e < n && t[e] != q) ++e;
-      end = e;
-      p = e < n ? e + 1 : n;
-    } else {
-      start = p;
-      while (p < n && !XmlIsSpace(t[p]) && t[p] != u'>') ++p;
-      end = p;
-    }
-  };
-  int p = skipSpace(tagOffset + 1);
-  while (p < n && !EndsAttrName(t[p])) ++p;  // the tag name
-  hit.insertAt = p;
+XmlAttrScanner::XmlAttrScanner(std::u16string_view text, int tagOffset) : text_(text) {
+  const int n = static_cast<int>(text_.size());
+  int p = SkipSpace(tagOffset + 1);
+  while (p < n && !EndsAttrName(text_[static_cast<size_t>(p)])) ++p;  // the tag name
+  p_ = insertAt_ = p;
+}
+
+int XmlAttrScanner::SkipSpace(int p) const {
+  const int n = static_cast<int>(text_.size());
+  while (p < n && XmlIsSpace(text_[static_cast<size_t>(p)])) ++p;
+  return p;
+}
+
+// A value token after "=": [start, end) without quotes; p moves past it.
+void XmlAttrScanner::ReadValue(int& p, int& start, int& end) const {
+  const int n = static_cast<int>(text_.size());
+  const char16_t* t = text_.data();
+  if (p < n && (t[p] == u'"' || t[p] == u'\'')) {
+    const char16_t q = t[p];
+    start = p + 1;
+    int e = start;
+    while (e < n && t[e] != q) ++e;
+    end = e;
+    p = e < n ? e + 1 : n;
+  } else {
+    start = p;
+    while (p < n && !XmlIsSpace(t[p]) && t[p] != u'>') ++p;
+    end = p;
+  }
+}
+
+bool XmlAttrScanner::Next(Attr& attr) {
+  const int n = static_cast<int>(text_.size());
+  const char16_t* t = text_.data();
+  int& p = p_;
   for (;;) {
-    p = skipSpace(p);
-    if (p >= n) break;
-    char16_t c = t[p];
-    if (c == u'/' || c == u'>' || c == u'?') break;
+    p = SkipSpace(p);
+    if (p >= n) return false;
+    const char16_t c = t[p];
+    if (c == u'/' || c == u'>' || c == u'?') return false;
     if (c == u'=') {  // a value without a name
-      p = skipSpace(p + 1);
+      p = SkipSpace(p + 1);
       int s, e;
-      readValue(p, s, e);
-      hit.insertAt = p;
+      ReadValue(p, s, e);
+      insertAt_ = p;
       continue;
     }
     const int nameStart = p;
     while (p < n && !EndsAttrName(t[p])) ++p;
     const int nameEnd = p;
-    hit.insertAt = p;
-    const bool match = NamesEqual(text.substr(static_cast<size_t>(nameStart),
-                                              static_cast<size_t>(nameEnd - nameStart)),
-                                  name, ignoreCase);
-    int q = skipSpace(p);
+    insertAt_ = p;
+    attr = Attr{};
+    attr.nameOffset = nameStart;
+    attr.nameLength = nameEnd - nameStart;
+    attr.hit.found = true;
+    int q = SkipSpace(p);
     if (q < n && t[q] == u'=') {
-      q = skipSpace(q + 1);
+      q = SkipSpace(q + 1);
       const int replStart = q;
       int s, e;
-      readValue(q, s, e);
+      ReadValue(q, s, e);
       p = q;
-      hit.insertAt = p;
-      if (match) {
-        hit.found = true;
-        hit.valueOffset = s;
-        hit.valueLength = e - s;
-        hit.replaceOffset = replStart;
-        hit.replaceLength = q - replStart;
-        return hit;
-      }
-    } else if (match) {
+      insertAt_ = p;
+      attr.hit.valueOffset = s;
+      attr.hit.valueLength = e - s;
+      attr.hit.replaceOffset = replStart;
+      attr.hit.replaceLength = q - replStart;
+    } else {
       // Written without "=": its own name is its value.
-      hit.found = true;
-      hit.bare = true;
-      hit.valueOffset = nameStart;
-      hit.valueLength = nameEnd - nameStart;
-      hit.replaceOffset = nameEnd;
-      hit.replaceLength = 0;
-      return hit;
+      attr.hit.bare = true;
+      attr.hit.valueOffset = nameStart;
+      attr.hit.valueLength = nameEnd - nameStart;
+      attr.hit.replaceOffset = nameEnd;
+      attr.hit.replaceLength = 0;
+    }
+    return true;
+  }
+}
+
+XmlAttrHit XmlScanAttribute(std::u16string_view text, int tagOffset, std::u16string_view name,
+                            bool ignoreCase) {
+  XmlAttrScanner scan(text, tagOffset);
+  XmlAttrScanner::Attr attr;
+  while (scan.Next(attr)) {
+    const std::u16string_view attrName =
+        text.substr(static_cast<size_t>(attr.nameOffset), static_cast<size_t>(attr.nameLength));
+    if (NamesEqual(attrName, name, ignoreCase)) {
+      attr.hit.insertAt = scan.InsertAt();
+      return attr.hit;
     }
   }
-  return hit;
+  XmlAttrHit none;
+  none.insertAt = scan.InsertAt();
+  return none;
 }
 
 std::u16string CXmlDocument::DecodeValue(std::u16string_view v) {
+  if (v.find(u'&') == std::u16string_view::npos) return std::u16string(v);
   std::u16string out;
   out.reserve(v.size());
   size_t i = 0;
@@ -183,18 +218,11 @@ std::u16string CXmlDocument::DecodeValue(std::u16string_view v) {
 std::u16string CXmlDocument::EscapeValue(std::u16string_view v) {
   std::u16string out;
   out.reserve(v.size() + 8);
-  for (char16_t c : v) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': out += u"&quot;"; break;
-      case u'\'': out += u"&apos;"; break;
-      default: out.push_back(c);
-    }
-  }
+  AppendEscaped(out, v);
   return out;
 }
+
+void CXmlDocument::AppendEscapedValue(std::u16string& out, std::u16string_view v) { AppendEscaped(out, v); }
 
 // ---------------------------------------------------------------------------
 // Navigation
@@ -255,16 +283,40 @@ std::u16string CXmlDocument::GetAttribute(std::u16string_view name) const {
                                                            static_cast<size_t>(hit.valueLength)));
 }
 
+XmlAttributes CXmlDocument::GetAttributes() const {
+  XmlAttributes all;
+  if (m_nCurrent <= 0 || m_nCurrent >= m_nNextFree) return all;
+  const std::u16string_view text(m_strText);
+  XmlAttrScanner scan(text, m_index[m_nCurrent].m_nOffset);
+  XmlAttrScanner::Attr attr;
+  while (scan.Next(attr)) {
+    all.m_entries.push_back(
+        {text.substr(static_cast<size_t>(attr.nameOffset), static_cast<size_t>(attr.nameLength)),
+         text.substr(static_cast<size_t>(attr.hit.valueOffset), static_cast<size_t>(attr.hit.valueLength))});
+  }
+  return all;
+}
+
+std::u16string XmlAttributes::Get(std::u16string_view name) const {
+  // The first of that name, as a scan for it finds.
+  for (const Entry& e : m_entries) {
+    if (e.name == name) return CXmlDocument::DecodeValue(e.value);
+  }
+  return {};
+}
+
 bool CXmlDocument::SetAttribute(int record, std::u16string_view name, std::u16string_view value) {
   if (m_nNodeKind != 1 || record <= 0 || record >= m_nNextFree) return false;
-  const std::u16string escaped = EscapeValue(value);
   XmlAttrHit hit = XmlScanAttribute(m_strText, m_index[record].m_nOffset, name, false);
-  std::u16string insert;
+  // Built in a buffer the document keeps: a profile sets hundreds of
+  // thousands of attributes.
+  std::u16string& insert = m_strScratch;
+  insert.clear();
   int at, replaced;
   if (hit.found) {
     if (hit.bare) insert = u"=";
     insert += u'"';
-    insert += escaped;
+    AppendEscaped(insert, value);
     insert += u'"';
     at = hit.replaceOffset;
     replaced = hit.replaceLength;
@@ -272,7 +324,7 @@ bool CXmlDocument::SetAttribute(int record, std::u16string_view name, std::u16st
     insert = u" ";
     insert += name;
     insert += u"=\"";
-    insert += escaped;
+    AppendEscaped(insert, value);
     insert += u'"';
     at = hit.insertAt;
     replaced = 0;
@@ -288,10 +340,12 @@ bool CXmlDocument::SetAttribute(int record, std::u16string_view name, std::u16st
 }
 
 bool CXmlDocument::SetAttribute(int record, std::u16string_view name, int value) {
-  std::u16string digits;
-  std::string s = std::to_string(value);
-  digits.assign(s.begin(), s.end());
-  return SetAttribute(record, name, digits);
+  char digits[16];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  char16_t wide[16];
+  const std::size_t n = static_cast<std::size_t>(end - digits);
+  std::copy(digits, end, wide);
+  return SetAttribute(record, name, std::u16string_view(wide, n));
 }
 
 // ---------------------------------------------------------------------------
