@@ -28,7 +28,11 @@ constexpr char16_t kLights[] = u"BackgroundLightSettings";
 constexpr char16_t kKeys[] = u"CurrentSettings";
 
 int Attribute(const XmlAttributes& attributes, std::u16string_view name) {
-  return ReadDecimal(attributes.Get(name));
+  // Digits need no decoding; a value with references is decoded first.
+  const std::optional<std::u16string_view> value = attributes.Find(name);
+  if (!value) return 0;
+  if (value->find(u'&') == std::u16string_view::npos) return ReadDecimal(*value);
+  return ReadDecimal(CXmlDocument::DecodeValue(*value));
 }
 
 // The part of the configuration that a file replaces, built apart so that a
@@ -63,6 +67,16 @@ bool WriteListSteps(const CItemList& list, Out& out) {
   }
   out.LeaveElement();
   return ok;
+}
+
+// About the characters a list writes, for the room its text needs.
+std::size_t WrittenChars(const CItemList& list) {
+  constexpr std::size_t kListLine = 112, kItemLines = 32;  // "<List ...>", "<x ID="n" t1="">" and "</x>"
+  std::size_t n = kListLine;
+  for (std::size_t i = 0; i < list.m_items.size(); ++i) {
+    n += kItemLines + 2 * list.m_items[i].size() + WrittenChars(list.m_children[i]);
+  }
+  return n;
 }
 
 // The document's editing operations, attributes going to the current element.
@@ -173,7 +187,13 @@ void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& b
 bool CAppData::SaveProfile(const std::u16string& path) {
   // Written front to back: the text the document's editing steps give,
   // without the index they keep up (a large profile has 10^5 elements).
-  std::u16string text = kDeclaration;
+  constexpr std::size_t kSlotChars = 160;  // the AREA, KEY and ComboKey lines of a key and layer
+  std::size_t room = std::size(kDeclaration) + WrittenChars(m_listPredefinedCombo) +
+                     WrittenChars(m_listPredefinedMacro) + WrittenChars(m_listPredefinedEmu);
+  for (const CItemList& content : m_listComboKey) room += kSlotChars + WrittenChars(content);
+  std::u16string text;
+  text.reserve(room);
+  text = kDeclaration;
   XmlWriter out(text);
   bool ok = out.AppendElement(kRoot);
   out.EnterElement();

@@ -66,13 +66,21 @@ class XmlAttributes {
  public:
   // Decoded; empty when the tag has no attribute of that name.
   std::u16string Get(std::u16string_view name) const;
+  // The value as written (entities not decoded); nullopt when absent.
+  std::optional<std::u16string_view> Find(std::u16string_view name) const;
 
  private:
   friend class CXmlDocument;
   struct Entry {
     std::u16string_view name, value;
   };
-  std::vector<Entry> m_entries;
+  void Add(Entry e);
+
+  // Tags of the profile have up to seven attributes: kept in place.
+  static constexpr std::size_t kInPlace = 8;
+  Entry m_first[kInPlace];
+  std::size_t m_count = 0;
+  std::vector<Entry> m_more;
 };
 
 class CXmlDocument {

@@ -290,19 +290,34 @@ XmlAttributes CXmlDocument::GetAttributes() const {
   XmlAttrScanner scan(text, m_index[m_nCurrent].m_nOffset);
   XmlAttrScanner::Attr attr;
   while (scan.Next(attr)) {
-    all.m_entries.push_back(
-        {text.substr(static_cast<size_t>(attr.nameOffset), static_cast<size_t>(attr.nameLength)),
-         text.substr(static_cast<size_t>(attr.hit.valueOffset), static_cast<size_t>(attr.hit.valueLength))});
+    all.Add({text.substr(static_cast<size_t>(attr.nameOffset), static_cast<size_t>(attr.nameLength)),
+             text.substr(static_cast<size_t>(attr.hit.valueOffset), static_cast<size_t>(attr.hit.valueLength))});
   }
   return all;
 }
 
-std::u16string XmlAttributes::Get(std::u16string_view name) const {
-  // The first of that name, as a scan for it finds.
-  for (const Entry& e : m_entries) {
-    if (e.name == name) return CXmlDocument::DecodeValue(e.value);
+void XmlAttributes::Add(Entry e) {
+  if (m_count < kInPlace) {
+    m_first[m_count++] = e;
+  } else {
+    m_more.push_back(e);
   }
-  return {};
+}
+
+std::optional<std::u16string_view> XmlAttributes::Find(std::u16string_view name) const {
+  // The first of that name, as a scan for it finds.
+  for (std::size_t i = 0; i < m_count; ++i) {
+    if (m_first[i].name == name) return m_first[i].value;
+  }
+  for (const Entry& e : m_more) {
+    if (e.name == name) return e.value;
+  }
+  return std::nullopt;
+}
+
+std::u16string XmlAttributes::Get(std::u16string_view name) const {
+  const std::optional<std::u16string_view> value = Find(name);
+  return value ? CXmlDocument::DecodeValue(*value) : std::u16string();
 }
 
 bool CXmlDocument::SetAttribute(int record, std::u16string_view name, std::u16string_view value) {

@@ -3,12 +3,28 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+
+// Conversions take runs of ASCII in blocks of this many units.
+constexpr size_t kAsciiBlock = 8;
+
+inline bool IsAsciiBlock(const unsigned char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return (v & 0x8080808080808080ull) == 0;
+}
+
+inline bool IsAsciiBlock(const char16_t* p) {
+  std::uint64_t v[2];
+  std::memcpy(v, p, sizeof v);
+  return ((v[0] | v[1]) & 0xFF80FF80FF80FF80ull) == 0;
+}
 
 // Next code point of UTF-16 text; a lone surrogate gives U+FFFD.
 char32_t NextCodePoint(std::u16string_view text, size_t& i) {
@@ -266,6 +282,13 @@ std::u16string Utf8ToWide(std::string_view b) {
   const size_t n = b.size();
   size_t i = 0;
   while (i < n) {
+    // Markup is mostly ASCII: eight bytes at a time while they are.
+    while (i + kAsciiBlock <= n && IsAsciiBlock(s + i)) {
+      for (size_t k = 0; k < kAsciiBlock; ++k) o[k] = s[i + k];
+      o += kAsciiBlock;
+      i += kAsciiBlock;
+    }
+    if (i >= n) break;
     unsigned char c = s[i];
     if (c < 0x80) {
       *o++ = c;
@@ -322,11 +345,19 @@ std::u16string Utf8ToWide(std::string_view b) {
 }
 
 std::string WideToUtf8(std::u16string_view text) {
-  // At most three bytes per unit (a pair of units gives four): write in
-  // place, then cut to length.
-  std::string out(text.size() * 3, '\0');
+  // At most three bytes per unit (a pair of units gives four): counted
+  // first, so that a large text of ASCII does not claim three times its size.
+  std::size_t bound = 0;
+  for (char16_t c : text) bound += c < 0x80 ? 1 : 3;
+  std::string out(bound, '\0');
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   for (size_t i = 0; i < text.size();) {
+    while (i + kAsciiBlock <= text.size() && IsAsciiBlock(text.data() + i)) {
+      for (size_t k = 0; k < kAsciiBlock; ++k) o[k] = static_cast<unsigned char>(text[i + k]);
+      o += kAsciiBlock;
+      i += kAsciiBlock;
+    }
+    if (i >= text.size()) break;
     char16_t c = text[i];
     if (c < 0x80) {
       *o++ = static_cast<unsigned char>(c);
