@@ -26,6 +26,24 @@ inline bool IsAsciiBlock(const char16_t* p) {
   return ((v[0] | v[1]) & 0xFF80FF80FF80FF80ull) == 0;
 }
 
+// One block of ASCII widened to UTF-16 or narrowed back, one register each.
+using AsciiBytes = std::uint8_t __attribute__((vector_size(kAsciiBlock)));
+using AsciiUnits = std::uint16_t __attribute__((vector_size(kAsciiBlock * 2)));
+
+inline void WidenAsciiBlock(const unsigned char* from, char16_t* to) {
+  AsciiBytes bytes;
+  std::memcpy(&bytes, from, sizeof bytes);
+  const AsciiUnits units = __builtin_convertvector(bytes, AsciiUnits);
+  std::memcpy(to, &units, sizeof units);
+}
+
+inline void NarrowAsciiBlock(const char16_t* from, unsigned char* to) {
+  AsciiUnits units;
+  std::memcpy(&units, from, sizeof units);
+  const AsciiBytes bytes = __builtin_convertvector(units, AsciiBytes);
+  std::memcpy(to, &bytes, sizeof bytes);
+}
+
 // Next code point of UTF-16 text; a lone surrogate gives U+FFFD.
 char32_t NextCodePoint(std::u16string_view text, size_t& i) {
   char16_t c = text[i++];
@@ -284,7 +302,7 @@ std::u16string Utf8ToWide(std::string_view b) {
   while (i < n) {
     // Markup is mostly ASCII: eight bytes at a time while they are.
     while (i + kAsciiBlock <= n && IsAsciiBlock(s + i)) {
-      for (size_t k = 0; k < kAsciiBlock; ++k) o[k] = s[i + k];
+      WidenAsciiBlock(s + i, o);
       o += kAsciiBlock;
       i += kAsciiBlock;
     }
@@ -293,6 +311,19 @@ std::u16string Utf8ToWide(std::string_view b) {
     if (c < 0x80) {
       *o++ = c;
       ++i;
+      continue;
+    }
+    // Well-formed two- and three-byte sequences without the range limits of
+    // E0 and ED (the other leads take any continuation byte) directly.
+    if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+      *o++ = static_cast<char16_t>(((c & 0x1F) << 6) | (s[i + 1] & 0x3F));
+      i += 2;
+      continue;
+    }
+    if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 &&
+        (s[i + 2] & 0xC0) == 0x80) {
+      *o++ = static_cast<char16_t>(((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
+      i += 3;
       continue;
     }
     int need;
@@ -353,7 +384,7 @@ std::string WideToUtf8(std::u16string_view text) {
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   for (size_t i = 0; i < text.size();) {
     while (i + kAsciiBlock <= text.size() && IsAsciiBlock(text.data() + i)) {
-      for (size_t k = 0; k < kAsciiBlock; ++k) o[k] = static_cast<unsigned char>(text[i + k]);
+      NarrowAsciiBlock(text.data() + i, o);
       o += kAsciiBlock;
       i += kAsciiBlock;
     }
