@@ -71,10 +71,20 @@ class XmlAttributes {
 
  private:
   friend class CXmlDocument;
+  // Left uninitialised until added: a tag is read on every element.
   struct Entry {
-    std::u16string_view name, value;
+    const char16_t* name;
+    const char16_t* value;
+    int nameLength;
+    int valueLength;
   };
-  void Add(Entry e);
+  void Add(const Entry& e) {
+    if (m_count < kInPlace) {
+      m_first[m_count++] = e;
+    } else {
+      m_more.push_back(e);
+    }
+  }
 
   // Tags of the profile have up to seven attributes: kept in place.
   static constexpr std::size_t kInPlace = 8;

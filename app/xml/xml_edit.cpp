@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -21,9 +22,11 @@ constexpr Entity kEntities[] = {
 #include "app/xml/xml_entities.inc"
 };
 
-bool EndsAttrName(char16_t c) {
-  return XmlIsSpace(c) || c == u'/' || c == u'=' || c == u'>' || c == u'?';
-}
+// Blank, tab, line feed, carriage return, "/", "=", ">" and "?", as one bit test.
+constexpr uint64_t kAttrNameEnds = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r') |
+                                   (1ull << '/') | (1ull << '=') | (1ull << '>') | (1ull << '?');
+
+inline bool EndsAttrName(char16_t c) { return c < 64 && ((kAttrNameEnds >> c) & 1); }
 
 char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 
@@ -63,6 +66,12 @@ char32_t ResolveReference(std::u16string_view name) {
     if (value >= 0xD800 && value <= 0xDFFF) return 0;
     return value;
   }
+  // The five that escaping writes, before the table.
+  if (name == u"lt") return u'<';
+  if (name == u"gt") return u'>';
+  if (name == u"amp") return u'&';
+  if (name == u"quot") return u'"';
+  if (name == u"apos") return u'\'';
   char key[16];
   for (size_t i = 0; i < name.size(); ++i) key[i] = static_cast<char>(name[i]);
   key[name.size()] = 0;
@@ -97,14 +106,14 @@ XmlAttrScanner::XmlAttrScanner(std::u16string_view text, int tagOffset) : text_(
   p_ = insertAt_ = p;
 }
 
-int XmlAttrScanner::SkipSpace(int p) const {
+inline int XmlAttrScanner::SkipSpace(int p) const {
   const int n = static_cast<int>(text_.size());
   while (p < n && XmlIsSpace(text_[static_cast<size_t>(p)])) ++p;
   return p;
 }
 
 // A value token after "=": [start, end) without quotes; p moves past it.
-void XmlAttrScanner::ReadValue(int& p, int& start, int& end) const {
+inline void XmlAttrScanner::ReadValue(int& p, int& start, int& end) const {
   const int n = static_cast<int>(text_.size());
   const char16_t* t = text_.data();
   if (p < n && (t[p] == u'"' || t[p] == u'\'')) {
@@ -290,27 +299,27 @@ XmlAttributes CXmlDocument::GetAttributes() const {
   XmlAttrScanner scan(text, m_index[m_nCurrent].m_nOffset);
   XmlAttrScanner::Attr attr;
   while (scan.Next(attr)) {
-    all.Add({text.substr(static_cast<size_t>(attr.nameOffset), static_cast<size_t>(attr.nameLength)),
-             text.substr(static_cast<size_t>(attr.hit.valueOffset), static_cast<size_t>(attr.hit.valueLength))});
+    all.Add({text.data() + attr.nameOffset, text.data() + attr.hit.valueOffset, attr.nameLength,
+             attr.hit.valueLength});
   }
   return all;
 }
 
-void XmlAttributes::Add(Entry e) {
-  if (m_count < kInPlace) {
-    m_first[m_count++] = e;
-  } else {
-    m_more.push_back(e);
-  }
-}
-
 std::optional<std::u16string_view> XmlAttributes::Find(std::u16string_view name) const {
   // The first of that name, as a scan for it finds.
+  const auto match = [&](const Entry& e) -> std::optional<std::u16string_view> {
+    // Names of one tag mostly differ in length already.
+    if (static_cast<size_t>(e.nameLength) != name.size()) return std::nullopt;
+    for (size_t k = 0; k < name.size(); ++k) {
+      if (e.name[k] != name[k]) return std::nullopt;
+    }
+    return std::u16string_view(e.value, static_cast<size_t>(e.valueLength));
+  };
   for (std::size_t i = 0; i < m_count; ++i) {
-    if (m_first[i].name == name) return m_first[i].value;
+    if (auto v = match(m_first[i])) return v;
   }
   for (const Entry& e : m_more) {
-    if (e.name == name) return e.value;
+    if (auto v = match(e)) return v;
   }
   return std::nullopt;
 }
