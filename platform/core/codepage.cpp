@@ -293,15 +293,24 @@ void AppendCodePoint(std::u16string& out, char32_t cp) {
 unsigned AnsiCodePage() { return 1252; }
 
 std::u16string Utf8ToWide(std::string_view b) {
-  // Never more units than bytes: write in place, then cut to length.
-  std::u16string out(b.size(), u'\0');
-  char16_t* o = out.data();
+  // Never more units than bytes. Decoded through a small buffer, so that a
+  // large text is written once rather than cleared first.
+  std::u16string out;
+  out.reserve(b.size());
+  constexpr size_t kChunk = 4096;
+  char16_t chunk[kChunk];
+  char16_t* o = chunk;
   const auto* s = reinterpret_cast<const unsigned char*>(b.data());
   const size_t n = b.size();
   size_t i = 0;
   while (i < n) {
+    // Room for a block or a surrogate pair whatever comes.
+    if (o > chunk + kChunk - kAsciiBlock) {
+      out.append(chunk, static_cast<size_t>(o - chunk));
+      o = chunk;
+    }
     // Markup is mostly ASCII: eight bytes at a time while they are.
-    while (i + kAsciiBlock <= n && IsAsciiBlock(s + i)) {
+    while (i + kAsciiBlock <= n && o <= chunk + kChunk - kAsciiBlock && IsAsciiBlock(s + i)) {
       WidenAsciiBlock(s + i, o);
       o += kAsciiBlock;
       i += kAsciiBlock;
@@ -371,7 +380,7 @@ std::u16string Utf8ToWide(std::string_view b) {
     }
     i = j;
   }
-  out.resize(static_cast<size_t>(o - out.data()));
+  out.append(chunk, static_cast<size_t>(o - chunk));
   return out;
 }
 
@@ -379,7 +388,15 @@ std::string WideToUtf8(std::u16string_view text) {
   // At most three bytes per unit (a pair of units gives four): counted
   // first, so that a large text of ASCII does not claim three times its size.
   std::size_t bound = 0;
-  for (char16_t c : text) bound += c < 0x80 ? 1 : 3;
+  std::size_t k = 0;
+  for (; k + kAsciiBlock <= text.size(); k += kAsciiBlock) {
+    if (IsAsciiBlock(text.data() + k)) {
+      bound += kAsciiBlock;
+    } else {
+      for (std::size_t j = k; j < k + kAsciiBlock; ++j) bound += text[j] < 0x80 ? 1 : 3;
+    }
+  }
+  for (; k < text.size(); ++k) bound += text[k] < 0x80 ? 1 : 3;
   std::string out(bound, '\0');
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   for (size_t i = 0; i < text.size();) {
