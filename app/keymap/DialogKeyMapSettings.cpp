@@ -496,10 +496,13 @@ void CVellDialogKeyMapSettings::OnClear() {
   SelectPage(0);
 }
 
+int CVellDialogKeyMapSettings::DefaultKeyCode() const {
+  if (theAppData.m_nEditKeyIndex < 0) return -1;
+  return theAppData.GetDefaultKeyCode(theAppData.m_nEditKeyIndex, theAppData.m_nLevel);
+}
+
 void CVellDialogKeyMapSettings::OnDefault() {
-  const int b = theAppData.m_nEditKeyIndex < 0
-                    ? -1
-                    : theAppData.GetDefaultKeyCode(theAppData.m_nEditKeyIndex, theAppData.m_nLevel);
+  const int b = DefaultKeyCode();
   const bool mouse = (b >= DEFAULT_MOUSE_FIRST && b <= DEFAULT_MOUSE_LAST) ||
                      std::find(std::begin(kDefaultMouseExtra), std::end(kDefaultMouseExtra), b) !=
                          std::end(kDefaultMouseExtra);
