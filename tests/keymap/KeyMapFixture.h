@@ -86,20 +86,24 @@ class KeyMapTest : public apptest::AppDataTest {
   // Runs the screen modally; `act` runs once it shows. Its result.
   int RunModal(const std::function<void(TestKeyMap&)>& act) {
     dlg = std::make_unique<TestKeyMap>();
+    // Calls queued here never outlive the run: a later loop may run them.
+    auto running = std::make_shared<bool>(true);
     bool shown = false;
-    t::RunSoon([&] {
+    t::RunSoon([&, running] {
+      if (!*running) return;
       shown = t::PumpUntil([&] { return dlg->IsWindowVisible(); }, 10000);
-      if (shown) {
-        act(*dlg);
-        // Whatever the act did, the run ends.
-        t::RunSoon([&] {
-          if (dlg->IsWindowVisible()) dlg->EndDialog(-2);
-        });
-      } else {
+      if (!shown) {
         dlg->EndDialog(-3);
+        return;
       }
+      act(*dlg);
+      // Whatever the act did, the run ends.
+      t::RunSoon([this, running] {
+        if (*running) dlg->EndDialog(-2);
+      });
     });
     const int result = dlg->DoModal();
+    *running = false;
     EXPECT_TRUE(shown);
     return result;
   }
