@@ -46,10 +46,6 @@ bool AskKeyColour(HWND owner, COLORREF initial, COLORREF* chosen) {
   return true;
 }
 
-void DrawKeyFrame(platform::Painter& painter, const RECT& key, COLORREF colour) {
-  for (const RECT& strip : KeyFrameRing(key)) painter.Rectangle(strip, colour, colour);
-}
-
 CKeyLightScreen::CKeyLightScreen(int itemCount, const platform::Picture* background,
                                  const platform::Picture* hover, const platform::Picture* selected)
     : CSkinDialog(itemCount, KeyLightStyle()) {
@@ -59,5 +55,6 @@ CKeyLightScreen::CKeyLightScreen(int itemCount, const platform::Picture* backgro
 void CKeyLightScreen::DrawItemOverStretch(platform::Painter& painter, const SkinItem& item, int) {
   const int k = item.m_nKeyIndex;
   if (item.m_nId <= 0 || k <= 0 || k >= KEY_ARRAY_SIZE) return;
-  DrawKeyFrame(painter, item.m_rect, KeyLightColour(m_keyLight[static_cast<std::size_t>(k)]));
+  const COLORREF colour = KeyLightColour(m_keyLight[static_cast<std::size_t>(k)]);
+  for (const RECT& strip : KeyFrameRing(item.m_rect)) painter.Rectangle(strip, colour, colour);
 }

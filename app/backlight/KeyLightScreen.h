@@ -20,10 +20,6 @@ using KeyLightTable = std::array<std::array<int, 3>, KEY_ARRAY_SIZE>;
 // past the array are not written.
 void WriteKeyLightRecords(std::span<SkinItem> items, std::span<const MainFixedItem> fixed);
 
-// Draws a key's frame: the ring just outside its window rectangle in one
-// colour, pen and brush alike.
-void DrawKeyFrame(platform::Painter& painter, const RECT& key, COLORREF colour);
-
 // The colour dialog, opened full at `initial`; true with the colour chosen.
 bool AskKeyColour(HWND owner, COLORREF initial, COLORREF* chosen);
 // The red, green, blue triple of a colour.
@@ -38,6 +34,8 @@ class CKeyLightScreen : public CSkinDialog {
   CKeyLightScreen(int itemCount, const platform::Picture* background, const platform::Picture* hover,
                   const platform::Picture* selected);
 
+  // A key's frame: the ring just outside its window rectangle in its
+  // working colour, pen and brush alike.
   void DrawItemOverStretch(platform::Painter& painter, const SkinItem& item, int index) override;
   // Enter: nothing. The dialog default would end the screen with IDOK and
   // lose the work or apply a colour nobody chose.
