@@ -5,18 +5,16 @@
 #include "app/core/vell_app.h"
 
 // Selected keys and the hovered buttons both show the highlight picture.
+// The frames keep the colours handed in for the screen's whole life.
 CVellDialogBkLightMultiSelect::CVellDialogBkLightMultiSelect()
     : CKeyLightScreen(MULTISELECT_ITEM_COUNT, &theApp.m_hbmMultiSelect, &theApp.m_hbmMultiSelectHighlight,
-                      &theApp.m_hbmMultiSelectHighlight) {}
+                      &theApp.m_hbmMultiSelectHighlight, theAppData.m_multiSelectLight) {}
 
 CVellDialogBkLightMultiSelect::~CVellDialogBkLightMultiSelect() = default;
 
 void CVellDialogBkLightMultiSelect::BuildLayout82() {
   WriteKeyLightRecords(m_skinItems, MultiSelectFixedItems());
 }
-
-// The frames keep the colours handed in for the screen's whole life.
-void CVellDialogBkLightMultiSelect::OnSkinInit() { m_keyLight = theAppData.m_multiSelectLight; }
 
 void CVellDialogBkLightMultiSelect::OnItemClick(int id, int index) {
   if (id > ITEM_KEY_BASE && id <= MULTISELECT_KEY_ID_LAST && index >= 0) {

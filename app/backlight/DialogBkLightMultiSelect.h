@@ -14,12 +14,10 @@ class CVellDialogBkLightMultiSelect : public CKeyLightScreen {
   CVellDialogBkLightMultiSelect();
   ~CVellDialogBkLightMultiSelect() override;
 
-  // The 82-key layout: close and Set Color buttons, two labels, the keys.
-  void BuildLayout82();
+  // Close and Set Color buttons, two labels, the keys.
+  void BuildLayout82() override;
 
  protected:
-  void BuildLayout() override { BuildLayout82(); }
-  void OnSkinInit() override;
   void OnItemClick(int id, int index) override;
 
  private:

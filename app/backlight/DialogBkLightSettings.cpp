@@ -9,13 +9,12 @@
 #include "platform/window.h"
 
 CVellDialogBkLightSettings::CVellDialogBkLightSettings()
-    : CKeyLightScreen(BKLIGHT_ITEM_COUNT, &theApp.m_hbmBkLight, &theApp.m_hbmBkLightHover, nullptr) {}
+    : CKeyLightScreen(BKLIGHT_ITEM_COUNT, &theApp.m_hbmBkLight, &theApp.m_hbmBkLightHover, nullptr,
+                      theAppData.m_lightArea) {}
 
 CVellDialogBkLightSettings::~CVellDialogBkLightSettings() = default;
 
 void CVellDialogBkLightSettings::BuildLayout82() { WriteKeyLightRecords(m_skinItems, BkLightFixedItems()); }
-
-void CVellDialogBkLightSettings::OnSkinInit() { m_keyLight = theAppData.m_lightArea; }
 
 void CVellDialogBkLightSettings::OnItemClick(int id, int index) {
   if (id > ITEM_KEY_BASE && id <= BKLIGHT_KEY_ID_LAST && index >= 0) {

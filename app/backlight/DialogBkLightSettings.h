@@ -22,12 +22,10 @@ class CVellDialogBkLightSettings : public CKeyLightScreen {
   CVellDialogBkLightSettings();
   ~CVellDialogBkLightSettings() override;
 
-  // The 82-key layout: 8 buttons, 8 labels, then the keys.
-  void BuildLayout82();
+  // 8 buttons, 8 labels, then the keys.
+  void BuildLayout82() override;
 
  protected:
-  void BuildLayout() override { BuildLayout82(); }
-  void OnSkinInit() override;
   void OnItemClick(int id, int index) override;
 
  private:

@@ -47,8 +47,9 @@ bool AskKeyColour(HWND owner, COLORREF initial, COLORREF* chosen) {
 }
 
 CKeyLightScreen::CKeyLightScreen(int itemCount, const platform::Picture* background,
-                                 const platform::Picture* hover, const platform::Picture* selected)
-    : CSkinDialog(itemCount, KeyLightStyle()) {
+                                 const platform::Picture* hover, const platform::Picture* selected,
+                                 const KeyLightTable& colours)
+    : CSkinDialog(itemCount, KeyLightStyle()), m_colours(colours) {
   SetSkinPictures(background, hover, selected);
 }
 

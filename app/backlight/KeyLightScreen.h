@@ -30,14 +30,23 @@ class CKeyLightScreen : public CSkinDialog {
   // The colours the key frames show.
   KeyLightTable m_keyLight{};
 
- protected:
-  CKeyLightScreen(int itemCount, const platform::Picture* background, const platform::Picture* hover,
-                  const platform::Picture* selected);
+  // The screen's one layout, for 82-key keyboards.
+  virtual void BuildLayout82() = 0;
 
+ protected:
+  // `colours`: where the working copy comes from when the screen opens.
+  CKeyLightScreen(int itemCount, const platform::Picture* background, const platform::Picture* hover,
+                  const platform::Picture* selected, const KeyLightTable& colours);
+
+  void BuildLayout() override { BuildLayout82(); }
+  void OnSkinInit() override { m_keyLight = m_colours; }
   // A key's frame: the ring just outside its window rectangle in its
   // working colour, pen and brush alike.
   void DrawItemOverStretch(platform::Painter& painter, const SkinItem& item, int index) override;
   // Enter: nothing. The dialog default would end the screen with IDOK and
   // lose the work or apply a colour nobody chose.
   void OnOK() override {}
+
+ private:
+  const KeyLightTable& m_colours;
 };
