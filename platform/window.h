@@ -159,9 +159,6 @@ bool IsQuitting();
 // Tests: lets modal runs start again after QuitAll.
 void ResetQuit();
 
-// The innermost window in a modal run, or null.
-Window* GetActiveModal();
-
 // Delivers a message to the window's OnMessage at once, on the UI thread,
 // and returns its result; 0 when the window does not exist.
 LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -48,7 +48,7 @@ void QuitAll() {
 
 bool IsQuitting() { return g_quitting; }
 
-Window* GetActiveModal() { return g_modal_stack.empty() ? nullptr : g_modal_stack.back(); }
+Window* InnermostModalWindow() { return g_modal_stack.empty() ? nullptr : g_modal_stack.back(); }
 void ResetQuit() { g_quitting = false; }
 
 void PumpPending() {

@@ -51,7 +51,7 @@ TEST(KeyMapDemo, VolumeUpOnAKeyReachesTheKeyboard) {
     t::RunSoon([&] {
       CVellDialogKeyMapSettings* keys = nullptr;
       t::PumpUntil([&] {
-        keys = dynamic_cast<CVellDialogKeyMapSettings*>(platform::GetActiveModal());
+        keys = dynamic_cast<CVellDialogKeyMapSettings*>(t::ModalWindow());
         return keys != nullptr && keys->IsWindowVisible();
       });
       if (!keys) return;

@@ -58,6 +58,10 @@ class ScrollBarTest : public ::testing::Test {
  protected:
   ScrollBarTest() {
     t::EnsureApplication();
+    // Headless, the pointer's position is known from the events seen once
+    // this is first asked.
+    POINT unused;
+    platform::GetCursorPos(&unused);
     platform::Canvas canvas(180, 60, RGB(10, 20, 30));
     sprite = canvas.Snapshot();
   }
