@@ -110,12 +110,8 @@ bool CVellDialogKeyMapSettings::OnInitDialog() {
 
 void CVellDialogKeyMapSettings::DoDataExchange() {
   if (m_editValue.IsCreated()) return;
-  const RECT number{KEYMAP_EDIT_VALUE_X_ENGLISH, KEYMAP_EDIT_VALUE_Y,
-                    KEYMAP_EDIT_VALUE_X_ENGLISH + KEYMAP_EDIT_NUMBER_SIZE.cx,
-                    KEYMAP_EDIT_VALUE_Y + KEYMAP_EDIT_NUMBER_SIZE.cy};
-  RECT delay = number;
-  delay.top = KEYMAP_EDIT_DELAY_Y;
-  delay.bottom = KEYMAP_EDIT_DELAY_Y + KEYMAP_EDIT_NUMBER_SIZE.cy;
+  const RECT number = KeyMapNumberEdit(KEYMAP_EDIT_VALUE_X_ENGLISH, KEYMAP_EDIT_VALUE_Y);
+  const RECT delay = KeyMapNumberEdit(KEYMAP_EDIT_VALUE_X_ENGLISH, KEYMAP_EDIT_DELAY_Y);
   m_editValue.Create(*this, platform::ES_NUMBER | platform::ES_AUTOHSCROLL, number);
   m_editDelay.Create(*this, platform::ES_NUMBER | platform::ES_AUTOHSCROLL, delay);
   m_editInline.Create(*this, platform::ES_CENTER | platform::ES_AUTOHSCROLL, KEYMAP_EDIT_INLINE);
