@@ -7,6 +7,7 @@
 
 #include "app/core/progress_layout.h"
 #include "app/core/skin_ids.h"
+#include "app/firmware/FirmwareUpdateLayout.h"
 #include "app/main/MainWindowTables.h"
 #include "res/main_sheet.h"
 
@@ -55,6 +56,27 @@ Sheet ProgressSheet() {
   return s;
 }
 
+Sheet FirmwareSheet() {
+  // The screen's own records, panels under its two edits and the strip,
+  // full in the bar picture (the third).
+  std::vector<SkinItem> items(FIRMWARE_ITEM_COUNT);
+  FillFirmwareItems(items.data(), static_cast<int>(items.size()));
+  Sheet s;
+  s.size = kFirmwareSize;
+  s.key = kKeyBlue;
+  for (const SkinItem& item : items) {
+    if (item.m_nId <= 0) continue;
+    const Kind kind = item.m_bLabel                        ? Kind::Label
+                      : item.m_nId == FIRMWARE_ITEM_CLOSE ? Kind::CloseBox
+                                                           : Kind::Button;
+    s.items.push_back({item.m_rect, kind, u""});
+  }
+  s.items.push_back({FIRMWARE_EDIT_VERSION_RECT, Kind::Panel, u""});
+  s.items.push_back({FIRMWARE_EDIT_FILE_RECT, Kind::Panel, u""});
+  s.items.push_back({FIRMWARE_STRIP_RECT, Kind::Bar, u""});
+  return s;
+}
+
 std::vector<PictureSet> Catalogue() {
   std::vector<PictureSet> out;
   // Main window, by device type: background, hover, selected, drawn from
@@ -70,7 +92,7 @@ std::vector<PictureSet> Catalogue() {
     Add(out, "key settings page " + std::to_string(p + 1), {107 + 3 * p, 108 + 3 * p, 109 + 3 * p},
         Plain(kKeyMapSize, kKeyBlue, u""));
   }
-  Add(out, "firmware", {128, 129, 130}, Plain(kFirmwareSize, kKeyBlue, u""));
+  Add(out, "firmware", {128, 129, 130}, FirmwareSheet);
   // Backlight settings and key selection, by device type group.
   struct Light {
     const char* group;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/core/language.h"
+#include "app/firmware/FirmwareWriter.h"
 #include "platform/core/codepage.h"
 #include "platform/services/dialogs.h"
 
@@ -63,6 +64,15 @@ constexpr char16_t kOpenMismatchEnglish[] = u"The firmware does not match,please
 constexpr char16_t kOpenNoModelChinese[] = u"固件不匹配，请选择匹配的固件";
 constexpr char16_t kOpenNoModelEnglish[] = u"The firmware does not match,please select the matching firmware";
 constexpr char16_t kUpdateMismatch[] = u"The firmware does not match";
+constexpr Texts kVersionReadFailed{u"키보드 버전 읽기 실패", u"读取键盘版本失败",
+                                   u"Failed on reading keyboard version infomation"};
+constexpr Texts kWritten{
+    u"펌웨어 다운로드가 시작됩니다.\r\n모든 작업이 완료될 때까지 USB 연결을 끊지 마세요.\r\n키보드가 다시 시작됩니다.",
+    u"固件下载完成。\r\n请勿插拔USB直至更新完成，然后键盘重新启动。",
+    u"The Firmware is downloaded successfully.\r\nPlease keep the USB plug in until Update complete\r\nKeyboard "
+    u"will be restarted."};
+constexpr Texts kWriteFailed{u"펌웨어 다운로드 실패!", u"固件下载失败!", u"Firmware download failed."};
+constexpr Texts kNotOpened{u"펌웨어 파일을 열지 못했습니다", u"打开固件文件失败", u"Can't open firmware file"};
 
 // One run of the rule: from `start`, where the first character always
 // belongs, to the next '.' or the end. Returns the value; *end is the
@@ -180,4 +190,15 @@ std::optional<CheckMessage> CheckTitleOnOpen(std::u16string_view title, Firmware
 std::optional<CheckMessage> CheckTitleOnUpdate(std::u16string_view title, int deviceType, std::string_view language) {
   if (!ModelMatches(title, deviceType)) return ModelMismatchMessage(ModelCheck::Update, deviceType, language);
   return std::nullopt;
+}
+
+CheckMessage VersionReadFailedMessage(std::string_view language) { return {kVersionReadFailed.For(language), u"", MB_OK}; }
+
+std::optional<CheckMessage> DownloadResultMessage(int result, std::string_view language) {
+  switch (result) {
+    case FIRMWARE_RESULT_WRITTEN: return CheckMessage{kWritten.For(language), u"", MB_OK};
+    case FIRMWARE_RESULT_FAILED: return CheckMessage{kWriteFailed.For(language), u"", MB_OK};
+    case FIRMWARE_RESULT_NOT_OPENED: return CheckMessage{kNotOpened.For(language), u"", MB_OK};
+    default: return std::nullopt;
+  }
 }

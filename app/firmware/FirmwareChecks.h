@@ -83,3 +83,8 @@ std::optional<CheckMessage> CheckTitleOnOpen(std::u16string_view title, Firmware
                                              std::string_view language);
 // Update's model test on the accepted title.
 std::optional<CheckMessage> CheckTitleOnUpdate(std::u16string_view title, int deviceType, std::string_view language);
+
+// The screen's own application boxes: a version read that failed, and the
+// result of a download (nothing for result 0 and codes it does not know).
+CheckMessage VersionReadFailedMessage(std::string_view language);
+std::optional<CheckMessage> DownloadResultMessage(int result, std::string_view language);

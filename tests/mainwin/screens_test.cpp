@@ -5,7 +5,6 @@
 #include "app/backlight/DialogBkLightSettings.h"
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/firmware/DialogFirmwareUpdate.h"
 #include "app/keymap/DialogKeyMapSettings.h"
 #include "app/trigger/DialogTrigger.h"
 #include "platform/core/vkeys.h"
@@ -40,7 +39,6 @@ TEST(PlaceholderScreens, EndOnEscapeOrEnterWithCancel) {
   EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_RETURN);
   EndsOnEscape<VellDialogTrigger>(theApp.m_hbmTrigger, VK_ESCAPE);
   EndsOnEscape<CVellDialogBkLightSettings>(theApp.m_hbmBkLight, VK_ESCAPE);
-  EndsOnEscape<CVellDialogFirmwareUpdate>(theApp.m_hbmFirmware, VK_ESCAPE);
   theApp.ReleaseSkins();
   theAppData.m_fScale = 0.0f;
 }
