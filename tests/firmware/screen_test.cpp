@@ -101,6 +101,30 @@ TEST_F(ScreenTest, TheItemTableAtTwoScales) {
   EXPECT_EQ(FirmwareEditFont(4.0), 49);  // past the shared fonts: the largest
 }
 
+TEST_F(ScreenTest, CaptionsFitTheirLabelsInEveryLanguage) {
+  Start();
+  screen->m_ptMouse = {-1, -1};  // no hover copy
+  for (const char* language : {"KOREA", "zh-CN", "en-US"}) {
+    theAppData.m_strLanguage = language;
+    screen->Invalidate();
+    const platform::Picture shot = t::Grab(*screen);
+    for (const SkinItem& item : screen->m_skinItems) {
+      if (item.m_nId <= 0 || !item.m_bLabel) continue;
+      // The one exception: the Korean Get Version caption is 97 pixels wide
+      // in the shared font at size 13, its label 91; the screen draws it
+      // clipped as the layout says.
+      if (item.m_nId == FIRMWARE_LABEL_GET_VERSION && std::string(language) == "KOREA") continue;
+      // A caption cut by its rect leaves text in the rect's outer columns.
+      const RECT& r = item.m_rect;
+      for (int x : {r.left, r.right - 1}) {
+        for (int y = r.top; y < r.bottom; ++y) {
+          ASSERT_EQ(shot.Pixel(x, y), theApp.m_hbmFirmware.Pixel(x, y)) << language << " label " << item.m_nId;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ScreenTest, LabelsActOnTheirButtonsOrDragTheWindow) {
   Start();
   kb->ClearLog();
