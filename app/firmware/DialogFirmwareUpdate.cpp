@@ -25,6 +25,7 @@ CSkinDialog::SkinStyle FirmwareStyle() {
   style.labelScale = CSkinDialog::LabelScale::Truncate;
   style.labelPass = CSkinDialog::LabelPass::OverStretch;
   style.centreOnOwner = true;
+  style.hoverIdLimit = 100;
   return style;
 }
 

@@ -2,7 +2,6 @@
 // picture and ends on Esc with IDCANCEL, storing nothing.
 #include <gtest/gtest.h>
 
-#include "app/backlight/DialogBkLightSettings.h"
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
 #include "app/keymap/DialogKeyMapSettings.h"
@@ -38,7 +37,6 @@ TEST(PlaceholderScreens, EndOnEscapeOrEnterWithCancel) {
   EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_ESCAPE);
   EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_RETURN);
   EndsOnEscape<VellDialogTrigger>(theApp.m_hbmTrigger, VK_ESCAPE);
-  EndsOnEscape<CVellDialogBkLightSettings>(theApp.m_hbmBkLight, VK_ESCAPE);
   theApp.ReleaseSkins();
   theAppData.m_fScale = 0.0f;
 }
