@@ -15,6 +15,8 @@ TEST_F(ScreenTest, OpeningShowsTheVersionAnEmptyFileAndNoBar) {
   Start();
   EXPECT_EQ(screen->m_editVersion.GetText(), u"KVVF1-MT;V1.05.");
   EXPECT_TRUE(screen->m_editFile.GetText().empty());
+  EXPECT_TRUE(screen->m_editVersion.IsVisible());
+  EXPECT_TRUE(screen->m_editFile.IsVisible());
   EXPECT_EQ(screen->m_nPercent, 0);
   EXPECT_EQ(screen->m_bUpdateAllowed, 1);
   EXPECT_EQ(theAppData.m_hWndNotify, screen->GetSafeHwnd());
