@@ -4,7 +4,6 @@
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/firmware/DialogFirmwareUpdate.h"
 #include "app/keymap/DialogKeyMapSettings.h"
 #include "app/trigger/DialogTrigger.h"
 #include "platform/core/vkeys.h"
@@ -38,7 +37,6 @@ TEST(PlaceholderScreens, EndOnEscapeOrEnterWithCancel) {
   EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_ESCAPE);
   EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_RETURN);
   EndsOnEscape<VellDialogTrigger>(theApp.m_hbmTrigger, VK_ESCAPE);
-  EndsOnEscape<CVellDialogFirmwareUpdate>(theApp.m_hbmFirmware, VK_ESCAPE);
   theApp.ReleaseSkins();
   theAppData.m_fScale = 0.0f;
 }
