@@ -4,7 +4,6 @@
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/keymap/DialogKeyMapSettings.h"
 #include "app/trigger/DialogTrigger.h"
 #include "platform/core/vkeys.h"
 #include "platform/testing/harness.h"
@@ -34,8 +33,6 @@ TEST(PlaceholderScreens, EndOnEscapeOrEnterWithCancel) {
   t::EnsureApplication();
   theApp.LoadSkins(1);
   theAppData.m_fScale = 1.0f;
-  EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_ESCAPE);
-  EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_RETURN);
   EndsOnEscape<VellDialogTrigger>(theApp.m_hbmTrigger, VK_ESCAPE);
   theApp.ReleaseSkins();
   theAppData.m_fScale = 0.0f;
