@@ -57,6 +57,8 @@ bool Show(Window& window) {
   return ok;
 }
 
+Window* ModalWindow() { return InnermostModalWindow(); }
+
 void MouseMove(Window& window, POINT client, bool leftDown) {
   SendMouse(window, QEvent::MouseMove, client, Qt::NoButton, leftDown ? Qt::LeftButton : Qt::NoButton);
 }
@@ -151,11 +153,10 @@ Picture Grab(Window& window) {
   return PictureFromImage(w->backing().copy());
 }
 
-Picture Shown(Window& window) {
+Picture Peek(Window& window) {
   WindowWidget* w = WidgetOf(window);
   if (!w) return Picture();
-  window.UpdateWindow();
-  Pump();
+  if (w->backing().size() != w->size()) w->RenderBacking(QRegion(w->rect()));
   return PictureFromImage(w->backing().copy());
 }
 

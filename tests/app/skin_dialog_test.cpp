@@ -202,6 +202,19 @@ TEST_F(SkinDialogTest, StyleVariants) {
   EXPECT_TRUE(text);
 }
 
+TEST_F(SkinDialogTest, HoverOnlyBelowAnId) {
+  CSkinDialog::SkinStyle style;
+  style.hoverIdLimit = 2;
+  auto s = Open(1.0, style);
+  s->HitAt({15, 25});  // id 1
+  t::Pump();
+  EXPECT_EQ(t::Grab(*s).Pixel(15, 25), kHover);
+  s->HitAt({25, 25});  // id 2: hovered and clicked, never drawn so
+  t::Pump();
+  EXPECT_EQ(s->m_skinItems[1].m_bHover, 1);
+  EXPECT_EQ(t::Grab(*s).Pixel(25, 25), kBody);
+}
+
 // Where two pictures differ, the first differing pixel and how many differ.
 std::string Differences(const platform::Picture& a, const platform::Picture& b) {
   if (a.Size() != b.Size()) return "sizes differ";
@@ -236,7 +249,10 @@ TEST_F(SkinDialogTest, HoverRepaintEqualsAFullRepaint) {
       s->HitAt({static_cast<int>(design.x * c.scale), static_cast<int>(design.y * c.scale)});
       const std::vector<RECT> repainted = t::TakeInvalidated(*s);
       for (const RECT& r : repainted) EXPECT_LT(r.Width(), s->GetClientRect().Width() / 2) << c.name;
-      const platform::Picture partial = t::Shown(*s);
+      // What the repaint of the invalid area alone leaves in the window.
+      s->UpdateWindow();
+      t::Pump();
+      const platform::Picture partial = t::Peek(*s);
       s->Invalidate();
       const platform::Picture full = t::Grab(*s);
       t::TakeInvalidated(*s);
