@@ -8,12 +8,12 @@
 #include "app/core/progress_layout.h"
 #include "app/core/skin_ids.h"
 #include "app/main/MainWindowTables.h"
+#include "res/keymap_sheet.h"
 #include "res/main_sheet.h"
 
 namespace res {
 namespace {
 
-constexpr SIZE kKeyMapSize{630, 400};
 constexpr SIZE kFirmwareSize{385, 220};
 constexpr SIZE kBacklightSize{860, 470};
 constexpr SIZE kMultiSelectSize{870, 470};
@@ -65,10 +65,12 @@ std::vector<PictureSet> Catalogue() {
     Add(out, "main " + std::to_string(type), {ids[0], ids[1], ids[2]},
         [type] { return MainSheet(type); });
   }
-  // Key settings, pages 1 to 7.
+  // Key settings, pages 1 to 7, drawn from the screen's item table.
+  const auto keyMapIds = SkinPictureIds::ForDeviceType(1).keyMapPage;
   for (int p = 0; p < 7; ++p) {
-    Add(out, "key settings page " + std::to_string(p + 1), {107 + 3 * p, 108 + 3 * p, 109 + 3 * p},
-        Plain(kKeyMapSize, kKeyBlue, u""));
+    const auto& ids = keyMapIds[static_cast<std::size_t>(p)];
+    Add(out, "key settings page " + std::to_string(p + 1), {ids[0], ids[1], ids[2]},
+        [p] { return KeyMapSheet(p + 1); });
   }
   Add(out, "firmware", {128, 129, 130}, Plain(kFirmwareSize, kKeyBlue, u""));
   // Backlight settings and key selection, by device type group.
@@ -88,11 +90,7 @@ std::vector<PictureSet> Catalogue() {
     Add(out, std::string("key selection ") + l.group, {l.multi, l.multi_highlight, l.multi_third},
         Plain(kMultiSelectSize, kKeyNearBlue, u""));
   }
-  Add(out, "scroll bar", {138, -1, -1}, [] {
-    Sheet s = PlaceholderSheet({24, 200}, kKeyBlue, u"");
-    s.corner = 0;
-    return s;
-  });
+  Add(out, "scroll bar", {SkinPictureIds::ForDeviceType(1).scrollBar, -1, -1}, ScrollBarSheet);
   Add(out, "progress", {139, 140, 141}, ProgressSheet);
   Add(out, "virtual keyboard", {244, 245, 243}, Plain(kVirtualSize, kKeyBlue, u""));
   // Trigger screen and travel monitor, by layout family.
