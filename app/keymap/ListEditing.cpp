@@ -132,6 +132,10 @@ std::u16string ProposedEntryName(const CItemList& library, EntryLibrary kind, co
   }
 }
 
+void WriteBackContent(CItemList& library, const CItemList& content) {
+  library.SetChild(library.m_nCursorPos, content);
+}
+
 bool IsDelayRow(const std::u16string& text) { return !text.empty() && text.front() == u'<'; }
 
 std::optional<std::u16string> DelayEditText(const std::u16string& rowText) {

@@ -31,6 +31,11 @@ enum class EntryLibrary { Combo, Macro, Emu };
 // first n = 1, 2, ... that names no entry (exact comparison).
 std::u16string ProposedEntryName(const CItemList& library, EntryLibrary kind, const std::string& language);
 
+// Copies the content into the child of the library entry under the
+// library's cursor, when there is such an entry: the one rule that keeps a
+// content list and its library entry in step.
+void WriteBackContent(CItemList& library, const CItemList& content);
+
 // Bounds of a numeric field; values outside are shown and stored as the bound.
 struct NumberBounds {
   int low, high;
