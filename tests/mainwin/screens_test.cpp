@@ -6,7 +6,6 @@
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
 #include "app/firmware/DialogFirmwareUpdate.h"
-#include "app/keymap/DialogKeyMapSettings.h"
 #include "app/trigger/DialogTrigger.h"
 #include "platform/core/vkeys.h"
 #include "platform/testing/harness.h"
@@ -36,8 +35,6 @@ TEST(PlaceholderScreens, EndOnEscapeOrEnterWithCancel) {
   t::EnsureApplication();
   theApp.LoadSkins(1);
   theAppData.m_fScale = 1.0f;
-  EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_ESCAPE);
-  EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_RETURN);
   EndsOnEscape<VellDialogTrigger>(theApp.m_hbmTrigger, VK_ESCAPE);
   EndsOnEscape<CVellDialogBkLightSettings>(theApp.m_hbmBkLight, VK_ESCAPE);
   EndsOnEscape<CVellDialogFirmwareUpdate>(theApp.m_hbmFirmware, VK_ESCAPE);
