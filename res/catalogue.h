@@ -33,6 +33,8 @@ QImage DrawIcon(int size);
 
 // Screens drawn so far.
 Sheet ProgressSheet();
+constexpr SIZE kVirtualKeyboardSize{1250, 500};
+Sheet VirtualSheet();
 
 // Colour keys of the screens.
 constexpr COLORREF kKeyBlue = RGB(0, 0, 255);

@@ -23,11 +23,8 @@ using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
 constexpr int WH_KEYBOARD_LL = 13;
 constexpr int HC_ACTION = 0;
 
-// The messages a keyboard hook receives as wParam.
-constexpr UINT WM_KEYDOWN = 0x0100;
-constexpr UINT WM_KEYUP = 0x0101;
-constexpr UINT WM_SYSKEYDOWN = 0x0104;
-constexpr UINT WM_SYSKEYUP = 0x0105;
+// A hook receives the key message (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN,
+// WM_SYSKEYUP of platform/core/types.h) as wParam.
 
 // KBDLLHOOKSTRUCT::flags.
 constexpr DWORD LLKHF_EXTENDED = 0x01;

@@ -131,8 +131,12 @@ void RightClick(Window& window, POINT client) {
 
 void DoubleClick(Window& window, POINT client) {
   LeftClick(window, client);
-  SendMouse(window, QEvent::MouseButtonDblClick, client, Qt::LeftButton, Qt::LeftButton);
+  DoubleClickEvent(window, client);
   LeftUp(window, client);
+}
+
+void DoubleClickEvent(Window& window, POINT client) {
+  SendMouse(window, QEvent::MouseButtonDblClick, client, Qt::LeftButton, Qt::LeftButton);
 }
 
 void Key(Window& window, UINT vk) {

@@ -29,6 +29,9 @@ void LeftClick(Window& window, POINT client);  // down and up
 void RightClick(Window& window, POINT client);
 // Down, up, double click, up: what a real double click delivers.
 void DoubleClick(Window& window, POINT client);
+// The double-click event alone (the second press), for tests that queue the
+// events around it as a real queue holds them.
+void DoubleClickEvent(Window& window, POINT client);
 // A key press and release by virtual-key code, to the focused control of the
 // window (or the window itself).
 void Key(Window& window, UINT vk);
