@@ -8,9 +8,11 @@
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
 #include "app/main/MainWindowTables.h"
+#include "app/keymap/DialogKeyMapSettings.h"
 #include "app/main/VellDlg.h"
 #include "app/program/demo.h"
 #include "platform/core/clock.h"
+#include "platform/core/vkeys.h"
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
@@ -130,6 +132,73 @@ TEST(DemoCommandLine, DeviceType) {
   EXPECT_EQ(DemoDeviceType(1, none), 1);
   EXPECT_EQ(DemoDeviceType(2, four), 14);
   EXPECT_EQ(DemoDeviceType(2, bad), 1);
+}
+
+TEST_F(DemoTest, AMacroRecordedWithItsDelaysReachesTheKeyboard) {
+  constexpr int kKey = 2;
+  constexpr UINT kScanA = 38, kScanB = 56;
+  DemoKeyboard demo(1);
+  bool recorded = false;
+  Drive([&](CVellDlg& dlg) {
+    // One macro in the library to record into.
+    CItemList entry;
+    entry.m_bIsAutoInterval = false;
+    theAppData.m_listPredefinedMacro.Clear();
+    theAppData.m_listPredefinedMacro.SetItemText(0, u"m1");
+    theAppData.m_listPredefinedMacro.m_children[0] = entry;
+    t::RunSoon([&] {
+      auto open = [] {
+        auto* s = dynamic_cast<CVellDialogKeyMapSettings*>(platform::ModalWindow());
+        return s != nullptr && s->IsWindowVisible();
+      };
+      if (!t::PumpUntil(open, 10000)) return;
+      auto& screen = *dynamic_cast<CVellDialogKeyMapSettings*>(platform::ModalWindow());
+      const auto click = [&](int id) {
+        const RECT& r = screen.Item(id).m_rect;
+        t::LeftClick(screen, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        t::Pump();
+      };
+      const auto key = [&](UINT vk, UINT scan, bool up, std::uint32_t after) {
+        if (up) {
+          t::NativeKeyUp(screen, vk, scan);
+        } else {
+          t::NativeKeyDown(screen, vk, scan);
+        }
+        t::Pump();
+        clock.Advance(after);
+      };
+      click(KM_TAB_FIRST + 1);
+      click(KM_RECORD_MACRO);
+      key('A', kScanA, false, 120);
+      key('A', kScanA, true, 80);
+      key('B', kScanB, false, 150);
+      key('B', kScanB, true, 0);
+      click(KM_TAB_FIRST + 1);  // ends the recording
+      recorded = screen.m_listMacroEvents.GetCount() == 8;
+      click(KM_OK);
+    });
+    Click(dlg, 99 + kKey);  // the key-settings screen, run modally
+    services.AnswerMessageBox(IDOK);  // "OK!!"
+    Click(dlg, ITEM_WRITE_KEYS);
+    services.AnswerMessageBox(IDNO);  // do not save
+    Click(dlg, ITEM_EXIT);
+  });
+  EXPECT_EQ(RunKorvane(), 0);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(recorded);
+  EXPECT_EQ(theAppData.m_nMode[static_cast<std::size_t>(KeySlot(kKey, 0))], KEYMODE_MACRO);
+
+  // What the keyboard holds, read back: a macro with recorded delays, the
+  // events and the delays between them in order.
+  ASSERT_TRUE(theAppData.m_hwi.readKeyDefinationFromDev(nullptr));
+  std::vector<int> array(korvane::kKeyConfigArraySize);
+  theAppData.m_hwi.getKeyConfiguration(0, kKey, array.data(), static_cast<int>(array.size()));
+  const int a = theAppData.m_codeToDevice['A'];
+  const int b = theAppData.m_codeToDevice['B'];
+  EXPECT_EQ(array[0], 2) << "a macro";
+  EXPECT_EQ(array[3], 1) << "with recorded delays";
+  const std::vector<int> events(array.begin() + 5, array.begin() + 5 + 1 + 7);
+  EXPECT_EQ(events, (std::vector<int>{4, a, 120, a, 80, b, 150, b})) << "count, then code and delay";
 }
 
 }  // namespace
