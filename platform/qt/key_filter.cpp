@@ -63,6 +63,15 @@ QWindow* WindowToGrab() {
   return nullptr;
 }
 
+// The release is only queued; sent at once, the desktop has its keyboard
+// back without waiting for the program's next event.
+void ReleaseKeyboard() {
+  if (!g_grab) return;
+  g_grab->setKeyboardGrabEnabled(false);
+  g_grab = nullptr;
+  QGuiApplication::sync();
+}
+
 // Under X11 the program takes the whole desktop's keyboard while a hook is
 // installed, so recorded keys act nowhere else. Wayland gives no client that.
 void HoldKeyboard(bool installed) {
@@ -70,9 +79,8 @@ void HoldKeyboard(bool installed) {
   if (installed) {
     QWindow* w = WindowToGrab();
     if (w && w->setKeyboardGrabEnabled(true)) g_grab = w;
-  } else if (g_grab) {
-    g_grab->setKeyboardGrabEnabled(false);
-    g_grab = nullptr;
+  } else {
+    ReleaseKeyboard();
   }
 }
 
@@ -105,8 +113,7 @@ void InstallKeyFilter() {
 
 void RemoveKeyFilter() {
   SetHookStateListener(nullptr);
-  if (g_grab) g_grab->setKeyboardGrabEnabled(false);
-  g_grab = nullptr;
+  ReleaseKeyboard();
   delete g_filter;
   g_filter = nullptr;
 }
