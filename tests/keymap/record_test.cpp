@@ -263,6 +263,14 @@ TEST_F(RecordTest, CombinationAndEmulationKeys) {
        {u"A", u"S", u"D", u"F", u"G", u"H"}},
       {"combination: left Shift by its side", 1, false, KM_RECORD_COMBO,
        [this] { Strike(VK_SHIFT, kScanLeftShift); }, {u"LSHIFT"}},
+      {"combination: a Shift whose event does not tell its side", 1, false, KM_RECORD_COMBO,
+       [this] {
+         platform::KeyEvent right;
+         right.vk = VK_RSHIFT;
+         platform::FeedKeyEvent(right);  // the key state says which one is down
+         HookKey(VK_SHIFT, false);
+       },
+       {u"RSHIFT"}},
       {"emulation: presses only, a held key once", 3, true, KM_RECORD_EMU, aHeldThenAgain, {u"A", u"A"}},
       {"emulation: six keys at most", 3, true, KM_RECORD_EMU, sevenKeys, {u"A", u"S", u"D", u"F", u"G", u"H"}},
   };
