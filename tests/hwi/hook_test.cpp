@@ -9,6 +9,7 @@
 #include "platform/core/vkeys.h"
 #include "platform/edit.h"
 #include "platform/testing/harness.h"
+#include "platform/testing/xkb_keys.h"
 #include "platform/window.h"
 
 namespace {
@@ -18,16 +19,7 @@ using platform::testing::kModCtrl;
 using platform::testing::kModKeypad;
 using platform::testing::kModShift;
 
-// XKB keycodes (kernel key code + 8).
-constexpr UINT kScanA = 38;
-constexpr UINT kScanB = 56;
-constexpr UINT kScanLeftShift = 50;
-constexpr UINT kScanLeftAlt = 64;
-constexpr UINT kScanTab = 23;
-constexpr UINT kScanRightCtrl = 105;
-constexpr UINT kScanKeypadEnter = 104;
-constexpr UINT kScanHome = 110;
-constexpr UINT kScanKeypad7 = 79;
+namespace xkb = platform::testing::xkb;
 
 struct Posted {
   WPARAM w;
@@ -96,23 +88,23 @@ struct Case {
 
 TEST_F(HookTest, KeyEventsBecomeHookMessages) {
   const Case cases[] = {
-      {"A", {{'A', kScanA, 0, false}, {'A', kScanA, 0, true}}, {{'A', 0}, {'A' | kUp, 0}}},
+      {"A", {{'A', xkb::kA, 0, false}, {'A', xkb::kA, 0, true}}, {{'A', 0}, {'A' | kUp, 0}}},
       {"right Ctrl",
-       {{VK_CONTROL, kScanRightCtrl, kModCtrl, false}, {VK_CONTROL, kScanRightCtrl, 0, true}},
+       {{VK_CONTROL, xkb::kRightCtrl, kModCtrl, false}, {VK_CONTROL, xkb::kRightCtrl, 0, true}},
        {{VK_RCONTROL, kExt}, {VK_RCONTROL | kUp, kExt}}},
       {"Alt then Tab",
-       {{VK_MENU, kScanLeftAlt, kModAlt, false}, {VK_TAB, kScanTab, kModAlt, false}, {VK_TAB, kScanTab, kModAlt, true},
-        {VK_MENU, kScanLeftAlt, 0, true}},
+       {{VK_MENU, xkb::kLeftAlt, kModAlt, false}, {VK_TAB, xkb::kTab, kModAlt, false}, {VK_TAB, xkb::kTab, kModAlt, true},
+        {VK_MENU, xkb::kLeftAlt, 0, true}},
        {{VK_LMENU | kSys, 0}, {VK_TAB | kSys, 0}, {VK_TAB | kSys | kUp, 0}, {VK_LMENU | kUp, 0}}},
       {"keypad Enter",
-       {{VK_RETURN, kScanKeypadEnter, kModKeypad, false}, {VK_RETURN, kScanKeypadEnter, kModKeypad, true}},
+       {{VK_RETURN, xkb::kKeypadEnter, kModKeypad, false}, {VK_RETURN, xkb::kKeypadEnter, kModKeypad, true}},
        {{VK_RETURN, kExt}, {VK_RETURN | kUp, kExt}}},
       {"left Shift",
-       {{VK_SHIFT, kScanLeftShift, kModShift, false}, {VK_SHIFT, kScanLeftShift, 0, true}},
+       {{VK_SHIFT, xkb::kLeftShift, kModShift, false}, {VK_SHIFT, xkb::kLeftShift, 0, true}},
        {{VK_LSHIFT, 0}, {VK_LSHIFT | kUp, 0}}},
-      {"Home", {{VK_HOME, kScanHome, 0, false}}, {{VK_HOME, kExt}}},
-      {"keypad 7 without Num Lock", {{VK_HOME, kScanKeypad7, kModKeypad, false}}, {{VK_HOME, 0}}},
-      {"keypad 7 with Num Lock", {{VK_NUMPAD0 + 7, kScanKeypad7, kModKeypad, false}}, {{VK_NUMPAD0 + 7, 0}}},
+      {"Home", {{VK_HOME, xkb::kHome, 0, false}}, {{VK_HOME, kExt}}},
+      {"keypad 7 without Num Lock", {{VK_HOME, xkb::kKeypad7, kModKeypad, false}}, {{VK_HOME, 0}}},
+      {"keypad 7 with Num Lock", {{VK_NUMPAD0 + 7, xkb::kKeypad7, kModKeypad, false}}, {{VK_NUMPAD0 + 7, 0}}},
       {"no scan code: the toolkit key", {{'Q', 0, 0, false}, {'Q', 0, 0, true}}, {{'Q', 0}, {'Q' | kUp, 0}}},
   };
   for (const Case& c : cases) {
@@ -141,10 +133,10 @@ TEST_F(HookTest, KeyEventsBecomeHookMessages) {
 TEST_F(HookTest, WhileInstalledNoWindowOrEditGetsAKey) {
   target.edit.SetFocus();
   InstallHook(target.GetSafeHwnd());
-  platform::testing::NativeKeyDown(target, 'A', kScanA);
-  platform::testing::NativeKeyUp(target, 'A', kScanA);
-  platform::testing::NativeKeyDown(target, VK_RETURN, 36);
-  platform::testing::NativeKeyDown(target, VK_ESCAPE, 9);
+  platform::testing::NativeKeyDown(target, 'A', xkb::kA);
+  platform::testing::NativeKeyUp(target, 'A', xkb::kA);
+  platform::testing::NativeKeyDown(target, VK_RETURN, xkb::kEnter);
+  platform::testing::NativeKeyDown(target, VK_ESCAPE, xkb::kEscape);
   platform::testing::TypeText(target, u"xy");  // straight to the edit
   EXPECT_TRUE(WaitForKeys(4 + 4));
   EXPECT_EQ(target.edit.GetText(), u"");
@@ -153,7 +145,7 @@ TEST_F(HookTest, WhileInstalledNoWindowOrEditGetsAKey) {
 
   UninstallHook();
   target.keys.clear();
-  platform::testing::NativeKeyDown(target, 'A', kScanA);
+  platform::testing::NativeKeyDown(target, 'A', xkb::kA);
   platform::testing::Pump();
   EXPECT_EQ(target.edit.GetText(), u"a");
   EXPECT_TRUE(target.keys.empty());
@@ -162,7 +154,7 @@ TEST_F(HookTest, WhileInstalledNoWindowOrEditGetsAKey) {
 TEST_F(HookTest, UninstallTwiceAndInstallTwice) {
   InstallHook(target.GetSafeHwnd());
   InstallHook(target.GetSafeHwnd());  // the first one goes
-  platform::testing::NativeKeyDown(target, 'A', kScanA);
+  platform::testing::NativeKeyDown(target, 'A', xkb::kA);
   EXPECT_TRUE(WaitForKeys(1));
   platform::testing::Pump();
   EXPECT_EQ(target.keys.size(), 1u);
@@ -171,7 +163,7 @@ TEST_F(HookTest, UninstallTwiceAndInstallTwice) {
   EXPECT_FALSE(platform::IsKeyboardHookInstalled());
   UninstallHook();
   EXPECT_FALSE(platform::IsKeyboardHookInstalled());
-  platform::testing::NativeKeyDown(target, 'B', kScanB);
+  platform::testing::NativeKeyDown(target, 'B', xkb::kB);
   platform::testing::Pump();
   EXPECT_EQ(target.keys.size(), 1u);
 }
@@ -183,7 +175,7 @@ TEST_F(HookTest, APostToAGoneWindowIsDroppedAndTheKeyStillSwallowed) {
   gone.DestroyWindow();
   InstallHook(stale);
   target.edit.SetFocus();
-  platform::testing::NativeKeyDown(target, 'A', kScanA);
+  platform::testing::NativeKeyDown(target, 'A', xkb::kA);
   platform::testing::Pump(20);
   EXPECT_EQ(target.edit.GetText(), u"");
   EXPECT_TRUE(target.keys.empty());

@@ -14,6 +14,7 @@
 #include "hwi/KeyboardHook.h"
 #include "platform/core/hook.h"
 #include "platform/core/vkeys.h"
+#include "platform/testing/xkb_keys.h"
 #include "tests/keymap/KeymapFixture.h"
 
 namespace {
@@ -22,21 +23,14 @@ using keymaptest::CentreOf;
 namespace t = platform::testing;
 using Items = std::vector<std::u16string>;
 
-// XKB keycodes (kernel key code + 8).
-constexpr UINT kScanA = 38;
-constexpr UINT kScanB = 56;
-constexpr UINT kScanC = 54;
-constexpr UINT kScanEnter = 36;
-constexpr UINT kScanKeypadEnter = 104;
-constexpr UINT kScanLeftShift = 50;
-constexpr UINT kScanHangul = 130;
+namespace xkb = platform::testing::xkb;
 
-// Letters by their position: A is on 38, then the row order.
 struct Letter {
   UINT vk;
   UINT scan;
 };
-constexpr Letter kLetters[] = {{'A', 38}, {'S', 39}, {'D', 40}, {'F', 41}, {'G', 42}, {'H', 43}, {'J', 44}};
+constexpr Letter kLetters[] = {{'A', xkb::kA}, {'S', xkb::kS}, {'D', xkb::kD}, {'F', xkb::kF},
+                               {'G', xkb::kG}, {'H', xkb::kH}, {'J', xkb::kJ}};
 
 class Screen : public CVellDialogKeyMapSettings {
  public:
@@ -136,13 +130,13 @@ TEST_F(RecordTest, MacroWithRecordedDelays) {
   EXPECT_FALSE(S().m_listMacroEvents.m_bIsAutoInterval);
   EXPECT_EQ(S().ContentRangeMax(), 8);
 
-  Press('A', kScanA);  // at 0
+  Press('A', xkb::kA);  // at 0
   clock.Advance(120);
-  Release('A', kScanA);
+  Release('A', xkb::kA);
   clock.Advance(80);
-  Press('B', kScanB);
+  Press('B', xkb::kB);
   clock.Advance(150);
-  Release('B', kScanB);
+  Release('B', xkb::kB);
   EndByClick();
 
   const Items expected{u"A Down", u"<120 ms>", u"A UP", u"<80 ms>", u"B Down", u"<150 ms>", u"B UP", u"<50 ms>"};
@@ -167,32 +161,32 @@ TEST_F(RecordTest, MacroDelaysAndLimits) {
   const Case cases[] = {
       {"automatic delay: the key events only", true,
        [this] {
-         Strike('A', kScanA, 120);
+         Strike('A', xkb::kA, 120);
          clock.Advance(80);
-         Strike('B', kScanB, 150);
+         Strike('B', xkb::kB, 150);
        },
        {u"A Down", u"A UP", u"B Down", u"B UP"}},
       {"auto-repeat restarts the delay but records nothing", false,
        [this] {
-         Press('A', kScanA);
+         Press('A', xkb::kA);
          clock.Advance(500);
-         Release('A', kScanA, 0, true);
-         Press('A', kScanA, 0, true);
+         Release('A', xkb::kA, 0, true);
+         Press('A', xkb::kA, 0, true);
          clock.Advance(30);
-         Release('A', kScanA, 0, true);
-         Press('A', kScanA, 0, true);
+         Release('A', xkb::kA, 0, true);
+         Press('A', xkb::kA, 0, true);
          clock.Advance(30);
-         Release('A', kScanA);
+         Release('A', xkb::kA);
        },
        {u"A Down", u"<30 ms>", u"A UP", u"<50 ms>"}},
-      {"a delay over 65.535 s is 65535", false, [this] { Strike('A', kScanA, 70000); },
+      {"a delay over 65.535 s is 65535", false, [this] { Strike('A', xkb::kA, 70000); },
        {u"A Down", u"<65535 ms>", u"A UP", u"<50 ms>"}},
       {"the release of a key held before: no delay first", false,
        [this] {
          clock.Advance(300);
-         Release('C', kScanC);
+         Release('C', xkb::kC);
          clock.Advance(100);
-         Strike('B', kScanB, 10);
+         Strike('B', xkb::kB, 10);
        },
        {u"B Down", u"<10 ms>", u"B UP", u"<50 ms>"}},
       {"nothing recorded: no closing delay", false, [] {}, {}},
@@ -248,11 +242,11 @@ TEST_F(RecordTest, CombinationAndEmulationKeys) {
     Items expected;
   };
   const auto aHeldThenAgain = [this] {
-    Press('A', kScanA);
-    Release('A', kScanA, 0, true);
-    Press('A', kScanA, 0, true);
-    Release('A', kScanA);
-    Strike('A', kScanA);
+    Press('A', xkb::kA);
+    Release('A', xkb::kA, 0, true);
+    Press('A', xkb::kA, 0, true);
+    Release('A', xkb::kA);
+    Strike('A', xkb::kA);
   };
   const auto sevenKeys = [this] {
     for (const Letter& l : kLetters) Strike(l.vk, l.scan);
@@ -262,7 +256,7 @@ TEST_F(RecordTest, CombinationAndEmulationKeys) {
       {"combination: six keys at most", 1, false, KM_RECORD_COMBO, sevenKeys,
        {u"A", u"S", u"D", u"F", u"G", u"H"}},
       {"combination: left Shift by its side", 1, false, KM_RECORD_COMBO,
-       [this] { Strike(VK_SHIFT, kScanLeftShift); }, {u"LSHIFT"}},
+       [this] { Strike(VK_SHIFT, xkb::kLeftShift); }, {u"LSHIFT"}},
       {"combination: a Shift whose event does not tell its side", 1, false, KM_RECORD_COMBO,
        [this] {
          platform::KeyEvent right;
@@ -297,10 +291,10 @@ TEST_F(RecordTest, SingleKey) {
     int expected;
   };
   const Case cases[] = {
-      {"main Enter", VK_RETURN, kScanEnter, 0, 0x0D},
-      {"keypad Enter", VK_RETURN, kScanKeypadEnter, t::kModKeypad, 0x10D},
-      {"left Shift", VK_SHIFT, kScanLeftShift, t::kModShift, 0xA0},
-      {"A", 'A', kScanA, 0, 'A'},
+      {"main Enter", VK_RETURN, xkb::kEnter, 0, 0x0D},
+      {"keypad Enter", VK_RETURN, xkb::kKeypadEnter, t::kModKeypad, 0x10D},
+      {"left Shift", VK_SHIFT, xkb::kLeftShift, t::kModShift, 0xA0},
+      {"A", 'A', xkb::kA, 0, 'A'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -321,12 +315,12 @@ TEST_F(RecordTest, SingleKeyWithoutDeviceCodeRaisesOneBoxAtATime) {
   services.onMessageBox = [&](const platform::MessageBoxRequest&) {
     ++boxes;
     // Keys still come while the box is open: they set the key, no box.
-    Press('A', kScanA);
+    Press('A', xkb::kA);
     EXPECT_EQ(S().m_nSingleKey, 'A');
-    Press(VK_HANGUL, kScanHangul);
+    Press(VK_HANGUL, xkb::kHangul);
     return IDOK;
   };
-  Press(VK_HANGUL, kScanHangul);
+  Press(VK_HANGUL, xkb::kHangul);
   EXPECT_EQ(boxes, 1);
   ASSERT_EQ(services.MessageBoxes().size(), 1u);
   const int back = theAppData.m_deviceToCode[0];
@@ -366,8 +360,8 @@ TEST_F(RecordTest, OkWhileRecordingACombinationCommits) {
   result = RunModal(*screen, [&] {
     t::LeftClick(*screen, screen->Centre(KM_COMBO));
     t::LeftClick(*screen, screen->Centre(KM_RECORD_COMBO));
-    t::NativeKeyDown(*screen, 'A', kScanA);
-    t::NativeKeyDown(*screen, 'B', kScanB);
+    t::NativeKeyDown(*screen, 'A', xkb::kA);
+    t::NativeKeyDown(*screen, 'B', xkb::kB);
     t::Pump();
     t::LeftClick(*screen, screen->Centre(KM_OK));
   });
@@ -383,7 +377,7 @@ TEST_F(RecordTest, OkWhileRecordingAMacroOnlyEndsTheRecording) {
   const int mode = theAppData.m_nMode[static_cast<std::size_t>(KeySlot(1, 0))];
   Show(2);
   Click(KM_RECORD_MACRO);
-  Strike('A', kScanA, 20);
+  Strike('A', xkb::kA, 20);
   Click(KM_OK);
   EXPECT_FALSE(S().m_bRecordMacro);
   EXPECT_FALSE(platform::IsKeyboardHookInstalled());
@@ -401,7 +395,7 @@ TEST_F(RecordTest, TheHookGoesWithTheScreenAndNothingIsStored) {
     t::LeftClick(*screen, screen->Centre(KM_TAB_FIRST + 1));
     t::LeftClick(*screen, screen->Centre(KM_RECORD_MACRO));
     recording = platform::IsKeyboardHookInstalled();
-    t::NativeKeyDown(*screen, 'A', kScanA);
+    t::NativeKeyDown(*screen, 'A', xkb::kA);
     t::Pump();
     platform::QuitAll();  // the keyboard was unplugged
   });

@@ -16,6 +16,7 @@
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
+#include "platform/testing/xkb_keys.h"
 
 namespace t = platform::testing;
 
@@ -136,7 +137,7 @@ TEST(DemoCommandLine, DeviceType) {
 
 TEST_F(DemoTest, AMacroRecordedWithItsDelaysReachesTheKeyboard) {
   constexpr int kKey = 2;
-  constexpr UINT kScanA = 38, kScanB = 56;
+  namespace xkb = platform::testing::xkb;
   DemoKeyboard demo(1);
   bool recorded = false;
   Drive([&](CVellDlg& dlg) {
@@ -169,10 +170,10 @@ TEST_F(DemoTest, AMacroRecordedWithItsDelaysReachesTheKeyboard) {
       };
       click(KM_TAB_FIRST + 1);
       click(KM_RECORD_MACRO);
-      key('A', kScanA, false, 120);
-      key('A', kScanA, true, 80);
-      key('B', kScanB, false, 150);
-      key('B', kScanB, true, 0);
+      key('A', xkb::kA, false, 120);
+      key('A', xkb::kA, true, 80);
+      key('B', xkb::kB, false, 150);
+      key('B', xkb::kB, true, 0);
       click(KM_TAB_FIRST + 1);  // ends the recording
       recorded = screen.m_listMacroEvents.GetCount() == 8;
       click(KM_OK);
