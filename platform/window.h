@@ -166,9 +166,6 @@ LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 // Dispatches the events that are pending now, without waiting.
 void PumpPending();
 
-// The innermost window in a modal run, or null.
-Window* ModalWindow();
-
 // Size of the primary screen in physical pixels.
 SIZE GetScreenSize();
 // The part of the primary screen not taken by panels, in physical pixels.

@@ -23,12 +23,10 @@ Kind KindOf(const SkinItem& item) {
 }
 
 void AddEditGrounds(Sheet& s, int page) {
-  const RECT number{KEYMAP_EDIT_VALUE_X_OTHER, KEYMAP_EDIT_VALUE_Y,
-                    KEYMAP_EDIT_VALUE_X_ENGLISH + KEYMAP_EDIT_NUMBER_SIZE.cx,
-                    KEYMAP_EDIT_VALUE_Y + KEYMAP_EDIT_NUMBER_SIZE.cy};
-  RECT delay = number;
-  delay.top = KEYMAP_EDIT_DELAY_Y;
-  delay.bottom = KEYMAP_EDIT_DELAY_Y + KEYMAP_EDIT_NUMBER_SIZE.cy;
+  // Under the edits wherever the language puts them.
+  RECT number = KeyMapNumberEdit(KEYMAP_EDIT_VALUE_X_OTHER, KEYMAP_EDIT_VALUE_Y);
+  RECT delay = KeyMapNumberEdit(KEYMAP_EDIT_VALUE_X_OTHER, KEYMAP_EDIT_DELAY_Y);
+  number.right = delay.right = KEYMAP_EDIT_VALUE_X_ENGLISH + KEYMAP_EDIT_NUMBER_SIZE.cx;
   if (page == 1) s.fills.push_back({KEYMAP_EDIT_COMBO, kEditGround});
   if (page == 2) s.fills.push_back({delay, kEditGround});
   if (page == 2 || page == 3) s.fills.push_back({number, kEditGround});

@@ -149,11 +149,11 @@ TEST_F(DemoTest, AMacroRecordedWithItsDelaysReachesTheKeyboard) {
     theAppData.m_listPredefinedMacro.m_children[0] = entry;
     t::RunSoon([&] {
       auto open = [] {
-        auto* s = dynamic_cast<CVellDialogKeyMapSettings*>(platform::ModalWindow());
+        auto* s = dynamic_cast<CVellDialogKeyMapSettings*>(t::ModalWindow());
         return s != nullptr && s->IsWindowVisible();
       };
       if (!t::PumpUntil(open, 10000)) return;
-      auto& screen = *dynamic_cast<CVellDialogKeyMapSettings*>(platform::ModalWindow());
+      auto& screen = *dynamic_cast<CVellDialogKeyMapSettings*>(t::ModalWindow());
       const auto click = [&](int id) {
         const RECT& r = screen.Item(id).m_rect;
         t::LeftClick(screen, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
