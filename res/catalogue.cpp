@@ -8,6 +8,7 @@
 #include "app/backlight/BkLightTables.h"
 #include "app/core/progress_layout.h"
 #include "app/core/skin_ids.h"
+#include "app/firmware/FirmwareUpdateLayout.h"
 #include "app/main/MainWindowTables.h"
 #include "res/backlight_sheet.h"
 #include "res/keymap_sheet.h"
@@ -30,27 +31,44 @@ void Add(std::vector<PictureSet>& out, std::string name, PictureIds ids, std::fu
   out.push_back({std::move(name), ids, std::move(sheet)});
 }
 
+// A small dialog's sheet from its records: its close box, its buttons (the
+// program writes their labels) and the labels' places.
+Sheet DialogSheet(SIZE size, const std::vector<SkinItem>& items, int closeId) {
+  Sheet s;
+  s.size = size;
+  s.key = kKeyBlue;
+  for (const SkinItem& item : items) {
+    if (item.m_nId <= 0) continue;
+    const Kind kind = item.m_bLabel ? Kind::Label : item.m_nId == closeId ? Kind::CloseBox : Kind::Button;
+    s.items.push_back({item.m_rect, kind, u""});
+  }
+  return s;
+}
+
 }  // namespace
 
 Sheet ProgressSheet() {
   // The dialog's own records: its close box, Cancel button and labels.
   std::vector<SkinItem> items(PROGRESS_ITEM_COUNT);
   FillProgressItems(items.data(), static_cast<int>(items.size()));
-  Sheet s;
-  s.size = kProgressSize;
-  s.key = kKeyBlue;
-  for (const SkinItem& item : items) {
-    if (item.m_nId <= 0) continue;
-    const Kind kind = item.m_bLabel                        ? Kind::Label
-                      : item.m_nId == PROGRESS_ITEM_CLOSE ? Kind::CloseBox
-                                                           : Kind::Button;
-    s.items.push_back({item.m_rect, kind, u""});
-  }
+  Sheet s = DialogSheet(kProgressSize, items, PROGRESS_ITEM_CLOSE);
   // The bar grows from its origin by at most 340 pixels.
   s.items.push_back({{PROGRESS_BAR_ORIGIN.x, PROGRESS_BAR_ORIGIN.y, PROGRESS_BAR_ORIGIN.x + 340,
                       PROGRESS_BAR_ORIGIN.y + PROGRESS_BAR_HEIGHT},
                      Kind::Bar,
                      u""});
+  return s;
+}
+
+Sheet FirmwareSheet() {
+  // The screen's own records, panels under its two edits and the strip,
+  // full in the bar picture (the third).
+  std::vector<SkinItem> items(FIRMWARE_ITEM_COUNT);
+  FillFirmwareItems(items.data(), static_cast<int>(items.size()));
+  Sheet s = DialogSheet(kFirmwareSize, items, FIRMWARE_ITEM_CLOSE);
+  s.items.push_back({FIRMWARE_EDIT_VERSION_RECT, Kind::Panel, u""});
+  s.items.push_back({FIRMWARE_EDIT_FILE_RECT, Kind::Panel, u""});
+  s.items.push_back({FIRMWARE_STRIP_RECT, Kind::Bar, u""});
   return s;
 }
 
@@ -71,7 +89,7 @@ std::vector<PictureSet> Catalogue() {
     Add(out, "key settings page " + std::to_string(p + 1), {ids[0], ids[1], ids[2]},
         [p] { return KeyMapSheet(p + 1); });
   }
-  Add(out, "firmware", {128, 129, 130}, Plain(kFirmwareSize, kKeyBlue, u""));
+  Add(out, "firmware", {128, 129, 130}, FirmwareSheet);
   // Backlight settings and key selection, by device type group.
   struct Light {
     const char* group;

@@ -35,6 +35,7 @@ QImage DrawIcon(int size);
 Sheet ProgressSheet();
 constexpr SIZE kVirtualKeyboardSize{1250, 500};
 Sheet VirtualSheet();
+Sheet FirmwareSheet();
 
 // Colour keys of the screens.
 constexpr COLORREF kKeyBlue = RGB(0, 0, 255);

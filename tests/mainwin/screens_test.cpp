@@ -4,7 +4,6 @@
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/firmware/DialogFirmwareUpdate.h"
 #include "app/trigger/DialogTrigger.h"
 #include "platform/core/vkeys.h"
 #include "platform/testing/harness.h"
@@ -35,7 +34,6 @@ TEST(PlaceholderScreens, EndOnEscapeOrEnterWithCancel) {
   theApp.LoadSkins(1);
   theAppData.m_fScale = 1.0f;
   EndsOnEscape<VellDialogTrigger>(theApp.m_hbmTrigger, VK_ESCAPE);
-  EndsOnEscape<CVellDialogFirmwareUpdate>(theApp.m_hbmFirmware, VK_ESCAPE);
   theApp.ReleaseSkins();
   theAppData.m_fScale = 0.0f;
 }
