@@ -67,7 +67,6 @@ struct KeyEvent {
   UINT scanCode = 0;     // native scan code, 0 when unknown
   bool extended = false;
   bool up = false;
-  bool repeat = false;   // an auto-repeat press
 };
 
 // The message a hook receives for the event, given the key state before it:

@@ -100,7 +100,6 @@ bool IdentifyKey(const QKeyEvent& event, KeyEvent* out) {
   out->extended = id.extended;
   out->scanCode = event.nativeScanCode();
   out->up = event.type() == QEvent::KeyRelease;
-  out->repeat = event.isAutoRepeat();
   return true;
 }
 
