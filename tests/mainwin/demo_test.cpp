@@ -270,50 +270,91 @@ TEST(DemoCommandLine, DeviceType) {
   EXPECT_EQ(DemoDeviceType(2, bad), 1);
 }
 
-TEST_F(DemoTest, AMacroRecordedWithItsDelaysReachesTheKeyboard) {
-  constexpr int kKey = 2;
+// The key-settings screen that a click on a key of the main window opens.
+CVellDialogKeyMapSettings* KeySettingsScreen() {
+  auto* screen = dynamic_cast<CVellDialogKeyMapSettings*>(t::ModalWindow());
+  return screen != nullptr && screen->IsWindowVisible() ? screen : nullptr;
+}
+
+void ClickItem(CVellDialogKeyMapSettings& screen, int id) {
+  const RECT& r = screen.Item(id).m_rect;
+  t::LeftClick(screen, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  t::Pump();
+}
+
+// One key library entry to record into.
+void SeedLibrary(CItemList& library, const CItemList& entry) {
+  library.Clear();
+  library.SetItemText(0, u"recorded");
+  library.m_children[0] = entry;
+}
+
+TEST_F(DemoTest, RecordingsReachTheKeyboard) {
+  constexpr int kMacroKey = 2, kSingleKey = 3, kComboKey = 4, kEmuKey = 5;
+  constexpr UINT kScanLeftCtrl = 37;
+  constexpr int kEmuInterval = 100;
   namespace xkb = platform::testing::xkb;
   DemoKeyboard demo(1);
-  bool recorded = false;
+  int recorded = 0;
   Drive([&](CVellDlg& dlg) {
-    // One macro in the library to record into.
-    CItemList entry;
-    entry.m_bIsAutoInterval = false;
-    theAppData.m_listPredefinedMacro.Clear();
-    theAppData.m_listPredefinedMacro.SetItemText(0, u"m1");
-    theAppData.m_listPredefinedMacro.m_children[0] = entry;
-    t::RunSoon([&] {
-      auto open = [] {
-        auto* s = dynamic_cast<CVellDialogKeyMapSettings*>(t::ModalWindow());
-        return s != nullptr && s->IsWindowVisible();
-      };
-      if (!t::PumpUntil(open, 10000)) return;
-      auto& screen = *dynamic_cast<CVellDialogKeyMapSettings*>(t::ModalWindow());
-      const auto click = [&](int id) {
-        const RECT& r = screen.Item(id).m_rect;
-        t::LeftClick(screen, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        t::Pump();
-      };
-      const auto key = [&](UINT vk, UINT scan, bool up, std::uint32_t after) {
-        if (up) {
-          t::NativeKeyUp(screen, vk, scan);
-        } else {
-          t::NativeKeyDown(screen, vk, scan);
-        }
-        t::Pump();
-        clock.Advance(after);
-      };
-      click(KM_TAB_FIRST + 1);
-      click(KM_RECORD_MACRO);
-      key('A', xkb::kA, false, 120);
-      key('A', xkb::kA, true, 80);
-      key('B', xkb::kB, false, 150);
-      key('B', xkb::kB, true, 0);
-      click(KM_TAB_FIRST + 1);  // ends the recording
-      recorded = screen.m_listMacroEvents.GetCount() == 8;
-      click(KM_OK);
+    CItemList macro;
+    macro.m_bIsAutoInterval = false;
+    SeedLibrary(theAppData.m_listPredefinedMacro, macro);
+    SeedLibrary(theAppData.m_listPredefinedCombo, CItemList());
+    CItemList emu;
+    emu.m_nDelay = kEmuInterval;
+    SeedLibrary(theAppData.m_listPredefinedEmu, emu);
+    // Runs `steps` on the key's screen, then OK.
+    const auto onKey = [&](int key, std::function<void(CVellDialogKeyMapSettings&)> steps) {
+      t::RunSoon([&, steps] {
+        if (!t::PumpUntil([] { return KeySettingsScreen() != nullptr; }, 10000)) return;
+        CVellDialogKeyMapSettings& screen = *KeySettingsScreen();
+        steps(screen);
+        ClickItem(screen, KM_OK);
+        ++recorded;
+      });
+      Click(dlg, 99 + key);
+    };
+    const auto key = [&](CVellDialogKeyMapSettings& screen, UINT vk, UINT scan, bool up, std::uint32_t after) {
+      if (up) {
+        t::NativeKeyUp(screen, vk, scan);
+      } else {
+        t::NativeKeyDown(screen, vk, scan);
+      }
+      t::Pump();
+      clock.Advance(after);
+    };
+    onKey(kMacroKey, [&](CVellDialogKeyMapSettings& s) {
+      ClickItem(s, KM_TAB_FIRST + 1);
+      ClickItem(s, KM_RECORD_MACRO);
+      key(s, 'A', xkb::kA, false, 120);
+      key(s, 'A', xkb::kA, true, 80);
+      key(s, 'B', xkb::kB, false, 150);
+      key(s, 'B', xkb::kB, true, 0);
+      ClickItem(s, KM_TAB_FIRST + 1);  // ends the recording
     });
-    Click(dlg, 99 + kKey);  // the key-settings screen, run modally
+    onKey(kSingleKey, [&](CVellDialogKeyMapSettings& s) {
+      ClickItem(s, KM_RECORD_SINGLE);
+      key(s, 'B', xkb::kB, false, 10);
+      key(s, 'B', xkb::kB, true, 0);  // OK then ends the recording and commits
+    });
+    onKey(kComboKey, [&](CVellDialogKeyMapSettings& s) {
+      ClickItem(s, KM_COMBO);
+      ClickItem(s, KM_RECORD_COMBO);
+      key(s, VK_CONTROL, kScanLeftCtrl, false, 10);
+      key(s, 'A', xkb::kA, false, 10);
+      key(s, 'A', xkb::kA, true, 10);
+      key(s, VK_CONTROL, kScanLeftCtrl, true, 0);
+    });
+    onKey(kEmuKey, [&](CVellDialogKeyMapSettings& s) {
+      ClickItem(s, KM_TAB_FIRST + 2);
+      ClickItem(s, KM_RECORD_EMU);
+      key(s, 'A', xkb::kA, false, 10);
+      key(s, 'A', xkb::kA, true, 10);
+      key(s, 'B', xkb::kB, false, 10);
+      key(s, 'B', xkb::kB, true, 0);
+      ClickItem(s, KM_TAB_FIRST + 2);
+    });
     services.AnswerMessageBox(IDOK);  // "OK!!"
     Click(dlg, ITEM_WRITE_KEYS);
     services.AnswerMessageBox(IDNO);  // do not save
@@ -321,20 +362,24 @@ TEST_F(DemoTest, AMacroRecordedWithItsDelaysReachesTheKeyboard) {
   });
   EXPECT_EQ(RunKorvane(), 0);
   ASSERT_TRUE(shown);
-  EXPECT_TRUE(recorded);
-  EXPECT_EQ(theAppData.m_nMode[static_cast<std::size_t>(KeySlot(kKey, 0))], KEYMODE_MACRO);
+  EXPECT_EQ(recorded, 4);
 
-  // What the keyboard holds, read back: a macro with recorded delays, the
-  // events and the delays between them in order.
+  // What the keyboard holds, read back.
   ASSERT_TRUE(theAppData.m_hwi.readKeyDefinationFromDev(nullptr));
-  std::vector<int> array(korvane::kKeyConfigArraySize);
-  theAppData.m_hwi.getKeyConfiguration(0, kKey, array.data(), static_cast<int>(array.size()));
+  const auto held = [](int key, std::size_t length) {
+    std::vector<int> array(korvane::kKeyConfigArraySize);
+    theAppData.m_hwi.getKeyConfiguration(0, key, array.data(), static_cast<int>(array.size()));
+    array.resize(length);
+    return array;
+  };
   const int a = theAppData.m_codeToDevice['A'];
   const int b = theAppData.m_codeToDevice['B'];
-  EXPECT_EQ(array[0], 2) << "a macro";
-  EXPECT_EQ(array[3], 1) << "with recorded delays";
-  const std::vector<int> events(array.begin() + 5, array.begin() + 5 + 1 + 7);
-  EXPECT_EQ(events, (std::vector<int>{4, a, 120, a, 80, b, 150, b})) << "count, then code and delay";
+  const int ctrl = theAppData.m_codeToDevice[VK_LCONTROL];
+  // A macro with recorded delays: four events with the delays between them.
+  EXPECT_EQ(held(kMacroKey, 13), (std::vector<int>{2, 0, 1, 1, 0, 4, a, 120, a, 80, b, 150, b}));
+  EXPECT_EQ(held(kSingleKey, 3), (std::vector<int>{0, 1, b}));
+  EXPECT_EQ(held(kComboKey, 4), (std::vector<int>{0, 2, ctrl, a}));
+  EXPECT_EQ(held(kEmuKey, 5), (std::vector<int>{1, kEmuInterval, 2, a, b}));
 }
 
 }  // namespace
