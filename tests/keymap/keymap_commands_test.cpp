@@ -300,6 +300,16 @@ TEST_F(KeyMapTest, EnterNeverEndsTheScreen) {
     d.SelectPage(1);
     d.m_editValue.SetFocus();
     t::Key(d, VK_RETURN);
+    d.m_editDelay.EnableWindow(true);
+    d.m_editDelay.SetFocus();
+    t::Key(d, VK_RETURN);
+    // The inline edit while it renames an entry.
+    d.m_bRenaming = 1;
+    d.m_editInline.Show(true);
+    d.m_editInline.EnableWindow(true);
+    d.m_editInline.SetFocus();
+    t::Key(d, VK_RETURN);
+    d.m_bRenaming = 0;
     d.SelectPage(0);
     d.m_editCombo.SetFocus();
     t::Key(d, VK_RETURN);
