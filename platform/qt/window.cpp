@@ -48,6 +48,7 @@ void QuitAll() {
 
 bool IsQuitting() { return g_quitting; }
 void ResetQuit() { g_quitting = false; }
+Window* InnermostModalWindow() { return g_modal_stack.empty() ? nullptr : g_modal_stack.back(); }
 
 void PumpPending() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
