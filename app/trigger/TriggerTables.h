@@ -42,6 +42,9 @@ enum TriggerItemId : int {
   TRIGGER_LABEL_RANGES = 99,
 };
 
+// Design size of the trigger screen's pictures, every family alike.
+constexpr SIZE TRIGGER_PICTURE_SIZE{1250, 470};
+
 // The screen's record array: 17 fixed records, then the family's keys.
 constexpr int TRIGGER_ITEM_COUNT = 126;
 constexpr int TRIGGER_FIXED_COUNT = 17;
@@ -134,6 +137,8 @@ enum TriggerSetItemId : int {
 };
 
 constexpr int TRIGGER_SET_ITEM_COUNT = 17;
+// Design size of the editor's pictures.
+constexpr SIZE TRIGGER_SET_PICTURE_SIZE{385, 230};
 // See-through colour of the editor's pictures (pure blue).
 constexpr COLORREF TRIGGER_SET_COLOR_KEY = RGB(0, 0, 255);
 

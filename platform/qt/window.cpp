@@ -295,7 +295,9 @@ WindowWidget::WindowWidget(Window* window) : QWidget(nullptr, Qt::Window | Qt::F
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent, true);
   setAttribute(Qt::WA_NoSystemBackground, true);
-  setFocusPolicy(Qt::StrongFocus);
+  // Focus by click or activation only: Tab goes round the controls with a
+  // tab stop, never through the dialog itself.
+  setFocusPolicy(Qt::ClickFocus);
   if (UseTranslucency()) setAttribute(Qt::WA_TranslucentBackground, true);
 }
 

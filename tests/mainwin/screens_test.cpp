@@ -7,7 +7,7 @@
 #include "app/core/vell_app.h"
 #include "app/firmware/DialogFirmwareUpdate.h"
 #include "app/keymap/DialogKeyMapSettings.h"
-#include "app/trigger/DialogTrigger.h"
+#include "app/track/DialogTrack.h"
 #include "platform/core/vkeys.h"
 #include "platform/testing/harness.h"
 
@@ -38,7 +38,7 @@ TEST(PlaceholderScreens, EndOnEscapeOrEnterWithCancel) {
   theAppData.m_fScale = 1.0f;
   EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_ESCAPE);
   EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_RETURN);
-  EndsOnEscape<VellDialogTrigger>(theApp.m_hbmTrigger, VK_ESCAPE);
+  EndsOnEscape<VellDialogTrack>(theApp.m_hbmTrack, VK_ESCAPE);
   EndsOnEscape<CVellDialogBkLightSettings>(theApp.m_hbmBkLight, VK_ESCAPE);
   EndsOnEscape<CVellDialogFirmwareUpdate>(theApp.m_hbmFirmware, VK_ESCAPE);
   theApp.ReleaseSkins();
