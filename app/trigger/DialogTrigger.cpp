@@ -18,15 +18,6 @@ namespace {
 
 using platform::TruncToInt;
 
-CSkinDialog::SkinStyle TriggerStyle() {
-  CSkinDialog::SkinStyle style;
-  style.colorKey = TRIGGER_COLOR_KEY;
-  style.labelScale = CSkinDialog::LabelScale::Truncate;
-  style.labelsClickable = true;
-  style.centreOnOwner = true;
-  return style;
-}
-
 // The panel's first text, until a key is hovered.
 std::u16string Legend(const std::string& language) {
   switch (TextLanguageOf(language)) {
@@ -51,12 +42,6 @@ InfoHeads InfoHeadsOf(const std::string& language) {
   return {u"트리거 범위(입력지점): ", u"트리거 범위(해제지점): ", u"트리거 민감도: "};
 }
 
-// Entry i of a text table, or nothing when i lies outside it.
-template <std::size_t N>
-std::u16string TextAt(const std::array<std::u16string, N>& texts, int i) {
-  return i >= 0 && i < static_cast<int>(N) ? texts[static_cast<std::size_t>(i)] : std::u16string();
-}
-
 constexpr std::u16string_view kUnit = u"mm";
 // Marker size and distance from the key's centre, in design pixels.
 constexpr int kMarkerOuter = 12;
@@ -65,7 +50,7 @@ constexpr int kMarkerHeight = 5;
 
 }  // namespace
 
-VellDialogTrigger::VellDialogTrigger() : CSkinDialog(TRIGGER_ITEM_COUNT, TriggerStyle()) {
+VellDialogTrigger::VellDialogTrigger() : CSkinDialog(TRIGGER_ITEM_COUNT, TriggerScreenStyle(TRIGGER_COLOR_KEY)) {
   // Selected keys and hovered buttons both come from the highlight picture.
   SetSkinPictures(&theApp.m_hbmTrigger, &theApp.m_hbmTriggerHighlight, &theApp.m_hbmTriggerHighlight);
 }

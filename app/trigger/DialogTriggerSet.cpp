@@ -12,15 +12,6 @@ namespace {
 
 using platform::TruncToInt;
 
-CSkinDialog::SkinStyle TriggerSetStyle() {
-  CSkinDialog::SkinStyle style;
-  style.colorKey = TRIGGER_SET_COLOR_KEY;
-  style.labelScale = CSkinDialog::LabelScale::Truncate;
-  style.labelsClickable = true;
-  style.centreOnOwner = true;
-  return style;
-}
-
 // One step button: when it is accepted (both parts tested in this order)
 // and which field moves by how much.
 struct StepRule {
@@ -52,17 +43,20 @@ const StepRule* StepOf(int id) {
   return nullptr;
 }
 
-// Entry i of a text table, or nothing when i lies outside it.
-template <std::size_t N>
-std::u16string TextAt(const std::array<std::u16string, N>& texts, int i) {
-  return i >= 0 && i < static_cast<int>(N) ? texts[static_cast<std::size_t>(i)] : std::u16string();
-}
-
 void SetIfChanged(platform::Edit& edit, const std::u16string& text) {
   if (edit.GetText() != text) edit.SetText(text);
 }
 
 }  // namespace
+
+CSkinDialog::SkinStyle TriggerScreenStyle(COLORREF colorKey) {
+  CSkinDialog::SkinStyle style;
+  style.colorKey = colorKey;
+  style.labelScale = CSkinDialog::LabelScale::Truncate;
+  style.labelsClickable = true;
+  style.centreOnOwner = true;
+  return style;
+}
 
 bool TriggerStepAccepted(int id, const KeyTrigger& trigger) {
   const StepRule* rule = StepOf(id);
@@ -74,7 +68,7 @@ KeyTrigger TriggerStepped(int id, KeyTrigger trigger) {
   return trigger;
 }
 
-VellDialogTriggerSet::VellDialogTriggerSet() : CSkinDialog(TRIGGER_SET_ITEM_COUNT, TriggerSetStyle()) {
+VellDialogTriggerSet::VellDialogTriggerSet() : CSkinDialog(TRIGGER_SET_ITEM_COUNT, TriggerScreenStyle(TRIGGER_SET_COLOR_KEY)) {
   SetSkinPictures(&theApp.m_hbmTriggerSet, &theApp.m_hbmTriggerSetHover, &theApp.m_hbmTriggerSetSelected);
 }
 

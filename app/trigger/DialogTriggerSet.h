@@ -12,6 +12,10 @@
 #include "app/trigger/TriggerTables.h"
 #include "platform/edit.h"
 
+// The style both trigger screens share: labels scaled by truncation and
+// clickable (a button's text acts as the button), centred over the owner.
+CSkinDialog::SkinStyle TriggerScreenStyle(COLORREF colorKey);
+
 // How long a button release waits for a double click, which drops it.
 constexpr std::uint32_t TRIGGER_SET_DOUBLE_CLICK_WAIT_MS = 100;
 

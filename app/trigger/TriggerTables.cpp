@@ -48,10 +48,12 @@ constexpr MainFixedItem kTriggerFixed[TRIGGER_FIXED_COUNT] = {
     Label(TRIGGER_LABEL_OK, {893, 421, 1012, 446}, u"확인", u"确定", u"OK"),
     Label(TRIGGER_LABEL_CANCEL, {1027, 421, 1144, 446}, u"취소", u"取消", u"Cancel"),
     Label(TRIGGER_LABEL_TRACK, {50, 106, 230, 129}, u"실시간 확인", u"实时跟踪按键行程", u"Real-time to Track"),
+    // The ranges run wider than their rectangle in every language; the
+    // space around it is free, so they are not cut off.
     Label(TRIGGER_LABEL_RANGES, {260, 70, 660, 93},
      u"입력지점 범위:0.8-2.8mm/해제지점 범위:1.0-3.0mm/민감도 범위:0.3-0.7mm",
      u"上限:0.8-2.8mm/下限:1.0-3.0mm/阀值:0.3-0.7mm",
-     u"Upper Limit:0.8-2.8mm/Lower Limit:1.0-3.0mm/Threshold:0.3-0.7mm"),
+     u"Upper Limit:0.8-2.8mm/Lower Limit:1.0-3.0mm/Threshold:0.3-0.7mm", 13, DT_CENTER | DT_NOCLIP),
 };
 
 // Key rectangles of the trigger screen, index = key index − 1. Gaps, shared

@@ -99,6 +99,13 @@ constexpr std::array<COLORREF, 23> TRIGGER_MARKER_COLOURS = {
     0x00FF4000, 0x00FF0000, 0x00800000, 0x00400000, 0x00000000,              // 2.6 .. 3.0
 };
 
+// Entry i of a text table of the screens, or nothing when i lies outside it
+// (values read from the keyboard can be any byte).
+template <std::size_t N>
+std::u16string TextAt(const std::array<std::u16string, N>& texts, int i) {
+  return i >= 0 && i < static_cast<int>(N) ? texts[static_cast<std::size_t>(i)] : std::u16string();
+}
+
 // The text of a travel of `tenths` tenths of a millimetre, one decimal, with
 // `unit` behind it ("0.8mm"); empty outside the travel texts' range.
 std::u16string TravelText(int tenths, std::u16string_view unit);

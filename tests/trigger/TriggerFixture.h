@@ -29,6 +29,20 @@ const SkinItem& ItemOf(Screen& screen, int id) {
   return item ? *item : kNone;
 }
 
+// Runs `screen` modally and calls `act` on it once it shows; the modal
+// result. A screen that never shows, or no act, ends it with -2.
+template <typename Screen>
+int RunShown(Screen& screen, const std::function<void(Screen&)>& act) {
+  t::RunSoon([&screen, act] {
+    if (t::PumpUntil([&] { return screen.IsWindowVisible(); }, 10000) && act) {
+      act(screen);
+    } else {
+      screen.EndDialog(-2);
+    }
+  });
+  return screen.DoModal();
+}
+
 class TestEditor : public VellDialogTriggerSet {
  public:
   using VellDialogTriggerSet::OnCancel;
@@ -54,14 +68,7 @@ class TestTrigger : public VellDialogTrigger {
     ++editorRuns;
     if (answerEditor) return answerEditor();
     TestEditor dlg;
-    t::RunSoon([&] {
-      if (t::PumpUntil([&] { return dlg.IsWindowVisible(); }, 10000) && inEditor) {
-        inEditor(dlg);
-      } else {
-        dlg.EndDialog(-2);
-      }
-    });
-    return dlg.DoModal();
+    return RunShown(dlg, inEditor);
   }
   int RunTrack() override {
     ++trackRuns;

@@ -212,15 +212,11 @@ TEST_F(EditorTest, WaysOutKeepTheSteppedValues) {
     theAppData.m_fScale = 1.0f;
     theAppData.m_triggerEdit = {10, 25, 0};
     TestEditor dlg;
-    t::RunSoon([&] {
-      if (!t::PumpUntil([&] { return dlg.IsWindowVisible(); }, 10000)) {
-        dlg.EndDialog(-2);
-        return;
-      }
-      t::LeftClick(dlg, Inside(ItemOf(dlg, TRIGGER_SET_THRESHOLD_UP).m_rect));
-      c.act(dlg);
+    const int result = RunShown<TestEditor>(dlg, [&](TestEditor& e) {
+      t::LeftClick(e, Inside(ItemOf(e, TRIGGER_SET_THRESHOLD_UP).m_rect));
+      c.act(e);
     });
-    EXPECT_EQ(dlg.DoModal(), c.result) << c.name;
+    EXPECT_EQ(result, c.result) << c.name;
     EXPECT_EQ(theAppData.m_triggerEdit, (KeyTrigger{10, 25, 1})) << c.name;
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/skin.h"
 
@@ -20,13 +21,15 @@ constexpr int Key(int k) { return ITEM_KEY_BASE + k; }
 class Built : public VellDialogTrigger {
  public:
   explicit Built(LayoutFamily family) {
-    switch (family) {
-      case LayoutFamily::Keys82: BuildLayout82(); break;
-      case LayoutFamily::Keys108: BuildLayout108(); break;
-      case LayoutFamily::Keys87: BuildLayout87(); break;
-      case LayoutFamily::Keys68: BuildLayout68(); break;
-      case LayoutFamily::Keys99: BuildLayout99(); break;
-      case LayoutFamily::None: break;
+    static constexpr std::pair<LayoutFamily, void (VellDialogTrigger::*)()> kBuilders[] = {
+        {LayoutFamily::Keys82, &VellDialogTrigger::BuildLayout82},
+        {LayoutFamily::Keys108, &VellDialogTrigger::BuildLayout108},
+        {LayoutFamily::Keys87, &VellDialogTrigger::BuildLayout87},
+        {LayoutFamily::Keys68, &VellDialogTrigger::BuildLayout68},
+        {LayoutFamily::Keys99, &VellDialogTrigger::BuildLayout99},
+    };
+    for (const auto& [f, build] : kBuilders) {
+      if (f == family) (this->*build)();
     }
   }
   int IdAt(POINT p) const {

@@ -332,15 +332,11 @@ TEST_F(TriggerTest, WaysOut) {
     theApp.LoadSkins(1);
     theAppData.m_fScale = 1.0f;
     TestTrigger screen;
-    t::RunSoon([&] {
-      if (!t::PumpUntil([&] { return screen.IsWindowVisible(); }, 10000)) {
-        screen.EndDialog(-2);
-        return;
-      }
-      screen.m_keyTrigger[4] = {20, 28, 3};
-      c.act(screen);
+    const int result = RunShown<TestTrigger>(screen, [&](TestTrigger& s) {
+      s.m_keyTrigger[4] = {20, 28, 3};
+      c.act(s);
     });
-    EXPECT_EQ(screen.DoModal(), c.result) << c.name;
+    EXPECT_EQ(result, c.result) << c.name;
     const KeyTrigger stored = c.result == IDOK ? KeyTrigger{20, 28, 3} : KeyTrigger{10, 25, 0};
     EXPECT_EQ(theAppData.m_keyTrigger[4], stored) << c.name;
     // Nothing is sent to the keyboard, not even on OK.
