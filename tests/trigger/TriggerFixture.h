@@ -56,6 +56,8 @@ class TestTrigger : public VellDialogTrigger {
   std::function<void(TestEditor&)> inEditor;
   // Answers the travel monitor; null runs the real one and closes it.
   std::function<int()> answerTrack = [] { return IDCANCEL; };
+  // Answers the transfer jobs; null runs the progress dialog.
+  std::function<int(int)> answerJob;
   int editorRuns = 0;
   int trackRuns = 0;
 
@@ -70,6 +72,7 @@ class TestTrigger : public VellDialogTrigger {
     TestEditor dlg;
     return RunShown(dlg, inEditor);
   }
+  int RunJob(int job) override { return answerJob ? answerJob(job) : VellDialogTrigger::RunJob(job); }
   int RunTrack() override {
     ++trackRuns;
     return answerTrack ? answerTrack() : VellDialogTrigger::RunTrack();

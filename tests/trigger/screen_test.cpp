@@ -6,6 +6,7 @@
 
 #include "app/core/app_data.h"
 #include "platform/core/vkeys.h"
+#include "platform/services/dialogs.h"
 #include "platform/skin.h"
 #include "tests/trigger/TriggerFixture.h"
 
@@ -253,6 +254,7 @@ TEST_F(TriggerTest, EditWriteAndReadBackOnTheKeyboard) {
   keyboard->ClearLog();
   Click(TRIGGER_ITEM_WRITE);
   EXPECT_EQ(BoxTexts(), (std::vector<std::u16string>{u"OK!"}));
+  EXPECT_EQ(services.MessageBoxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
   const auto bytes = keyboard->Trigger();
   EXPECT_EQ(bytes[3 * 2], 12);
   EXPECT_EQ(bytes[3 * 2 + 2], 1);
@@ -273,6 +275,8 @@ TEST_F(TriggerTest, EditWriteAndReadBackOnTheKeyboard) {
 
 TEST_F(TriggerTest, WriteSendsTheFamilysKeysOnly) {
   ASSERT_TRUE(Start(1));
+  // A fresh keyboard holds {10, 25, 0} for every key.
+  EXPECT_EQ(keyboard->Trigger(), sim::DefaultTriggerTable());
   dlg->m_keyTrigger[82] = {9, 27, 1};
   dlg->m_keyTrigger[83] = {20, 21, 2};
   Click(TRIGGER_ITEM_WRITE);
@@ -304,6 +308,37 @@ TEST_F(TriggerTest, ReadOnASilentKeyboardAndWriteToAGoneOneFail) {
   // A later Cancel does not undo it.
   Click(TRIGGER_ITEM_CANCEL);
   EXPECT_EQ(theAppData.m_keyTrigger[4], (KeyTrigger{20, 28, 3}));
+}
+
+// A job cut short by the program's end (keyboard lost) says nothing and
+// changes nothing.
+TEST_F(TriggerTest, JobsEndedByTheQuitSayNothing) {
+  ASSERT_TRUE(Start(1));
+  const Table before = dlg->m_keyTrigger;
+  dlg->answerJob = [](int) { return -1; };
+  for (int id : {TRIGGER_ITEM_READ, TRIGGER_ITEM_WRITE}) {
+    ClickKey(9);
+    Click(id);
+    EXPECT_EQ(dlg->m_nSelectedKeys, 0) << id;
+  }
+  EXPECT_TRUE(services.MessageBoxes().empty());
+  EXPECT_EQ(dlg->m_keyTrigger, before);
+}
+
+// Where the Track button lies over keys 1 to 3, the button lights up and
+// the panel shows the key below it.
+TEST_F(TriggerTest, TrackOverlapLightsTheButtonAndShowsTheKey) {
+  ASSERT_TRUE(Start(1));
+  dlg->m_keyTrigger[2] = {14, 26, 2};
+  const POINT overlap{160, 115};
+  t::MouseMove(*dlg, overlap);
+  const platform::Picture shot = t::Grab(*dlg);
+  EXPECT_EQ(dlg->m_editInfo.GetText(), u"Upper Limit: 1.4mm\r\nLower Limit: 2.6mm\r\nThrehold: 0.5mm");
+  const POINT bare{60, 100};  // Track's face, away from its text
+  EXPECT_EQ(shot.Pixel(bare.x, bare.y), theApp.m_hbmTriggerHighlight.Pixel(bare.x, bare.y));
+  Click(TRIGGER_LABEL_TRACK);
+  EXPECT_EQ(dlg->trackRuns, 1);
+  EXPECT_EQ(dlg->m_nSelectedKeys, 0);
 }
 
 // OK stores the working copy; Cancel, the close box, Esc and the close
