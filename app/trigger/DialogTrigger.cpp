@@ -18,6 +18,13 @@ namespace {
 
 using platform::TruncToInt;
 
+// Only buttons light up under the pointer; keys never do.
+CSkinDialog::SkinStyle TriggerStyle() {
+  CSkinDialog::SkinStyle style = TriggerScreenStyle(TRIGGER_COLOR_KEY);
+  style.hoverIdLimit = ITEM_KEY_BASE + 1;
+  return style;
+}
+
 // The panel's first text, until a key is hovered.
 std::u16string Legend(const std::string& language) {
   switch (TextLanguageOf(language)) {
@@ -50,7 +57,7 @@ constexpr int kMarkerHeight = 5;
 
 }  // namespace
 
-VellDialogTrigger::VellDialogTrigger() : CSkinDialog(TRIGGER_ITEM_COUNT, TriggerScreenStyle(TRIGGER_COLOR_KEY)) {
+VellDialogTrigger::VellDialogTrigger() : CSkinDialog(TRIGGER_ITEM_COUNT, TriggerStyle()) {
   // Selected keys and hovered buttons both come from the highlight picture.
   SetSkinPictures(&theApp.m_hbmTrigger, &theApp.m_hbmTriggerHighlight, &theApp.m_hbmTriggerHighlight);
 }
@@ -124,10 +131,6 @@ void VellDialogTrigger::OnEnSetfocusEditInfo() { m_editInfo.HideCaret(true); }
 
 bool VellDialogTrigger::IsKey(const SkinItem& item) const {
   return item.m_nId > ITEM_KEY_BASE && item.m_nKeyIndex > 0 && item.m_nKeyIndex < KEY_ARRAY_SIZE;
-}
-
-bool VellDialogTrigger::ShowsHover(const SkinItem& item, int index) const {
-  return item.m_nId <= ITEM_KEY_BASE && CSkinDialog::ShowsHover(item, index);
 }
 
 COLORREF VellDialogTrigger::MarkerColour(int travel) const {
