@@ -103,7 +103,9 @@ void VellDialogTrigger::FillTables() {
   for (int v = TRIGGER_TRAVEL_TEXT_MIN; v <= TRIGGER_TRAVEL_TEXT_MAX; ++v) {
     m_strTravel[static_cast<std::size_t>(v)] = TravelText(v, kUnit);
   }
-  for (int t = 0; t <= TRIGGER_THRESHOLD_MAX; ++t) m_strThreshold[static_cast<std::size_t>(t)] = ThresholdText(t, kUnit);
+  for (int t = 0; t <= TRIGGER_THRESHOLD_MAX; ++t) {
+    m_strThreshold[static_cast<std::size_t>(t)] = ThresholdText(t, kUnit);
+  }
 }
 
 void VellDialogTrigger::OnSkinInit() {
