@@ -94,9 +94,19 @@ class TriggerTest : public apptest::AppDataTest {
     platform::ResetQuit();
   }
 
+  // Opens a fresh keyboard of the type in place of the one before.
+  void Replug(int deviceType) {
+    if (keyboard) {
+      theAppData.m_hwi.__closeDev();
+      system.Remove(keyboard);
+    }
+    keyboard = Open(deviceType);
+  }
+
   // Opens a keyboard of the type and shows the trigger screen on it.
   bool Start(int deviceType = 1, float scale = 1.0f, const char* language = "en-US") {
-    keyboard = Open(deviceType);
+    dlg.reset();
+    Replug(deviceType);
     theApp.LoadSkins(deviceType);
     theAppData.m_fScale = scale;
     theAppData.m_strLanguage = language;

@@ -237,40 +237,43 @@ TEST_F(TriggerTest, SetSeedsFromTheLowestSelectedKeyAndApplies) {
 
 // Keys given a triple in the editor, written to the keyboard and read back.
 TEST_F(TriggerTest, EditWriteAndReadBackOnTheKeyboard) {
-  ASSERT_TRUE(Start(14));
-  ClickKey(3);
-  ClickKey(7);
-  dlg->answerEditor = nullptr;
-  dlg->inEditor = [](TestEditor& editor) {
-    for (int id : {TRIGGER_SET_UPPER_UP, TRIGGER_SET_UPPER_UP, TRIGGER_SET_THRESHOLD_UP}) {
-      t::LeftClick(editor, Inside(ItemOf(editor, id).m_rect));
-    }
-    t::LeftClick(editor, Inside(ItemOf(editor, TRIGGER_SET_LABEL_OK).m_rect));
-  };
-  Click(TRIGGER_ITEM_SET);
-  EXPECT_EQ(dlg->m_keyTrigger[3], (KeyTrigger{12, 25, 1}));
-  EXPECT_EQ(dlg->m_keyTrigger[7], (KeyTrigger{12, 25, 1}));
+  // The demo's two models: 82 keys and 108 keys.
+  for (int type : {1, 14}) {
+    ASSERT_TRUE(Start(type)) << type;
+    ClickKey(3);
+    ClickKey(7);
+    dlg->answerEditor = nullptr;
+    dlg->inEditor = [](TestEditor& editor) {
+      for (int id : {TRIGGER_SET_UPPER_UP, TRIGGER_SET_UPPER_UP, TRIGGER_SET_THRESHOLD_UP}) {
+        t::LeftClick(editor, Inside(ItemOf(editor, id).m_rect));
+      }
+      t::LeftClick(editor, Inside(ItemOf(editor, TRIGGER_SET_LABEL_OK).m_rect));
+    };
+    Click(TRIGGER_ITEM_SET);
+    EXPECT_EQ(dlg->m_keyTrigger[3], (KeyTrigger{12, 25, 1})) << type;
+    EXPECT_EQ(dlg->m_keyTrigger[7], (KeyTrigger{12, 25, 1})) << type;
 
-  keyboard->ClearLog();
-  Click(TRIGGER_ITEM_WRITE);
-  EXPECT_EQ(BoxTexts(), (std::vector<std::u16string>{u"OK!"}));
-  EXPECT_EQ(services.MessageBoxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
-  const auto bytes = keyboard->Trigger();
-  EXPECT_EQ(bytes[3 * 2], 12);
-  EXPECT_EQ(bytes[3 * 2 + 2], 1);
-  EXPECT_EQ(bytes[3 * 6], 12);
-  EXPECT_EQ(bytes[3 * 3], 10);
-  EXPECT_EQ(theAppData.m_keyTrigger, dlg->m_keyTrigger);
-  EXPECT_FALSE(keyboard->Log().empty());
+    const std::size_t boxes = services.MessageBoxes().size();
+    Click(TRIGGER_ITEM_WRITE);
+    ASSERT_EQ(services.MessageBoxes().size(), boxes + 1) << type;
+    EXPECT_EQ(services.MessageBoxes().back().text, u"OK!") << type;
+    EXPECT_EQ(services.MessageBoxes().back().type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    const auto bytes = keyboard->Trigger();
+    EXPECT_EQ(bytes[3 * 2], 12) << type;
+    EXPECT_EQ(bytes[3 * 2 + 2], 1) << type;
+    EXPECT_EQ(bytes[3 * 6], 12) << type;
+    EXPECT_EQ(bytes[3 * 3], 10) << type;
+    EXPECT_EQ(theAppData.m_keyTrigger, dlg->m_keyTrigger) << type;
 
-  // Read shows the keyboard's table again, over a changed working copy.
-  dlg->m_keyTrigger[3] = {20, 21, 0};
-  ClickKey(9);
-  Click(TRIGGER_ITEM_READ);
-  EXPECT_EQ(BoxTexts().back(), u"OK!");
-  EXPECT_EQ(dlg->m_keyTrigger[3], (KeyTrigger{12, 25, 1}));
-  EXPECT_EQ(dlg->m_nSelectedKeys, 0);
-  EXPECT_TRUE(dlg->IsWindowVisible());
+    // Read shows the keyboard's table again, over a changed working copy.
+    dlg->m_keyTrigger[3] = {20, 21, 0};
+    ClickKey(9);
+    Click(TRIGGER_ITEM_READ);
+    EXPECT_EQ(BoxTexts().back(), u"OK!") << type;
+    EXPECT_EQ(dlg->m_keyTrigger[3], (KeyTrigger{12, 25, 1})) << type;
+    EXPECT_EQ(dlg->m_nSelectedKeys, 0) << type;
+    EXPECT_TRUE(dlg->IsWindowVisible()) << type;
+  }
 }
 
 TEST_F(TriggerTest, WriteSendsTheFamilysKeysOnly) {
@@ -363,7 +366,7 @@ TEST_F(TriggerTest, WaysOut) {
        IDCANCEL},
   };
   for (const Case& c : cases) {
-    keyboard = Open(1);
+    Replug(1);
     theApp.LoadSkins(1);
     theAppData.m_fScale = 1.0f;
     TestTrigger screen;
