@@ -25,16 +25,6 @@ CSkinDialog::SkinStyle TriggerStyle() {
   return style;
 }
 
-// The panel's first text, until a key is hovered.
-std::u16string Legend(const std::string& language) {
-  switch (TextLanguageOf(language)) {
-    case TextLanguage::Chinese: return u"上限：\r\n下限：\r\n阀值：";
-    case TextLanguage::English: return u"Upper Limit:\r\nLower Limit:\r\nThrehold:";
-    case TextLanguage::Korean: break;
-  }
-  return u"트리거 범위(입력지점):\r\n트리거 범위(해제지점):\r\n트리거 민감도:";
-}
-
 // The panel's three line heads in front of the values.
 struct InfoHeads {
   std::u16string_view upper, lower, threshold;
@@ -47,6 +37,18 @@ InfoHeads InfoHeadsOf(const std::string& language) {
     case TextLanguage::Korean: break;
   }
   return {u"트리거 범위(입력지점): ", u"트리거 범위(해제지점): ", u"트리거 민감도: "};
+}
+
+// The panel's first text, until a key is hovered: the three heads alone.
+std::u16string Legend(const std::string& language) {
+  const InfoHeads heads = InfoHeadsOf(language);
+  std::u16string text;
+  for (std::u16string_view head : {heads.upper, heads.lower, heads.threshold}) {
+    if (!text.empty()) text += u"\r\n";
+    if (head.ends_with(u' ')) head.remove_suffix(1);
+    text += head;
+  }
+  return text;
 }
 
 constexpr std::u16string_view kUnit = u"mm";
@@ -171,7 +173,7 @@ void VellDialogTrigger::OnPaint(platform::Painter& painter) {
 std::u16string VellDialogTrigger::InfoText(const KeyTrigger& trigger) const {
   const InfoHeads heads = InfoHeadsOf(theAppData.m_strLanguage);
   // A step above the bound shows as step 0; the copy keeps it.
-  const int step = trigger.nThreshold >= 0 && trigger.nThreshold <= TRIGGER_THRESHOLD_MAX ? trigger.nThreshold : 0;
+  const int step = ShownThresholdStep(trigger.nThreshold);
   std::u16string text(heads.upper);
   text += TextAt(m_strTravel, trigger.nUpper);
   text += u"\r\n";

@@ -90,7 +90,7 @@ void VellDialogTriggerSet::OnSkinInit() {
   }
 
   const double s = Scale();
-  const int font = SkinFontIndex(TruncToInt(TRIGGER_INFO_FONT * s));
+  const int font = SkinFontIndex(TruncToInt(TRIGGER_SET_EDIT_FONT * s));
   const struct {
     platform::Edit& edit;
     TriggerSetEdit which;

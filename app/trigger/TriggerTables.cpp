@@ -607,9 +607,11 @@ KeyTrigger NormalisedLimits(KeyTrigger t) {
   return t;
 }
 
+int ShownThresholdStep(int step) { return InRange(step, 0, TRIGGER_THRESHOLD_MAX) ? step : 0; }
+
 KeyTrigger EditorSeed(KeyTrigger t) {
   t = NormalisedLimits(t);
-  if (!InRange(t.nThreshold, 0, TRIGGER_THRESHOLD_MAX)) t.nThreshold = 0;
+  t.nThreshold = ShownThresholdStep(t.nThreshold);
   return t;
 }
 
