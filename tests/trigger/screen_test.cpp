@@ -225,6 +225,7 @@ TEST_F(TriggerTest, SetSeedsFromTheLowestSelectedKeyAndApplies) {
 
   // After Select All the seed is key 1.
   Click(TRIGGER_ITEM_SELECT_ALL);
+  EXPECT_EQ(dlg->m_nSelectedKeys, 82);
   dlg->m_keyTrigger[1] = {11, 21, 1};
   KeyTrigger seen{};
   dlg->answerEditor = [&] {
