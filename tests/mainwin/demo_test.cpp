@@ -15,6 +15,8 @@
 #include "app/firmware/FirmwareWriter.h"
 #include "app/main/VellDlg.h"
 #include "app/program/demo.h"
+#include "app/trigger/DialogTrigger.h"
+#include "app/trigger/DialogTriggerSet.h"
 #include "platform/core/clock.h"
 #include "platform/core/vkeys.h"
 #include "platform/services/desktop.h"
@@ -256,6 +258,74 @@ TEST_F(DemoFirmwareTest, AKeyboardBackBeforeTheResultIsSeenEndsNothing) {
   ASSERT_TRUE(shown);
   EXPECT_TRUE(stillRunning);
   for (const auto& box : services.MessageBoxes()) EXPECT_NE(box.text, u"Keyboard is not connected!");
+}
+
+// The innermost modal screen once it is a shown Screen; null when none comes.
+template <typename Screen>
+Screen* ShownModal() {
+  Screen* screen = nullptr;
+  t::PumpUntil([&] {
+    screen = dynamic_cast<Screen*>(t::ModalWindow());
+    return screen && screen->IsWindowVisible();
+  });
+  return screen;
+}
+
+// On both demo models: keys selected on the trigger screen get a triple in
+// the editor, Update writes it to the keyboard, Read brings it back over a
+// changed copy, and OK keeps it.
+TEST_F(DemoTest, TriggerValuesReachTheKeyboardAndComeBack) {
+  for (int type : {1, 14}) {
+    DemoKeyboard demo(type);
+    const std::size_t boxesBefore = services.MessageBoxes().size();
+    bool done = false;
+    Drive([&](CVellDlg& dlg) {
+      t::RunSoon([&] {
+        auto* screen = ShownModal<VellDialogTrigger>();
+        if (!screen) {
+          platform::QuitAll();
+          return;
+        }
+        for (int k : {3, 7}) ClickItem(*screen, ITEM_KEY_BASE + k);
+        t::RunSoon([] {
+          auto* editor = ShownModal<VellDialogTriggerSet>();
+          if (!editor) {
+            platform::QuitAll();
+            return;
+          }
+          for (int id : {TRIGGER_SET_UPPER_UP, TRIGGER_SET_UPPER_UP, TRIGGER_SET_THRESHOLD_UP}) ClickItem(*editor, id);
+          ClickItem(*editor, TRIGGER_SET_OK);
+        });
+        ClickItem(*screen, TRIGGER_ITEM_SET);
+        ClickItem(*screen, TRIGGER_ITEM_WRITE);
+        screen->m_keyTrigger[3] = {20, 21, 0};
+        ClickItem(*screen, TRIGGER_ITEM_READ);
+        ClickItem(*screen, TRIGGER_ITEM_OK);
+        done = true;
+      });
+      Click(dlg, ITEM_TRIGGER);
+      services.onMessageBox = [](const platform::MessageBoxRequest& box) {
+        return box.text == u"OK!" ? IDOK : IDNO;  // do not save
+      };
+      Click(dlg, ITEM_EXIT);
+    });
+    EXPECT_EQ(RunKorvane(), 0) << type;
+    EXPECT_TRUE(done) << type;
+    const auto bytes = demo.Keyboard()->Trigger();
+    for (int k : {3, 7}) {
+      const auto e = static_cast<std::size_t>(3 * (k - 1));
+      EXPECT_EQ((KeyTrigger{bytes[e], bytes[e + 1], bytes[e + 2]}), (KeyTrigger{12, 25, 1})) << type << " key " << k;
+      EXPECT_EQ(theAppData.m_keyTrigger[static_cast<std::size_t>(k)], (KeyTrigger{12, 25, 1})) << type;
+    }
+    EXPECT_EQ(theAppData.m_keyTrigger[4], (KeyTrigger{10, 25, 0})) << type;
+    // "OK!" after Update and after Read, then the exit flow's question.
+    const auto& boxes = services.MessageBoxes();
+    ASSERT_EQ(boxes.size(), boxesBefore + 3) << type;
+    EXPECT_EQ(boxes[boxesBefore].text, u"OK!") << type;
+    EXPECT_EQ(boxes[boxesBefore + 1].text, u"OK!") << type;
+    services.onMessageBox = nullptr;
+    theAppData.m_hwi.__closeDev();
+  }
 }
 
 TEST(DemoCommandLine, DeviceType) {
