@@ -72,16 +72,26 @@ void ReleaseKeyboard() {
   QGuiApplication::sync();
 }
 
+bool IsX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
 // Under X11 the program takes the whole desktop's keyboard while a hook is
 // installed, so recorded keys act nowhere else. Wayland gives no client that.
 void HoldKeyboard(bool installed) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  if (!IsX11()) return;
   if (installed) {
     QWindow* w = WindowToGrab();
     if (w && w->setKeyboardGrabEnabled(true)) g_grab = w;
   } else {
     ReleaseKeyboard();
   }
+}
+
+// A window of the program that takes the focus while the hook is installed
+// takes the grab over: a message box, or the screen again after a menu that
+// gave back the grab it had held while open.
+void FollowFocus(QWindow* focus) {
+  if (!focus || !IsX11() || !IsKeyboardHookInstalled()) return;
+  if (focus->setKeyboardGrabEnabled(true)) g_grab = focus;
 }
 
 }  // namespace
@@ -107,6 +117,9 @@ void InstallKeyFilter() {
   if (g_filter || !QCoreApplication::instance()) return;
   g_filter = new KeyFilter;
   QCoreApplication::instance()->installEventFilter(g_filter);
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(gui, &QGuiApplication::focusWindowChanged, g_filter, &FollowFocus);
+  }
   SetHookStateListener(&HoldKeyboard);
 }
 
