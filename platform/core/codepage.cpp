@@ -316,6 +316,7 @@ std::u16string Utf8ToWide(std::string_view b) {
       i += kAsciiBlock;
     }
     if (i >= n) break;
+    if (o > chunk + kChunk - kAsciiBlock) continue;  // the buffer is full: empty it first
     unsigned char c = s[i];
     if (c < 0x80) {
       *o++ = c;
