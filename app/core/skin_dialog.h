@@ -1,8 +1,9 @@
 // The skinned screen every dialog of the program is built on: a borderless
 // window whose client area is a skin picture with a fixed array of SkinItem
 // records laid over it. The base composes the picture at design size (hover
-// and selected copies), stretches it smoothly to the window, writes the
-// labels, tracks hover through the hit test, drags the window by its empty
+// and selected copies), stretches it smoothly to the window (a repaint only
+// the part under the invalid area, with the pixels a full one gives), writes
+// the labels, tracks hover through the hit test, drags the window by its empty
 // areas and acts when the left button is released over an item.
 //
 // A screen declares:
