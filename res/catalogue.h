@@ -33,6 +33,7 @@ QImage DrawIcon(int size);
 
 // Screens drawn so far.
 Sheet ProgressSheet();
+Sheet FirmwareSheet();
 constexpr SIZE kVirtualKeyboardSize{1250, 500};
 Sheet VirtualSheet();
 

@@ -53,6 +53,9 @@ class CSkinDialog : public platform::Window {
     bool rowCaptions = false;
     // Labels with m_bVisible 0 are not drawn.
     bool hideInvisibleLabels = false;
+    // Above 0: only items with a lower id show the hover picture (keys, from
+    // id 100 on, never do).
+    int hoverIdLimit = 0;
   };
 
   CSkinDialog(int itemCount, const SkinStyle& style);

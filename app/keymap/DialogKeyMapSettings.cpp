@@ -110,12 +110,8 @@ bool CVellDialogKeyMapSettings::OnInitDialog() {
 
 void CVellDialogKeyMapSettings::DoDataExchange() {
   if (m_editValue.IsCreated()) return;
-  const RECT number{KEYMAP_EDIT_VALUE_X_ENGLISH, KEYMAP_EDIT_VALUE_Y,
-                    KEYMAP_EDIT_VALUE_X_ENGLISH + KEYMAP_EDIT_NUMBER_SIZE.cx,
-                    KEYMAP_EDIT_VALUE_Y + KEYMAP_EDIT_NUMBER_SIZE.cy};
-  RECT delay = number;
-  delay.top = KEYMAP_EDIT_DELAY_Y;
-  delay.bottom = KEYMAP_EDIT_DELAY_Y + KEYMAP_EDIT_NUMBER_SIZE.cy;
+  const RECT number = KeyMapNumberEdit(KEYMAP_EDIT_VALUE_X_ENGLISH, KEYMAP_EDIT_VALUE_Y);
+  const RECT delay = KeyMapNumberEdit(KEYMAP_EDIT_VALUE_X_ENGLISH, KEYMAP_EDIT_DELAY_Y);
   m_editValue.Create(*this, platform::ES_NUMBER | platform::ES_AUTOHSCROLL, number);
   m_editDelay.Create(*this, platform::ES_NUMBER | platform::ES_AUTOHSCROLL, delay);
   m_editInline.Create(*this, platform::ES_CENTER | platform::ES_AUTOHSCROLL, KEYMAP_EDIT_INLINE);
@@ -496,10 +492,13 @@ void CVellDialogKeyMapSettings::OnClear() {
   SelectPage(0);
 }
 
+int CVellDialogKeyMapSettings::DefaultKeyCode() const {
+  if (theAppData.m_nEditKeyIndex < 0) return -1;
+  return theAppData.GetDefaultKeyCode(theAppData.m_nEditKeyIndex, theAppData.m_nLevel);
+}
+
 void CVellDialogKeyMapSettings::OnDefault() {
-  const int b = theAppData.m_nEditKeyIndex < 0
-                    ? -1
-                    : theAppData.GetDefaultKeyCode(theAppData.m_nEditKeyIndex, theAppData.m_nLevel);
+  const int b = DefaultKeyCode();
   const bool mouse = (b >= DEFAULT_MOUSE_FIRST && b <= DEFAULT_MOUSE_LAST) ||
                      std::find(std::begin(kDefaultMouseExtra), std::end(kDefaultMouseExtra), b) !=
                          std::end(kDefaultMouseExtra);

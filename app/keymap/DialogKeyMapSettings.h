@@ -159,6 +159,8 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
   void OnSingleComboClick(int id);
   void OnClear();
   void OnDefault();
+  // The factory code of the key being edited; -1 for none.
+  virtual int DefaultKeyCode() const;
   void OnOkItem();
   void CommitPage(int slot);
   int& CatalogueSelection(int page);

@@ -17,6 +17,7 @@ constexpr unsigned GREEN_SELECTED = 8;  // green text when selected
 struct ButtonRec {
   int id;
   RECT rect;
+  bool selected = false;
 };
 
 struct LabelRec {
@@ -89,7 +90,7 @@ constexpr LabelRec kSharedLabels[] = {
 // ---- page 1: single key or combination ----
 
 constexpr ButtonRec kPage1Buttons[] = {
-    {KM_SINGLE, {55, 117, 110, 137}},         {KM_COMBO, {217, 117, 285, 137}},
+    {KM_SINGLE, {55, 117, 110, 137}, true},         {KM_COMBO, {217, 117, 285, 137}},
     {KM_RECORD_SINGLE, {64, 230, 171, 259}},  {KM_NEW_COMBO, {226, 276, 294, 302}},
     {KM_DELETE_COMBO, {302, 276, 368, 302}},  {KM_RECORD_COMBO, {392, 276, 459, 302}},
     {KM_VIRTUAL_SINGLE, {64, 265, 171, 292}}, {KM_VIRTUAL_COMBO, {467, 276, 534, 302}},
@@ -301,6 +302,7 @@ class Filler {
       SkinItem& item = Next();
       item.m_nId = recs[i].id;
       item.m_rect = recs[i].rect;
+      item.m_bSelected = recs[i].selected ? 1 : 0;
     }
   }
   void Labels(const LabelRec* recs, std::size_t n) {

@@ -114,6 +114,10 @@ constexpr int KEYMAP_EDIT_VALUE_X_OTHER = 501;
 constexpr int KEYMAP_EDIT_VALUE_Y = 149;
 constexpr int KEYMAP_EDIT_DELAY_Y = 210;
 constexpr SIZE KEYMAP_EDIT_NUMBER_SIZE{36, 15};
+// The play-count (y 149) or delay (y 210) edit at a left edge.
+constexpr RECT KeyMapNumberEdit(int x, int y) {
+  return {x, y, x + KEYMAP_EDIT_NUMBER_SIZE.cx, y + KEYMAP_EDIT_NUMBER_SIZE.cy};
+}
 constexpr RECT KEYMAP_EDIT_COMBO{394, 178, 394 + 137, 178 + 88};
 constexpr int KEYMAP_EDIT_FONT = 13;
 constexpr int KEYMAP_COMBO_FONT = 11;

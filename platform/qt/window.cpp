@@ -47,8 +47,9 @@ void QuitAll() {
 }
 
 bool IsQuitting() { return g_quitting; }
-void ResetQuit() { g_quitting = false; }
+
 Window* InnermostModalWindow() { return g_modal_stack.empty() ? nullptr : g_modal_stack.back(); }
+void ResetQuit() { g_quitting = false; }
 
 void PumpPending() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -348,17 +349,7 @@ WindowWidget::~WindowWidget() {
 void WindowWidget::PaintNow(const QRect& area, const std::function<void(Painter&)>& draw) {
   if (backing_.size() != size()) RenderBacking(QRegion(rect()));
   if (backing_.isNull()) return;
-  {
-    Busy busy(this);
-    QPainter p(&backing_);
-    p.setClipRect(area);
-    auto impl = std::make_unique<Painter::Impl>();
-    impl->painter = &p;
-    impl->width = backing_.width();
-    impl->height = backing_.height();
-    Painter painter(std::move(impl));
-    draw(painter);
-  }
+  DrawOnBacking(QRegion(area), draw);
   if (!isVisible()) return;
   showing_direct_ = true;
   repaint(area);
@@ -374,6 +365,17 @@ void WindowWidget::moveEvent(QMoveEvent*) { ChildGeometryChanged(); }
 void WindowWidget::showEvent(QShowEvent*) { ChildGeometryChanged(); }
 void WindowWidget::hideEvent(QHideEvent*) { ChildGeometryChanged(); }
 
+void WindowWidget::DrawOnBacking(const QRegion& clip, const std::function<void(Painter&)>& draw) {
+  Busy busy(this);
+  QPainter p(&backing_);
+  p.setClipRegion(clip);
+  auto impl = std::make_unique<Painter::Impl>();
+  impl->painter = &p;
+  impl->width = backing_.width();
+  impl->height = backing_.height();
+  Painter painter(std::move(impl));
+  draw(painter);
+}
 
 void WindowWidget::SetColorKey(COLORREF key) {
   has_key_ = true;
@@ -396,17 +398,7 @@ void WindowWidget::RenderBacking(const QRegion& region) {
     mask_stale_ = true;  // a window wholly see-through still needs its shape
   }
   if (!window_ || backing_.isNull()) return;
-  {
-    Busy busy(this);
-    QPainter p(&backing_);
-    p.setClipRegion(region);
-    auto impl = std::make_unique<Painter::Impl>();
-    impl->painter = &p;
-    impl->width = backing_.width();
-    impl->height = backing_.height();
-    Painter painter(std::move(impl));
-    window_->OnPaint(painter);
-  }
+  DrawOnBacking(region, [this](Painter& painter) { window_->OnPaint(painter); });
   if (has_key_) UpdateMask(region);
 }
 

@@ -76,6 +76,8 @@ class WindowWidget : public QWidget {
   void UpdateMask(const QRegion& region);
   void ApplyMask();
   void ChildGeometryChanged();
+  // Draws on the backing image, clipped.
+  void DrawOnBacking(const QRegion& clip, const std::function<void(Painter&)>& draw);
 
   Window* window_;
   QImage backing_;

@@ -2,10 +2,8 @@
 // picture and ends on Esc with IDCANCEL, storing nothing.
 #include <gtest/gtest.h>
 
-#include "app/backlight/DialogBkLightSettings.h"
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/firmware/DialogFirmwareUpdate.h"
 #include "app/trigger/DialogTrigger.h"
 #include "platform/core/vkeys.h"
 #include "platform/testing/harness.h"
@@ -36,8 +34,6 @@ TEST(PlaceholderScreens, EndOnEscapeOrEnterWithCancel) {
   theApp.LoadSkins(1);
   theAppData.m_fScale = 1.0f;
   EndsOnEscape<VellDialogTrigger>(theApp.m_hbmTrigger, VK_ESCAPE);
-  EndsOnEscape<CVellDialogBkLightSettings>(theApp.m_hbmBkLight, VK_ESCAPE);
-  EndsOnEscape<CVellDialogFirmwareUpdate>(theApp.m_hbmFirmware, VK_ESCAPE);
   theApp.ReleaseSkins();
   theAppData.m_fScale = 0.0f;
 }
