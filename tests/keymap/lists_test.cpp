@@ -16,6 +16,7 @@
 #include "app/keymap/VirtualKeyboardLayout.h"
 #include "platform/core/vkeys.h"
 #include "tests/keymap/KeyMapFixture.h"
+#include "tests/keymap/WhenModal.h"
 
 namespace {
 
@@ -76,39 +77,17 @@ class ListsTest : public keymaptest::KeyMapTest {
     dlg->UpdateWindow();
   }
   // Runs the virtual keyboard that `button` opens and picks `codes` on it,
-  // then OK (or Cancel). The keyboard is looked for from the event loop
-  // until it shows, for at most five seconds.
+  // then OK (or Cancel).
   void PickOnVirtualKeyboard(int button, std::vector<int> codes, bool ok = true) {
-    struct Pick {
-      std::vector<int> codes;
-      bool ok = true;
-      int triesLeft = 5000;
-      bool done = false;
-      std::function<void()> poll;
-    };
-    auto pick = std::make_shared<Pick>();
-    pick->codes = std::move(codes);
-    pick->ok = ok;
-    pick->poll = [weak = std::weak_ptr<Pick>(pick)] {
-      auto p = weak.lock();
-      if (!p) return;
-      auto* vk = dynamic_cast<VellDialogVirtual*>(t::ModalWindow());
-      if (!vk || !vk->IsWindowVisible()) {
-        if (--p->triesLeft > 0) t::RunSoon(p->poll, 1);
-        return;
+    auto pick = keymaptest::WhenModal<VellDialogVirtual>([codes, ok](VellDialogVirtual& vk) {
+      for (int code : codes) {
+        t::LeftClick(vk, CentreOf(vk.m_skinItems[static_cast<std::size_t>(vk.FindKeyItem(code))].m_rect));
       }
-      for (int code : p->codes) {
-        t::LeftClick(*vk, CentreOf(vk->m_skinItems[static_cast<std::size_t>(vk->FindKeyItem(code))].m_rect));
-      }
-      t::LeftClick(*vk, CentreOf(vk->FindItem(p->ok ? VIRTUAL_ITEM_OK : VIRTUAL_ITEM_CANCEL)->m_rect));
-      p->done = true;
-    };
-    t::RunSoon(pick->poll, 1);
+      t::LeftClick(vk, CentreOf(vk.FindItem(ok ? VIRTUAL_ITEM_OK : VIRTUAL_ITEM_CANCEL)->m_rect));
+    });
     ClickAndPaint(button);
     EXPECT_TRUE(pick->done);
-    pick->poll = nullptr;
   }
-
 };
 
 TEST_F(ListsTest, LibraryRowsSelectRenameAndIgnoreEmptyRows) {
