@@ -80,7 +80,6 @@ void OpenInlineEdit(Dialog& dlg, int rowId, const std::u16string& text, bool del
   edit.EnableWindow(true);
   edit.Show(true);
   edit.SetFocus();
-  edit.SetSel(0, -1);
   dlg.m_bRenaming = delay ? 0 : 1;
   dlg.m_bEditingDelay = delay ? TRUE : FALSE;
 }
