@@ -246,8 +246,11 @@ bool CVellDialogKeyMapSettings::OnListCommand(int id) {
 void CVellDialogKeyMapSettings::OnEnChangeEditValue() {
   std::optional<PageLists> lists = ListsOfPage(*this, m_nPage);
   if (!lists) return;
-  if (lists->kind == EntryLibrary::Macro) StoreNumber(m_editValue, PLAY_COUNT_BOUNDS, m_listMacroEvents.m_nCycles, *lists);
-  if (lists->kind == EntryLibrary::Emu) StoreNumber(m_editValue, EMU_INTERVAL_BOUNDS, m_listEmuKeys.m_nDelay, *lists);
+  if (lists->kind == EntryLibrary::Macro) {
+    StoreNumber(m_editValue, PLAY_COUNT_BOUNDS, m_listMacroEvents.m_nCycles, *lists);
+  } else if (lists->kind == EntryLibrary::Emu) {
+    StoreNumber(m_editValue, EMU_INTERVAL_BOUNDS, m_listEmuKeys.m_nDelay, *lists);
+  }
 }
 
 void CVellDialogKeyMapSettings::OnEnChangeEditDelay() {

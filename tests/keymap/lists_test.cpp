@@ -53,7 +53,9 @@ class ListsTest : public keymaptest::KeyMapTest {
     library.m_nCursorPos = 0;
   }
   static Items Names(const CItemList& library) { return library.m_items; }
-  static Items ContentOf(const CItemList& library, int index) { return library.m_children[static_cast<std::size_t>(index)].m_items; }
+  static Items ContentOf(const CItemList& library, int index) {
+    return library.m_children[static_cast<std::size_t>(index)].m_items;
+  }
 
   // Shows the screen on page `page` (Combo chosen on page 1).
   void OpenPage(int page) {
