@@ -22,6 +22,7 @@ constexpr UINT ES_AUTOHSCROLL = 0x0080;  // multi-line: no word wrap
 constexpr UINT ES_READONLY = 0x0800;
 constexpr UINT ES_WANTRETURN = 0x1000;   // multi-line: Enter is text, not OK
 constexpr UINT ES_NUMBER = 0x2000;       // digits only
+constexpr UINT ES_NOTABSTOP = 0x4000;    // Tab passes it by (focus by click only)
 
 class Edit {
  public:

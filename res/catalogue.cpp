@@ -13,6 +13,7 @@
 #include "res/backlight_sheet.h"
 #include "res/keymap_sheet.h"
 #include "res/main_sheet.h"
+#include "res/trigger_sheet.h"
 
 namespace res {
 namespace {
@@ -20,7 +21,6 @@ namespace {
 constexpr SIZE kFirmwareSize{385, 220};
 constexpr SIZE kTriggerSize{1250, 470};
 constexpr SIZE kTrack82Size{850, 470};
-constexpr SIZE kTriggerSetSize{385, 230};
 constexpr SIZE kProgressSize{385, 220};
 
 std::function<Sheet()> Plain(SIZE size, COLORREF key, std::u16string title) {
@@ -117,21 +117,24 @@ std::vector<PictureSet> Catalogue() {
   // Trigger screen and travel monitor, by layout family.
   struct Family {
     const char* family;
+    LayoutFamily layout;
     int trigger, highlight, trigger_third, track, track_hover, track_selected;
   };
   constexpr Family kFamilies[] = {
-      {"82", 289, 290, 288, 292, 293, 291},  {"108", 301, 302, 300, 304, 305, 303},
-      {"87", 295, 296, 294, 298, 299, 297},  {"68", 283, 284, 282, 286, 287, 285},
-      {"99", 274, 275, 273, 280, 281, 279},
+      {"82", LayoutFamily::Keys82, 289, 290, 288, 292, 293, 291},
+      {"108", LayoutFamily::Keys108, 301, 302, 300, 304, 305, 303},
+      {"87", LayoutFamily::Keys87, 295, 296, 294, 298, 299, 297},
+      {"68", LayoutFamily::Keys68, 283, 284, 282, 286, 287, 285},
+      {"99", LayoutFamily::Keys99, 274, 275, 273, 280, 281, 279},
   };
   for (const Family& f : kFamilies) {
     Add(out, std::string("trigger ") + f.family, {f.trigger, f.highlight, f.trigger_third},
-        Plain(kTriggerSize, kKeyNearBlue, u""));
+        [layout = f.layout] { return TriggerSheet(layout); });
     SIZE track = std::string(f.family) == "82" ? kTrack82Size : kTriggerSize;
     Add(out, std::string("travel monitor ") + f.family, {f.track, f.track_hover, f.track_selected},
         Plain(track, kKeyNearBlue, u""));
   }
-  Add(out, "trigger value editor", {277, 278, 276}, Plain(kTriggerSetSize, kKeyBlue, u""));
+  Add(out, "trigger value editor", {277, 278, 276}, TriggerSetSheet);
   return out;
 }
 

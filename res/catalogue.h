@@ -33,9 +33,9 @@ QImage DrawIcon(int size);
 
 // Screens drawn so far.
 Sheet ProgressSheet();
-Sheet FirmwareSheet();
 constexpr SIZE kVirtualKeyboardSize{1250, 500};
 Sheet VirtualSheet();
+Sheet FirmwareSheet();
 
 // Colour keys of the screens.
 constexpr COLORREF kKeyBlue = RGB(0, 0, 255);

@@ -45,6 +45,16 @@ enum class Fault {
   EndlessAnswer,   // table and key reads never get their end report
 };
 
+// What a keyboard fresh from the factory holds per key (upper limit, lower
+// limit in tenths of a millimetre, threshold step), and its whole trigger
+// table of 108 such triples.
+inline constexpr std::uint8_t kDefaultTrigger[3] = {10, 25, 0};
+constexpr std::array<std::uint8_t, 324> DefaultTriggerTable() {
+  std::array<std::uint8_t, 324> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = kDefaultTrigger[i % 3];
+  return table;
+}
+
 // How the keyboard restarts after it took a firmware image: in place (the
 // open handle keeps working and the next version read shows the new
 // version), or off the bus until the test plugs it back (device-change
@@ -83,6 +93,7 @@ class SimKeyboard {
   // What the keyboard holds.
   std::array<std::uint8_t, 324> Light() const;
   void SetLight(const std::array<std::uint8_t, 324>& light);
+  // A fresh keyboard holds DefaultTriggerTable(): {10, 25, 0} for every key.
   std::array<std::uint8_t, 324> Trigger() const;
   void SetTrigger(const std::array<std::uint8_t, 324>& trigger);
   std::array<std::uint32_t, 108> PressCounters() const;
@@ -167,7 +178,7 @@ class SimKeyboard {
   std::uint32_t noise_ = 0x1234567u;
 
   std::array<std::uint8_t, 324> light_{};
-  std::array<std::uint8_t, 324> trigger_{};
+  std::array<std::uint8_t, 324> trigger_ = DefaultTriggerTable();
   std::array<std::uint8_t, 432> counter_{};
   std::map<int, std::vector<std::array<std::uint8_t, 64>>> keys_;  // by slot
   // A macro record arriving over several reports.

@@ -138,6 +138,7 @@ bool Edit::Create(Window& parent, UINT style, const RECT& rect) {
   }
   d_->widget = w;
   w->setAutoFillBackground(true);
+  if (style & ES_NOTABSTOP) w->setFocusPolicy(Qt::ClickFocus);
   w->installEventFilter(d_.get());
   w->setGeometry(ToQRect(rect));
   w->show();

@@ -336,8 +336,10 @@ WindowWidget::WindowWidget(Window* window, QWidget* parent)
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent, true);
   setAttribute(Qt::WA_NoSystemBackground, true);
-  // A child control takes no keyboard focus: keys stay with its dialog.
-  setFocusPolicy(parent ? Qt::NoFocus : Qt::StrongFocus);
+  // A child control takes no keyboard focus: keys stay with its dialog. A
+  // dialog takes focus by click or activation only: Tab goes round its
+  // controls with a tab stop, never through the dialog itself.
+  setFocusPolicy(parent ? Qt::NoFocus : Qt::ClickFocus);
   if (!parent && UseTranslucency()) setAttribute(Qt::WA_TranslucentBackground, true);
 }
 

@@ -16,6 +16,7 @@
 #include "app/keymap/VirtualKeyboardLayout.h"
 #include "platform/core/vkeys.h"
 #include "tests/keymap/KeyMapFixture.h"
+#include "tests/keymap/KeymapFixture.h"
 #include "tests/keymap/WhenModal.h"
 
 namespace {
@@ -25,7 +26,7 @@ namespace t = platform::testing;
 
 constexpr int kA = 43, kC = 58, kLCtrl = 67;
 
-POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+using keymaptest::CentreOf;
 
 int RangeMax(CSkinScrollBar& bar) {
   SCROLLINFO info;

@@ -2,8 +2,6 @@
 // and the double click, the buttons and the title, the status line.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,13 +9,12 @@
 #include "app/keymap/DialogVirtual.h"
 #include "app/keymap/VirtualKeyboardLayout.h"
 #include "platform/core/vkeys.h"
-#include "tests/keymap/KeyMapFixture.h"
+#include "tests/keymap/KeymapFixture.h"
 
 namespace {
 
+using keymaptest::CentreOf;
 namespace t = platform::testing;
-
-POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 constexpr int kA = 43, kS = 44, kB = 60, kLCtrl = 67, kLShift = 55;
 
@@ -43,30 +40,8 @@ class Virtual : public VellDialogVirtual {
   }
 };
 
-class VirtualTest : public keymaptest::KeyMapTest {
+class VirtualTest : public keymaptest::KeymapTest {
  protected:
-  // Runs the screen modally and plays `steps` once it shows; the steps end
-  // it. A screen still open after ten seconds is ended with -2, so that a
-  // failing test never hangs.
-  static int RunModal(platform::Window& screen, std::function<void()> steps) {
-    auto open = std::make_shared<bool>(true);
-    t::RunSoon([&screen, steps] {
-      if (t::PumpUntil([&] { return screen.IsWindowVisible(); }, 10000)) steps();
-    });
-    t::RunSoon([&screen, open] { if (*open) screen.EndDialog(-2); }, 10000);
-    const int result = screen.DoModal();
-    *open = false;
-    return result;
-  }
-
-  // A double click as a real queue holds it: the first release waits for a
-  // double click, which comes with its own release queued behind it.
-  static void QueuedDoubleClick(platform::Window& screen, POINT client) {
-    t::RunSoon([&screen, client] { t::DoubleClickEvent(screen, client); });
-    t::RunSoon([&screen, client] { t::LeftUp(screen, client); });
-    t::LeftClick(screen, client);
-  }
-
   std::vector<int> Combo() const {
     return {theAppData.m_nVirtualKeyCombo.begin(), theAppData.m_nVirtualKeyCombo.end()};
   }
