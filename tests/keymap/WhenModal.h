@@ -14,18 +14,20 @@ namespace keymaptest {
 template <typename Screen>
 struct ModalAction {
   std::function<void(Screen&)> act;
-  int triesLeft = 5000;  // about five seconds of 1 ms polls
+  int triesLeft = 0;  // 1 ms polls left
   bool done = false;
   std::function<void()> poll;
 };
 
 // Looks for a visible modal screen of type Screen from the event loop (a
-// click's own wait may run in between) and runs `act` on it once. Keep the
-// result until the click returns; `done` then says whether it ran.
+// click's own wait may run in between) for at least `timeoutMs` and runs
+// `act` on it once. Keep the result until the click returns; `done` then
+// says whether it ran.
 template <typename Screen>
-std::shared_ptr<ModalAction<Screen>> WhenModal(std::function<void(Screen&)> act) {
+std::shared_ptr<ModalAction<Screen>> WhenModal(std::function<void(Screen&)> act, int timeoutMs = 5000) {
   auto action = std::make_shared<ModalAction<Screen>>();
   action->act = std::move(act);
+  action->triesLeft = timeoutMs;
   action->poll = [weak = std::weak_ptr<ModalAction<Screen>>(action)] {
     auto a = weak.lock();
     if (!a || a->done) return;

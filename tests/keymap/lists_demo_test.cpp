@@ -34,15 +34,14 @@ constexpr int kComboKey = 5, kMacroKey = 6;
 constexpr int kLCtrl = 67, kC = 58, kLeftButton = 130;
 
 template <typename Screen>
-void ClickItem(Screen& screen, int index) {
-  const RECT& r = screen.m_skinItems[static_cast<std::size_t>(index)].m_rect;
-  t::LeftClick(screen, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-}
-
-template <typename Screen>
 POINT CentreOfItem(Screen& screen, int index) {
   const RECT& r = screen.m_skinItems[static_cast<std::size_t>(index)].m_rect;
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+template <typename Screen>
+void ClickItem(Screen& screen, int index) {
+  t::LeftClick(screen, CentreOfItem(screen, index));
 }
 
 // On the key-settings screen: Combo, New with its proposed name, LCtrl and C
@@ -89,47 +88,40 @@ TEST(ListsDemo, CombinationAndMacroReachTheKeyboardAndTheProfile) {
   const std::u16string path(file.begin(), file.end());
 
   DemoKeyboard demo(1);
-  bool done = false;
   CItemList combos, macros;
-  t::RunSoon([&] {
-    const bool shown = t::PumpUntil(
-        [] { return theApp.m_pMainWnd != nullptr && theApp.m_pMainWnd->IsWindowVisible(); }, 30000);
-    if (!shown) {
-      platform::QuitAll();
-      return;
-    }
-    auto& main = *static_cast<CVellDlg*>(theApp.m_pMainWnd);
-    auto combo = keymaptest::WhenModal<CVellDialogKeyMapSettings>(MakeCombination);
-    ClickItem(main, main.FindItemById(ITEM_KEY_BASE + kComboKey));
-    EXPECT_TRUE(combo->done);
-    auto macro = keymaptest::WhenModal<CVellDialogKeyMapSettings>(
-        [&](CVellDialogKeyMapSettings& keys) { MakeMacro(keys, services); });
-    ClickItem(main, main.FindItemById(ITEM_KEY_BASE + kMacroKey));
-    EXPECT_TRUE(macro->done);
+  auto run = keymaptest::WhenModal<CVellDlg>(
+      [&](CVellDlg& main) {
+        auto combo = keymaptest::WhenModal<CVellDialogKeyMapSettings>(MakeCombination);
+        ClickItem(main, main.FindItemById(ITEM_KEY_BASE + kComboKey));
+        EXPECT_TRUE(combo->done);
+        auto macro = keymaptest::WhenModal<CVellDialogKeyMapSettings>(
+            [&](CVellDialogKeyMapSettings& keys) { MakeMacro(keys, services); });
+        ClickItem(main, main.FindItemById(ITEM_KEY_BASE + kMacroKey));
+        EXPECT_TRUE(macro->done);
 
-    demo.Keyboard()->ClearKeyRecords();
-    services.AnswerMessageBox(IDOK);  // "OK!!"
-    ClickItem(main, main.FindItemById(ITEM_WRITE_KEYS));
+        demo.Keyboard()->ClearKeyRecords();
+        services.AnswerMessageBox(IDOK);  // "OK!!"
+        ClickItem(main, main.FindItemById(ITEM_WRITE_KEYS));
 
-    combos = theAppData.m_listPredefinedCombo;
-    macros = theAppData.m_listPredefinedMacro;
-    services.AnswerFileDialog(path);
-    ClickItem(main, main.FindItemById(ITEM_SAVE));
-    theAppData.m_listPredefinedCombo.Clear();
-    theAppData.m_listPredefinedMacro.Clear();
-    services.AnswerFileDialog(path);
-    ClickItem(main, main.FindItemById(ITEM_OPEN));
-    // Clicks wait a moment after Open.
-    clock.Advance(CLICK_LOCK_MS);
-    t::FireTimer(main, TIMER_CLICK_LOCK);
+        combos = theAppData.m_listPredefinedCombo;
+        macros = theAppData.m_listPredefinedMacro;
+        services.AnswerFileDialog(path);
+        ClickItem(main, main.FindItemById(ITEM_SAVE));
+        theAppData.m_listPredefinedCombo.Clear();
+        theAppData.m_listPredefinedMacro.Clear();
+        services.AnswerFileDialog(path);
+        ClickItem(main, main.FindItemById(ITEM_OPEN));
+        // Clicks wait a moment after Open.
+        clock.Advance(CLICK_LOCK_MS);
+        t::FireTimer(main, TIMER_CLICK_LOCK);
 
-    if (theAppData.m_bNotWritten) services.AnswerMessageBox(IDYES);  // leave anyway
-    services.AnswerMessageBox(IDNO);                                 // do not save
-    ClickItem(main, main.FindItemById(ITEM_EXIT));
-    done = true;
-  });
+        if (theAppData.m_bNotWritten) services.AnswerMessageBox(IDYES);  // leave anyway
+        services.AnswerMessageBox(IDNO);                                 // do not save
+        ClickItem(main, main.FindItemById(ITEM_EXIT));
+      },
+      30000);
   EXPECT_EQ(RunKorvane(), 0);
-  ASSERT_TRUE(done);
+  ASSERT_TRUE(run->done);
 
   // The assignments in the application data and on the keyboard.
   const std::u16string left = theAppData.GetDeviceCodeName(kLeftButton);
