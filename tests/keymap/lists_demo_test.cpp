@@ -3,6 +3,7 @@
 // both confirmed with OK and written to the simulated keyboard; a profile
 // saved and opened again keeps both libraries.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -84,7 +85,9 @@ TEST(ListsDemo, CombinationAndMacroReachTheKeyboardAndTheProfile) {
   platform::ScriptedServices services;
   platform::ScopedServices services_scope(services);
   services.SetPassThrough(&platform::DesktopServices());
-  const std::string file = (std::filesystem::temp_directory_path() / "korvane_lists_demo.pro").string();
+  // One file per run: several builds may run their tests at once.
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("korvane_lists_demo_" + std::to_string(::getpid()) + ".pro")).string();
   const std::u16string path(file.begin(), file.end());
 
   DemoKeyboard demo(1);
