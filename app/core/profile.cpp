@@ -142,6 +142,12 @@ void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& b
   const int delay = Attribute(list, u"Delay");
   const int playMode = Attribute(list, u"PlayMode");
 
+  // Room for the items up front: a recorded macro has hundreds.
+  std::size_t children = 0;
+  for (int c = doc.Record(doc.m_nCurrent).m_nFirstChild; c != 0; c = doc.Record(c).m_nNext) ++children;
+  children = std::min<std::size_t>(children, PROFILE_MAX_LIST_ITEMS);
+  m_items.reserve(children);
+  m_children.reserve(children);
   doc.EnterElement();
   while (doc.FindNextElement(u"x")) {
     const XmlAttributes x = doc.GetAttributes();

@@ -81,24 +81,12 @@ char32_t ResolveReference(std::u16string_view name) {
   return 0;
 }
 
-// The entity a character of an attribute value is written as; null when it
-// stays as it is.
-inline const char16_t* EscapeOf(char16_t c) {
-  switch (c) {
-    case u'&': return u"&amp;";
-    case u'<': return u"&lt;";
-    case u'>': return u"&gt;";
-    case u'"': return u"&quot;";
-    case u'\'': return u"&apos;";
-    default: return nullptr;
-  }
-}
 
 // Runs of plain characters go in whole: values are written by the hundred thousand.
 void AppendEscaped(std::u16string& out, std::u16string_view v) {
   size_t plain = 0;
   for (size_t i = 0; i < v.size(); ++i) {
-    const char16_t* entity = EscapeOf(v[i]);
+    const char16_t* entity = XmlEscapeOf(v[i]);
     if (!entity) continue;
     out.append(v.data() + plain, i - plain);
     out += entity;

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/xml/xml_attr.h"
@@ -119,12 +120,11 @@ struct XmlTextFile {
     return true;
   }
 
-  // Reads up to count bytes at the current position into out.
-  bool Read(long long count, std::string& out) {
-    out.resize(static_cast<size_t>(count));
-    size_t got = 0;
-    while (got < out.size()) {
-      ssize_t r = ::read(m_file, out.data() + got, out.size() - got);
+  // Reads up to count bytes at the current position into out; got: how many.
+  bool Read(char* out, size_t count, size_t& got) {
+    got = 0;
+    while (got < count) {
+      ssize_t r = ::read(m_file, out + got, count - got);
       if (r < 0) {
         if (errno == EINTR) continue;
         FileError(errno);
@@ -133,6 +133,12 @@ struct XmlTextFile {
       if (r == 0) break;  // the file got shorter meanwhile
       got += static_cast<size_t>(r);
     }
+    return true;
+  }
+  bool Read(long long count, std::string& out) {
+    out.resize(static_cast<size_t>(count));
+    size_t got = 0;
+    if (!Read(out.data(), out.size(), got)) return false;
     out.resize(got);
     return true;
   }
@@ -214,6 +220,23 @@ struct XmlTextFile {
 };
 
 std::string PathBytes(std::u16string_view path) { return platform::WideToUtf8(path); }
+
+// Writes text as UTF-8 in pieces that stay in the cache; a piece never ends
+// between the two units of a pair, so the bytes are those of one conversion.
+// m_nUnits gets the bytes written.
+bool WriteUtf8InPieces(XmlTextFile& f, std::u16string_view text) {
+  constexpr std::size_t kPieceUnits = 1u << 15;
+  f.m_nUnits = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t end = std::min(text.size(), i + kPieceUnits);
+    if (end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) --end;
+    const std::string piece = platform::WideToUtf8(text.substr(i, end - i));
+    if (!f.Write(piece)) return false;
+    f.m_nUnits += static_cast<long long>(piece.size());
+    i = end;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -377,8 +400,11 @@ bool CXmlDocument::LoadFile(std::u16string_view path, int* flags, std::u16string
     f.Log(u"read", encoding, LOG_ENCODING | LOG_LENGTH, 0);
     return finish(true);
   }
-  std::string bytes;
-  if (!f.Read(f.m_nBytes, bytes)) return finish(false);
+  // Read into a buffer left uncleared: a large file is written once, by the read.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(f.m_nBytes));
+  size_t got = 0;
+  if (!f.Read(buffer.get(), static_cast<size_t>(f.m_nBytes), got)) return finish(false);
+  std::string_view bytes(buffer.get(), got);
   const unsigned codePage = CodePageFromName(f.m_strEncoding);
 
   if (f.m_nFlags & (FILE_UTF16LE_BOM | FILE_UTF16BE_BOM)) {
@@ -429,7 +455,8 @@ bool CXmlDocument::LoadFile(std::u16string_view path, int* flags, std::u16string
   // then the bytes go to the decoder untouched.
   if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) {
     const size_t before = bytes.size();
-    bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
+    char* end = std::remove(buffer.get(), buffer.get() + got, '\0');
+    bytes = std::string_view(buffer.get(), static_cast<size_t>(end - buffer.get()));
     f.Log(u"nulls_removed", std::nullopt, LOG_COUNT, static_cast<long long>(before - bytes.size()));
   }
   unsigned cp = codePage;
@@ -487,14 +514,23 @@ bool CXmlDocument::SaveFile(std::u16string_view path, std::u16string_view text, 
     } else {
       unsigned cp = CodePageFromName(f.m_strEncoding);
       if (cp == 0) cp = platform::AnsiCodePage();
-      bool lost = false;
-      bytes = platform::WideToBytes(cp, text, &lost);
-      f.Log(u"converted_from", std::u16string_view(u"UTF-16"), LOG_ENCODING | LOG_LENGTH,
-            static_cast<long long>(text.size()));
-      if (lost && platform::ReportsConversionLoss(cp)) f.Log(u"conversion_loss", std::nullopt, 0, -1);
-      f.m_nUnits = static_cast<long long>(bytes.size());
+      if (cp == platform::CP_UTF8) {
+        // UTF-8 loses nothing: converted and written piece by piece, so that
+        // a large text needs no second copy of itself.
+        f.Log(u"converted_from", std::u16string_view(u"UTF-16"), LOG_ENCODING | LOG_LENGTH,
+              static_cast<long long>(text.size()));
+        if (!WriteUtf8InPieces(f, text)) return finish(false);
+        bytes.clear();
+      } else {
+        bool lost = false;
+        bytes = platform::WideToBytes(cp, text, &lost);
+        f.Log(u"converted_from", std::u16string_view(u"UTF-16"), LOG_ENCODING | LOG_LENGTH,
+              static_cast<long long>(text.size()));
+        if (lost && platform::ReportsConversionLoss(cp)) f.Log(u"conversion_loss", std::nullopt, 0, -1);
+        f.m_nUnits = static_cast<long long>(bytes.size());
+      }
     }
-    if (!f.Write(bytes)) return finish(false);
+    if (!bytes.empty() && !f.Write(bytes)) return finish(false);
   }
   f.Log(u"write", encoding, LOG_ENCODING | LOG_LENGTH, f.m_nUnits);
   // The old file is replaced only by a completely written new one.
