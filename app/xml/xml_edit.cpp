@@ -310,10 +310,9 @@ std::optional<std::u16string_view> XmlAttributes::Find(std::u16string_view name)
   // The first of that name, as a scan for it finds.
   const auto match = [&](const Entry& e) -> std::optional<std::u16string_view> {
     // Names of one tag mostly differ in length already.
-    if (static_cast<size_t>(e.nameLength) != name.size()) return std::nullopt;
-    for (size_t k = 0; k < name.size(); ++k) {
-      if (e.name[k] != name[k]) return std::nullopt;
-    }
+    if (static_cast<size_t>(e.nameLength) != name.size() ||
+        std::memcmp(e.name, name.data(), name.size() * sizeof(char16_t)) != 0)
+      return std::nullopt;
     return std::u16string_view(e.value, static_cast<size_t>(e.valueLength));
   };
   for (std::size_t i = 0; i < m_count; ++i) {
