@@ -1,6 +1,6 @@
-// The key-settings screen on the application data with scripted dialogs and
-// the fake clock: pictures from the resource library, the shared fonts, the
-// factory configuration of device type 1, key 5 on layer 0.
+// Key-mapping screens headless, with scripted dialogs and menus and the fake
+// clock: the pictures of the resource library, the shared fonts, a modal run
+// driven from inside, and the demo program run end to end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,9 @@
 
 #include "app/core/vell_app.h"
 #include "app/keymap/DialogKeyMapSettings.h"
+#include "app/main/VellDlg.h"
+#include "app/program/demo.h"
+#include "platform/core/clock.h"
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
@@ -19,6 +22,101 @@
 namespace keymaptest {
 
 namespace t = platform::testing;
+
+inline POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// A click on the centre of the screen's item record `index`.
+template <typename Screen>
+void ClickItem(Screen& screen, int index) {
+  t::LeftClick(screen, CentreOf(screen.m_skinItems[static_cast<std::size_t>(index)].m_rect));
+}
+
+// Driving a screen that another screen runs modally from inside a handler
+// (the virtual keyboard from a click on the key-settings screen, say): the
+// test arms an action, then makes the click; the action runs on the new
+// screen once it shows.
+template <typename Screen>
+struct ModalAction {
+  std::function<void(Screen&)> act;
+  int triesLeft = 0;  // 1 ms polls left
+  bool done = false;
+  std::function<void()> poll;
+};
+
+// Looks for a visible modal screen of type Screen from the event loop (a
+// click's own wait may run in between) for at least `timeoutMs` and runs
+// `act` on it once; `giveUp` runs instead when none showed. Keep the result
+// until the click returns; `done` then says whether it ran.
+template <typename Screen>
+std::shared_ptr<ModalAction<Screen>> WhenModal(std::function<void(Screen&)> act, int timeoutMs = 5000,
+                                               std::function<void()> giveUp = {}) {
+  auto action = std::make_shared<ModalAction<Screen>>();
+  action->act = std::move(act);
+  action->triesLeft = timeoutMs;
+  action->poll = [weak = std::weak_ptr<ModalAction<Screen>>(action), giveUp = std::move(giveUp)] {
+    auto a = weak.lock();
+    if (!a || a->done) return;
+    auto* screen = dynamic_cast<Screen*>(t::ModalWindow());
+    if (!screen || !screen->IsWindowVisible()) {
+      if (--a->triesLeft > 0) {
+        t::RunSoon(a->poll, 1);
+      } else if (giveUp) {
+        giveUp();
+      }
+      return;
+    }
+    a->done = true;
+    a->act(*screen);
+  };
+  t::RunSoon(action->poll, 1);
+  return action;
+}
+
+// A screen of the application on device type 1's pictures at scale 1.
+class ScreenTest : public apptest::AppDataTest {
+ protected:
+  ScreenTest() : services_scope_(services) {
+    t::EnsureApplication();
+    // Posted messages and paints still run while a screen pumps.
+    services.SetPassThrough(&platform::DesktopServices());
+    theApp.LoadSkins(1);
+    theApp.CreateBrushAndFonts();
+    theAppData.m_fScale = 1.0f;
+  }
+  ~ScreenTest() override {
+    theApp.ReleaseSkins();
+    theAppData.m_fScale = 0.0f;
+    platform::ResetQuit();
+  }
+
+  // Runs the screen modally and plays `steps` once it shows; the steps end
+  // it. A screen still open after ten seconds is ended with -2, so that a
+  // failing test never hangs.
+  static int RunModal(platform::Window& screen, std::function<void()> steps) {
+    // Calls queued here never outlive the run: a later loop may run them.
+    auto open = std::make_shared<bool>(true);
+    t::RunSoon([&screen, steps, open] {
+      if (*open && t::PumpUntil([&] { return screen.IsWindowVisible(); }, 10000)) steps();
+    });
+    t::RunSoon([&screen, open] { if (*open) screen.EndDialog(-2); }, 10000);
+    const int result = screen.DoModal();
+    *open = false;
+    return result;
+  }
+
+  // A double click as a real queue holds it: the first release waits for a
+  // double click, which comes with its own release queued behind it.
+  static void QueuedDoubleClick(platform::Window& screen, POINT client) {
+    t::RunSoon([&screen, client] { t::DoubleClickEvent(screen, client); });
+    t::RunSoon([&screen, client] { t::LeftUp(screen, client); });
+    t::LeftClick(screen, client);
+  }
+
+  platform::ScriptedServices services;
+
+ private:
+  platform::ScopedServices services_scope_;
+};
 
 class TestKeyMap : public CVellDialogKeyMapSettings {
  public:
@@ -29,10 +127,7 @@ class TestKeyMap : public CVellDialogKeyMapSettings {
   // A factory code given by the test instead of the tables.
   std::optional<int> defaultCode;
 
-  POINT Centre(int id) {
-    const RECT& r = Item(id).m_rect;
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  }
+  POINT Centre(int id) { return CentreOf(Item(id).m_rect); }
 
  protected:
   int DefaultKeyCode() const override {
@@ -40,28 +135,22 @@ class TestKeyMap : public CVellDialogKeyMapSettings {
   }
 };
 
-class KeyMapTest : public apptest::AppDataTest {
+// The key-settings screen on the factory configuration of device type 1,
+// key 5 on layer 0.
+class KeyMapTest : public ScreenTest {
  protected:
   static constexpr int kKey = 5;
 
-  KeyMapTest() : services_scope_(services) {
-    t::EnsureApplication();
-    services.SetPassThrough(&platform::DesktopServices());
-    theApp.CreateBrushAndFonts();
+  KeyMapTest() {
     theAppData.m_nDeviceType = 1;
     theAppData.ResetToDefaults();
-    theApp.LoadSkins(1);
-    theAppData.m_fScale = 1.0f;
     theAppData.m_nEditKeyIndex = kKey;
     theAppData.m_nLevel = 0;
   }
   ~KeyMapTest() override {
     dlg.reset();
-    theApp.ReleaseSkins();
-    theAppData.m_fScale = 0.0f;
     theAppData.m_nEditKeyIndex = 0;
     theAppData.m_nLevel = 0;
-    platform::ResetQuit();
   }
 
   static std::size_t Slot(int key = kKey, int level = 0) { return static_cast<std::size_t>(KeySlot(key, level)); }
@@ -83,37 +172,60 @@ class KeyMapTest : public apptest::AppDataTest {
     dlg = std::make_unique<TestKeyMap>();
     return t::Show(*dlg);
   }
-  // Runs the screen modally; `act` runs once it shows. Its result.
+  // Runs the screen modally; `act` runs once it shows, and the run ends
+  // after it whatever it did. Its result.
   int RunModal(const std::function<void(TestKeyMap&)>& act) {
     dlg = std::make_unique<TestKeyMap>();
-    // Calls queued here never outlive the run: a later loop may run them.
     auto running = std::make_shared<bool>(true);
     bool shown = false;
-    t::RunSoon([&, running] {
-      if (!*running) return;
-      shown = t::PumpUntil([&] { return dlg->IsWindowVisible(); }, 10000);
-      if (!shown) {
-        dlg->EndDialog(-3);
-        return;
-      }
+    const int result = ScreenTest::RunModal(*dlg, [&, running] {
+      shown = true;
       act(*dlg);
-      // Whatever the act did, the run ends.
       t::RunSoon([this, running] {
         if (*running) dlg->EndDialog(-2);
       });
     });
-    const int result = dlg->DoModal();
     *running = false;
     EXPECT_TRUE(shown);
     return result;
   }
   void Click(int id) { t::LeftClick(*dlg, dlg->Centre(id)); }
 
-  platform::ScriptedServices services;
   std::unique_ptr<TestKeyMap> dlg;
+};
+
+// The demo program on a simulated keyboard, with scripted dialogs and the
+// fake clock.
+class DemoTest : public ::testing::Test {
+ protected:
+  DemoTest() : clock_scope_(clock), services_scope_(services) {
+    t::EnsureApplication();
+    services.SetPassThrough(&platform::DesktopServices());
+  }
+  ~DemoTest() override {
+    theApp.m_mainWindowFactory = nullptr;
+    theAppData.m_hwi.__closeDev();
+    platform::ResetQuit();
+  }
+
+  // Runs the program and plays `steps` on its main window once it shows;
+  // the steps end it. The program's result; `ran` says whether they ran.
+  int RunProgram(std::function<void(CVellDlg&)> steps, bool& ran) {
+    auto run = WhenModal<CVellDlg>(std::move(steps), 30000, [] { platform::QuitAll(); });
+    const int result = RunKorvane();
+    ran = run->done;
+    return result;
+  }
+
+  platform::FakeClock clock;
+  platform::ScriptedServices services;
 
  private:
+  platform::ScopedClock clock_scope_;
   platform::ScopedServices services_scope_;
+
+ protected:
+  DemoKeyboard demo{1};
 };
 
 }  // namespace keymaptest

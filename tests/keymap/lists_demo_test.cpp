@@ -11,38 +11,25 @@
 #include <vector>
 
 #include "app/core/app_data.h"
-#include "app/core/vell_app.h"
 #include "app/keymap/DialogKeyMapSettings.h"
 #include "app/keymap/DialogVirtual.h"
 #include "app/keymap/ListEditing.h"
 #include "app/keymap/VirtualKeyboardLayout.h"
 #include "app/main/MainWindowTables.h"
-#include "app/main/VellDlg.h"
-#include "app/program/demo.h"
-#include "platform/core/clock.h"
 #include "platform/core/vkeys.h"
-#include "platform/services/desktop.h"
-#include "platform/services/scripted.h"
-#include "platform/testing/harness.h"
-#include "tests/keymap/WhenModal.h"
+#include "tests/keymap/KeyMapFixture.h"
 
-namespace t = platform::testing;
-
+namespace keymaptest {
 namespace {
 
 using Items = std::vector<std::u16string>;
+using ListsDemo = DemoTest;
 constexpr int kComboKey = 5, kMacroKey = 6;
 constexpr int kLCtrl = 67, kC = 58, kLeftButton = 130;
 
-template <typename Screen>
-POINT CentreOfItem(Screen& screen, int index) {
-  const RECT& r = screen.m_skinItems[static_cast<std::size_t>(index)].m_rect;
-  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-template <typename Screen>
-void ClickItem(Screen& screen, int index) {
-  t::LeftClick(screen, CentreOfItem(screen, index));
+// The centre of the screen's item record `index`.
+POINT CentreOfItem(const CVellDialogKeyMapSettings& screen, int index) {
+  return CentreOf(screen.m_skinItems[static_cast<std::size_t>(index)].m_rect);
 }
 
 // On the key-settings screen: Combo, New with its proposed name, LCtrl and C
@@ -51,7 +38,7 @@ void MakeCombination(CVellDialogKeyMapSettings& keys) {
   ClickItem(keys, keys.FindItem(KM_COMBO));
   ClickItem(keys, keys.FindItem(KM_NEW_COMBO));
   t::Key(keys, VK_RETURN);
-  auto pick = keymaptest::WhenModal<VellDialogVirtual>([](VellDialogVirtual& vk) {
+  auto pick = WhenModal<VellDialogVirtual>([](VellDialogVirtual& vk) {
     for (int code : {kLCtrl, kC}) ClickItem(vk, vk.FindKeyItem(code));
     ClickItem(vk, 1);  // OK
   });
@@ -78,26 +65,20 @@ void MakeMacro(CVellDialogKeyMapSettings& keys, platform::ScriptedServices& serv
   ClickItem(keys, keys.FindItem(KM_OK));
 }
 
-TEST(ListsDemo, CombinationAndMacroReachTheKeyboardAndTheProfile) {
-  t::EnsureApplication();
-  platform::FakeClock clock;
-  platform::ScopedClock clock_scope(clock);
-  platform::ScriptedServices services;
-  platform::ScopedServices services_scope(services);
-  services.SetPassThrough(&platform::DesktopServices());
+TEST_F(ListsDemo, CombinationAndMacroReachTheKeyboardAndTheProfile) {
   // One file per run: several builds may run their tests at once.
   const std::string file =
       (std::filesystem::temp_directory_path() / ("korvane_lists_demo_" + std::to_string(::getpid()) + ".pro")).string();
   const std::u16string path(file.begin(), file.end());
 
-  DemoKeyboard demo(1);
   CItemList combos, macros;
-  auto run = keymaptest::WhenModal<CVellDlg>(
+  bool ran = false;
+  const int result = RunProgram(
       [&](CVellDlg& main) {
-        auto combo = keymaptest::WhenModal<CVellDialogKeyMapSettings>(MakeCombination);
+        auto combo = WhenModal<CVellDialogKeyMapSettings>(MakeCombination);
         ClickItem(main, main.FindItemById(ITEM_KEY_BASE + kComboKey));
         EXPECT_TRUE(combo->done);
-        auto macro = keymaptest::WhenModal<CVellDialogKeyMapSettings>(
+        auto macro = WhenModal<CVellDialogKeyMapSettings>(
             [&](CVellDialogKeyMapSettings& keys) { MakeMacro(keys, services); });
         ClickItem(main, main.FindItemById(ITEM_KEY_BASE + kMacroKey));
         EXPECT_TRUE(macro->done);
@@ -122,9 +103,9 @@ TEST(ListsDemo, CombinationAndMacroReachTheKeyboardAndTheProfile) {
         services.AnswerMessageBox(IDNO);                                 // do not save
         ClickItem(main, main.FindItemById(ITEM_EXIT));
       },
-      30000);
-  EXPECT_EQ(RunKorvane(), 0);
-  ASSERT_TRUE(run->done);
+      ran);
+  EXPECT_EQ(result, 0);
+  ASSERT_TRUE(ran);
 
   // The assignments in the application data and on the keyboard.
   const std::u16string left = theAppData.GetDeviceCodeName(kLeftButton);
@@ -155,9 +136,7 @@ TEST(ListsDemo, CombinationAndMacroReachTheKeyboardAndTheProfile) {
   EXPECT_EQ(theAppData.m_listPredefinedMacro.m_children[0].m_items, (Items{left, u"<0 ms>", left}));
 
   std::filesystem::remove(file);
-  theApp.m_mainWindowFactory = nullptr;
-  theAppData.m_hwi.__closeDev();
-  platform::ResetQuit();
 }
 
 }  // namespace
+}  // namespace keymaptest

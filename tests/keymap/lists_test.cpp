@@ -16,8 +16,6 @@
 #include "app/keymap/VirtualKeyboardLayout.h"
 #include "platform/core/vkeys.h"
 #include "tests/keymap/KeyMapFixture.h"
-#include "tests/keymap/KeymapFixture.h"
-#include "tests/keymap/WhenModal.h"
 
 namespace {
 
@@ -83,9 +81,7 @@ class ListsTest : public keymaptest::KeyMapTest {
   // then OK (or Cancel).
   void PickOnVirtualKeyboard(int button, std::vector<int> codes, bool ok = true) {
     auto pick = keymaptest::WhenModal<VellDialogVirtual>([codes, ok](VellDialogVirtual& vk) {
-      for (int code : codes) {
-        t::LeftClick(vk, CentreOf(vk.m_skinItems[static_cast<std::size_t>(vk.FindKeyItem(code))].m_rect));
-      }
+      for (int code : codes) keymaptest::ClickItem(vk, vk.FindKeyItem(code));
       t::LeftClick(vk, CentreOf(vk.FindItem(ok ? VIRTUAL_ITEM_OK : VIRTUAL_ITEM_CANCEL)->m_rect));
     });
     ClickAndPaint(button);

@@ -15,7 +15,7 @@
 #include "platform/core/hook.h"
 #include "platform/core/vkeys.h"
 #include "platform/testing/xkb_keys.h"
-#include "tests/keymap/KeymapFixture.h"
+#include "tests/keymap/KeyMapFixture.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ class Screen : public CVellDialogKeyMapSettings {
   }
 };
 
-class RecordTest : public keymaptest::KeymapTest {
+class RecordTest : public keymaptest::ScreenTest {
  protected:
   RecordTest() {
     Open(1);
