@@ -31,6 +31,13 @@ void ClickItem(Screen& screen, int index) {
   t::LeftClick(screen, CentreOf(screen.m_skinItems[static_cast<std::size_t>(index)].m_rect));
 }
 
+// The largest position of a scroll bar's range.
+inline int RangeMax(CSkinScrollBar& bar) {
+  SCROLLINFO info{};
+  bar.GetScrollInfo(&info, SIF_ALL);
+  return info.nMax;
+}
+
 // Driving a screen that another screen runs modally from inside a handler
 // (the virtual keyboard from a click on the key-settings screen, say): the
 // test arms an action, then makes the click; the action runs on the new
@@ -167,11 +174,14 @@ class KeyMapTest : public ScreenTest {
     return list;
   }
 
-  // Shows the screen without a modal run.
-  bool Open() {
+  // Shows a fresh screen without a modal run, on `page` (by its tab).
+  bool ShowScreen(int page = 1) {
     dlg = std::make_unique<TestKeyMap>();
-    return t::Show(*dlg);
+    if (!t::Show(*dlg)) return false;
+    if (page != 1) Click(KM_TAB_FIRST + page - 1);
+    return true;
   }
+  using ScreenTest::RunModal;
   // Runs the screen modally; `act` runs once it shows, and the run ends
   // after it whatever it did. Its result.
   int RunModal(const std::function<void(TestKeyMap&)>& act) {

@@ -25,12 +25,7 @@ namespace t = platform::testing;
 constexpr int kA = 43, kC = 58, kLCtrl = 67;
 
 using keymaptest::CentreOf;
-
-int RangeMax(CSkinScrollBar& bar) {
-  SCROLLINFO info;
-  bar.GetScrollInfo(&info, SIF_ALL);
-  return info.nMax;
-}
+using keymaptest::RangeMax;
 
 // A library entry: name and content items.
 struct Entry {
@@ -58,12 +53,8 @@ class ListsTest : public keymaptest::KeyMapTest {
 
   // Shows the screen on page `page` (Combo chosen on page 1).
   void OpenPage(int page) {
-    ASSERT_TRUE(Open());
-    if (page == 1) {
-      ClickAndPaint(KM_COMBO);
-    } else {
-      ClickAndPaint(KM_TAB_FIRST + page - 1);
-    }
+    ASSERT_TRUE(ShowScreen(page));
+    if (page == 1) Click(KM_COMBO);
     dlg->UpdateWindow();
   }
   void ClickAndPaint(int id) {
