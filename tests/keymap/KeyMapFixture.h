@@ -1,6 +1,6 @@
 // Key-mapping screens headless, with scripted dialogs and menus and the fake
 // clock: the pictures of the resource library, the shared fonts, a modal run
-// driven from inside, and the demo program run end to end.
+// driven from inside, and a screen that a click runs modally.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +11,6 @@
 
 #include "app/core/vell_app.h"
 #include "app/keymap/DialogKeyMapSettings.h"
-#include "app/main/VellDlg.h"
-#include "app/program/demo.h"
-#include "platform/core/clock.h"
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
@@ -52,24 +49,19 @@ struct ModalAction {
 
 // Looks for a visible modal screen of type Screen from the event loop (a
 // click's own wait may run in between) for at least `timeoutMs` and runs
-// `act` on it once; `giveUp` runs instead when none showed. Keep the result
-// until the click returns; `done` then says whether it ran.
+// `act` on it once. Keep the result until the click returns; `done` then
+// says whether it ran.
 template <typename Screen>
-std::shared_ptr<ModalAction<Screen>> WhenModal(std::function<void(Screen&)> act, int timeoutMs = 5000,
-                                               std::function<void()> giveUp = {}) {
+std::shared_ptr<ModalAction<Screen>> WhenModal(std::function<void(Screen&)> act, int timeoutMs = 5000) {
   auto action = std::make_shared<ModalAction<Screen>>();
   action->act = std::move(act);
   action->triesLeft = timeoutMs;
-  action->poll = [weak = std::weak_ptr<ModalAction<Screen>>(action), giveUp = std::move(giveUp)] {
+  action->poll = [weak = std::weak_ptr<ModalAction<Screen>>(action)] {
     auto a = weak.lock();
     if (!a || a->done) return;
     auto* screen = dynamic_cast<Screen*>(t::ModalWindow());
     if (!screen || !screen->IsWindowVisible()) {
-      if (--a->triesLeft > 0) {
-        t::RunSoon(a->poll, 1);
-      } else if (giveUp) {
-        giveUp();
-      }
+      if (--a->triesLeft > 0) t::RunSoon(a->poll, 1);
       return;
     }
     a->done = true;
@@ -202,40 +194,6 @@ class KeyMapTest : public ScreenTest {
   void Click(int id) { t::LeftClick(*dlg, dlg->Centre(id)); }
 
   std::unique_ptr<TestKeyMap> dlg;
-};
-
-// The demo program on a simulated keyboard, with scripted dialogs and the
-// fake clock.
-class DemoTest : public ::testing::Test {
- protected:
-  DemoTest() : clock_scope_(clock), services_scope_(services) {
-    t::EnsureApplication();
-    services.SetPassThrough(&platform::DesktopServices());
-  }
-  ~DemoTest() override {
-    theApp.m_mainWindowFactory = nullptr;
-    theAppData.m_hwi.__closeDev();
-    platform::ResetQuit();
-  }
-
-  // Runs the program and plays `steps` on its main window once it shows;
-  // the steps end it. The program's result; `ran` says whether they ran.
-  int RunProgram(std::function<void(CVellDlg&)> steps, bool& ran) {
-    auto run = WhenModal<CVellDlg>(std::move(steps), 30000, [] { platform::QuitAll(); });
-    const int result = RunKorvane();
-    ran = run->done;
-    return result;
-  }
-
-  platform::FakeClock clock;
-  platform::ScriptedServices services;
-
- private:
-  platform::ScopedClock clock_scope_;
-  platform::ScopedServices services_scope_;
-
- protected:
-  DemoKeyboard demo{1};
 };
 
 }  // namespace keymaptest

@@ -18,12 +18,13 @@
 #include "app/main/MainWindowTables.h"
 #include "platform/core/vkeys.h"
 #include "tests/keymap/KeyMapFixture.h"
+#include "tests/mainwin/MainFixture.h"
 
 namespace keymaptest {
 namespace {
 
 using Items = std::vector<std::u16string>;
-using ListsDemo = DemoTest;
+using ListsDemo = maintest::DemoTest;
 constexpr int kComboKey = 5, kMacroKey = 6;
 constexpr int kLCtrl = 67, kC = 58, kLeftButton = 130;
 
@@ -71,41 +72,42 @@ TEST_F(ListsDemo, CombinationAndMacroReachTheKeyboardAndTheProfile) {
       (std::filesystem::temp_directory_path() / ("korvane_lists_demo_" + std::to_string(::getpid()) + ".pro")).string();
   const std::u16string path(file.begin(), file.end());
 
+  DemoKeyboard demo(1);
   CItemList combos, macros;
-  bool ran = false;
-  const int result = RunProgram(
-      [&](CVellDlg& main) {
-        auto combo = WhenModal<CVellDialogKeyMapSettings>(MakeCombination);
-        ClickItem(main, main.FindItemById(ITEM_KEY_BASE + kComboKey));
-        EXPECT_TRUE(combo->done);
-        auto macro = WhenModal<CVellDialogKeyMapSettings>(
-            [&](CVellDialogKeyMapSettings& keys) { MakeMacro(keys, services); });
-        ClickItem(main, main.FindItemById(ITEM_KEY_BASE + kMacroKey));
-        EXPECT_TRUE(macro->done);
+  bool done = false;
+  Drive([&](CVellDlg& main) {
+    auto combo = WhenModal<CVellDialogKeyMapSettings>(MakeCombination);
+    Click(main, ITEM_KEY_BASE + kComboKey);
+    EXPECT_TRUE(combo->done);
+    auto macro = WhenModal<CVellDialogKeyMapSettings>(
+        [&](CVellDialogKeyMapSettings& keys) { MakeMacro(keys, services); });
+    Click(main, ITEM_KEY_BASE + kMacroKey);
+    EXPECT_TRUE(macro->done);
 
-        demo.Keyboard()->ClearKeyRecords();
-        services.AnswerMessageBox(IDOK);  // "OK!!"
-        ClickItem(main, main.FindItemById(ITEM_WRITE_KEYS));
+    demo.Keyboard()->ClearKeyRecords();
+    services.AnswerMessageBox(IDOK);  // "OK!!"
+    Click(main, ITEM_WRITE_KEYS);
 
-        combos = theAppData.m_listPredefinedCombo;
-        macros = theAppData.m_listPredefinedMacro;
-        services.AnswerFileDialog(path);
-        ClickItem(main, main.FindItemById(ITEM_SAVE));
-        theAppData.m_listPredefinedCombo.Clear();
-        theAppData.m_listPredefinedMacro.Clear();
-        services.AnswerFileDialog(path);
-        ClickItem(main, main.FindItemById(ITEM_OPEN));
-        // Clicks wait a moment after Open.
-        clock.Advance(CLICK_LOCK_MS);
-        t::FireTimer(main, TIMER_CLICK_LOCK);
+    combos = theAppData.m_listPredefinedCombo;
+    macros = theAppData.m_listPredefinedMacro;
+    services.AnswerFileDialog(path);
+    Click(main, ITEM_SAVE);
+    theAppData.m_listPredefinedCombo.Clear();
+    theAppData.m_listPredefinedMacro.Clear();
+    services.AnswerFileDialog(path);
+    Click(main, ITEM_OPEN);
+    // Clicks wait a moment after Open.
+    clock.Advance(CLICK_LOCK_MS);
+    t::FireTimer(main, TIMER_CLICK_LOCK);
 
-        if (theAppData.m_bNotWritten) services.AnswerMessageBox(IDYES);  // leave anyway
-        services.AnswerMessageBox(IDNO);                                 // do not save
-        ClickItem(main, main.FindItemById(ITEM_EXIT));
-      },
-      ran);
-  EXPECT_EQ(result, 0);
-  ASSERT_TRUE(ran);
+    if (theAppData.m_bNotWritten) services.AnswerMessageBox(IDYES);  // leave anyway
+    services.AnswerMessageBox(IDNO);                                 // do not save
+    Click(main, ITEM_EXIT);
+    done = true;
+  });
+  EXPECT_EQ(RunKorvane(), 0);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(done);
 
   // The assignments in the application data and on the keyboard.
   const std::u16string left = theAppData.GetDeviceCodeName(kLeftButton);
