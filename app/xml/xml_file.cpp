@@ -221,6 +221,48 @@ struct XmlTextFile {
 
 std::string PathBytes(std::u16string_view path) { return platform::WideToUtf8(path); }
 
+// Bytes at the start of [b, b + n) that decode alone as they do within the
+// whole text: a sequence that the end may cut, begun in the last three bytes,
+// is left for the next piece.
+size_t WholeUtf8Prefix(const unsigned char* b, size_t n) {
+  for (size_t back = 1; back <= 3 && back <= n; ++back) {
+    const unsigned char c = b[n - back];
+    if (c < 0xC0) continue;  // ASCII or a continuation byte
+    const size_t need = (c >= 0xC2 && c <= 0xDF) ? 1 : (c >= 0xE0 && c <= 0xEF) ? 2 : (c >= 0xF0 && c <= 0xF4) ? 3 : 0;
+    return need >= back ? n - back : n;
+  }
+  return n;
+}
+
+// Reads the rest of the file (f.m_nBytes at most) and decodes it from UTF-8
+// piece by piece, so that a large file needs no copy of its bytes; NUL bytes
+// are dropped first, as from the whole. m_nUnits gets the bytes read.
+bool ReadUtf8InPieces(XmlTextFile& f, std::u16string& text, long long& nulls) {
+  constexpr size_t kPieceBytes = 1u << 16;
+  constexpr size_t kCarry = 3;  // at most: a cut four-byte sequence
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPieceBytes + kCarry);
+  text.reserve(static_cast<size_t>(f.m_nBytes));
+  f.m_nUnits = 0;
+  size_t carry = 0;
+  for (;;) {
+    const size_t want = static_cast<size_t>(std::min<long long>(f.m_nBytes - f.m_nUnits, kPieceBytes));
+    size_t got = 0;
+    if (want > 0 && !f.Read(piece.get() + carry, want, got)) return false;
+    f.m_nUnits += static_cast<long long>(got);
+    char* const fresh = piece.get() + carry;
+    char* const end = std::remove(fresh, fresh + got, '\0');
+    nulls += (fresh + got) - end;
+    const size_t have = static_cast<size_t>(end - piece.get());
+    const bool last = got < want || want == 0;
+    const size_t whole =
+        last ? have : WholeUtf8Prefix(reinterpret_cast<const unsigned char*>(piece.get()), have);
+    text += platform::Utf8ToWide(std::string_view(piece.get(), whole));
+    if (last) return true;
+    carry = have - whole;
+    std::memmove(piece.get(), piece.get() + whole, carry);
+  }
+}
+
 // Writes text as UTF-8 in pieces that stay in the cache; a piece never ends
 // between the two units of a pair, so the bytes are those of one conversion.
 // m_nUnits gets the bytes written.
@@ -400,12 +442,22 @@ bool CXmlDocument::LoadFile(std::u16string_view path, int* flags, std::u16string
     f.Log(u"read", encoding, LOG_ENCODING | LOG_LENGTH, 0);
     return finish(true);
   }
+  const unsigned codePage = CodePageFromName(f.m_strEncoding);
+  if (codePage == platform::CP_UTF8 && !(f.m_nFlags & (FILE_UTF16LE_BOM | FILE_UTF16BE_BOM))) {
+    // Known to be UTF-8 (the usual case): decoded as it is read.
+    long long nulls = 0;
+    if (!ReadUtf8InPieces(f, text, nulls)) return finish(false);
+    f.Log(u"read", encoding, LOG_ENCODING | LOG_LENGTH, f.m_nUnits);
+    if (nulls != 0) f.Log(u"nulls_removed", std::nullopt, LOG_COUNT, nulls);
+    f.Log(u"converted_to", std::u16string_view(u"UTF-16"), LOG_ENCODING | LOG_LENGTH,
+          static_cast<long long>(text.size()));
+    return finish(true);
+  }
   // Read into a buffer left uncleared: a large file is written once, by the read.
   const auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(f.m_nBytes));
   size_t got = 0;
   if (!f.Read(buffer.get(), static_cast<size_t>(f.m_nBytes), got)) return finish(false);
   std::string_view bytes(buffer.get(), got);
-  const unsigned codePage = CodePageFromName(f.m_strEncoding);
 
   if (f.m_nFlags & (FILE_UTF16LE_BOM | FILE_UTF16BE_BOM)) {
     // UTF-16 units as they are; an odd last byte is dropped.
