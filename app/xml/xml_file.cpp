@@ -221,6 +221,11 @@ struct XmlTextFile {
 
 std::string PathBytes(std::u16string_view path) { return platform::WideToUtf8(path); }
 
+// A UTF-8 file this large is decoded piece by piece as it is read: its bytes
+// whole would no longer stay in the cache. Below it, reading at once is faster.
+constexpr long long kUtf8PiecesFrom = 4LL << 20;
+constexpr size_t kUtf8PieceBytes = 1u << 16;
+
 // Bytes at the start of [b, b + n) that decode alone as they do within the
 // whole text: a sequence that the end may cut, begun in the last three bytes,
 // is left for the next piece.
@@ -238,7 +243,7 @@ size_t WholeUtf8Prefix(const unsigned char* b, size_t n) {
 // piece by piece, so that a large file needs no copy of its bytes; NUL bytes
 // are dropped first, as from the whole. m_nUnits gets the bytes read.
 bool ReadUtf8InPieces(XmlTextFile& f, std::u16string& text, long long& nulls) {
-  constexpr size_t kPieceBytes = 1u << 16;
+  constexpr size_t kPieceBytes = kUtf8PieceBytes;
   constexpr size_t kCarry = 3;  // at most: a cut four-byte sequence
   const auto piece = std::make_unique_for_overwrite<char[]>(kPieceBytes + kCarry);
   text.reserve(static_cast<size_t>(f.m_nBytes));
@@ -443,8 +448,9 @@ bool CXmlDocument::LoadFile(std::u16string_view path, int* flags, std::u16string
     return finish(true);
   }
   const unsigned codePage = CodePageFromName(f.m_strEncoding);
-  if (codePage == platform::CP_UTF8 && !(f.m_nFlags & (FILE_UTF16LE_BOM | FILE_UTF16BE_BOM))) {
-    // Known to be UTF-8 (the usual case): decoded as it is read.
+  if (codePage == platform::CP_UTF8 && !(f.m_nFlags & (FILE_UTF16LE_BOM | FILE_UTF16BE_BOM)) &&
+      f.m_nBytes >= kUtf8PiecesFrom) {
+    // A large file known to be UTF-8: decoded as it is read.
     long long nulls = 0;
     if (!ReadUtf8InPieces(f, text, nulls)) return finish(false);
     f.Log(u"read", encoding, LOG_ENCODING | LOG_LENGTH, f.m_nUnits);
