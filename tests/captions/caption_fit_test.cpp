@@ -1,0 +1,81 @@
+// Every caption a screen draws, in each of the three languages, fits its
+// rectangle at scale 1, as measured with the font the screen draws it in
+// (its record's font, or the largest smaller one that fits).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/language.h"
+#include "app/core/progress_layout.h"
+#include "app/core/skin_dialog.h"
+#include "app/main/KeyLayouts.h"
+#include "app/main/MainWindowLayout.h"
+#include "app/main/MainWindowTables.h"
+#include "platform/core/codepage.h"
+#include "platform/fonts.h"
+#include "platform/testing/harness.h"
+
+namespace {
+
+using Records = std::vector<SkinItem>;
+
+Records MainWindowRecords(int deviceType) {
+  Records items(MAIN_ITEM_COUNT);
+  BuildMainLayout(items, deviceType);
+  return items;
+}
+
+Records ProgressRecords(int) {
+  Records items(PROGRESS_ITEM_COUNT);
+  FillProgressItems(items.data(), static_cast<int>(items.size()));
+  return items;
+}
+
+struct Screen {
+  const char* name;
+  // How the screen's labels take the scale (its SkinStyle's labelScale).
+  CSkinDialog::LabelScale labelScale;
+  // The screen's records at design size, as it lays them out for a device type.
+  Records (*records)(int deviceType);
+};
+
+// One row per screen. A screen that is added to the program adds its row
+// here (and its library in CMakeLists.txt), so its captions are checked in
+// every language for every device type.
+const Screen kScreens[] = {
+    {"main window", CSkinDialog::LabelScale::PlusOne, MainWindowRecords},
+    {"progress", CSkinDialog::LabelScale::Keep, ProgressRecords},
+};
+
+const char* const kLanguages[] = {LANG_KOREAN, LANG_CHINESE, LANG_ENGLISH};
+
+TEST(Captions, EveryCaptionFitsItsRectangleInEveryLanguage) {
+  platform::testing::EnsureApplication();
+  int checked = 0;
+  for (const Screen& screen : kScreens) {
+    for (int deviceType : KnownDeviceTypes()) {
+      for (const SkinItem& item : screen.records(deviceType)) {
+        if (item.m_nId <= 0 || !item.m_bLabel) continue;
+        const int font = CSkinDialog::ScaledLabelFont(item.m_nFontSize, 1.0, screen.labelScale);
+        const UINT format = static_cast<UINT>(item.m_nFormat);
+        for (const char* language : kLanguages) {
+          const std::u16string& text = SkinText(item.m_mapCaption, language);
+          if (text.empty()) continue;
+          const int drawn = CSkinDialog::LabelFont(text, font, item.m_rect, format);
+          const SIZE extent = platform::TextExtent(text, drawn, format, item.m_rect.Width());
+          const bool fits = (format & DT_WORDBREAK) ? extent.cy <= item.m_rect.Height()
+                                                    : extent.cx <= item.m_rect.Width();
+          EXPECT_TRUE(fits) << screen.name << ", device type " << deviceType << ", item " << item.m_nId << ", "
+                            << language << " \"" << platform::WideToUtf8(text) << "\": " << extent.cx << " x " << extent.cy
+                            << " at " << platform::FontPixelHeight(drawn) << " px in " << item.m_rect.Width()
+                            << " x " << item.m_rect.Height();
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+}  // namespace
