@@ -33,6 +33,8 @@ void Add(std::vector<PictureSet>& out, std::string name, PictureIds ids, std::fu
 
 }  // namespace
 
+TextLabel LabelOf(const SkinItem& item) { return {item.m_rect, {item.m_crText, item.m_crTextSelected}}; }
+
 Sheet ProgressSheet() {
   // The dialog's own records: its close box, Cancel button and labels.
   std::vector<SkinItem> items(PROGRESS_ITEM_COUNT);
@@ -42,6 +44,7 @@ Sheet ProgressSheet() {
   s.key = kKeyBlue;
   for (const SkinItem& item : items) {
     if (item.m_nId <= 0) continue;
+    if (item.m_bLabel) s.labels.push_back(LabelOf(item));
     const Kind kind = item.m_bLabel                        ? Kind::Label
                       : item.m_nId == PROGRESS_ITEM_CLOSE ? Kind::CloseBox
                                                            : Kind::Button;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/skin_item.h"
 #include "res/sheet.h"
 
 namespace res {
@@ -33,6 +34,9 @@ QImage DrawIcon(int size);
 
 // Screens drawn so far.
 Sheet ProgressSheet();
+
+// A label record as the contrast check sees it: its rectangle and both colours.
+TextLabel LabelOf(const SkinItem& item);
 
 // Colour keys of the screens.
 constexpr COLORREF kKeyBlue = RGB(0, 0, 255);
