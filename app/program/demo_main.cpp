@@ -1,5 +1,7 @@
 // The program on a simulated keyboard, for trying it without one.
 // Usage: korvane-demo [device type]   (default 1)
+#include <cstdio>
+
 #include "app/main/VellDlg.h"
 #include "app/program/demo.h"
 #include "platform/application.h"
@@ -7,6 +9,12 @@
 
 int main(int argc, char** argv) {
   const int deviceType = DemoDeviceType(argc, argv);
+  // Refused before anything starts: the program would look for a keyboard
+  // that never comes.
+  if (deviceType == 0) {
+    std::fputs(DemoRefusalText(argv[1]).c_str(), stderr);
+    return 2;
+  }
   platform::Application application(argc, argv);
   platform::InstallDesktopServices();
   DemoKeyboard keyboard(deviceType);
