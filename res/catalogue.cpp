@@ -5,9 +5,11 @@
 
 #include <vector>
 
+#include "app/backlight/BkLightTables.h"
 #include "app/core/progress_layout.h"
 #include "app/core/skin_ids.h"
 #include "app/main/MainWindowTables.h"
+#include "res/backlight_sheet.h"
 #include "res/main_sheet.h"
 
 namespace res {
@@ -15,8 +17,6 @@ namespace {
 
 constexpr SIZE kKeyMapSize{630, 400};
 constexpr SIZE kFirmwareSize{385, 220};
-constexpr SIZE kBacklightSize{860, 470};
-constexpr SIZE kMultiSelectSize{870, 470};
 constexpr SIZE kVirtualSize{1250, 500};
 constexpr SIZE kTriggerSize{1250, 470};
 constexpr SIZE kTrack82Size{850, 470};
@@ -86,10 +86,14 @@ std::vector<PictureSet> Catalogue() {
       {"30-39", 219, 227, 223, 220, 228, 224}, {"44", 265, 269, 261, 262, 266, 258},
       {"40-49", 263, 267, 259, 264, 268, 260},
   };
+  // Only the 82-key keyboards open these screens: their pictures are drawn
+  // from the screens' tables, the other groups' stay plain.
   for (const Light& l : kLight) {
-    Add(out, std::string("backlight ") + l.group, {l.bg, l.hover, l.third}, Plain(kBacklightSize, kKeyNearBlue, u""));
+    const bool drawn = &l == &kLight[0];
+    Add(out, std::string("backlight ") + l.group, {l.bg, l.hover, l.third},
+        drawn ? std::function<Sheet()>(BkLightSheet) : Plain(BKLIGHT_PICTURE_SIZE, kKeyNearBlue, u""));
     Add(out, std::string("key selection ") + l.group, {l.multi, l.multi_highlight, l.multi_third},
-        Plain(kMultiSelectSize, kKeyNearBlue, u""));
+        drawn ? std::function<Sheet()>(MultiSelectSheet) : Plain(MULTISELECT_PICTURE_SIZE, kKeyNearBlue, u""));
   }
   Add(out, "scroll bar", {138, -1, -1}, [] {
     Sheet s = PlaceholderSheet({24, 200}, kKeyBlue, u"");

@@ -95,6 +95,7 @@ void CSkinDialog::ScaleItems() {
 bool CSkinDialog::ShowsSelected(const SkinItem& item, int) const { return item.m_bSelected && !item.m_bLabel; }
 
 bool CSkinDialog::ShowsHover(const SkinItem& item, int) const {
+  if (m_style.hoverIdLimit > 0 && item.m_nId >= m_style.hoverIdLimit) return false;
   return !item.m_bLabel && PtInRect(item.m_rect, m_ptMouse);
 }
 

@@ -48,6 +48,9 @@ class CSkinDialog : public platform::Window {
     bool centreOnOwner = false;
     // Labels take part in the click search (a label carries its button's id).
     bool labelsClickable = false;
+    // Above 0: only items with a lower id show the hover picture (keys, from
+    // id 100 on, never do).
+    int hoverIdLimit = 0;
   };
 
   CSkinDialog(int itemCount, const SkinStyle& style);

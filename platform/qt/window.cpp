@@ -47,6 +47,8 @@ void QuitAll() {
 }
 
 bool IsQuitting() { return g_quitting; }
+
+Window* InnermostModalWindow() { return g_modal_stack.empty() ? nullptr : g_modal_stack.back(); }
 void ResetQuit() { g_quitting = false; }
 
 void PumpPending() {

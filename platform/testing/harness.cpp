@@ -57,6 +57,8 @@ bool Show(Window& window) {
   return ok;
 }
 
+Window* ModalWindow() { return InnermostModalWindow(); }
+
 void MouseMove(Window& window, POINT client, bool leftDown) {
   SendMouse(window, QEvent::MouseMove, client, Qt::NoButton, leftDown ? Qt::LeftButton : Qt::NoButton);
 }

@@ -20,6 +20,10 @@ void EnsureApplication();
 // its initialisation ended it.
 bool Show(Window& window);
 
+// The innermost window running modally (a screen opened by a click, say),
+// or null.
+Window* ModalWindow();
+
 // Mouse input at client points, each going through the window's hit test as
 // a real pointer would. Moves may hold the left button (drags).
 void MouseMove(Window& window, POINT client, bool leftDown = false);

@@ -2,7 +2,6 @@
 // picture and ends on Esc with IDCANCEL, storing nothing.
 #include <gtest/gtest.h>
 
-#include "app/backlight/DialogBkLightSettings.h"
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
 #include "app/firmware/DialogFirmwareUpdate.h"
@@ -39,7 +38,6 @@ TEST(PlaceholderScreens, EndOnEscapeOrEnterWithCancel) {
   EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_ESCAPE);
   EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_RETURN);
   EndsOnEscape<VellDialogTrigger>(theApp.m_hbmTrigger, VK_ESCAPE);
-  EndsOnEscape<CVellDialogBkLightSettings>(theApp.m_hbmBkLight, VK_ESCAPE);
   EndsOnEscape<CVellDialogFirmwareUpdate>(theApp.m_hbmFirmware, VK_ESCAPE);
   theApp.ReleaseSkins();
   theAppData.m_fScale = 0.0f;
