@@ -34,6 +34,7 @@ void Add(std::vector<PictureSet>& out, std::string name, PictureIds ids, std::fu
 }  // namespace
 
 TextLabel LabelOf(const SkinItem& item) { return {item.m_rect, {item.m_crText, item.m_crTextSelected}}; }
+TextLabel LabelOf(const MainFixedItem& item) { return {item.rect, {item.text, item.textSelected}}; }
 
 Sheet ProgressSheet() {
   // The dialog's own records: its close box, Cancel button and labels.

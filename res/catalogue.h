@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/core/skin_item.h"
+#include "app/main/MainWindowTables.h"
 #include "res/sheet.h"
 
 namespace res {
@@ -35,8 +36,9 @@ QImage DrawIcon(int size);
 // Screens drawn so far.
 Sheet ProgressSheet();
 
-// A label record as the contrast check sees it: its rectangle and both colours.
+// A label as the contrast check sees it: its rectangle and both colours.
 TextLabel LabelOf(const SkinItem& item);
+TextLabel LabelOf(const MainFixedItem& item);
 
 // Colour keys of the screens.
 constexpr COLORREF kKeyBlue = RGB(0, 0, 255);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/backlight/BkLightTables.h"
+#include "app/backlight/KeyLightScreen.h"
 #include "app/core/language.h"
 #include "app/core/progress_layout.h"
 #include "app/core/skin_dialog.h"
@@ -32,6 +34,18 @@ Records ProgressRecords(int) {
   return items;
 }
 
+Records BkLightRecords(int) {
+  Records items(BKLIGHT_ITEM_COUNT);
+  WriteKeyLightRecords(items, BkLightFixedItems());
+  return items;
+}
+
+Records MultiSelectRecords(int) {
+  Records items(MULTISELECT_ITEM_COUNT);
+  WriteKeyLightRecords(items, MultiSelectFixedItems());
+  return items;
+}
+
 struct Screen {
   const char* name;
   // How the screen's labels take the scale (its SkinStyle's labelScale).
@@ -46,6 +60,8 @@ struct Screen {
 const Screen kScreens[] = {
     {"main window", CSkinDialog::LabelScale::PlusOne, MainWindowRecords},
     {"progress", CSkinDialog::LabelScale::Keep, ProgressRecords},
+    {"backlight settings", CSkinDialog::LabelScale::Truncate, BkLightRecords},
+    {"key selection", CSkinDialog::LabelScale::Truncate, MultiSelectRecords},
 };
 
 const char* const kLanguages[] = {LANG_KOREAN, LANG_CHINESE, LANG_ENGLISH};
