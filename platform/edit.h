@@ -22,6 +22,7 @@ constexpr UINT ES_AUTOHSCROLL = 0x0080;  // multi-line: no word wrap
 constexpr UINT ES_READONLY = 0x0800;
 constexpr UINT ES_WANTRETURN = 0x1000;   // multi-line: Enter is text, not OK
 constexpr UINT ES_NUMBER = 0x2000;       // digits only
+constexpr UINT ES_NOTABSTOP = 0x4000;    // Tab passes it by (focus by click only)
 
 class Edit {
  public:
@@ -42,6 +43,9 @@ class Edit {
   void SetReadOnly(bool readOnly);
   void Show(bool visible);
   bool IsVisible() const;
+  // A disabled control shows its text but takes no input or focus.
+  void EnableWindow(bool enable);
+  bool IsWindowEnabled() const;
 
   // Lines are separated by "\r\n" both ways.
   void SetText(const std::u16string& text);

@@ -8,19 +8,20 @@
 #include "app/backlight/BkLightTables.h"
 #include "app/core/progress_layout.h"
 #include "app/core/skin_ids.h"
+#include "app/firmware/FirmwareUpdateLayout.h"
 #include "app/main/MainWindowTables.h"
 #include "res/backlight_sheet.h"
+#include "res/keymap_sheet.h"
 #include "res/main_sheet.h"
+#include "res/trigger_sheet.h"
 
 namespace res {
 namespace {
 
-constexpr SIZE kKeyMapSize{630, 400};
 constexpr SIZE kFirmwareSize{385, 220};
 constexpr SIZE kVirtualSize{1250, 500};
 constexpr SIZE kTriggerSize{1250, 470};
 constexpr SIZE kTrack82Size{850, 470};
-constexpr SIZE kTriggerSetSize{385, 230};
 constexpr SIZE kProgressSize{385, 220};
 
 std::function<Sheet()> Plain(SIZE size, COLORREF key, std::u16string title) {
@@ -29,6 +30,21 @@ std::function<Sheet()> Plain(SIZE size, COLORREF key, std::u16string title) {
 
 void Add(std::vector<PictureSet>& out, std::string name, PictureIds ids, std::function<Sheet()> sheet) {
   out.push_back({std::move(name), ids, std::move(sheet)});
+}
+
+// A small dialog's sheet from its records: its close box, its buttons (the
+// program writes their labels) and the labels' places.
+Sheet DialogSheet(SIZE size, const std::vector<SkinItem>& items, int closeId) {
+  Sheet s;
+  s.size = size;
+  s.key = kKeyBlue;
+  for (const SkinItem& item : items) {
+    if (item.m_nId <= 0) continue;
+    if (item.m_bLabel) s.labels.push_back(LabelOf(item));
+    const Kind kind = item.m_bLabel ? Kind::Label : item.m_nId == closeId ? Kind::CloseBox : Kind::Button;
+    s.items.push_back({item.m_rect, kind, u""});
+  }
+  return s;
 }
 
 }  // namespace
@@ -40,22 +56,24 @@ Sheet ProgressSheet() {
   // The dialog's own records: its close box, Cancel button and labels.
   std::vector<SkinItem> items(PROGRESS_ITEM_COUNT);
   FillProgressItems(items.data(), static_cast<int>(items.size()));
-  Sheet s;
-  s.size = kProgressSize;
-  s.key = kKeyBlue;
-  for (const SkinItem& item : items) {
-    if (item.m_nId <= 0) continue;
-    if (item.m_bLabel) s.labels.push_back(LabelOf(item));
-    const Kind kind = item.m_bLabel                        ? Kind::Label
-                      : item.m_nId == PROGRESS_ITEM_CLOSE ? Kind::CloseBox
-                                                           : Kind::Button;
-    s.items.push_back({item.m_rect, kind, u""});
-  }
+  Sheet s = DialogSheet(kProgressSize, items, PROGRESS_ITEM_CLOSE);
   // The bar grows from its origin by at most 340 pixels.
   s.items.push_back({{PROGRESS_BAR_ORIGIN.x, PROGRESS_BAR_ORIGIN.y, PROGRESS_BAR_ORIGIN.x + 340,
                       PROGRESS_BAR_ORIGIN.y + PROGRESS_BAR_HEIGHT},
                      Kind::Bar,
                      u""});
+  return s;
+}
+
+Sheet FirmwareSheet() {
+  // The screen's own records, panels under its two edits and the strip,
+  // full in the bar picture (the third).
+  std::vector<SkinItem> items(FIRMWARE_ITEM_COUNT);
+  FillFirmwareItems(items.data(), static_cast<int>(items.size()));
+  Sheet s = DialogSheet(kFirmwareSize, items, FIRMWARE_ITEM_CLOSE);
+  s.items.push_back({FIRMWARE_EDIT_VERSION_RECT, Kind::Panel, u""});
+  s.items.push_back({FIRMWARE_EDIT_FILE_RECT, Kind::Panel, u""});
+  s.items.push_back({FIRMWARE_STRIP_RECT, Kind::Bar, u""});
   return s;
 }
 
@@ -69,12 +87,14 @@ std::vector<PictureSet> Catalogue() {
     Add(out, "main " + std::to_string(type), {ids[0], ids[1], ids[2]},
         [type] { return MainSheet(type); });
   }
-  // Key settings, pages 1 to 7.
+  // Key settings, pages 1 to 7, drawn from the screen's item table.
+  const auto keyMapIds = SkinPictureIds::ForDeviceType(1).keyMapPage;
   for (int p = 0; p < 7; ++p) {
-    Add(out, "key settings page " + std::to_string(p + 1), {107 + 3 * p, 108 + 3 * p, 109 + 3 * p},
-        Plain(kKeyMapSize, kKeyBlue, u""));
+    const auto& ids = keyMapIds[static_cast<std::size_t>(p)];
+    Add(out, "key settings page " + std::to_string(p + 1), {ids[0], ids[1], ids[2]},
+        [p] { return KeyMapSheet(p + 1); });
   }
-  Add(out, "firmware", {128, 129, 130}, Plain(kFirmwareSize, kKeyBlue, u""));
+  Add(out, "firmware", {128, 129, 130}, FirmwareSheet);
   // Backlight settings and key selection, by device type group.
   struct Light {
     const char* group;
@@ -96,31 +116,30 @@ std::vector<PictureSet> Catalogue() {
     Add(out, std::string("key selection ") + l.group, {l.multi, l.multi_highlight, l.multi_third},
         drawn ? std::function<Sheet()>(MultiSelectSheet) : Plain(MULTISELECT_PICTURE_SIZE, kKeyNearBlue, u""));
   }
-  Add(out, "scroll bar", {138, -1, -1}, [] {
-    Sheet s = PlaceholderSheet({24, 200}, kKeyBlue, u"");
-    s.corner = 0;
-    return s;
-  });
+  Add(out, "scroll bar", {SkinPictureIds::ForDeviceType(1).scrollBar, -1, -1}, ScrollBarSheet);
   Add(out, "progress", {139, 140, 141}, ProgressSheet);
   Add(out, "virtual keyboard", {244, 245, 243}, Plain(kVirtualSize, kKeyBlue, u""));
   // Trigger screen and travel monitor, by layout family.
   struct Family {
     const char* family;
+    LayoutFamily layout;
     int trigger, highlight, trigger_third, track, track_hover, track_selected;
   };
   constexpr Family kFamilies[] = {
-      {"82", 289, 290, 288, 292, 293, 291},  {"108", 301, 302, 300, 304, 305, 303},
-      {"87", 295, 296, 294, 298, 299, 297},  {"68", 283, 284, 282, 286, 287, 285},
-      {"99", 274, 275, 273, 280, 281, 279},
+      {"82", LayoutFamily::Keys82, 289, 290, 288, 292, 293, 291},
+      {"108", LayoutFamily::Keys108, 301, 302, 300, 304, 305, 303},
+      {"87", LayoutFamily::Keys87, 295, 296, 294, 298, 299, 297},
+      {"68", LayoutFamily::Keys68, 283, 284, 282, 286, 287, 285},
+      {"99", LayoutFamily::Keys99, 274, 275, 273, 280, 281, 279},
   };
   for (const Family& f : kFamilies) {
     Add(out, std::string("trigger ") + f.family, {f.trigger, f.highlight, f.trigger_third},
-        Plain(kTriggerSize, kKeyNearBlue, u""));
+        [layout = f.layout] { return TriggerSheet(layout); });
     SIZE track = std::string(f.family) == "82" ? kTrack82Size : kTriggerSize;
     Add(out, std::string("travel monitor ") + f.family, {f.track, f.track_hover, f.track_selected},
         Plain(track, kKeyNearBlue, u""));
   }
-  Add(out, "trigger value editor", {277, 278, 276}, Plain(kTriggerSetSize, kKeyBlue, u""));
+  Add(out, "trigger value editor", {277, 278, 276}, TriggerSetSheet);
   return out;
 }
 

@@ -35,6 +35,7 @@ QImage DrawIcon(int size);
 
 // Screens drawn so far.
 Sheet ProgressSheet();
+Sheet FirmwareSheet();
 
 // A label as the contrast check sees it: its rectangle and both colours.
 TextLabel LabelOf(const SkinItem& item);

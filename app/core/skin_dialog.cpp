@@ -45,6 +45,7 @@ int CSkinDialog::ItemAt(POINT client) const {
     const SkinItem& item = m_skinItems[i];
     if (item.m_nId <= 0) continue;
     if (item.m_bLabel && !m_style.labelsClickable) continue;
+    if (!IsClickable(item, static_cast<int>(i))) continue;
     if (PtInRect(item.m_rect, client)) return static_cast<int>(i);
   }
   return -1;
@@ -78,7 +79,7 @@ int CSkinDialog::LabelFont(const std::u16string& text, int fontSize, const RECT&
 void CSkinDialog::ScaleItems() {
   const double s = Scale();
   for (SkinItem& item : m_skinItems) {
-    if (item.m_bLabel) {
+    if (item.m_bLabel || (m_style.rowCaptions && item.m_bListRow)) {
       if (m_style.labelScale == LabelScale::Keep) continue;
       item.m_nFontSize = ScaledLabelFont(item.m_nFontSize, s, m_style.labelScale);
       item.m_rect = platform::ScaleRect(item.m_rect, s);
@@ -105,6 +106,11 @@ COLORREF CSkinDialog::LabelColour(const SkinItem& item) const {
 
 UINT CSkinDialog::LabelFormat(const SkinItem& item) const { return static_cast<UINT>(item.m_nFormat); }
 
+bool CSkinDialog::HasCaption(const SkinItem& item) const {
+  if (m_style.hideInvisibleLabels && !item.m_bVisible) return false;
+  return item.m_bLabel || (m_style.rowCaptions && item.m_bListRow);
+}
+
 void CSkinDialog::DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect) const {
   const std::u16string& text = SkinText(item.m_mapCaption, theAppData.m_strLanguage);
   const UINT format = LabelFormat(item);
@@ -125,7 +131,7 @@ void CSkinDialog::OnPaint(platform::Painter& painter) {
     for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
       const SkinItem& item = m_skinItems[i];
       const int index = static_cast<int>(i);
-      if (item.m_nId <= 0) continue;
+      if (item.m_nId <= 0 || !IsShown(item, index)) continue;
       const RECT area = platform::DesignArea(item.m_rect, s);
       // A selected item never shows the hover picture.
       if (ShowsSelected(item, index)) {
@@ -133,7 +139,7 @@ void CSkinDialog::OnPaint(platform::Painter& painter) {
       } else if (ShowsHover(item, index)) {
         if (m_pHover) memory.CopyArea(*m_pHover, area);
       }
-      if (labelsInPicture && item.m_bLabel) {
+      if (labelsInPicture && HasCaption(item)) {
         // Labels kept at design size lie in the picture's own pixels.
         DrawLabel(memory, item, m_style.labelScale == LabelScale::Keep ? item.m_rect : area);
       }
@@ -148,8 +154,9 @@ void CSkinDialog::OnPaint(platform::Painter& painter) {
   for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
     const SkinItem& item = m_skinItems[i];
     const int index = static_cast<int>(i);
+    if (item.m_nId > 0 && !IsShown(item, index)) continue;
     DrawItemOverStretch(painter, item, index);
-    if (!labelsInPicture && item.m_nId > 0 && item.m_bLabel) DrawLabel(painter, item, item.m_rect);
+    if (!labelsInPicture && item.m_nId > 0 && HasCaption(item)) DrawLabel(painter, item, item.m_rect);
   }
 }
 
@@ -160,8 +167,9 @@ int CSkinDialog::OnNcHitTest(POINT screen) {
   bool any = false;
   // Every record is visited: overlapping items can all be hovered, and only
   // items whose state changes are repainted.
-  for (SkinItem& item : m_skinItems) {
-    if (item.m_nId <= 0 || item.m_bLabel) continue;
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    SkinItem& item = m_skinItems[i];
+    if (item.m_nId <= 0 || item.m_bLabel || !IsShown(item, static_cast<int>(i))) continue;
     if (PtInRect(item.m_rect, pt)) {
       any = true;
       if (!item.m_bHover) {

@@ -1,5 +1,7 @@
 // The program on a simulated keyboard, for trying it without one.
 // Usage: korvane-demo [device type]   (default 1)
+// Sample firmware images for the keyboard's model are written beside it,
+// into demo-firmware/.
 #include <cstdio>
 
 #include "app/main/VellDlg.h"
@@ -18,5 +20,6 @@ int main(int argc, char** argv) {
   platform::Application application(argc, argv);
   platform::InstallDesktopServices();
   DemoKeyboard keyboard(deviceType);
+  WriteDemoFirmwareImages(platform::ProgramDir() + DEMO_FIRMWARE_FOLDER, *keyboard.Keyboard());
   return RunKorvane();
 }

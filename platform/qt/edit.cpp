@@ -136,6 +136,7 @@ bool Edit::Create(Window& parent, UINT style, const RECT& rect) {
   }
   d_->widget = w;
   w->setAutoFillBackground(true);
+  if (style & ES_NOTABSTOP) w->setFocusPolicy(Qt::ClickFocus);
   w->installEventFilter(d_.get());
   w->setGeometry(ToQRect(rect));
   w->show();
@@ -181,6 +182,12 @@ void Edit::Show(bool visible) {
 }
 
 bool Edit::IsVisible() const { return d_->alive() && d_->widget->isVisible(); }
+
+void Edit::EnableWindow(bool enable) {
+  if (d_->alive()) d_->widget->setEnabled(enable);
+}
+
+bool Edit::IsWindowEnabled() const { return d_->alive() && d_->widget->isEnabled(); }
 
 void Edit::SetText(const std::u16string& text) {
   if (!d_->alive()) return;

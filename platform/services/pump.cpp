@@ -14,6 +14,10 @@ PumpResult PumpMessagesFor(std::uint32_t ms, PumpUntil until) {
     PumpStep step = services.PumpPending();
     result.doubleClick = result.doubleClick || step.doubleClick;
     result.buttonUp = result.buttonUp || step.buttonUp;
+    if (step.quitting) {
+      result.quit = true;
+      break;
+    }
     if (until == PumpUntil::DoubleClick && step.doubleClick) break;
     if (until == PumpUntil::ButtonUp && step.buttonUp) break;
     // Idle a little every round: the CPU stays free and a fake clock moves.

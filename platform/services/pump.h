@@ -16,11 +16,13 @@ enum class PumpUntil {
 struct PumpResult {
   bool doubleClick = false;  // a left double click was dispatched meanwhile
   bool buttonUp = false;     // a left button release was dispatched meanwhile
+  bool quit = false;         // the program began to end: the wait stopped at once
 };
 
 // Dispatches pending messages of the UI thread while no more than ms
 // milliseconds have passed on the platform clock (or until the stop
-// condition), idling a millisecond between rounds.
+// condition), idling a millisecond between rounds. It stops at once when the
+// program begins to end, so that a handler's wait never holds up the quit.
 PumpResult PumpMessagesFor(std::uint32_t ms, PumpUntil until = PumpUntil::TimeOut);
 
 }  // namespace platform

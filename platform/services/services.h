@@ -75,6 +75,7 @@ struct PumpStep {
   bool dispatched = false;   // anything at all was pending
   bool doubleClick = false;  // a left double click was dispatched
   bool buttonUp = false;     // a left button release was dispatched
+  bool quitting = false;     // the program is ending (QuitAll): waits stop
 };
 
 class Services {

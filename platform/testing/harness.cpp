@@ -153,6 +153,13 @@ Picture Grab(Window& window) {
   return PictureFromImage(w->backing().copy());
 }
 
+Picture Peek(Window& window) {
+  WindowWidget* w = WidgetOf(window);
+  if (!w) return Picture();
+  if (w->backing().size() != w->size()) w->RenderBacking(QRegion(w->rect()));
+  return PictureFromImage(w->backing().copy());
+}
+
 bool ShapeContains(Window& window, POINT client) {
   WindowWidget* w = WidgetOf(window);
   if (!w) return false;

@@ -115,6 +115,25 @@ class KeyedHost : public platform::Window {
   void OnPaint(platform::Painter& p) override { p.FillRect({0, 0, 300, 200}, RGB(0, 0, 255)); }
 };
 
+// Tab goes round the edits with a tab stop and passes the one without.
+TEST_F(EditTest, TabCyclesTheEditsThatHaveATabStop) {
+  Host host;
+  ASSERT_TRUE(t::Show(host));
+  platform::Edit panel, first, second;
+  ASSERT_TRUE(panel.Create(host, platform::ES_MULTILINE | platform::ES_READONLY | platform::ES_NOTABSTOP,
+                           {5, 5, 80, 60}));
+  ASSERT_TRUE(first.Create(host, platform::ES_READONLY | platform::ES_CENTER, {100, 5, 150, 25}));
+  ASSERT_TRUE(second.Create(host, platform::ES_READONLY | platform::ES_CENTER, {100, 35, 150, 55}));
+  first.SetFocus();
+  ASSERT_TRUE(t::PumpUntil([&] { return first.HasFocus(); }, 1000));
+  const platform::Edit* order[] = {&second, &first, &second};
+  for (const platform::Edit* next : order) {
+    t::Key(host, VK_TAB);
+    EXPECT_TRUE(t::PumpUntil([&] { return next->HasFocus(); }, 1000));
+    EXPECT_FALSE(panel.HasFocus());
+  }
+}
+
 TEST(EditShape, EditsBelongToAKeyedWindowsShape) {
   t::EnsureApplication();
   KeyedHost host;

@@ -273,4 +273,17 @@ TEST_F(QtServicesTest, PumpDispatchesPendingEventsAndSeesTheDoubleClick) {
   EXPECT_FALSE(r.doubleClick);
 }
 
+// A handler's wait ends as soon as the program begins to end, and says so.
+TEST_F(QtServicesTest, PumpStopsAtOnceWhenTheProgramQuits) {
+  platform::FakeClock clock;
+  platform::ScopedClock useClock(clock);
+  platform::QuitAll();
+  const platform::PumpResult r = platform::PumpMessagesFor(100, platform::PumpUntil::DoubleClick);
+  platform::ResetQuit();
+  EXPECT_TRUE(r.quit);
+  EXPECT_FALSE(r.doubleClick);
+  EXPECT_EQ(clock.SleepCount(), 0u);
+  EXPECT_FALSE(platform::PumpMessagesFor(2).quit);
+}
+
 }  // namespace

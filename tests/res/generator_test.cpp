@@ -10,6 +10,7 @@
 #include "res/catalogue.h"
 
 #include "res/sheet.h"
+#include "res/trigger_sheet.h"
 
 namespace {
 
@@ -107,6 +108,25 @@ TEST_F(GeneratorTest, EveryPictureSetFollowsTheRules) {
   // 24 main sets, 7 pages, firmware, 18 light sets, scroll bar, progress,
   // virtual keyboard, 10 family sets, trigger editor.
   EXPECT_EQ(ids.size(), 24u * 3 + 21 + 3 + 18 * 3 + 1 + 3 + 3 + 10 * 3 + 3);
+}
+
+TEST_F(GeneratorTest, TriggerPicturesShowTheirItems) {
+  const res::Sheet screen = res::TriggerSheet(LayoutFamily::Keys82);
+  const res::Pictures pics = res::DrawSheet(screen);
+  CheckRules(screen, pics, "trigger 82");
+  // The info panel's dark ground, left of key 15; keys and buttons light up.
+  EXPECT_EQ(pics.background.pixel(65, 190) & 0xFFFFFFu, Rgb(RGB(28, 28, 28)) & 0xFFFFFFu);
+  EXPECT_NE(pics.hover.pixel(300, 265), pics.background.pixel(300, 265));  // key 49
+  EXPECT_NE(pics.hover.pixel(60, 100), pics.background.pixel(60, 100));    // Track
+
+  const res::Sheet editor = res::TriggerSetSheet();
+  const res::Pictures set = res::DrawSheet(editor);
+  CheckRules(editor, set, "trigger value editor");
+  // The edits' grounds; the bar column full in the selected picture only.
+  EXPECT_EQ(set.background.pixel(320, 95) & 0xFFFFFFu, Rgb(RGB(30, 30, 30)) & 0xFFFFFFu);
+  EXPECT_NE(set.selected.pixel(190, 140), set.background.pixel(190, 140));
+  EXPECT_EQ(set.hover.pixel(190, 140), set.background.pixel(190, 140));
+  EXPECT_NE(set.hover.pixel(300, 80), set.background.pixel(300, 80));  // a step button
 }
 
 TEST_F(GeneratorTest, KeysAreKeycapsWithTheirNames) {

@@ -313,6 +313,7 @@ PumpStep QtServices::PumpPending() {
   step.dispatched = watcher.events > 0;
   step.doubleClick = watcher.doubleClick;
   step.buttonUp = watcher.buttonUp;
+  step.quitting = IsQuitting();
   return step;
 }
 

@@ -1,0 +1,65 @@
+#include "res/trigger_sheet.h"
+
+#include <string>
+
+#include "app/main/KeyLayouts.h"
+#include "app/trigger/TriggerTables.h"
+
+namespace res {
+namespace {
+
+// The captions of the editor's step buttons, which the program leaves bare.
+std::u16string StepSymbol(int id) {
+  switch (id) {
+    case TRIGGER_SET_UPPER_DOWN:
+    case TRIGGER_SET_LOWER_DOWN:
+    case TRIGGER_SET_THRESHOLD_DOWN: return u"-";
+    case TRIGGER_SET_UPPER_UP:
+    case TRIGGER_SET_LOWER_UP:
+    case TRIGGER_SET_THRESHOLD_UP: return u"+";
+    default: return u"";
+  }
+}
+
+Kind KindOf(const MainFixedItem& item, int closeId) {
+  if (item.label) return Kind::Label;
+  return item.id == closeId ? Kind::CloseBox : Kind::Button;
+}
+
+}  // namespace
+
+Sheet TriggerSheet(LayoutFamily family) {
+  Sheet s;
+  s.size = TRIGGER_PICTURE_SIZE;
+  s.key = TRIGGER_COLOR_KEY;
+  s.fills.push_back({TRIGGER_INFO_PANEL, TRIGGER_INFO_GROUND});
+  // Keys first: where the Track button lies over the first keys, the button
+  // shows whole, as it is the one a click there reaches.
+  if (const KeyLayout* keys = KeyLayoutOfFamily(family)) {
+    const auto rects = TriggerKeyRects(family);
+    for (const KeyLayoutKey& key : keys->keys) {
+      const auto k = static_cast<std::size_t>(key.keyIndex - 1);
+      if (k < rects.size()) s.items.push_back({rects[k], Kind::Key, std::u16string(key.name)});
+    }
+  }
+  for (const MainFixedItem& item : TriggerFixedItems()) {
+    s.items.push_back({item.rect, KindOf(item, TRIGGER_ITEM_CLOSE), u""});
+  }
+  return s;
+}
+
+Sheet TriggerSetSheet() {
+  Sheet s;
+  s.size = TRIGGER_SET_PICTURE_SIZE;
+  s.key = TRIGGER_SET_COLOR_KEY;
+  for (int e = 0; e < TRIGGER_SET_EDIT_COUNT; ++e) {
+    s.fills.push_back({TriggerSetEditDesignRect(static_cast<TriggerSetEdit>(e)), TRIGGER_SET_EDIT_GROUND});
+  }
+  for (const MainFixedItem& item : TriggerSetItems(true)) {
+    s.items.push_back({item.rect, KindOf(item, TRIGGER_SET_CLOSE), StepSymbol(item.id)});
+  }
+  s.items.push_back({TRIGGER_SET_BAR_COLUMN, Kind::Bar, u""});
+  return s;
+}
+
+}  // namespace res
