@@ -11,9 +11,12 @@
 #include "app/core/language.h"
 #include "app/core/progress_layout.h"
 #include "app/core/skin_dialog.h"
+#include "app/firmware/FirmwareUpdateLayout.h"
+#include "app/keymap/KeyMapLayout.h"
 #include "app/main/KeyLayouts.h"
 #include "app/main/MainWindowLayout.h"
 #include "app/main/MainWindowTables.h"
+#include "app/trigger/TriggerTables.h"
 #include "platform/core/codepage.h"
 #include "platform/fonts.h"
 #include "platform/testing/harness.h"
@@ -46,6 +49,34 @@ Records MultiSelectRecords(int) {
   return items;
 }
 
+Records KeyMapRecords(int deviceType) {
+  Records items(KEYMAP_ITEM_COUNT);
+  FillKeyMapItems(items.data(), static_cast<int>(items.size()), deviceType);
+  return items;
+}
+
+// The trigger screen's keys carry no caption; its fixed records do.
+Records TriggerRecords(int) {
+  const auto fixed = TriggerFixedItems();
+  Records items(fixed.size());
+  for (std::size_t i = 0; i < fixed.size(); ++i) FillFixedItem(items[i], fixed[i]);
+  return items;
+}
+
+// The Korean layout holds every record of the other languages and two more.
+Records TriggerSetRecords(int) {
+  const std::vector<MainFixedItem> fixed = TriggerSetItems(true);
+  Records items(fixed.size());
+  for (std::size_t i = 0; i < fixed.size(); ++i) FillFixedItem(items[i], fixed[i]);
+  return items;
+}
+
+Records FirmwareRecords(int) {
+  Records items(FIRMWARE_ITEM_COUNT);
+  FillFirmwareItems(items.data(), static_cast<int>(items.size()));
+  return items;
+}
+
 struct Screen {
   const char* name;
   // How the screen's labels take the scale (its SkinStyle's labelScale).
@@ -62,6 +93,10 @@ const Screen kScreens[] = {
     {"progress", CSkinDialog::LabelScale::Keep, ProgressRecords},
     {"backlight settings", CSkinDialog::LabelScale::Truncate, BkLightRecords},
     {"key selection", CSkinDialog::LabelScale::Truncate, MultiSelectRecords},
+    {"key settings", CSkinDialog::LabelScale::Truncate, KeyMapRecords},
+    {"trigger", CSkinDialog::LabelScale::Truncate, TriggerRecords},
+    {"trigger value editor", CSkinDialog::LabelScale::Truncate, TriggerSetRecords},
+    {"firmware update", CSkinDialog::LabelScale::Truncate, FirmwareRecords},
 };
 
 const char* const kLanguages[] = {LANG_KOREAN, LANG_CHINESE, LANG_ENGLISH};
