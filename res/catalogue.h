@@ -35,6 +35,8 @@ QImage DrawIcon(int size);
 
 // Screens drawn so far.
 Sheet ProgressSheet();
+constexpr SIZE kVirtualKeyboardSize{1250, 500};
+Sheet VirtualSheet();
 Sheet FirmwareSheet();
 
 // A label as the contrast check sees it: its rectangle and both colours.
