@@ -13,6 +13,7 @@
 #include "app/core/skin_dialog.h"
 #include "app/firmware/FirmwareUpdateLayout.h"
 #include "app/keymap/KeyMapLayout.h"
+#include "app/keymap/VirtualKeyboardLayout.h"
 #include "app/main/KeyLayouts.h"
 #include "app/main/MainWindowLayout.h"
 #include "app/main/MainWindowTables.h"
@@ -71,6 +72,12 @@ Records TriggerSetRecords(int) {
   return items;
 }
 
+Records VirtualKeyboardRecords(int) {
+  Records items(VIRTUAL_ITEM_COUNT);
+  FillVirtualKeyboardItems(items.data(), static_cast<int>(items.size()));
+  return items;
+}
+
 Records FirmwareRecords(int) {
   Records items(FIRMWARE_ITEM_COUNT);
   FillFirmwareItems(items.data(), static_cast<int>(items.size()));
@@ -94,6 +101,7 @@ const Screen kScreens[] = {
     {"backlight settings", CSkinDialog::LabelScale::Truncate, BkLightRecords},
     {"key selection", CSkinDialog::LabelScale::Truncate, MultiSelectRecords},
     {"key settings", CSkinDialog::LabelScale::Truncate, KeyMapRecords},
+    {"virtual keyboard", CSkinDialog::LabelScale::Truncate, VirtualKeyboardRecords},
     {"trigger", CSkinDialog::LabelScale::Truncate, TriggerRecords},
     {"trigger value editor", CSkinDialog::LabelScale::Truncate, TriggerSetRecords},
     {"firmware update", CSkinDialog::LabelScale::Truncate, FirmwareRecords},
