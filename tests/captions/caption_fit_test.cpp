@@ -3,6 +3,7 @@
 // (its record's font, or the largest smaller one that fits).
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,15 +27,24 @@ namespace {
 
 using Records = std::vector<SkinItem>;
 
-Records MainWindowRecords(int deviceType) {
-  Records items(MAIN_ITEM_COUNT);
-  BuildMainLayout(items, deviceType);
+// A screen whose layout function fills its whole record array.
+template <int Count, void (*Fill)(SkinItem*, int)>
+Records Filled(int) {
+  Records items(Count);
+  Fill(items.data(), Count);
   return items;
 }
 
-Records ProgressRecords(int) {
-  Records items(PROGRESS_ITEM_COUNT);
-  FillProgressItems(items.data(), static_cast<int>(items.size()));
+// A screen laid out from fixed items, one record each.
+Records FromFixed(std::span<const MainFixedItem> fixed) {
+  Records items(fixed.size());
+  for (std::size_t i = 0; i < fixed.size(); ++i) FillFixedItem(items[i], fixed[i]);
+  return items;
+}
+
+Records MainWindowRecords(int deviceType) {
+  Records items(MAIN_ITEM_COUNT);
+  BuildMainLayout(items, deviceType);
   return items;
 }
 
@@ -57,32 +67,10 @@ Records KeyMapRecords(int deviceType) {
 }
 
 // The trigger screen's keys carry no caption; its fixed records do.
-Records TriggerRecords(int) {
-  const auto fixed = TriggerFixedItems();
-  Records items(fixed.size());
-  for (std::size_t i = 0; i < fixed.size(); ++i) FillFixedItem(items[i], fixed[i]);
-  return items;
-}
+Records TriggerRecords(int) { return FromFixed(TriggerFixedItems()); }
 
 // The Korean layout holds every record of the other languages and two more.
-Records TriggerSetRecords(int) {
-  const std::vector<MainFixedItem> fixed = TriggerSetItems(true);
-  Records items(fixed.size());
-  for (std::size_t i = 0; i < fixed.size(); ++i) FillFixedItem(items[i], fixed[i]);
-  return items;
-}
-
-Records VirtualKeyboardRecords(int) {
-  Records items(VIRTUAL_ITEM_COUNT);
-  FillVirtualKeyboardItems(items.data(), static_cast<int>(items.size()));
-  return items;
-}
-
-Records FirmwareRecords(int) {
-  Records items(FIRMWARE_ITEM_COUNT);
-  FillFirmwareItems(items.data(), static_cast<int>(items.size()));
-  return items;
-}
+Records TriggerSetRecords(int) { return FromFixed(TriggerSetItems(true)); }
 
 struct Screen {
   const char* name;
@@ -97,14 +85,14 @@ struct Screen {
 // every language for every device type.
 const Screen kScreens[] = {
     {"main window", CSkinDialog::LabelScale::PlusOne, MainWindowRecords},
-    {"progress", CSkinDialog::LabelScale::Keep, ProgressRecords},
+    {"progress", CSkinDialog::LabelScale::Keep, Filled<PROGRESS_ITEM_COUNT, FillProgressItems>},
     {"backlight settings", CSkinDialog::LabelScale::Truncate, BkLightRecords},
     {"key selection", CSkinDialog::LabelScale::Truncate, MultiSelectRecords},
     {"key settings", CSkinDialog::LabelScale::Truncate, KeyMapRecords},
-    {"virtual keyboard", CSkinDialog::LabelScale::Truncate, VirtualKeyboardRecords},
+    {"virtual keyboard", CSkinDialog::LabelScale::Truncate, Filled<VIRTUAL_ITEM_COUNT, FillVirtualKeyboardItems>},
     {"trigger", CSkinDialog::LabelScale::Truncate, TriggerRecords},
     {"trigger value editor", CSkinDialog::LabelScale::Truncate, TriggerSetRecords},
-    {"firmware update", CSkinDialog::LabelScale::Truncate, FirmwareRecords},
+    {"firmware update", CSkinDialog::LabelScale::Truncate, Filled<FIRMWARE_ITEM_COUNT, FillFirmwareItems>},
 };
 
 const char* const kLanguages[] = {LANG_KOREAN, LANG_CHINESE, LANG_ENGLISH};
