@@ -4,13 +4,12 @@
 #include <iterator>
 
 #include "app/core/language.h"
+#include "app/core/messages.h"
 #include "app/firmware/FirmwareWriter.h"
 #include "platform/core/codepage.h"
 #include "platform/services/dialogs.h"
 
 namespace {
-
-constexpr char16_t kNoModelCaption[] = u"Korvane";
 
 // Device types with a firmware model; every other type has none.
 constexpr FirmwareModel kModels[] = {
@@ -164,7 +163,7 @@ bool ModelMatches(std::u16string_view title, int deviceType) {
 
 CheckMessage ModelMismatchMessage(ModelCheck when, int deviceType, std::string_view language) {
   const FirmwareModel* row = FirmwareModelOf(deviceType);
-  CheckMessage m{u"", row ? row->name : kNoModelCaption, MB_OK | MB_ICONEXCLAMATION};
+  CheckMessage m{u"", row ? row->name : MESSAGE_CAPTION, MB_OK | MB_ICONEXCLAMATION};
   const bool chinese = TextLanguageOf(language) == TextLanguage::Chinese;
   if (when == ModelCheck::Update) {
     m.text = kUpdateMismatch;

@@ -5,6 +5,7 @@
 #include "app/core/app_data.h"
 #include "app/core/dialog_progress.h"
 #include "app/core/language.h"
+#include "app/core/messages.h"
 #include "app/core/vell_app.h"
 #include "app/main/KeyLayouts.h"
 #include "app/main/MainWindowLayout.h"
@@ -272,7 +273,7 @@ void VellDialogTrigger::OnRead() {
     m_keyTrigger = theAppData.m_keyTrigger;
     Say(TRIGGER_TEXT_DONE);
   } else if (result == IDCANCEL) {
-    Say(TRIGGER_TEXT_FAILED);
+    Say(MESSAGE_FAILED);
   }
   Invalidate();
 }
@@ -284,7 +285,7 @@ void VellDialogTrigger::OnWrite() {
   if (result == IDOK) {
     Say(TRIGGER_TEXT_DONE);
   } else if (result == IDCANCEL) {
-    Say(TRIGGER_TEXT_FAILED);
+    Say(MESSAGE_FAILED);
   }
   Invalidate();
 }
