@@ -14,7 +14,7 @@
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/ScreenTestBase.h"
 
 namespace keymaptest {
 
@@ -40,14 +40,11 @@ class TestKeyMap : public CVellDialogKeyMapSettings {
   }
 };
 
-class KeyMapTest : public apptest::AppDataTest {
+class KeyMapTest : public apptest::ScreenTestBase {
  protected:
   static constexpr int kKey = 5;
 
-  KeyMapTest() : services_scope_(services) {
-    t::EnsureApplication();
-    services.SetPassThrough(&platform::DesktopServices());
-    theApp.CreateBrushAndFonts();
+  KeyMapTest() {
     theAppData.m_nDeviceType = 1;
     theAppData.ResetToDefaults();
     theApp.LoadSkins(1);
@@ -57,11 +54,8 @@ class KeyMapTest : public apptest::AppDataTest {
   }
   ~KeyMapTest() override {
     dlg.reset();
-    theApp.ReleaseSkins();
-    theAppData.m_fScale = 0.0f;
     theAppData.m_nEditKeyIndex = 0;
     theAppData.m_nLevel = 0;
-    platform::ResetQuit();
   }
 
   static std::size_t Slot(int key = kKey, int level = 0) { return static_cast<std::size_t>(KeySlot(key, level)); }
@@ -109,11 +103,7 @@ class KeyMapTest : public apptest::AppDataTest {
   }
   void Click(int id) { t::LeftClick(*dlg, dlg->Centre(id)); }
 
-  platform::ScriptedServices services;
   std::unique_ptr<TestKeyMap> dlg;
-
- private:
-  platform::ScopedServices services_scope_;
 };
 
 }  // namespace keymaptest
