@@ -40,19 +40,19 @@ int WriteKeyRecords(const KeyLayout& layout, std::span<const RECT> rects, std::s
   return first + layout.RecordSpan();
 }
 
+int WriteFixedRecords(std::span<const MainFixedItem> fixed, std::span<SkinItem> items, int first) {
+  for (const MainFixedItem& f : fixed) {
+    if (first >= 0 && first < static_cast<int>(items.size())) FillFixedItem(items[static_cast<std::size_t>(first)], f);
+    ++first;
+  }
+  return first;
+}
+
 int WriteMainWindowRecords(const MainWindowPlan& plan, std::span<SkinItem> items) {
   const int size = static_cast<int>(items.size());
-  auto record = [&](int i) -> SkinItem* { return i < size ? &items[static_cast<std::size_t>(i)] : nullptr; };
-  int next = 0;
-  for (const MainFixedItem& button : plan.buttons) {
-    if (SkinItem* r = record(next)) FillFixedItem(*r, button);
-    ++next;
-  }
+  int next = WriteFixedRecords(plan.buttons, items, 0);
   if (plan.keys) next = WriteKeyRecords(*plan.keys, plan.keyRects, items, next);
-  for (const MainFixedItem& label : plan.labels) {
-    if (SkinItem* r = record(next)) FillFixedItem(*r, label);
-    ++next;
-  }
+  next = WriteFixedRecords(plan.labels, items, next);
   return next < size ? next : size;
 }
 

@@ -71,14 +71,9 @@ VellDialogTrigger::~VellDialogTrigger() = default;
 // Layout
 
 void VellDialogTrigger::BuildFamily(LayoutFamily family) {
-  std::span<SkinItem> items(m_skinItems);
-  std::size_t next = 0;
-  for (const MainFixedItem& fixed : TriggerFixedItems()) {
-    if (next < items.size()) FillFixedItem(items[next], fixed);
-    ++next;
-  }
+  const int next = WriteFixedRecords(TriggerFixedItems(), m_skinItems, 0);
   if (const KeyLayout* keys = KeyLayoutOfFamily(family)) {
-    WriteKeyRecords(*keys, TriggerKeyRects(family), items, static_cast<int>(next));
+    WriteKeyRecords(*keys, TriggerKeyRects(family), m_skinItems, next);
   }
 }
 
