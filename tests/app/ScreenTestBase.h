@@ -22,6 +22,7 @@ class ScreenTestBase : public AppDataTest {
   ScreenTestBase() : services_scope_(services) {
     platform::testing::EnsureApplication();
     platform::ResetQuit();
+    // Posted messages and paints still run while a screen pumps.
     services.SetPassThrough(&platform::DesktopServices());
     theApp.CreateBrushAndFonts();
   }

@@ -10,7 +10,7 @@
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/ScreenTestBase.h"
 
 namespace keymaptest {
 
@@ -18,20 +18,11 @@ namespace t = platform::testing;
 
 inline POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-class KeymapTest : public apptest::AppDataTest {
+class KeymapTest : public apptest::ScreenTestBase {
  protected:
-  KeymapTest() : services_scope_(services) {
-    t::EnsureApplication();
-    // Posted messages and paints still run while a screen pumps.
-    services.SetPassThrough(&platform::DesktopServices());
+  KeymapTest() {
     theApp.LoadSkins(1);
-    theApp.CreateBrushAndFonts();
     theAppData.m_fScale = 1.0f;
-  }
-  ~KeymapTest() override {
-    theApp.ReleaseSkins();
-    theAppData.m_fScale = 0.0f;
-    platform::ResetQuit();
   }
 
   // Runs the screen modally and plays `steps` once it shows; the steps end
@@ -55,11 +46,6 @@ class KeymapTest : public apptest::AppDataTest {
     t::RunSoon([&screen, client] { t::LeftUp(screen, client); });
     t::LeftClick(screen, client);
   }
-
-  platform::ScriptedServices services;
-
- private:
-  platform::ScopedServices services_scope_;
 };
 
 }  // namespace keymaptest
