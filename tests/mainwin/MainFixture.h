@@ -1,6 +1,7 @@
 // The main window on the simulated keyboard with scripted dialogs and the
 // fake clock: pictures from the resource library, the shared fonts, and a
-// window whose screens are answered by the test.
+// window whose screens are answered by the test; and the demo program run
+// whole.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,8 @@
 #include "app/core/vell_app.h"
 #include "app/main/MainWindowTables.h"
 #include "app/main/VellDlg.h"
+#include "app/program/demo.h"
+#include "platform/core/clock.h"
 #include "platform/services/desktop.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/scripted.h"
@@ -86,6 +89,48 @@ class MainWindowTest : public apptest::ScreenTestBase {
 
   std::shared_ptr<sim::SimKeyboard> keyboard;
   std::unique_ptr<TestDlg> dlg;
+};
+
+// The demo program's start-up run in-process on its simulated keyboard,
+// with scripted dialogs and the fake clock.
+class DemoTest : public ::testing::Test {
+ protected:
+  DemoTest() : clock_scope_(clock), services_scope_(services) {
+    t::EnsureApplication();
+    services.SetPassThrough(&platform::DesktopServices());
+  }
+  ~DemoTest() override {
+    theApp.m_mainWindowFactory = nullptr;
+    theAppData.m_hwi.__closeDev();
+    platform::ResetQuit();
+  }
+
+  // Runs `drive` inside the main window's modal run once it shows; never
+  // lets the run hang.
+  void Drive(std::function<void(CVellDlg&)> drive) {
+    t::RunSoon([this, drive] {
+      shown = t::PumpUntil(
+          [] { return theApp.m_pMainWnd != nullptr && theApp.m_pMainWnd->IsWindowVisible(); }, 30000);
+      if (!shown) {
+        platform::QuitAll();
+        return;
+      }
+      drive(*static_cast<CVellDlg*>(theApp.m_pMainWnd));
+    });
+  }
+
+  static void Click(CVellDlg& dlg, int id) {
+    const RECT& r = dlg.m_skinItems[static_cast<std::size_t>(dlg.FindItemById(id))].m_rect;
+    t::LeftClick(dlg, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+
+  platform::FakeClock clock;
+  platform::ScriptedServices services;
+  bool shown = false;
+
+ private:
+  platform::ScopedClock clock_scope_;
+  platform::ScopedServices services_scope_;
 };
 
 }  // namespace maintest
