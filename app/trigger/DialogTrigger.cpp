@@ -108,7 +108,11 @@ void VellDialogTrigger::FillTables() {
 
 void VellDialogTrigger::OnSkinInit() {
   const double s = Scale();
-  m_editInfo.Create(*this, platform::ES_MULTILINE | platform::ES_READONLY | platform::ES_NOTABSTOP,
+  // No word wrap: a wrapped Korean line would push the threshold out of the
+  // three-line panel.
+  m_editInfo.Create(*this,
+                    platform::ES_MULTILINE | platform::ES_AUTOHSCROLL | platform::ES_READONLY |
+                        platform::ES_NOTABSTOP,
                     TriggerInfoPanelRect(s));
   m_editInfo.SetFont(SkinFontIndex(TruncToInt(TRIGGER_INFO_FONT * s)));
   OnCtlColor();
