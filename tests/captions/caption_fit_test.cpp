@@ -38,7 +38,7 @@ Records Filled(int) {
 // A screen laid out from fixed items, one record each.
 Records FromFixed(std::span<const MainFixedItem> fixed) {
   Records items(fixed.size());
-  for (std::size_t i = 0; i < fixed.size(); ++i) FillFixedItem(items[i], fixed[i]);
+  WriteFixedRecords(fixed, items, 0);
   return items;
 }
 
