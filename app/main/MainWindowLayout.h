@@ -26,10 +26,6 @@ void FillKeyItem(SkinItem& item, const KeyLayoutKey& key, const RECT& rect);
 int WriteKeyRecords(const KeyLayout& layout, std::span<const RECT> rects, std::span<SkinItem> items,
                     int first);
 
-// A fixed item of the main window: a button gets id and rectangle, a label
-// also its captions, font, format and colours.
-void FillFixedItem(SkinItem& item, const MainFixedItem& fixed);
-
 // Writes a plan from record 0 and returns the number of records it spans
 // (the family's empty record included). Never writes past the array.
 int WriteMainWindowRecords(const MainWindowPlan& plan, std::span<SkinItem> items);

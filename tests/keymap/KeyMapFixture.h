@@ -14,7 +14,7 @@
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/ScreenTestBase.h"
 
 namespace keymaptest {
 
@@ -72,20 +72,11 @@ std::shared_ptr<ModalAction<Screen>> WhenModal(std::function<void(Screen&)> act,
 }
 
 // A screen of the application on device type 1's pictures at scale 1.
-class ScreenTest : public apptest::AppDataTest {
+class ScreenTest : public apptest::ScreenTestBase {
  protected:
-  ScreenTest() : services_scope_(services) {
-    t::EnsureApplication();
-    // Posted messages and paints still run while a screen pumps.
-    services.SetPassThrough(&platform::DesktopServices());
+  ScreenTest() {
     theApp.LoadSkins(1);
-    theApp.CreateBrushAndFonts();
     theAppData.m_fScale = 1.0f;
-  }
-  ~ScreenTest() override {
-    theApp.ReleaseSkins();
-    theAppData.m_fScale = 0.0f;
-    platform::ResetQuit();
   }
 
   // Runs the screen modally and plays `steps` once it shows; the steps end
@@ -110,11 +101,6 @@ class ScreenTest : public apptest::AppDataTest {
     t::RunSoon([&screen, client] { t::LeftUp(screen, client); });
     t::LeftClick(screen, client);
   }
-
-  platform::ScriptedServices services;
-
- private:
-  platform::ScopedServices services_scope_;
 };
 
 class TestKeyMap : public CVellDialogKeyMapSettings {

@@ -17,7 +17,7 @@
 #include "platform/services/dialogs.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/ScreenTestBase.h"
 
 namespace maintest {
 
@@ -59,23 +59,15 @@ class TestDlg : public CVellDlg {
   int height_;
 };
 
-class MainWindowTest : public apptest::AppDataTest {
+class MainWindowTest : public apptest::ScreenTestBase {
  protected:
-  MainWindowTest() : services_scope_(services) {
-    t::EnsureApplication();
-    services.SetPassThrough(&platform::DesktopServices());
-    theApp.CreateBrushAndFonts();
-  }
   ~MainWindowTest() override {
     dlg.reset();
-    theApp.ReleaseSkins();
-    theAppData.m_fScale = 0.0f;
     theAppData.m_bBusy = FALSE;
     theAppData.m_bNotWritten = FALSE;
     theAppData.m_nPressCount.fill(PRESS_COUNT_NO_DATA);
     theAppData.m_nMostPressedKey = -1;
     theAppData.m_nLeastPressedKey = -1;
-    platform::ResetQuit();
   }
 
   // Plugs a keyboard of the type and shows the main window on it; false
@@ -94,18 +86,9 @@ class MainWindowTest : public apptest::AppDataTest {
 
   void Click(int id) { t::LeftClick(*dlg, dlg->Centre(id)); }
   void ClickKey(int keyIndex) { Click(ITEM_KEY_BASE + keyIndex); }
-  std::vector<std::u16string> BoxTexts() const {
-    std::vector<std::u16string> out;
-    for (const auto& box : services.MessageBoxes()) out.push_back(box.text);
-    return out;
-  }
 
-  platform::ScriptedServices services;
   std::shared_ptr<sim::SimKeyboard> keyboard;
   std::unique_ptr<TestDlg> dlg;
-
- private:
-  platform::ScopedServices services_scope_;
 };
 
 // The demo program's start-up run in-process on its simulated keyboard,
