@@ -476,7 +476,10 @@ bool CXmlDocument::LoadFile(std::u16string_view path, int* flags, std::u16string
       f.m_nBytes >= kUtf8PiecesFrom) {
     // A large file known to be UTF-8: decoded as it is read.
     long long nulls = 0;
-    if (!ReadUtf8InPieces(f, text, nulls)) return finish(false);
+    if (!ReadUtf8InPieces(f, text, nulls)) {
+      text.clear();  // a failed read gives no text, as a read at once
+      return finish(false);
+    }
     f.Log(u"read", encoding, LOG_ENCODING | LOG_LENGTH, f.m_nUnits);
     if (nulls != 0) f.Log(u"nulls_removed", std::nullopt, LOG_COUNT, nulls);
     f.Log(u"converted_to", std::u16string_view(u"UTF-16"), LOG_ENCODING | LOG_LENGTH,
