@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "app/core/app_data.h"
@@ -20,6 +21,9 @@
 #include "app/xml/xml_writer.h"
 
 namespace {
+
+// Names as views of known length: the load looks them up 10^6 times.
+using namespace std::string_view_literals;
 
 constexpr char16_t kDeclaration[] = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 constexpr char16_t kRoot[] = u"Korvane";
@@ -132,20 +136,26 @@ bool CItemList::ReadXml(CXmlDocument& doc, ItemListReadBudget& budget) {
 
 void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& budget) {
   Clear();
-  if (!doc.FindNextElement(u"List")) return;
+  if (!doc.FindNextElement(u"List"sv)) return;
   const XmlAttributes list = doc.GetAttributes();
-  const int sizeOfView = Attribute(list, u"SizeOfView");
-  const int viewStartAt = Attribute(list, u"ViewStartAt");
-  const int cursorPos = Attribute(list, u"CursorPos");
-  const int cycles = Attribute(list, u"Cycles");
-  const bool autoInterval = Attribute(list, u"IsAutoInterval") != 0;
-  const int delay = Attribute(list, u"Delay");
-  const int playMode = Attribute(list, u"PlayMode");
+  const int sizeOfView = Attribute(list, u"SizeOfView"sv);
+  const int viewStartAt = Attribute(list, u"ViewStartAt"sv);
+  const int cursorPos = Attribute(list, u"CursorPos"sv);
+  const int cycles = Attribute(list, u"Cycles"sv);
+  const bool autoInterval = Attribute(list, u"IsAutoInterval"sv) != 0;
+  const int delay = Attribute(list, u"Delay"sv);
+  const int playMode = Attribute(list, u"PlayMode"sv);
 
+  // Room for the items up front: a recorded macro has hundreds.
+  std::size_t children = 0;
+  for (int c = doc.Record(doc.m_nCurrent).m_nFirstChild; c != 0; c = doc.Record(c).m_nNext) ++children;
+  children = std::min<std::size_t>(children, PROFILE_MAX_LIST_ITEMS);
+  m_items.reserve(children);
+  m_children.reserve(children);
   doc.EnterElement();
-  while (doc.FindNextElement(u"x")) {
+  while (doc.FindNextElement(u"x"sv)) {
     const XmlAttributes x = doc.GetAttributes();
-    const int id = Attribute(x, u"ID");
+    const int id = Attribute(x, u"ID"sv);
     if (id < 0 || id >= PROFILE_MAX_LIST_ITEMS) continue;
     const auto index = static_cast<std::size_t>(id);
     if (index >= m_items.size()) {
@@ -157,7 +167,7 @@ void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& b
       m_items.resize(index + 1);
       m_children.resize(index + 1);
     }
-    m_items[index] = x.Get(u"t1");
+    m_items[index] = x.Get(u"t1"sv);
     CItemList child;
     if (level < PROFILE_MAX_LIST_LEVELS) {
       doc.EnterElement();
@@ -271,14 +281,14 @@ bool CAppData::LoadProfile(const std::u16string& path) {
   if (doc.FindNextElement(kLights)) {
     ++sections;
     doc.EnterElement();
-    while (doc.FindNextElement(u"AREA")) {
+    while (doc.FindNextElement(u"AREA"sv)) {
       const XmlAttributes area = doc.GetAttributes();
-      const int k = Attribute(area, u"ID");
+      const int k = Attribute(area, u"ID"sv);
       if (k < 0 || k >= KEY_ARRAY_SIZE) continue;
       auto& rgb = model->light[static_cast<std::size_t>(k)];
-      rgb[0] = std::clamp(Attribute(area, u"Red"), 0, PROFILE_MAX_COLOUR);
-      rgb[1] = std::clamp(Attribute(area, u"Green"), 0, PROFILE_MAX_COLOUR);
-      rgb[2] = std::clamp(Attribute(area, u"Blue"), 0, PROFILE_MAX_COLOUR);
+      rgb[0] = std::clamp(Attribute(area, u"Red"sv), 0, PROFILE_MAX_COLOUR);
+      rgb[1] = std::clamp(Attribute(area, u"Green"sv), 0, PROFILE_MAX_COLOUR);
+      rgb[2] = std::clamp(Attribute(area, u"Blue"sv), 0, PROFILE_MAX_COLOUR);
     }
     doc.LeaveElement();
   }
@@ -286,21 +296,21 @@ bool CAppData::LoadProfile(const std::u16string& path) {
   if (doc.FindNextElement(kKeys)) {
     ++sections;
     doc.EnterElement();
-    while (doc.FindNextElement(u"KEY")) {
+    while (doc.FindNextElement(u"KEY"sv)) {
       const XmlAttributes keyAttributes = doc.GetAttributes();
-      const int k = Attribute(keyAttributes, u"ID");
-      const int level = Attribute(keyAttributes, u"Level");
+      const int k = Attribute(keyAttributes, u"ID"sv);
+      const int level = Attribute(keyAttributes, u"Level"sv);
       if (k < 0 || k >= KEY_ARRAY_SIZE || (level != 0 && level != 1)) continue;
       const auto slot = static_cast<std::size_t>(KeySlot(k, level));
-      const int mode = Attribute(keyAttributes, u"Mode");
-      const int code = Attribute(keyAttributes, u"HWCode");
+      const int mode = Attribute(keyAttributes, u"Mode"sv);
+      const int code = Attribute(keyAttributes, u"HWCode"sv);
       model->mode[slot] = IsValidKeyMode(mode) ? mode : KEYMODE_NONE;
       model->code[slot] = (code >= 0 && code <= PROFILE_MAX_HWCODE) ? code : 0;
       // A key without a content list gets an empty one; the keys after it
       // are still read.
       CItemList content;
       doc.EnterElement();
-      if (doc.FindNextElement(u"ComboKey")) {
+      if (doc.FindNextElement(u"ComboKey"sv)) {
         doc.EnterElement();
         content.ReadXml(doc, budget);
         doc.LeaveElement();

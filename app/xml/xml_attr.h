@@ -3,6 +3,19 @@
 
 #include <string_view>
 
+// The entity a character of an attribute value is written as; null when it
+// stays as it is.
+inline const char16_t* XmlEscapeOf(char16_t c) {
+  switch (c) {
+    case u'&': return u"&amp;";
+    case u'<': return u"&lt;";
+    case u'>': return u"&gt;";
+    case u'"': return u"&quot;";
+    case u'\'': return u"&apos;";
+    default: return nullptr;
+  }
+}
+
 struct XmlAttrHit {
   bool found = false;
   bool bare = false;      // written without "=": the value is the name itself

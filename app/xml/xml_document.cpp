@@ -51,6 +51,11 @@ namespace {
 
 // Largest text the 32-bit offsets of the index can address.
 constexpr size_t kMaxText = static_cast<size_t>(INT_MAX) - 64;
+// Room reserved for the index before a parse: one element per this many
+// characters is about what data files hold (a profile has one per 70, the
+// shared MIME database one per 55). Records are not written until taken, so
+// room left over costs address space only.
+constexpr size_t kCharsPerElementEstimate = 32;
 
 bool SameText(const char16_t* a, int alen, const char16_t* b, int blen) {
   return alen == blen && std::memcmp(a, b, static_cast<size_t>(alen) * sizeof(char16_t)) == 0;
@@ -113,7 +118,7 @@ bool CXmlDocument::ParseText() {
   ResetPosition();
   m_nNextFree = 1;
   const size_t len = m_strText.size();
-  m_index.EnsureCapacity(static_cast<int>(std::min(len, kMaxText) / 64) + 8);
+  m_index.EnsureCapacity(static_cast<int>(std::min(len, kMaxText) / kCharsPerElementEstimate) + 8);
   m_index[0] = XmlElementRecord{};
   if (len == 0) return IsWellFormed();
   if (len > kMaxText) {

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "app/xml/xml_attr.h"
 #include "app/xml/xml_document.h"
 #include "app/xml/xml_tokenizer.h"
@@ -27,6 +31,29 @@ constexpr uint64_t kAttrNameEnds = (1ull << ' ') | (1ull << '\t') | (1ull << '\n
                                    (1ull << '/') | (1ull << '=') | (1ull << '>') | (1ull << '?');
 
 inline bool EndsAttrName(char16_t c) { return c < 64 && ((kAttrNameEnds >> c) & 1); }
+
+// Index of the first unit at or after p that ends a name, or n. Names are
+// mostly letters: eight units at a time are passed over while none of them
+// is below 64, where every ending character lies.
+int FindAttrNameEnd(const char16_t* t, int p, int n) {
+#if defined(__SSE2__)
+  // Units compared as unsigned: both sides shifted by 0x8000 for the signed compare.
+  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i limit = _mm_set1_epi16(static_cast<short>(64 ^ 0x8000));
+  while (n - p >= 8) {
+    const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p)), bias);
+    unsigned low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi16(v, limit))) & 0x5555u;
+    while (low != 0) {
+      const int k = __builtin_ctz(low) >> 1;
+      if (EndsAttrName(t[p + k])) return p + k;
+      low &= low - 1;
+    }
+    p += 8;
+  }
+#endif
+  while (p < n && !EndsAttrName(t[p])) ++p;
+  return p;
+}
 
 char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 
@@ -81,24 +108,12 @@ char32_t ResolveReference(std::u16string_view name) {
   return 0;
 }
 
-// The entity a character of an attribute value is written as; null when it
-// stays as it is.
-inline const char16_t* EscapeOf(char16_t c) {
-  switch (c) {
-    case u'&': return u"&amp;";
-    case u'<': return u"&lt;";
-    case u'>': return u"&gt;";
-    case u'"': return u"&quot;";
-    case u'\'': return u"&apos;";
-    default: return nullptr;
-  }
-}
 
 // Runs of plain characters go in whole: values are written by the hundred thousand.
 void AppendEscaped(std::u16string& out, std::u16string_view v) {
   size_t plain = 0;
   for (size_t i = 0; i < v.size(); ++i) {
-    const char16_t* entity = EscapeOf(v[i]);
+    const char16_t* entity = XmlEscapeOf(v[i]);
     if (!entity) continue;
     out.append(v.data() + plain, i - plain);
     out += entity;
@@ -115,7 +130,7 @@ void AppendEscaped(std::u16string& out, std::u16string_view v) {
 XmlAttrScanner::XmlAttrScanner(std::u16string_view text, int tagOffset) : text_(text) {
   const int n = static_cast<int>(text_.size());
   int p = SkipSpace(tagOffset + 1);
-  while (p < n && !EndsAttrName(text_[static_cast<size_t>(p)])) ++p;  // the tag name
+  p = FindAttrNameEnd(text_.data(), p, n);  // the tag name
   p_ = insertAt_ = p;
 }
 
@@ -160,7 +175,7 @@ bool XmlAttrScanner::Next(Attr& attr) {
       continue;
     }
     const int nameStart = p;
-    while (p < n && !EndsAttrName(t[p])) ++p;
+    p = FindAttrNameEnd(t, p, n);
     const int nameEnd = p;
     insertAt_ = p;
     attr = Attr{};
@@ -322,10 +337,9 @@ std::optional<std::u16string_view> XmlAttributes::Find(std::u16string_view name)
   // The first of that name, as a scan for it finds.
   const auto match = [&](const Entry& e) -> std::optional<std::u16string_view> {
     // Names of one tag mostly differ in length already.
-    if (static_cast<size_t>(e.nameLength) != name.size()) return std::nullopt;
-    for (size_t k = 0; k < name.size(); ++k) {
-      if (e.name[k] != name[k]) return std::nullopt;
-    }
+    if (static_cast<size_t>(e.nameLength) != name.size() ||
+        std::memcmp(e.name, name.data(), name.size() * sizeof(char16_t)) != 0)
+      return std::nullopt;
     return std::u16string_view(e.value, static_cast<size_t>(e.valueLength));
   };
   for (std::size_t i = 0; i < m_count; ++i) {

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/xml/xml_attr.h"
@@ -120,12 +121,11 @@ struct XmlTextFile {
     return true;
   }
 
-  // Reads up to count bytes at the current position into out.
-  bool Read(long long count, std::string& out) {
-    out.resize(static_cast<size_t>(count));
-    size_t got = 0;
-    while (got < out.size()) {
-      ssize_t r = ::read(m_file, out.data() + got, out.size() - got);
+  // Reads up to count bytes at the current position into out; got: how many.
+  bool Read(char* out, size_t count, size_t& got) {
+    got = 0;
+    while (got < count) {
+      ssize_t r = ::read(m_file, out + got, count - got);
       if (r < 0) {
         if (errno == EINTR) continue;
         FileError(errno);
@@ -134,6 +134,12 @@ struct XmlTextFile {
       if (r == 0) break;  // the file got shorter meanwhile
       got += static_cast<size_t>(r);
     }
+    return true;
+  }
+  bool Read(long long count, std::string& out) {
+    out.resize(static_cast<size_t>(count));
+    size_t got = 0;
+    if (!Read(out.data(), out.size(), got)) return false;
     out.resize(got);
     return true;
   }
@@ -238,6 +244,70 @@ struct XmlTextFile {
 };
 
 std::string PathBytes(std::u16string_view path) { return platform::WideToUtf8(path); }
+
+// A UTF-8 file this large is decoded piece by piece as it is read: its bytes
+// whole would no longer stay in the cache. Below it, reading at once is faster.
+constexpr long long kUtf8PiecesFrom = 4LL << 20;
+constexpr size_t kUtf8PieceBytes = 1u << 16;
+
+// Bytes at the start of [b, b + n) that decode alone as they do within the
+// whole text: a sequence that the end may cut, begun in the last three bytes,
+// is left for the next piece.
+size_t WholeUtf8Prefix(const unsigned char* b, size_t n) {
+  for (size_t back = 1; back <= 3 && back <= n; ++back) {
+    const unsigned char c = b[n - back];
+    if (c < 0xC0) continue;  // ASCII or a continuation byte
+    const size_t need = (c >= 0xC2 && c <= 0xDF) ? 1 : (c >= 0xE0 && c <= 0xEF) ? 2 : (c >= 0xF0 && c <= 0xF4) ? 3 : 0;
+    return need >= back ? n - back : n;
+  }
+  return n;
+}
+
+// Reads the rest of the file (f.m_nBytes at most) and decodes it from UTF-8
+// piece by piece, so that a large file needs no copy of its bytes; NUL bytes
+// are dropped first, as from the whole. m_nUnits gets the bytes read.
+bool ReadUtf8InPieces(XmlTextFile& f, std::u16string& text, long long& nulls) {
+  constexpr size_t kPieceBytes = kUtf8PieceBytes;
+  constexpr size_t kCarry = 3;  // at most: a cut four-byte sequence
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPieceBytes + kCarry);
+  text.reserve(static_cast<size_t>(f.m_nBytes));
+  f.m_nUnits = 0;
+  size_t carry = 0;
+  for (;;) {
+    const size_t want = static_cast<size_t>(std::min<long long>(f.m_nBytes - f.m_nUnits, kPieceBytes));
+    size_t got = 0;
+    if (want > 0 && !f.Read(piece.get() + carry, want, got)) return false;
+    f.m_nUnits += static_cast<long long>(got);
+    char* const fresh = piece.get() + carry;
+    char* const end = std::remove(fresh, fresh + got, '\0');
+    nulls += (fresh + got) - end;
+    const size_t have = static_cast<size_t>(end - piece.get());
+    const bool last = got < want || want == 0;
+    const size_t whole =
+        last ? have : WholeUtf8Prefix(reinterpret_cast<const unsigned char*>(piece.get()), have);
+    text += platform::Utf8ToWide(std::string_view(piece.get(), whole));
+    if (last) return true;
+    carry = have - whole;
+    std::memmove(piece.get(), piece.get() + whole, carry);
+  }
+}
+
+// Writes text as UTF-8 in pieces that stay in the cache; a piece never ends
+// between the two units of a pair, so the bytes are those of one conversion.
+// m_nUnits gets the bytes written.
+bool WriteUtf8InPieces(XmlTextFile& f, std::u16string_view text) {
+  constexpr std::size_t kPieceUnits = 1u << 15;
+  f.m_nUnits = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t end = std::min(text.size(), i + kPieceUnits);
+    if (end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) --end;
+    const std::string piece = platform::WideToUtf8(text.substr(i, end - i));
+    if (!f.Write(piece)) return false;
+    f.m_nUnits += static_cast<long long>(piece.size());
+    i = end;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -401,9 +471,26 @@ bool CXmlDocument::LoadFile(std::u16string_view path, int* flags, std::u16string
     f.Log(u"read", encoding, LOG_ENCODING | LOG_LENGTH, 0);
     return finish(true);
   }
-  std::string bytes;
-  if (!f.Read(f.m_nBytes, bytes)) return finish(false);
   const unsigned codePage = CodePageFromName(f.m_strEncoding);
+  if (codePage == platform::CP_UTF8 && !(f.m_nFlags & (FILE_UTF16LE_BOM | FILE_UTF16BE_BOM)) &&
+      f.m_nBytes >= kUtf8PiecesFrom) {
+    // A large file known to be UTF-8: decoded as it is read.
+    long long nulls = 0;
+    if (!ReadUtf8InPieces(f, text, nulls)) {
+      text.clear();  // a failed read gives no text, as a read at once
+      return finish(false);
+    }
+    f.Log(u"read", encoding, LOG_ENCODING | LOG_LENGTH, f.m_nUnits);
+    if (nulls != 0) f.Log(u"nulls_removed", std::nullopt, LOG_COUNT, nulls);
+    f.Log(u"converted_to", std::u16string_view(u"UTF-16"), LOG_ENCODING | LOG_LENGTH,
+          static_cast<long long>(text.size()));
+    return finish(true);
+  }
+  // Read into a buffer left uncleared: a large file is written once, by the read.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(f.m_nBytes));
+  size_t got = 0;
+  if (!f.Read(buffer.get(), static_cast<size_t>(f.m_nBytes), got)) return finish(false);
+  std::string_view bytes(buffer.get(), got);
 
   if (f.m_nFlags & (FILE_UTF16LE_BOM | FILE_UTF16BE_BOM)) {
     // UTF-16 units as they are; an odd last byte is dropped.
@@ -453,7 +540,8 @@ bool CXmlDocument::LoadFile(std::u16string_view path, int* flags, std::u16string
   // then the bytes go to the decoder untouched.
   if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) {
     const size_t before = bytes.size();
-    bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
+    char* end = std::remove(buffer.get(), buffer.get() + got, '\0');
+    bytes = std::string_view(buffer.get(), static_cast<size_t>(end - buffer.get()));
     f.Log(u"nulls_removed", std::nullopt, LOG_COUNT, static_cast<long long>(before - bytes.size()));
   }
   unsigned cp = codePage;
@@ -511,14 +599,23 @@ bool CXmlDocument::SaveFile(std::u16string_view path, std::u16string_view text, 
     } else {
       unsigned cp = CodePageFromName(f.m_strEncoding);
       if (cp == 0) cp = platform::AnsiCodePage();
-      bool lost = false;
-      bytes = platform::WideToBytes(cp, text, &lost);
-      f.Log(u"converted_from", std::u16string_view(u"UTF-16"), LOG_ENCODING | LOG_LENGTH,
-            static_cast<long long>(text.size()));
-      if (lost && platform::ReportsConversionLoss(cp)) f.Log(u"conversion_loss", std::nullopt, 0, -1);
-      f.m_nUnits = static_cast<long long>(bytes.size());
+      if (cp == platform::CP_UTF8) {
+        // UTF-8 loses nothing: converted and written piece by piece, so that
+        // a large text needs no second copy of itself.
+        f.Log(u"converted_from", std::u16string_view(u"UTF-16"), LOG_ENCODING | LOG_LENGTH,
+              static_cast<long long>(text.size()));
+        if (!WriteUtf8InPieces(f, text)) return finish(false);
+        bytes.clear();
+      } else {
+        bool lost = false;
+        bytes = platform::WideToBytes(cp, text, &lost);
+        f.Log(u"converted_from", std::u16string_view(u"UTF-16"), LOG_ENCODING | LOG_LENGTH,
+              static_cast<long long>(text.size()));
+        if (lost && platform::ReportsConversionLoss(cp)) f.Log(u"conversion_loss", std::nullopt, 0, -1);
+        f.m_nUnits = static_cast<long long>(bytes.size());
+      }
     }
-    if (!f.Write(bytes)) return finish(false);
+    if (!bytes.empty() && !f.Write(bytes)) return finish(false);
   }
   f.Log(u"write", encoding, LOG_ENCODING | LOG_LENGTH, f.m_nUnits);
   // The old file is replaced only by a completely written new one.

@@ -1,23 +1,65 @@
 #include "app/xml/xml_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <iterator>
 
+#include "app/xml/xml_attr.h"
 #include "app/xml/xml_document.h"
 
 namespace {
 constexpr std::u16string_view kLineEnd = u"\r\n";
 // The document's limit for its 32-bit offsets, with its margin for edits.
 constexpr std::size_t kMaxText = static_cast<std::size_t>(INT32_MAX) - 1024;
+// Escaping writes at most six units for one ("&quot;").
+constexpr std::size_t kLongestEscape = 6;
+
+// A value written escaped.
+struct Escaped {
+  std::u16string_view value;
+};
+
+std::size_t Bound(char16_t) { return 1; }
+std::size_t Bound(std::u16string_view s) { return s.size(); }
+std::size_t Bound(Escaped e) { return e.value.size() * kLongestEscape; }
+
+void Put(char16_t*& out, char16_t c) { *out++ = c; }
+void Put(char16_t*& out, std::u16string_view s) { out = std::copy(s.begin(), s.end(), out); }
+void Put(char16_t*& out, Escaped e) {
+  for (char16_t c : e.value) {
+    if (const char16_t* entity = XmlEscapeOf(c)) {
+      Put(out, std::u16string_view(entity));
+    } else {
+      *out++ = c;
+    }
+  }
+}
+void Put(std::u16string& out, char16_t c) { out += c; }
+void Put(std::u16string& out, std::u16string_view s) { out += s; }
+void Put(std::u16string& out, Escaped e) { CXmlDocument::AppendEscapedValue(out, e.value); }
+
+// Appends the parts of a tag or an attribute; short ones (nearly all) are put
+// together first and go in with one append: a profile has 10^6 of them.
+template <class... Parts>
+void AppendParts(std::u16string& text, const Parts&... parts) {
+  constexpr std::size_t kPieceUnits = 256;
+  if ((Bound(parts) + ...) <= kPieceUnits) {
+    char16_t piece[kPieceUnits];
+    char16_t* out = piece;
+    (Put(out, parts), ...);
+    text.append(piece, static_cast<std::size_t>(out - piece));
+  } else {
+    (Put(text, parts), ...);
+  }
+}
 }  // namespace
 
 bool XmlWriter::HasRoomFor(std::size_t chars) const { return m_text.size() + chars <= kMaxText; }
 
 void XmlWriter::EndCurrent() {
   if (!m_currentOpen) return;
-  m_text += u"/>";
-  m_text += kLineEnd;
+  m_text += u"/>\r\n";
   m_currentOpen = false;
 }
 
@@ -26,12 +68,11 @@ bool XmlWriter::AppendElement(std::u16string_view name) {
   EndCurrent();
   if (!m_parents.empty() && !m_parents.back().hasChildren) {
     // The first child turns the parent's empty-element tag into a start tag.
-    m_text += u'>';
-    m_text += kLineEnd;
+    AppendParts(m_text, u'>', kLineEnd, u'<', name);
     m_parents.back().hasChildren = true;
+  } else {
+    AppendParts(m_text, u'<', name);
   }
-  m_text += u'<';
-  m_text += name;
   m_current = {name, false};
   m_currentOpen = true;
   m_haveCurrent = true;
@@ -40,12 +81,8 @@ bool XmlWriter::AppendElement(std::u16string_view name) {
 
 bool XmlWriter::SetAttribute(std::u16string_view name, std::u16string_view value) {
   // Escaping can grow a value sixfold.
-  if (!m_currentOpen || !HasRoomFor(name.size() + value.size() * 6 + 4)) return false;
-  m_text += u' ';
-  m_text += name;
-  m_text += u"=\"";
-  CXmlDocument::AppendEscapedValue(m_text, value);
-  m_text += u'"';
+  if (!m_currentOpen || !HasRoomFor(name.size() + value.size() * kLongestEscape + 4)) return false;
+  AppendParts(m_text, u' ', name, std::u16string_view(u"=\""), Escaped{value}, u'"');
   return true;
 }
 
@@ -55,7 +92,10 @@ bool XmlWriter::SetAttribute(std::u16string_view name, int value) {
   char16_t wide[16];
   std::size_t n = 0;
   for (const char* p = digits; p != end; ++p) wide[n++] = static_cast<char16_t>(*p);
-  return SetAttribute(name, std::u16string_view(wide, n));
+  // The room asked for as for any value; digits need no escaping.
+  if (!m_currentOpen || !HasRoomFor(name.size() + n * kLongestEscape + 4)) return false;
+  AppendParts(m_text, u' ', name, std::u16string_view(u"=\""), std::u16string_view(wide, n), u'"');
+  return true;
 }
 
 void XmlWriter::EnterElement() {
@@ -73,10 +113,7 @@ bool XmlWriter::LeaveElement() {
   m_parents.pop_back();
   m_haveCurrent = true;
   if (m_current.hasChildren) {
-    m_text += u"</";
-    m_text += m_current.name;
-    m_text += u'>';
-    m_text += kLineEnd;
+    AppendParts(m_text, std::u16string_view(u"</"), m_current.name, u'>', kLineEnd);
   } else {
     m_currentOpen = true;  // still "<name attributes": ended as empty
   }

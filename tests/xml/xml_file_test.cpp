@@ -228,6 +228,37 @@ TEST_F(XmlFile, LongTextsConvertWhole) {
   }
 }
 
+// Large files are read and written in pieces: every alignment of sequences,
+// cut sequences and NUL bytes at a piece's end reads as the whole decodes at
+// once (a unit of 17 bytes meets the pieces' ends at each of its offsets),
+// and a pair of units or a lone first unit at a piece's end writes as the
+// whole encodes.
+TEST_F(XmlFile, LargeFilesConvertAcrossPieces) {
+  constexpr std::size_t kPiecesFrom = std::size_t{4} << 20, kWritePiece = 32768;
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  const std::string unit("\xC3\xA9\xE4\xB8\xAD\xF0\x9F\0\x98\x80\xE4\xB8z\xC0" "abc", 17);
+  std::string bytes = head;
+  bytes.reserve(kPiecesFrom + 2 * unit.size());
+  while (bytes.size() < kPiecesFrom + unit.size()) bytes += unit;
+  std::string withoutNul = bytes;
+  std::erase(withoutNul, '\0');
+  WriteBytes("big.xml", bytes);
+  std::u16string text, log;
+  int flags = 0;
+  ASSERT_TRUE(CXmlDocument::LoadFile(Path("big.xml"), &flags, &log, text));
+  EXPECT_EQ(text, platform::Utf8ToWide(withoutNul));
+  const std::u16string nulls =
+      u"<nulls_removed count=\"" + platform::Utf8ToWide(std::to_string(bytes.size() - withoutNul.size())) + u"\"/>";
+  EXPECT_NE(log.find(nulls), std::u16string::npos);
+  for (const std::size_t at : {kWritePiece - 3, kWritePiece - 2, kWritePiece - 1}) {
+    std::u16string wide = platform::Utf8ToWide(head);
+    wide += std::u16string(at - wide.size(), u'a');
+    while (wide.size() < 3 * kWritePiece) wide += u"\U0001F600\xD800x";
+    ASSERT_TRUE(CXmlDocument::SaveFile(Path("big.xml"), wide, nullptr, nullptr)) << at;
+    EXPECT_EQ(ReadBytes("big.xml"), platform::WideToUtf8(wide)) << at;
+  }
+}
+
 TEST_F(XmlFile, FileErrors) {
   std::u16string log, text = u"old";
   EXPECT_FALSE(CXmlDocument::LoadFile(Path("missing.xml"), nullptr, &log, text));
