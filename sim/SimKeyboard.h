@@ -98,8 +98,14 @@ class SimKeyboard {
   // Firmware lines received: the decoded bytes after 00 3A of each.
   std::vector<std::vector<std::uint8_t>> FirmwareLines() const;
   void ClearFirmwareLines();
-  // Travel reported for a key: moves by one step on every query.
+  // Travel reported for a key: by default the sweep, 0..40 and back by one
+  // step on every query (the demo keeps it); a key can instead answer a
+  // fixed byte (0x80 and above included) or echo another key index.
   int TravelQueries() const;
+  void SetTravel(int key, std::uint8_t travel);
+  void SetTravelEcho(int key, int echoedKey);
+  // Back to the sweep, echoing the key itself.
+  void SetTravelSweep(int key);
 
   // Answers queued by the host's requests and not yet read.
   std::size_t PendingAnswers() const;
@@ -163,6 +169,11 @@ class SimKeyboard {
   int table_offset_ = 0;
   std::vector<std::vector<std::uint8_t>> firmware_;
   int travel_queries_ = 0;
+  struct TravelAnswer {
+    int fixed = -1;  // a byte, or -1 for the sweep
+    int echo = -1;   // the key index answered, or -1 for the key asked for
+  };
+  std::map<int, TravelAnswer> travel_;  // by key index
 
   std::deque<std::array<std::uint8_t, 64>> answers_;
   std::array<std::uint8_t, 64> last_answer_{};
