@@ -43,6 +43,9 @@ class Edit {
   void SetReadOnly(bool readOnly);
   void Show(bool visible);
   bool IsVisible() const;
+  // A disabled control shows its text but takes no input or focus.
+  void EnableWindow(bool enable);
+  bool IsWindowEnabled() const;
 
   // Lines are separated by "\r\n" both ways.
   void SetText(const std::u16string& text);

@@ -4,6 +4,7 @@
 // (platform/core/post.h) may come from other threads.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,17 @@ class Window {
   void DestroyWindow();
   bool IsWindow() const { return GetSafeHwnd() != nullptr; }
 
+  // Makes the window a child control of `parent` (which must exist) at
+  // `rect` in the parent's client pixels, shown: it paints, takes the mouse
+  // and runs timers of its own, belongs to the parent's shape while shown
+  // and goes when the parent goes. Runs no OnInitDialog. False when the
+  // parent does not exist or this window already does.
+  bool CreateChild(Window& parent, const RECT& rect);
+  bool IsChild() const;
+  // A child's rectangle in its parent's client pixels; for a top-level
+  // window the same as GetWindowRect.
+  RECT GetRectInParent() const;
+
   // The window disabled during the modal run and centred over; by default
   // the innermost running modal window at the time of DoModal.
   void SetOwner(Window* owner) { owner_ = owner; }
@@ -61,6 +73,10 @@ class Window {
   void Invalidate();
   void InvalidateRect(const RECT& rect);
   void UpdateWindow();  // paints what is invalid now
+  // Draws on the window at once, outside OnPaint, clipped to `area`: quick
+  // feedback such as a pressed part. The drawing stays until that area is
+  // next painted by OnPaint.
+  void PaintNow(const RECT& area, const std::function<void(Painter&)>& draw);
 
   void ShowWindow();
   void HideWindow();
@@ -107,6 +123,8 @@ class Window {
   // The window's close command.
   virtual void OnClose() { OnCancel(); }
   virtual void OnTimer(UINT /*id*/) {}
+  // The client area got a new size (also the first one).
+  virtual void OnSize(int /*width*/, int /*height*/) {}
   // Posted messages: WM_USER + n, WM_DEVICECHANGE, WM_COMMAND ... By
   // default the commands IDOK and IDCANCEL (from a menu, say) end the dialog
   // as Enter and Esc do; a screen passes what it does not handle on here.
@@ -119,6 +137,9 @@ class Window {
  private:
   friend class WindowWidget;
   friend struct WindowAccess;
+  friend LRESULT SendMessage(HWND, UINT, WPARAM, LPARAM);
+  // The widget went with its parent: forget it.
+  void WidgetGone();
   bool CreateWidget();
   void DestroyWidget();
 
@@ -137,6 +158,10 @@ void QuitAll();
 bool IsQuitting();
 // Tests: lets modal runs start again after QuitAll.
 void ResetQuit();
+
+// Delivers a message to the window's OnMessage at once, on the UI thread,
+// and returns its result; 0 when the window does not exist.
+LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Dispatches the events that are pending now, without waiting.
 void PumpPending();

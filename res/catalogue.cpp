@@ -5,9 +5,13 @@
 
 #include <vector>
 
+#include "app/backlight/BkLightTables.h"
 #include "app/core/progress_layout.h"
 #include "app/core/skin_ids.h"
+#include "app/firmware/FirmwareUpdateLayout.h"
 #include "app/main/MainWindowTables.h"
+#include "res/backlight_sheet.h"
+#include "res/keymap_sheet.h"
 #include "res/main_sheet.h"
 #include "res/track_sheet.h"
 #include "res/trigger_sheet.h"
@@ -15,10 +19,7 @@
 namespace res {
 namespace {
 
-constexpr SIZE kKeyMapSize{630, 400};
 constexpr SIZE kFirmwareSize{385, 220};
-constexpr SIZE kBacklightSize{860, 470};
-constexpr SIZE kMultiSelectSize{870, 470};
 constexpr SIZE kVirtualSize{1250, 500};
 constexpr SIZE kProgressSize{385, 220};
 
@@ -30,27 +31,44 @@ void Add(std::vector<PictureSet>& out, std::string name, PictureIds ids, std::fu
   out.push_back({std::move(name), ids, std::move(sheet)});
 }
 
+// A small dialog's sheet from its records: its close box, its buttons (the
+// program writes their labels) and the labels' places.
+Sheet DialogSheet(SIZE size, const std::vector<SkinItem>& items, int closeId) {
+  Sheet s;
+  s.size = size;
+  s.key = kKeyBlue;
+  for (const SkinItem& item : items) {
+    if (item.m_nId <= 0) continue;
+    const Kind kind = item.m_bLabel ? Kind::Label : item.m_nId == closeId ? Kind::CloseBox : Kind::Button;
+    s.items.push_back({item.m_rect, kind, u""});
+  }
+  return s;
+}
+
 }  // namespace
 
 Sheet ProgressSheet() {
   // The dialog's own records: its close box, Cancel button and labels.
   std::vector<SkinItem> items(PROGRESS_ITEM_COUNT);
   FillProgressItems(items.data(), static_cast<int>(items.size()));
-  Sheet s;
-  s.size = kProgressSize;
-  s.key = kKeyBlue;
-  for (const SkinItem& item : items) {
-    if (item.m_nId <= 0) continue;
-    const Kind kind = item.m_bLabel                        ? Kind::Label
-                      : item.m_nId == PROGRESS_ITEM_CLOSE ? Kind::CloseBox
-                                                           : Kind::Button;
-    s.items.push_back({item.m_rect, kind, u""});
-  }
+  Sheet s = DialogSheet(kProgressSize, items, PROGRESS_ITEM_CLOSE);
   // The bar grows from its origin by at most 340 pixels.
   s.items.push_back({{PROGRESS_BAR_ORIGIN.x, PROGRESS_BAR_ORIGIN.y, PROGRESS_BAR_ORIGIN.x + 340,
                       PROGRESS_BAR_ORIGIN.y + PROGRESS_BAR_HEIGHT},
                      Kind::Bar,
                      u""});
+  return s;
+}
+
+Sheet FirmwareSheet() {
+  // The screen's own records, panels under its two edits and the strip,
+  // full in the bar picture (the third).
+  std::vector<SkinItem> items(FIRMWARE_ITEM_COUNT);
+  FillFirmwareItems(items.data(), static_cast<int>(items.size()));
+  Sheet s = DialogSheet(kFirmwareSize, items, FIRMWARE_ITEM_CLOSE);
+  s.items.push_back({FIRMWARE_EDIT_VERSION_RECT, Kind::Panel, u""});
+  s.items.push_back({FIRMWARE_EDIT_FILE_RECT, Kind::Panel, u""});
+  s.items.push_back({FIRMWARE_STRIP_RECT, Kind::Bar, u""});
   return s;
 }
 
@@ -64,12 +82,14 @@ std::vector<PictureSet> Catalogue() {
     Add(out, "main " + std::to_string(type), {ids[0], ids[1], ids[2]},
         [type] { return MainSheet(type); });
   }
-  // Key settings, pages 1 to 7.
+  // Key settings, pages 1 to 7, drawn from the screen's item table.
+  const auto keyMapIds = SkinPictureIds::ForDeviceType(1).keyMapPage;
   for (int p = 0; p < 7; ++p) {
-    Add(out, "key settings page " + std::to_string(p + 1), {107 + 3 * p, 108 + 3 * p, 109 + 3 * p},
-        Plain(kKeyMapSize, kKeyBlue, u""));
+    const auto& ids = keyMapIds[static_cast<std::size_t>(p)];
+    Add(out, "key settings page " + std::to_string(p + 1), {ids[0], ids[1], ids[2]},
+        [p] { return KeyMapSheet(p + 1); });
   }
-  Add(out, "firmware", {128, 129, 130}, Plain(kFirmwareSize, kKeyBlue, u""));
+  Add(out, "firmware", {128, 129, 130}, FirmwareSheet);
   // Backlight settings and key selection, by device type group.
   struct Light {
     const char* group;
@@ -82,16 +102,16 @@ std::vector<PictureSet> Catalogue() {
       {"30-39", 219, 227, 223, 220, 228, 224}, {"44", 265, 269, 261, 262, 266, 258},
       {"40-49", 263, 267, 259, 264, 268, 260},
   };
+  // Only the 82-key keyboards open these screens: their pictures are drawn
+  // from the screens' tables, the other groups' stay plain.
   for (const Light& l : kLight) {
-    Add(out, std::string("backlight ") + l.group, {l.bg, l.hover, l.third}, Plain(kBacklightSize, kKeyNearBlue, u""));
+    const bool drawn = &l == &kLight[0];
+    Add(out, std::string("backlight ") + l.group, {l.bg, l.hover, l.third},
+        drawn ? std::function<Sheet()>(BkLightSheet) : Plain(BKLIGHT_PICTURE_SIZE, kKeyNearBlue, u""));
     Add(out, std::string("key selection ") + l.group, {l.multi, l.multi_highlight, l.multi_third},
-        Plain(kMultiSelectSize, kKeyNearBlue, u""));
+        drawn ? std::function<Sheet()>(MultiSelectSheet) : Plain(MULTISELECT_PICTURE_SIZE, kKeyNearBlue, u""));
   }
-  Add(out, "scroll bar", {138, -1, -1}, [] {
-    Sheet s = PlaceholderSheet({24, 200}, kKeyBlue, u"");
-    s.corner = 0;
-    return s;
-  });
+  Add(out, "scroll bar", {SkinPictureIds::ForDeviceType(1).scrollBar, -1, -1}, ScrollBarSheet);
   Add(out, "progress", {139, 140, 141}, ProgressSheet);
   Add(out, "virtual keyboard", {244, 245, 243}, Plain(kVirtualSize, kKeyBlue, u""));
   // Trigger screen and travel monitor, by layout family.

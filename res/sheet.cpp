@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <algorithm>
 
 namespace res {
@@ -132,8 +133,39 @@ void DrawPanel(QPainter& p, const Item& item, State) {
   p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
+void DrawArrow(QPainter& p, const Item& item, State state) {
+  QRect r = ToQRect(item.rect);
+  p.fillRect(r, state == State::Selected ? kAccent : state == State::Hover ? C(74, 82, 100) : C(48, 53, 64));
+  const QRectF a = QRectF(r).adjusted(r.width() * 0.25, r.height() * 0.3, -r.width() * 0.25, -r.height() * 0.3);
+  const QRectF b = QRectF(r).adjusted(r.width() * 0.3, r.height() * 0.25, -r.width() * 0.3, -r.height() * 0.25);
+  QPolygonF tri;
+  switch (item.kind) {
+    case Kind::ArrowUp: tri << QPointF(a.center().x(), a.top()) << a.bottomLeft() << a.bottomRight(); break;
+    case Kind::ArrowDown: tri << a.topLeft() << a.topRight() << QPointF(a.center().x(), a.bottom()); break;
+    case Kind::ArrowLeft: tri << QPointF(b.left(), b.center().y()) << b.topRight() << b.bottomRight(); break;
+    default: tri << b.topLeft() << QPointF(b.right(), b.center().y()) << b.bottomLeft(); break;
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(state == State::Normal ? kTextDim : C(250, 250, 250));
+  p.drawPolygon(tri);
+}
+
+void DrawThumbCell(QPainter& p, const Item& item, State state) {
+  QRect r = ToQRect(item.rect);
+  p.fillRect(r, C(22, 24, 30));
+  p.setPen(Qt::NoPen);
+  p.setBrush(state == State::Selected ? kAccentTop : state == State::Hover ? C(110, 120, 140) : C(84, 90, 104));
+  p.drawRoundedRect(QRectF(r).adjusted(2, 1, -2, -1), 2, 2);
+}
+
 void DrawItem(QPainter& p, const Item& item, State state) {
   switch (item.kind) {
+    case Kind::ArrowUp:
+    case Kind::ArrowDown:
+    case Kind::ArrowLeft:
+    case Kind::ArrowRight: DrawArrow(p, item, state); break;
+    case Kind::Thumb: DrawThumbCell(p, item, state); break;
+    case Kind::Track: p.fillRect(ToQRect(item.rect), C(22, 24, 30)); break;
     case Kind::Key: DrawKey(p, item, state); break;
     case Kind::Button: DrawButton(p, item, state); break;
     case Kind::CloseBox: DrawClose(p, item, state); break;
@@ -142,6 +174,14 @@ void DrawItem(QPainter& p, const Item& item, State state) {
     case Kind::Bar: DrawBar(p, item, state); break;
     case Kind::Panel: DrawPanel(p, item, state); break;
     case Kind::Label: break;
+  }
+}
+
+State StateOf(Look look, State picture) {
+  switch (look) {
+    case Look::Hover: return State::Hover;
+    case Look::Selected: return State::Selected;
+    default: return picture;
   }
 }
 
@@ -206,7 +246,7 @@ Pictures DrawSheet(const Sheet& sheet) {
     }
     for (const Fill& fill : sheet.fills)
       p.fillRect(ToQRect(fill.rect), C(GetRValue(fill.colour), GetGValue(fill.colour), GetBValue(fill.colour)));
-    for (const Item& item : sheet.items) DrawItem(p, item, State::Normal);
+    for (const Item& item : sheet.items) DrawItem(p, item, StateOf(item.look, State::Normal));
   }
   auto variant = [&](State state) {
     QImage img = base.copy();
@@ -214,7 +254,8 @@ Pictures DrawSheet(const Sheet& sheet) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     for (const Item& item : sheet.items) {
-      if (item.kind == Kind::Label) continue;
+      // Labels have no look of their own; a fixed look stays as drawn.
+      if (item.kind == Kind::Label || item.look != Look::AsPicture) continue;
       p.save();
       p.setClipRect(ToQRect(item.rect));
       DrawItem(p, item, state);

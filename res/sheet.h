@@ -25,12 +25,24 @@ enum class Kind {
   Label,     // text the program draws: nothing of its own in the picture
   Bar,       // a progress or range bar: an empty track, full in the selected picture
   Panel,     // an inset area (an edit control lies over it)
+  // Cells of a scroll bar sprite.
+  ArrowUp,
+  ArrowDown,
+  ArrowLeft,
+  ArrowRight,
+  Thumb,
+  Track,
 };
+
+// The look an item has in every picture of its sheet, whatever the picture:
+// a page's own tab shown as current, the hover and pressed rows of a sprite.
+enum class Look { AsPicture, Hover, Selected };
 
 struct Item {
   RECT rect;
   Kind kind;
   std::u16string caption;  // drawn for Key, Button and Tab
+  Look look = Look::AsPicture;
 };
 
 // A plain area of one colour on the body, the same in all three pictures

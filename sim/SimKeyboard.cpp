@@ -13,6 +13,43 @@ namespace {
 using Payload = std::array<std::uint8_t, 64>;
 constexpr int kChunk = 61;
 
+// Intel-HEX records as the keyboard's loader checks them: count, address
+// (2), type, data, checksum; the data length each type requires (-1: any).
+constexpr int kHexHead = 4;
+constexpr int kHexOverhead = 5;
+constexpr int kHexLineBytes = 62;
+constexpr int kHexTypeData = 0x00;
+constexpr int kHexTypeEnd = 0x01;
+constexpr int kHexRequiredLength[] = {-1, 0, 2, 4, 2, 4};
+constexpr int kHexTypeCount = 6;
+// Data bytes kept between records so a version marker may span two.
+constexpr std::size_t kVersionScanTail = 24;
+
+// ";V<digits>.<digits>." (or ";v") in `text`: the version it names.
+bool FindVersionMarker(const std::string& text, int* major, int* minor) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != ';' || (text[i + 1] != 'V' && text[i + 1] != 'v')) continue;
+    std::size_t j = i + 2;
+    int values[2] = {0, 0};
+    bool ok = true;
+    for (int part = 0; part < 2 && ok; ++part) {
+      const std::size_t start = j;
+      while (j < text.size() && text[j] >= '0' && text[j] <= '9' && j - start < 6) {
+        values[part] = values[part] * 10 + (text[j] - '0');
+        ++j;
+      }
+      ok = j > start && j < text.size() && text[j] == '.';
+      ++j;
+    }
+    if (ok) {
+      *major = values[0];
+      *minor = values[1];
+      return true;
+    }
+  }
+  return false;
+}
+
 int Slot(int layer, int key) { return (layer - 1) * 108 + key - 1; }
 
 }  // namespace
@@ -197,6 +234,28 @@ void SimKeyboard::ClearFirmwareLines() {
   std::lock_guard<std::mutex> lock(mutex_);
   firmware_.clear();
 }
+void SimKeyboard::SetFirmwareRestart(FirmwareRestart restart) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  restart_ = restart;
+}
+int SimKeyboard::FirmwareUpdates() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return firmware_updates_;
+}
+void SimKeyboard::HoldAfterReports(int reports) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  hold_after_ = reports;
+}
+void SimKeyboard::ReleaseHold() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  holding_ = false;
+  hold_after_ = -1;
+  hold_released_.notify_all();
+}
+bool SimKeyboard::Holding() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return holding_;
+}
 int SimKeyboard::TravelQueries() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return travel_queries_;
@@ -264,7 +323,61 @@ void SimKeyboard::SetPlugged(bool plugged) {
     pending_slot_ = -1;
     pending_packets_ = 0;
     table_tag_ = 0;
+    ResetImageLocked();
+    hold_released_.notify_all();
   }
+}
+
+void SimKeyboard::ResetImageLocked() {
+  image_bad_ = false;
+  version_scan_.clear();
+  image_versioned_ = false;
+}
+
+void SimKeyboard::LeaveBusLocked() {
+  plugged_ = false;
+  answers_.clear();
+  ResetImageLocked();
+  hold_released_.notify_all();
+}
+
+void SimKeyboard::ScanVersionLocked(const std::uint8_t* data, int count) {
+  if (image_versioned_) return;
+  version_scan_.append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(count));
+  if (FindVersionMarker(version_scan_, &image_major_, &image_minor_)) {
+    image_versioned_ = true;
+    version_scan_.clear();
+  } else if (version_scan_.size() > kVersionScanTail) {
+    version_scan_.erase(0, version_scan_.size() - kVersionScanTail);
+  }
+}
+
+void SimKeyboard::FirmwareLineLocked(const std::uint8_t* line) {
+  firmware_.emplace_back(line, line + kHexLineBytes);
+  const int count = line[0];
+  const int type = line[kHexHead - 1];
+  bool ok = count + kHexOverhead <= kHexLineBytes && type < kHexTypeCount;
+  if (ok) {
+    unsigned sum = 0;
+    for (int i = 0; i < count + kHexOverhead; ++i) sum += line[i];
+    const int required = kHexRequiredLength[type];
+    ok = sum % 256 == 0 && (required < 0 || required == count);
+  }
+  if (!ok) {
+    image_bad_ = true;
+    return;
+  }
+  if (type == kHexTypeData) ScanVersionLocked(line + kHexHead, count);
+  if (type != kHexTypeEnd) return;
+  if (!image_bad_) {
+    if (image_versioned_) {
+      major_ = image_major_;
+      minor_ = image_minor_;
+    }
+    ++firmware_updates_;
+    restart_due_ = true;
+  }
+  ResetImageLocked();
 }
 
 std::vector<platform::hid::InterfaceInfo> SimKeyboard::Interfaces() const {
@@ -403,7 +516,7 @@ void SimKeyboard::HandleLocked(const std::uint8_t* p) {
       QueueTableLocked(0xE3, counter_.data(), 432, 0xE6);
       break;
     case 0x3A:
-      firmware_.emplace_back(p + 2, p + 64);
+      FirmwareLineLocked(p + 2);
       break;
     default:
       break;  // unknown requests go unanswered, as on the keyboard
@@ -415,17 +528,23 @@ int SimKeyboard::HostWrite(unsigned generation, const std::uint8_t* report, std:
   std::shared_ptr<std::function<void(bool)>> notify;
   int result = -1;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    hold_released_.wait(lock, [&] { return !holding_ || !plugged_ || generation != generation_; });
     if (!plugged_ || generation != generation_) return -1;
     if (logging_) log_.push_back({Direction::Out, std::vector<std::uint8_t>(report, report + length)});
     if (length == 65 && report[0] == 0x00) {
       HandleLocked(report + 1);
       result = static_cast<int>(length);
     }
-    if (unplug_after_ > 0 && --unplug_after_ == 0) {
-      unplug_after_ = -1;
-      plugged_ = false;
-      answers_.clear();
+    const bool restart = restart_due_;
+    restart_due_ = false;
+    if (hold_after_ > 0 && --hold_after_ == 0) {
+      hold_after_ = -1;
+      holding_ = true;
+    }
+    if ((unplug_after_ > 0 && --unplug_after_ == 0) || (restart && restart_ == FirmwareRestart::LeavesBus)) {
+      if (unplug_after_ == 0) unplug_after_ = -1;
+      LeaveBusLocked();
       unplugged_now = true;
       notify = notify_;
     }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -53,6 +54,12 @@ constexpr std::array<std::uint8_t, 324> DefaultTriggerTable() {
   for (std::size_t i = 0; i < table.size(); ++i) table[i] = kDefaultTrigger[i % 3];
   return table;
 }
+
+// How the keyboard restarts after it took a firmware image: in place (the
+// open handle keeps working and the next version read shows the new
+// version), or off the bus until the test plugs it back (device-change
+// notices, the old handle dead), as a real keyboard does.
+enum class FirmwareRestart { InPlace, LeavesBus };
 
 class SimKeyboard {
  public:
@@ -98,6 +105,20 @@ class SimKeyboard {
   // Firmware lines received: the decoded bytes after 00 3A of each.
   std::vector<std::vector<std::uint8_t>> FirmwareLines() const;
   void ClearFirmwareLines();
+  // Firmware mode: every line is also checked (count, checksum, type).
+  // After the end-of-file record of an image whose lines all checked, the
+  // keyboard takes the version the image carries (";V<major>.<minor>." in
+  // its data), if any, and restarts. A bad line, or an image cut short by an
+  // unplug, leaves firmware and version as they were.
+  void SetFirmwareRestart(FirmwareRestart restart);
+  // Images taken since the keyboard was made.
+  int FirmwareUpdates() const;
+  // After this many more output reports the stream stops: the next write
+  // waits until ReleaseHold (or an unplug). Negative: never.
+  void HoldAfterReports(int reports);
+  void ReleaseHold();
+  // The hold was reached and is not released.
+  bool Holding() const;
   // Travel reported for a key: by default the sweep, 0..40 and back by one
   // step on every query (the demo keeps it); a key can instead answer a
   // fixed byte (0x80 and above included) or echo another key index.
@@ -137,6 +158,10 @@ class SimKeyboard {
   void QueueLocked(const std::array<std::uint8_t, 64>& payload, bool isEnd = false);
   void QueueTableLocked(std::uint8_t chunkTag, const std::uint8_t* bytes, int count, std::uint8_t endTag);
   std::string DefaultVersionLocked() const;
+  void FirmwareLineLocked(const std::uint8_t* line);
+  void ScanVersionLocked(const std::uint8_t* data, int count);
+  void ResetImageLocked();
+  void LeaveBusLocked();
 
   // Tells the system about an unplug that the keyboard did itself.
   std::shared_ptr<std::function<void(bool)>> notify_;
@@ -168,6 +193,19 @@ class SimKeyboard {
   std::uint8_t table_tag_ = 0;  // the table a write is filling
   int table_offset_ = 0;
   std::vector<std::vector<std::uint8_t>> firmware_;
+  // The image arriving: whether a line failed, the tail of its data still
+  // searched for the version marker, and the version found.
+  FirmwareRestart restart_ = FirmwareRestart::InPlace;
+  bool image_bad_ = false;
+  std::string version_scan_;
+  bool image_versioned_ = false;
+  int image_major_ = 0;
+  int image_minor_ = 0;
+  bool restart_due_ = false;
+  int firmware_updates_ = 0;
+  int hold_after_ = -1;
+  bool holding_ = false;
+  std::condition_variable hold_released_;
   int travel_queries_ = 0;
   struct TravelAnswer {
     int fixed = -1;  // a byte, or -1 for the sweep

@@ -1,11 +1,43 @@
-// The backlight settings screen, run by the main window; its results stay in
-// theAppData. For now an empty screen.
+// The backlight settings screen: the keyboard picture with a frame in every
+// key's colour. A key opens the colour dialog for it; Set All gives every
+// key one colour, Multi Key gives the keys chosen on the key selection
+// screen one colour, Default makes them all black, Read takes the
+// keyboard's colours. All of that changes only the working copy m_keyLight:
+// OK stores it in theAppData, Write stores it and writes it to the
+// keyboard; Cancel, the close box and Esc drop it.
+//
+// Opened by the main window's backlight button, which only 82-key
+// keyboards have.
 #pragma once
 
-#include "app/core/placeholder_dialog.h"
+#include "app/backlight/KeyLightScreen.h"
 
-class CVellDialogBkLightSettings : public CPlaceholderDialog {
+// Said when a colour transfer did not complete, under the main window's
+// caption.
+inline constexpr char16_t BKLIGHT_TEXT_FAILED[] = u"Failed!";
+inline constexpr char16_t BKLIGHT_MESSAGE_CAPTION[] = u"Korvane";
+
+class CVellDialogBkLightSettings : public CKeyLightScreen {
  public:
   CVellDialogBkLightSettings();
   ~CVellDialogBkLightSettings() override;
+
+  // 8 buttons, 8 labels, then the keys.
+  void BuildLayout82() override;
+
+ protected:
+  void OnItemClick(int id, int index) override;
+
+ private:
+  void PickKeyColour(int keyIndex);
+  void SetAll();
+  void Default();
+  void Read();
+  void Write();
+  void Store();
+  void MultiKey();
+  // Runs a colour transfer; false (after saying so, unless the program is
+  // ending) when it did not complete.
+  bool RunLightJob(int job);
+  void Repaint() { Invalidate(); }
 };

@@ -45,6 +45,7 @@ int CSkinDialog::ItemAt(POINT client) const {
     const SkinItem& item = m_skinItems[i];
     if (item.m_nId <= 0) continue;
     if (item.m_bLabel && !m_style.labelsClickable) continue;
+    if (!IsClickable(item, static_cast<int>(i))) continue;
     if (PtInRect(item.m_rect, client)) return static_cast<int>(i);
   }
   return -1;
@@ -68,7 +69,7 @@ void CSkinDialog::PlaceWindow() {
 void CSkinDialog::ScaleItems() {
   const double s = Scale();
   for (SkinItem& item : m_skinItems) {
-    if (item.m_bLabel) {
+    if (item.m_bLabel || (m_style.rowCaptions && item.m_bListRow)) {
       if (m_style.labelScale == LabelScale::Keep) continue;
       const double size = item.m_nFontSize * s + (m_style.labelScale == LabelScale::PlusOne ? 1.0 : 0.0);
       item.m_nFontSize = SkinFontIndex(platform::TruncToInt(size));
@@ -86,6 +87,7 @@ void CSkinDialog::ScaleItems() {
 bool CSkinDialog::ShowsSelected(const SkinItem& item, int) const { return item.m_bSelected && !item.m_bLabel; }
 
 bool CSkinDialog::ShowsHover(const SkinItem& item, int) const {
+  if (m_style.hoverIdLimit > 0 && item.m_nId >= m_style.hoverIdLimit) return false;
   return !item.m_bLabel && PtInRect(item.m_rect, m_ptMouse);
 }
 
@@ -94,6 +96,11 @@ COLORREF CSkinDialog::LabelColour(const SkinItem& item) const {
 }
 
 UINT CSkinDialog::LabelFormat(const SkinItem& item) const { return static_cast<UINT>(item.m_nFormat); }
+
+bool CSkinDialog::HasCaption(const SkinItem& item) const {
+  if (m_style.hideInvisibleLabels && !item.m_bVisible) return false;
+  return item.m_bLabel || (m_style.rowCaptions && item.m_bListRow);
+}
 
 void CSkinDialog::DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect) const {
   painter.DrawText(SkinText(item.m_mapCaption, theAppData.m_strLanguage), rect, SharedFontIndex(item.m_nFontSize),
@@ -114,7 +121,7 @@ void CSkinDialog::OnPaint(platform::Painter& painter) {
     for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
       const SkinItem& item = m_skinItems[i];
       const int index = static_cast<int>(i);
-      if (item.m_nId <= 0) continue;
+      if (item.m_nId <= 0 || !IsShown(item, index)) continue;
       const RECT area = platform::DesignArea(item.m_rect, s);
       // A selected item never shows the hover picture.
       if (ShowsSelected(item, index)) {
@@ -122,7 +129,7 @@ void CSkinDialog::OnPaint(platform::Painter& painter) {
       } else if (ShowsHover(item, index)) {
         if (m_pHover) memory.CopyArea(*m_pHover, area);
       }
-      if (labelsInPicture && item.m_bLabel) {
+      if (labelsInPicture && HasCaption(item)) {
         // Labels kept at design size lie in the picture's own pixels.
         DrawLabel(memory, item, m_style.labelScale == LabelScale::Keep ? item.m_rect : area);
       }
@@ -137,8 +144,9 @@ void CSkinDialog::OnPaint(platform::Painter& painter) {
   for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
     const SkinItem& item = m_skinItems[i];
     const int index = static_cast<int>(i);
+    if (item.m_nId > 0 && !IsShown(item, index)) continue;
     DrawItemOverStretch(painter, item, index);
-    if (!labelsInPicture && item.m_nId > 0 && item.m_bLabel) DrawLabel(painter, item, item.m_rect);
+    if (!labelsInPicture && item.m_nId > 0 && HasCaption(item)) DrawLabel(painter, item, item.m_rect);
   }
 }
 
@@ -149,8 +157,9 @@ int CSkinDialog::OnNcHitTest(POINT screen) {
   bool any = false;
   // Every record is visited: overlapping items can all be hovered, and only
   // items whose state changes are repainted.
-  for (SkinItem& item : m_skinItems) {
-    if (item.m_nId <= 0 || item.m_bLabel) continue;
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    SkinItem& item = m_skinItems[i];
+    if (item.m_nId <= 0 || item.m_bLabel || !IsShown(item, static_cast<int>(i))) continue;
     if (PtInRect(item.m_rect, pt)) {
       any = true;
       if (!item.m_bHover) {

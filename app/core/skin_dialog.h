@@ -48,6 +48,14 @@ class CSkinDialog : public platform::Window {
     bool centreOnOwner = false;
     // Labels take part in the click search (a label carries its button's id).
     bool labelsClickable = false;
+    // List rows (m_bListRow) are drawn with their caption, as labels are,
+    // and their fonts follow the scale as the labels' do.
+    bool rowCaptions = false;
+    // Labels with m_bVisible 0 are not drawn.
+    bool hideInvisibleLabels = false;
+    // Above 0: only items with a lower id show the hover picture (keys, from
+    // id 100 on, never do).
+    int hoverIdLimit = 0;
   };
 
   CSkinDialog(int itemCount, const SkinStyle& style);
@@ -82,6 +90,11 @@ class CSkinDialog : public platform::Window {
   // Runs after the records were scaled; false ends nothing by itself, the
   // screen ends itself with EndDialog when it must.
   virtual void OnSkinInit() {}
+  // Whether a record takes part at all: painting, hover and labels
+  // (IsShown), the click search (IsClickable). A screen of several pages
+  // shows one page's records.
+  virtual bool IsShown(const SkinItem&, int /*index*/) const { return true; }
+  virtual bool IsClickable(const SkinItem&, int /*index*/) const { return true; }
   // Whether a record shows the selected or the hover picture.
   virtual bool ShowsSelected(const SkinItem& item, int index) const;
   virtual bool ShowsHover(const SkinItem& item, int index) const;
@@ -106,6 +119,9 @@ class CSkinDialog : public platform::Window {
   int OnNcHitTest(POINT screen) override;
   void OnLButtonUp(POINT client) override;
 
+  // Whether the record's caption is drawn (labels, and rows where the style
+  // says so; visible ones where the style says so).
+  bool HasCaption(const SkinItem& item) const;
   // Draws a record's caption of the current language.
   void DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect) const;
 

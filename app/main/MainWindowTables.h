@@ -92,6 +92,26 @@ struct MainFixedItem {
   COLORREF textSelected = RGB(200, 200, 200);
 };
 
+// Fixed items as the screens' tables write them: a button (id and
+// rectangle), or a label with its captions, font and format (grey text).
+constexpr MainFixedItem FixedButton(int id, RECT r) {
+  MainFixedItem item;
+  item.id = id;
+  item.rect = r;
+  return item;
+}
+constexpr MainFixedItem FixedLabel(int id, RECT r, std::u16string_view ko, std::u16string_view zh,
+                                   std::u16string_view en, int fontSize = 13, UINT format = DT_CENTER) {
+  MainFixedItem item = FixedButton(id, r);
+  item.label = true;
+  item.korean = ko;
+  item.chinese = zh;
+  item.english = en;
+  item.fontSize = fontSize;
+  item.format = format;
+  return item;
+}
+
 // The three sets of fixed items: family 1 with the backlight button (device
 // types 1 and 4, and any other type below 10 but 2, 3 and 5), family 1
 // without it (types 2, 3, 5), and the wide layout of families 2 to 5.

@@ -378,7 +378,15 @@ int CVellDlg::RunScreen(int itemId) {
     }
     case ITEM_FIRMWARE: {
       CVellDialogFirmwareUpdate dlg;
-      return dlg.DoModal();
+      dlg.SetDownloadEndHandler([this] {
+        if (!m_bDeviceChangeDeferred) return;
+        m_bDeviceChangeDeferred = false;
+        OnDeviceChange();
+      });
+      m_pFirmwareScreen = &dlg;
+      const int result = dlg.DoModal();
+      m_pFirmwareScreen = nullptr;
+      return result;
     }
     default: {
       CVellDialogKeyMapSettings dlg;
@@ -509,6 +517,10 @@ void CVellDlg::OnDeviceChange() {
   // One unplug brings several notices: the first that finds the keyboard
   // gone says so and quits; the rest are ignored.
   if (m_bDeviceLost) return;
+  if (m_pFirmwareScreen && m_pFirmwareScreen->IsDownloading()) {
+    m_bDeviceChangeDeferred = true;
+    return;
+  }
   if (theAppData.m_hwi.DetectDevice()) return;
   m_bDeviceLost = true;
   platform::AppMessageBox(MAIN_TEXT_NOT_CONNECTED, MB_OK);

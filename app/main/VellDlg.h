@@ -41,6 +41,8 @@ std::u16string ExitSaveQuestion(const std::string& language);
 // Whether a version text begins with the maker's two-letter prefix.
 bool HasMakerPrefix(const char16_t* version);
 
+class CVellDialogFirmwareUpdate;
+
 class CVellDlg : public CSkinDialog {
  public:
   CVellDlg();
@@ -103,6 +105,12 @@ class CVellDlg : public CSkinDialog {
 
   platform::Edit m_editInfo;
   bool m_bDeviceLost = false;
+  // The firmware screen while it runs: device-change notices that come
+  // during its download wait until the result has been shown, so a keyboard
+  // restarting after (or lost during) a download never ends the program
+  // under a running worker.
+  CVellDialogFirmwareUpdate* m_pFirmwareScreen = nullptr;
+  bool m_bDeviceChangeDeferred = false;
   std::uint32_t m_clickLockEnd = 0;
 };
 

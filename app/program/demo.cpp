@@ -1,6 +1,14 @@
 #include "app/program/demo.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <fstream>
+
+#include "app/firmware/FirmwareChecks.h"
+#include "platform/core/codepage.h"
+#include "sim/SimFirmwareImage.h"
 
 #include "platform/services/device_notify.h"
 
@@ -10,6 +18,38 @@ int DemoDeviceType(int argc, char** argv) {
   const long type = std::strtol(argv[1], &end, 10);
   if (end == argv[1] || *end != '\0' || type < 0 || type > 1000) return DEMO_DEFAULT_DEVICE_TYPE;
   return static_cast<int>(type);
+}
+
+namespace {
+
+// Enough records for the bar to move visibly in the demo.
+constexpr std::size_t kDemoImageBytes = 32 * 1024;
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+DemoFirmwareImages WriteDemoFirmwareImages(const std::string& folder, const sim::SimKeyboard& keyboard) {
+  const FirmwareModel* model = FirmwareModelOf(keyboard.DeviceType());
+  if (!model) return {};
+  if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return {};
+  const FirmwareVersion now = KeyboardVersionOf(platform::Utf8ToWide(keyboard.VersionText())).value_or(FirmwareVersion{});
+  sim::SampleImage sample;
+  sample.dataBytes = kDemoImageBytes;
+  sample.major = static_cast<int>(now.major);
+  sample.minor = static_cast<int>(now.minor) + 1;
+  // "V1.06": the minor in two digits, as the keyboard writes it.
+  const std::string marker = sim::FirmwareVersionMarker(sample.major, sample.minor);
+  const std::string title = platform::WideToUtf8(model->prefixes[0]) + marker.substr(1, marker.size() - 2);
+  DemoFirmwareImages images{folder + "/" + title + ".bin", folder + "/" + title + " damaged.bin"};
+  const std::string good = sim::MakeFirmwareImage(sample);
+  sample.damage = sim::ImageDamage::Checksum;
+  if (!WriteFile(images.good, good) || !WriteFile(images.damaged, sim::MakeFirmwareImage(sample))) return {};
+  return images;
 }
 
 DemoKeyboard::DemoKeyboard(int deviceType) : keyboard_(system_.Plug(deviceType)), backend_(system_) {

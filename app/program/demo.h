@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/hid/hid.h"
 #include "sim/SimKeyboard.h"
@@ -14,6 +15,21 @@ constexpr int DEMO_DEFAULT_DEVICE_TYPE = 1;
 // The device type of the demo's command line ("korvane-demo [device type]");
 // the default when none or no number is given.
 int DemoDeviceType(int argc, char** argv);
+
+// The folder beside the demo program that holds its sample firmware images.
+inline constexpr char DEMO_FIRMWARE_FOLDER[] = "demo-firmware";
+
+// Paths of the demo's two sample firmware images for a keyboard's model.
+struct DemoFirmwareImages {
+  std::string good;     // a version above the keyboard's
+  std::string damaged;  // passes both title tests, but a checksum is off
+};
+
+// Writes the two sample images for the keyboard's model into `folder`
+// (made when missing): "<model prefix>V<major>.<minor + 1>.bin" and the same
+// title with " damaged". Empty paths when the keyboard's type has no
+// firmware model or the files cannot be written.
+DemoFirmwareImages WriteDemoFirmwareImages(const std::string& folder, const sim::SimKeyboard& keyboard);
 
 class DemoKeyboard {
  public:

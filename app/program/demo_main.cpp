@@ -1,5 +1,7 @@
 // The program on a simulated keyboard, for trying it without one.
 // Usage: korvane-demo [device type]   (default 1)
+// Sample firmware images for the keyboard's model are written beside it,
+// into demo-firmware/.
 #include "app/main/VellDlg.h"
 #include "app/program/demo.h"
 #include "platform/application.h"
@@ -10,5 +12,6 @@ int main(int argc, char** argv) {
   platform::Application application(argc, argv);
   platform::InstallDesktopServices();
   DemoKeyboard keyboard(deviceType);
+  WriteDemoFirmwareImages(platform::ProgramDir() + DEMO_FIRMWARE_FOLDER, *keyboard.Keyboard());
   return RunKorvane();
 }

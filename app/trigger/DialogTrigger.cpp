@@ -18,14 +18,11 @@ namespace {
 
 using platform::TruncToInt;
 
-// The panel's first text, until a key is hovered.
-std::u16string Legend(const std::string& language) {
-  switch (TextLanguageOf(language)) {
-    case TextLanguage::Chinese: return u"上限：\r\n下限：\r\n阀值：";
-    case TextLanguage::English: return u"Upper Limit:\r\nLower Limit:\r\nThrehold:";
-    case TextLanguage::Korean: break;
-  }
-  return u"트리거 범위(입력지점):\r\n트리거 범위(해제지점):\r\n트리거 민감도:";
+// Only buttons light up under the pointer; keys never do.
+CSkinDialog::SkinStyle TriggerStyle() {
+  CSkinDialog::SkinStyle style = TriggerScreenStyle(TRIGGER_COLOR_KEY);
+  style.hoverIdLimit = ITEM_KEY_BASE + 1;
+  return style;
 }
 
 // The panel's three line heads in front of the values.
@@ -42,6 +39,18 @@ InfoHeads InfoHeadsOf(const std::string& language) {
   return {u"트리거 범위(입력지점): ", u"트리거 범위(해제지점): ", u"트리거 민감도: "};
 }
 
+// The panel's first text, until a key is hovered: the three heads alone.
+std::u16string Legend(const std::string& language) {
+  const InfoHeads heads = InfoHeadsOf(language);
+  std::u16string text;
+  for (std::u16string_view head : {heads.upper, heads.lower, heads.threshold}) {
+    if (!text.empty()) text += u"\r\n";
+    if (head.ends_with(u' ')) head.remove_suffix(1);
+    text += head;
+  }
+  return text;
+}
+
 constexpr std::u16string_view kUnit = u"mm";
 // Marker size and distance from the key's centre, in design pixels.
 constexpr int kMarkerOuter = 12;
@@ -50,7 +59,7 @@ constexpr int kMarkerHeight = 5;
 
 }  // namespace
 
-VellDialogTrigger::VellDialogTrigger() : CSkinDialog(TRIGGER_ITEM_COUNT, TriggerScreenStyle(TRIGGER_COLOR_KEY)) {
+VellDialogTrigger::VellDialogTrigger() : CSkinDialog(TRIGGER_ITEM_COUNT, TriggerStyle()) {
   // Selected keys and hovered buttons both come from the highlight picture.
   SetSkinPictures(&theApp.m_hbmTrigger, &theApp.m_hbmTriggerHighlight, &theApp.m_hbmTriggerHighlight);
 }
@@ -96,7 +105,9 @@ void VellDialogTrigger::FillTables() {
   for (int v = TRIGGER_TRAVEL_TEXT_MIN; v <= TRIGGER_TRAVEL_TEXT_MAX; ++v) {
     m_strTravel[static_cast<std::size_t>(v)] = TravelText(v, kUnit);
   }
-  for (int t = 0; t <= TRIGGER_THRESHOLD_MAX; ++t) m_strThreshold[static_cast<std::size_t>(t)] = ThresholdText(t, kUnit);
+  for (int t = 0; t <= TRIGGER_THRESHOLD_MAX; ++t) {
+    m_strThreshold[static_cast<std::size_t>(t)] = ThresholdText(t, kUnit);
+  }
 }
 
 void VellDialogTrigger::OnSkinInit() {
@@ -124,10 +135,6 @@ void VellDialogTrigger::OnEnSetfocusEditInfo() { m_editInfo.HideCaret(true); }
 
 bool VellDialogTrigger::IsKey(const SkinItem& item) const {
   return item.m_nId > ITEM_KEY_BASE && item.m_nKeyIndex > 0 && item.m_nKeyIndex < KEY_ARRAY_SIZE;
-}
-
-bool VellDialogTrigger::ShowsHover(const SkinItem& item, int index) const {
-  return item.m_nId <= ITEM_KEY_BASE && CSkinDialog::ShowsHover(item, index);
 }
 
 COLORREF VellDialogTrigger::MarkerColour(int travel) const {
@@ -166,7 +173,7 @@ void VellDialogTrigger::OnPaint(platform::Painter& painter) {
 std::u16string VellDialogTrigger::InfoText(const KeyTrigger& trigger) const {
   const InfoHeads heads = InfoHeadsOf(theAppData.m_strLanguage);
   // A step above the bound shows as step 0; the copy keeps it.
-  const int step = trigger.nThreshold >= 0 && trigger.nThreshold <= TRIGGER_THRESHOLD_MAX ? trigger.nThreshold : 0;
+  const int step = ShownThresholdStep(trigger.nThreshold);
   std::u16string text(heads.upper);
   text += TextAt(m_strTravel, trigger.nUpper);
   text += u"\r\n";

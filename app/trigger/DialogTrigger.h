@@ -57,8 +57,6 @@ class VellDialogTrigger : public CSkinDialog {
 
   void BuildLayout() override;
   void OnSkinInit() override;
-  // Only buttons light up under the pointer; keys never do.
-  bool ShowsHover(const SkinItem& item, int index) const override;
   void DrawItemOverStretch(platform::Painter& painter, const SkinItem& item, int index) override;
   void OnPaint(platform::Painter& painter) override;
   void OnItemClick(int id, int index) override;

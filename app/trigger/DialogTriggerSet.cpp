@@ -28,7 +28,8 @@ constexpr StepRule kSteps[] = {
      -1},
     {TRIGGER_SET_UPPER_UP, [](const KeyTrigger& t) { return t.nUpper + 1 < t.nLower && t.nUpper < TRIGGER_UPPER_MAX; },
      &KeyTrigger::nUpper, +1},
-    {TRIGGER_SET_LOWER_DOWN, [](const KeyTrigger& t) { return t.nUpper < t.nLower - 1 && t.nLower > TRIGGER_LOWER_MIN; },
+    {TRIGGER_SET_LOWER_DOWN,
+     [](const KeyTrigger& t) { return t.nUpper < t.nLower - 1 && t.nLower > TRIGGER_LOWER_MIN; },
      &KeyTrigger::nLower, -1},
     {TRIGGER_SET_LOWER_UP, [](const KeyTrigger& t) { return t.nLower < TRIGGER_LOWER_MAX; }, &KeyTrigger::nLower, +1},
     {TRIGGER_SET_THRESHOLD_DOWN, [](const KeyTrigger& t) { return t.nThreshold > 0; }, &KeyTrigger::nThreshold, -1},
@@ -68,7 +69,8 @@ KeyTrigger TriggerStepped(int id, KeyTrigger trigger) {
   return trigger;
 }
 
-VellDialogTriggerSet::VellDialogTriggerSet() : CSkinDialog(TRIGGER_SET_ITEM_COUNT, TriggerScreenStyle(TRIGGER_SET_COLOR_KEY)) {
+VellDialogTriggerSet::VellDialogTriggerSet()
+    : CSkinDialog(TRIGGER_SET_ITEM_COUNT, TriggerScreenStyle(TRIGGER_SET_COLOR_KEY)) {
   SetSkinPictures(&theApp.m_hbmTriggerSet, &theApp.m_hbmTriggerSetHover, &theApp.m_hbmTriggerSetSelected);
 }
 
@@ -83,10 +85,12 @@ void VellDialogTriggerSet::OnSkinInit() {
   for (int v = TRIGGER_TRAVEL_TEXT_MIN; v <= TRIGGER_TRAVEL_TEXT_MAX; ++v) {
     m_strTravel[static_cast<std::size_t>(v)] = TravelText(v, u"");
   }
-  for (int t = 0; t <= TRIGGER_THRESHOLD_MAX; ++t) m_strThreshold[static_cast<std::size_t>(t)] = ThresholdText(t, u"");
+  for (int t = 0; t <= TRIGGER_THRESHOLD_MAX; ++t) {
+    m_strThreshold[static_cast<std::size_t>(t)] = ThresholdText(t, u"");
+  }
 
   const double s = Scale();
-  const int font = SkinFontIndex(TruncToInt(TRIGGER_INFO_FONT * s));
+  const int font = SkinFontIndex(TruncToInt(TRIGGER_SET_EDIT_FONT * s));
   const struct {
     platform::Edit& edit;
     TriggerSetEdit which;

@@ -8,49 +8,30 @@ namespace {
 
 using platform::TruncToInt;
 
-constexpr MainFixedItem Button(int id, RECT r) {
-  MainFixedItem item;
-  item.id = id;
-  item.rect = r;
-  return item;
-}
-
-constexpr MainFixedItem Label(int id, RECT r, std::u16string_view ko, std::u16string_view zh,
-                              std::u16string_view en, int fontSize = 13, UINT format = DT_CENTER) {
-  MainFixedItem item = Button(id, r);
-  item.label = true;
-  item.korean = ko;
-  item.chinese = zh;
-  item.english = en;
-  item.fontSize = fontSize;
-  item.format = format;
-  return item;
-}
-
 // The fixed records of the trigger screen. Each text label lies inside its
 // button (same left and right, 6 pixels lower, 10 for Track) and comes after
 // it, so a click on the text acts as the button.
 constexpr MainFixedItem kTriggerFixed[TRIGGER_FIXED_COUNT] = {
-    Button(TRIGGER_ITEM_CLOSE, {1218, 12, 1238, 37}),
-    Button(TRIGGER_ITEM_SELECT_ALL, {109, 415, 227, 446}),
-    Button(TRIGGER_ITEM_SET, {241, 415, 360, 446}),
-    Button(TRIGGER_ITEM_READ, {501, 415, 618, 446}),
-    Button(TRIGGER_ITEM_WRITE, {635, 415, 753, 446}),
-    Button(TRIGGER_ITEM_OK, {893, 415, 1012, 446}),
-    Button(TRIGGER_ITEM_CANCEL, {1027, 415, 1144, 446}),
-    Button(TRIGGER_ITEM_TRACK, {50, 96, 230, 129}),
-    Label(TRIGGER_LABEL_TITLE, {510, 13, 740, 45}, u"래피드트리거 설정", u"动态快速触发设置",
+    FixedButton(TRIGGER_ITEM_CLOSE, {1218, 12, 1238, 37}),
+    FixedButton(TRIGGER_ITEM_SELECT_ALL, {109, 415, 227, 446}),
+    FixedButton(TRIGGER_ITEM_SET, {241, 415, 360, 446}),
+    FixedButton(TRIGGER_ITEM_READ, {501, 415, 618, 446}),
+    FixedButton(TRIGGER_ITEM_WRITE, {635, 415, 753, 446}),
+    FixedButton(TRIGGER_ITEM_OK, {893, 415, 1012, 446}),
+    FixedButton(TRIGGER_ITEM_CANCEL, {1027, 415, 1144, 446}),
+    FixedButton(TRIGGER_ITEM_TRACK, {50, 96, 230, 129}),
+    FixedLabel(TRIGGER_LABEL_TITLE, {510, 13, 740, 45}, u"래피드트리거 설정", u"动态快速触发设置",
      u"Dynamic Rapid Trigger Setting", 17),
-    Label(TRIGGER_LABEL_SELECT_ALL, {109, 421, 227, 446}, u"전체선택", u"全选", u"Select All"),
-    Label(TRIGGER_LABEL_SET, {241, 421, 360, 446}, u"트리거 설정", u"设置", u"Set"),
-    Label(TRIGGER_LABEL_READ, {501, 421, 618, 446}, u"불러오기", u"从键盘读取", u"Read"),
-    Label(TRIGGER_LABEL_WRITE, {635, 421, 753, 446}, u"저장하기", u"写入到键盘", u"Update"),
-    Label(TRIGGER_LABEL_OK, {893, 421, 1012, 446}, u"확인", u"确定", u"OK"),
-    Label(TRIGGER_LABEL_CANCEL, {1027, 421, 1144, 446}, u"취소", u"取消", u"Cancel"),
-    Label(TRIGGER_LABEL_TRACK, {50, 106, 230, 129}, u"실시간 확인", u"实时跟踪按键行程", u"Real-time to Track"),
+    FixedLabel(TRIGGER_LABEL_SELECT_ALL, {109, 421, 227, 446}, u"전체선택", u"全选", u"Select All"),
+    FixedLabel(TRIGGER_LABEL_SET, {241, 421, 360, 446}, u"트리거 설정", u"设置", u"Set"),
+    FixedLabel(TRIGGER_LABEL_READ, {501, 421, 618, 446}, u"불러오기", u"从键盘读取", u"Read"),
+    FixedLabel(TRIGGER_LABEL_WRITE, {635, 421, 753, 446}, u"저장하기", u"写入到键盘", u"Update"),
+    FixedLabel(TRIGGER_LABEL_OK, {893, 421, 1012, 446}, u"확인", u"确定", u"OK"),
+    FixedLabel(TRIGGER_LABEL_CANCEL, {1027, 421, 1144, 446}, u"취소", u"取消", u"Cancel"),
+    FixedLabel(TRIGGER_LABEL_TRACK, {50, 106, 230, 129}, u"실시간 확인", u"实时跟踪按键行程", u"Real-time to Track"),
     // The ranges run wider than their rectangle in every language; the
     // space around it is free, so they are not cut off.
-    Label(TRIGGER_LABEL_RANGES, {260, 70, 660, 93},
+    FixedLabel(TRIGGER_LABEL_RANGES, {260, 70, 660, 93},
      u"입력지점 범위:0.8-2.8mm/해제지점 범위:1.0-3.0mm/민감도 범위:0.3-0.7mm",
      u"上限:0.8-2.8mm/下限:1.0-3.0mm/阀值:0.3-0.7mm",
      u"Upper Limit:0.8-2.8mm/Lower Limit:1.0-3.0mm/Threshold:0.3-0.7mm", 13, DT_CENTER | DT_NOCLIP),
@@ -538,25 +519,25 @@ static_assert(std::size(kTriggerKeys99) == KeyCountOfFamily(LayoutFamily::Keys99
 // The editor's records in array order; the two second lines are Korean only.
 constexpr UINT kRight = DT_RIGHT;
 constexpr MainFixedItem kTriggerSetItems[TRIGGER_SET_ITEM_COUNT] = {
-    Button(TRIGGER_SET_CLOSE, {362, 8, 377, 23}),
-    Button(TRIGGER_SET_OK, {64, 189, 173, 216}),
-    Button(TRIGGER_SET_CANCEL, {216, 189, 324, 216}),
-    Label(TRIGGER_SET_LABEL_TITLE, {65, 15, 295, 45}, u"트리거 설정", u"动态快速触发设置",
+    FixedButton(TRIGGER_SET_CLOSE, {362, 8, 377, 23}),
+    FixedButton(TRIGGER_SET_OK, {64, 189, 173, 216}),
+    FixedButton(TRIGGER_SET_CANCEL, {216, 189, 324, 216}),
+    FixedLabel(TRIGGER_SET_LABEL_TITLE, {65, 15, 295, 45}, u"트리거 설정", u"动态快速触发设置",
      u"Dynamic Rapid Trigger Setting", 17),
-    Label(TRIGGER_SET_LABEL_OK, {64, 194, 173, 216}, u"확인", u"确定", u"OK"),
-    Label(TRIGGER_SET_LABEL_CANCEL, {216, 194, 324, 216}, u"취소", u"取消", u"Cancel"),
-    Label(TRIGGER_SET_LABEL_UPPER, {198, 74, 290, 86}, u"트리거 범위:", u"上限:", u"UpperLimit:", 11, kRight),
-    Label(TRIGGER_SET_LABEL_UPPER_2, {198, 86, 290, 98}, u"(입력지점)", u"", u"", 11, kRight),
-    Label(TRIGGER_SET_LABEL_LOWER, {198, 109, 290, 121}, u"트리거 범위:", u"下限:", u"LowerLimit:", 11, kRight),
-    Label(TRIGGER_SET_LABEL_LOWER_2, {198, 121, 290, 133}, u"(해제지점)", u"", u"", 11, kRight),
-    Label(TRIGGER_SET_LABEL_THRESHOLD, {198, 142, 290, 162}, u"트리거 민감도:", u"阀值:", u"Threshold:", 11,
+    FixedLabel(TRIGGER_SET_LABEL_OK, {64, 194, 173, 216}, u"확인", u"确定", u"OK"),
+    FixedLabel(TRIGGER_SET_LABEL_CANCEL, {216, 194, 324, 216}, u"취소", u"取消", u"Cancel"),
+    FixedLabel(TRIGGER_SET_LABEL_UPPER, {198, 74, 290, 86}, u"트리거 범위:", u"上限:", u"UpperLimit:", 11, kRight),
+    FixedLabel(TRIGGER_SET_LABEL_UPPER_2, {198, 86, 290, 98}, u"(입력지점)", u"", u"", 11, kRight),
+    FixedLabel(TRIGGER_SET_LABEL_LOWER, {198, 109, 290, 121}, u"트리거 범위:", u"下限:", u"LowerLimit:", 11, kRight),
+    FixedLabel(TRIGGER_SET_LABEL_LOWER_2, {198, 121, 290, 133}, u"(해제지점)", u"", u"", 11, kRight),
+    FixedLabel(TRIGGER_SET_LABEL_THRESHOLD, {198, 142, 290, 162}, u"트리거 민감도:", u"阀值:", u"Threshold:", 11,
      kRight),
-    Button(TRIGGER_SET_UPPER_DOWN, {292, 74, 312, 94}),
-    Button(TRIGGER_SET_UPPER_UP, {339, 74, 359, 94}),
-    Button(TRIGGER_SET_LOWER_DOWN, {292, 107, 312, 129}),
-    Button(TRIGGER_SET_LOWER_UP, {339, 107, 359, 129}),
-    Button(TRIGGER_SET_THRESHOLD_DOWN, {292, 140, 312, 162}),
-    Button(TRIGGER_SET_THRESHOLD_UP, {339, 140, 359, 162}),
+    FixedButton(TRIGGER_SET_UPPER_DOWN, {292, 74, 312, 94}),
+    FixedButton(TRIGGER_SET_UPPER_UP, {339, 74, 359, 94}),
+    FixedButton(TRIGGER_SET_LOWER_DOWN, {292, 107, 312, 129}),
+    FixedButton(TRIGGER_SET_LOWER_UP, {339, 107, 359, 129}),
+    FixedButton(TRIGGER_SET_THRESHOLD_DOWN, {292, 140, 312, 162}),
+    FixedButton(TRIGGER_SET_THRESHOLD_UP, {339, 140, 359, 162}),
 };
 
 // Tops of the editor's three edits, before the pixel the edits are moved down by.
@@ -626,9 +607,11 @@ KeyTrigger NormalisedLimits(KeyTrigger t) {
   return t;
 }
 
+int ShownThresholdStep(int step) { return InRange(step, 0, TRIGGER_THRESHOLD_MAX) ? step : 0; }
+
 KeyTrigger EditorSeed(KeyTrigger t) {
   t = NormalisedLimits(t);
-  if (!InRange(t.nThreshold, 0, TRIGGER_THRESHOLD_MAX)) t.nThreshold = 0;
+  t.nThreshold = ShownThresholdStep(t.nThreshold);
   return t;
 }
 

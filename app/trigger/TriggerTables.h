@@ -112,6 +112,8 @@ std::u16string TravelText(int tenths, std::u16string_view unit);
 // The text of a threshold step (0.3 to 0.7 mm); empty outside 0..4.
 std::u16string ThresholdText(int step, std::u16string_view unit);
 
+// A threshold step as the screens show it: one outside 0..4 shows as step 0.
+int ShownThresholdStep(int step);
 // The triple as the screens draw it: an upper limit outside its bounds
 // becomes the lowest, a lower limit outside its bounds the highest. The
 // threshold is left as it is.
@@ -162,6 +164,7 @@ constexpr int TRIGGER_SET_EDIT_COUNT = 3;
 RECT TriggerSetEditRect(TriggerSetEdit edit, double scale);
 // The edits at design size (their dark grounds in the pictures).
 RECT TriggerSetEditDesignRect(TriggerSetEdit edit);
+constexpr int TRIGGER_SET_EDIT_FONT = 13;
 constexpr COLORREF TRIGGER_SET_EDIT_TEXT = RGB(255, 111, 0);
 constexpr COLORREF TRIGGER_SET_EDIT_GROUND = RGB(30, 30, 30);
 

@@ -3,11 +3,11 @@
 // stay the only limit, so the goal is well under 10 us a report.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include "hwi/VellHWI.h"
 #include "platform/hid/hid.h"
+#include "sim/SimFirmwareImage.h"
 #include "sim/SimKeyboard.h"
 
 namespace {
@@ -43,28 +43,11 @@ void BM_KeyTableWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyTableWrite);
 
-std::string HexImage(int bytes) {
-  std::string text;
-  char line[64];
-  for (int address = 0; address < bytes; address += 16) {
-    int sum = 16 + (address >> 8) + (address & 0xFF);
-    std::snprintf(line, sizeof line, ":10%04X00", address & 0xFFFF);
-    text += line;
-    for (int i = 0; i < 16; ++i) {
-      const int b = (address + i * 7) & 0xFF;
-      sum += b;
-      std::snprintf(line, sizeof line, "%02X", b);
-      text += line;
-    }
-    std::snprintf(line, sizeof line, "%02X\r\n", (-sum) & 0xFF);
-    text += line;
-  }
-  return text + ":00000001FF\r\n";
-}
-
 void BM_FirmwareStream64K(benchmark::State& state) {
   Rig rig;
-  const std::string image = HexImage(64 * 1024);
+  sim::SampleImage sample;
+  sample.dataBytes = 64 * 1024;
+  const std::string image = sim::MakeFirmwareImage(sample);
   for (auto _ : state) {
     if (!rig.hwi.WriteFirmwareToKeyboard(image.c_str(), static_cast<int>(image.size()), nullptr)) {
       state.SkipWithError("stream failed");
@@ -73,7 +56,7 @@ void BM_FirmwareStream64K(benchmark::State& state) {
     rig.kb->ClearFirmwareLines();
     state.ResumeTiming();
   }
-  PerReport(state, 64 * 1024 / 16 + 1);
+  PerReport(state, 64 * 1024 / 16 + 2);  // with the address and end records
 }
 BENCHMARK(BM_FirmwareStream64K)->Unit(benchmark::kMillisecond);
 

@@ -67,6 +67,7 @@ constexpr UINT WM_HOOK_KEY = WM_USER + 102;
 constexpr UINT WM_HWI_PROGRESS = WM_USER + 103;
 constexpr UINT WM_HWI_DONE = WM_USER + 104;
 constexpr UINT WM_DEVICECHANGE = 0x0219;
+constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_CLOSE = 0x0010;
@@ -74,6 +75,40 @@ constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
+constexpr UINT WM_HSCROLL = 0x0114;
+constexpr UINT WM_VSCROLL = 0x0115;
+constexpr UINT SBM_SETSCROLLINFO = 0x00E9;
+constexpr UINT SBM_GETSCROLLINFO = 0x00EA;
+
+constexpr WORD LOWORD(WPARAM v) { return static_cast<WORD>(v & 0xFFFF); }
+constexpr WORD HIWORD(WPARAM v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
+constexpr WPARAM MAKEWPARAM(int low, int high) {
+  return static_cast<WPARAM>((static_cast<DWORD>(low) & 0xFFFF) | ((static_cast<DWORD>(high) & 0xFFFF) << 16));
+}
+
+// Scroll information of a scroll bar, and which of its fields a call reads
+// or fills.
+constexpr UINT SIF_RANGE = 0x0001;
+constexpr UINT SIF_PAGE = 0x0002;
+constexpr UINT SIF_POS = 0x0004;
+constexpr UINT SIF_TRACKPOS = 0x0010;
+constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+struct SCROLLINFO {
+  UINT fMask = 0;
+  int nMin = 0;
+  int nMax = 0;
+  UINT nPage = 0;
+  int nPos = 0;
+  int nTrackPos = 0;
+};
+// Scroll codes of WM_VSCROLL and WM_HSCROLL (low word of wParam).
+constexpr int SB_LINEUP = 0;
+constexpr int SB_LINEDOWN = 1;
+constexpr int SB_PAGEUP = 2;
+constexpr int SB_PAGEDOWN = 3;
+constexpr int SB_THUMBPOSITION = 4;
+constexpr int SB_THUMBTRACK = 5;
+constexpr int SB_ENDSCROLL = 8;
 
 // Dialog and message box results.
 constexpr int IDOK = 1;

@@ -183,6 +183,12 @@ void Edit::Show(bool visible) {
 
 bool Edit::IsVisible() const { return d_->alive() && d_->widget->isVisible(); }
 
+void Edit::EnableWindow(bool enable) {
+  if (d_->alive()) d_->widget->setEnabled(enable);
+}
+
+bool Edit::IsWindowEnabled() const { return d_->alive() && d_->widget->isEnabled(); }
+
 void Edit::SetText(const std::u16string& text) {
   if (!d_->alive()) return;
   QString s = ToQString(text);

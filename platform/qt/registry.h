@@ -27,6 +27,9 @@ class WindowRegistry {
   static bool IsLive(HWND hwnd);
 };
 
+// The innermost window running modally, or null.
+Window* InnermostModalWindow();
+
 // Installs the sink that delivers posts through the toolkit's event queue;
 // called by Application on the UI thread.
 void InstallQtMessageSink();

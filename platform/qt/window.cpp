@@ -47,6 +47,8 @@ void QuitAll() {
 }
 
 bool IsQuitting() { return g_quitting; }
+
+Window* InnermostModalWindow() { return g_modal_stack.empty() ? nullptr : g_modal_stack.back(); }
 void ResetQuit() { g_quitting = false; }
 
 void PumpPending() {
@@ -74,6 +76,30 @@ RECT GetWorkArea() {
 Window::Window() = default;
 
 Window::~Window() { DestroyWidget(); }
+
+void Window::WidgetGone() {
+  WindowRegistry::Remove(hwnd_);
+  hwnd_ = nullptr;
+  widget_ = nullptr;
+}
+
+bool Window::CreateChild(Window& parent, const RECT& rect) {
+  if (widget_ || !parent.widget_) return false;
+  widget_ = new WindowWidget(this, parent.widget_);
+  hwnd_ = WindowRegistry::Add(this);
+  widget_->setGeometry(rect.left, rect.top, std::max(rect.Width(), 1), std::max(rect.Height(), 1));
+  widget_->show();
+  return true;
+}
+
+bool Window::IsChild() const { return widget_ && !widget_->isWindow(); }
+
+RECT Window::GetRectInParent() const { return GetWindowRect(); }
+
+LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = WindowRegistry::Find(window);
+  return w ? w->OnMessage(msg, wParam, lParam) : 0;
+}
 
 HWND Window::GetSafeHwnd() const { return hwnd_; }
 
@@ -214,6 +240,11 @@ void Window::CenterWindow() {
 
 void Window::ScreenToClient(POINT* point) const {
   if (!widget_ || !point) return;
+  if (!widget_->isWindow()) {
+    QPoint p = widget_->mapFromGlobal(QPoint(point->x, point->y));
+    *point = {p.x(), p.y()};
+    return;
+  }
   QRect g = widget_->geometry();
   point->x -= g.left();
   point->y -= g.top();
@@ -221,6 +252,11 @@ void Window::ScreenToClient(POINT* point) const {
 
 void Window::ClientToScreen(POINT* point) const {
   if (!widget_ || !point) return;
+  if (!widget_->isWindow()) {
+    QPoint p = widget_->mapToGlobal(QPoint(point->x, point->y));
+    *point = {p.x(), p.y()};
+    return;
+  }
   QRect g = widget_->geometry();
   point->x += g.left();
   point->y += g.top();
@@ -236,6 +272,10 @@ void Window::InvalidateRect(const RECT& rect) {
   if (!widget_) return;
   widget_->invalidated.push_back(rect);
   if (!rect.IsEmpty()) widget_->update(ToQRect(rect));
+}
+
+void Window::PaintNow(const RECT& area, const std::function<void(Painter&)>& draw) {
+  if (widget_ && !area.IsEmpty() && draw) widget_->PaintNow(ToQRect(area), draw);
 }
 
 void Window::UpdateWindow() {
@@ -291,18 +331,53 @@ bool UseTranslucency() {
 }
 }  // namespace
 
-WindowWidget::WindowWidget(Window* window) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), window_(window) {
+WindowWidget::WindowWidget(Window* window, QWidget* parent)
+    : QWidget(parent, parent ? Qt::Widget : (Qt::Window | Qt::FramelessWindowHint)), window_(window) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent, true);
   setAttribute(Qt::WA_NoSystemBackground, true);
-  // Focus by click or activation only: Tab goes round the controls with a
-  // tab stop, never through the dialog itself.
-  setFocusPolicy(Qt::ClickFocus);
-  if (UseTranslucency()) setAttribute(Qt::WA_TranslucentBackground, true);
+  // A child control takes no keyboard focus: keys stay with its dialog. A
+  // dialog takes focus by click or activation only: Tab goes round its
+  // controls with a tab stop, never through the dialog itself.
+  setFocusPolicy(parent ? Qt::NoFocus : Qt::ClickFocus);
+  if (!parent && UseTranslucency()) setAttribute(Qt::WA_TranslucentBackground, true);
 }
 
-WindowWidget::~WindowWidget() = default;
+WindowWidget::~WindowWidget() {
+  // A child control deleted with its parent: its window must not keep it.
+  if (window_) window_->WidgetGone();
+}
 
+void WindowWidget::PaintNow(const QRect& area, const std::function<void(Painter&)>& draw) {
+  if (backing_.size() != size()) RenderBacking(QRegion(rect()));
+  if (backing_.isNull()) return;
+  DrawOnBacking(QRegion(area), draw);
+  if (!isVisible()) return;
+  showing_direct_ = true;
+  repaint(area);
+  showing_direct_ = false;
+}
+
+void WindowWidget::ChildGeometryChanged() {
+  if (isWindow()) return;
+  if (auto* host = dynamic_cast<WindowWidget*>(parentWidget())) host->RefreshMask();
+}
+
+void WindowWidget::moveEvent(QMoveEvent*) { ChildGeometryChanged(); }
+void WindowWidget::showEvent(QShowEvent*) { ChildGeometryChanged(); }
+void WindowWidget::hideEvent(QHideEvent*) { ChildGeometryChanged(); }
+
+void WindowWidget::DrawOnBacking(const QRegion& clip, const std::function<void(Painter&)>& draw) {
+  Busy busy(this);
+  QPainter p(&backing_);
+  p.setClipRegion(clip);
+  auto impl = std::make_unique<Painter::Impl>();
+  impl->painter = &p;
+  impl->width = backing_.width();
+  impl->height = backing_.height();
+  Painter painter(std::move(impl));
+  draw(painter);
+}
 
 void WindowWidget::SetColorKey(COLORREF key) {
   has_key_ = true;
@@ -325,17 +400,7 @@ void WindowWidget::RenderBacking(const QRegion& region) {
     mask_stale_ = true;  // a window wholly see-through still needs its shape
   }
   if (!window_ || backing_.isNull()) return;
-  {
-    Busy busy(this);
-    QPainter p(&backing_);
-    p.setClipRegion(region);
-    auto impl = std::make_unique<Painter::Impl>();
-    impl->painter = &p;
-    impl->width = backing_.width();
-    impl->height = backing_.height();
-    Painter painter(std::move(impl));
-    window_->OnPaint(painter);
-  }
+  DrawOnBacking(region, [this](Painter& painter) { window_->OnPaint(painter); });
   if (has_key_) UpdateMask(region);
 }
 
@@ -403,13 +468,20 @@ void WindowWidget::RefreshMask() {
 }
 
 void WindowWidget::paintEvent(QPaintEvent* event) {
-  RenderBacking(event->region());
+  if (!showing_direct_) RenderBacking(event->region());
   QPainter p(this);
   p.setCompositionMode(QPainter::CompositionMode_Source);
   for (const QRect& r : event->region()) p.drawImage(r.topLeft(), backing_, r);
 }
 
-void WindowWidget::resizeEvent(QResizeEvent*) { update(); }
+void WindowWidget::resizeEvent(QResizeEvent*) {
+  update();
+  ChildGeometryChanged();
+  if (window_) {
+    Busy busy(this);
+    window_->OnSize(width(), height());
+  }
+}
 
 int WindowWidget::HitTest(QMouseEvent* event) {
   if (!window_) return HTNOWHERE;

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "platform/core/types.h"
@@ -16,7 +17,7 @@ namespace platform {
 
 class WindowWidget : public QWidget {
  public:
-  explicit WindowWidget(Window* window);
+  explicit WindowWidget(Window* window, QWidget* parent = nullptr);
   ~WindowWidget() override;
 
   void Detach() { window_ = nullptr; }
@@ -45,12 +46,18 @@ class WindowWidget : public QWidget {
   // moved or resized. Child controls always belong to the shape.
   void RefreshMask();
 
+  // Draws on the backing image outside a paint and shows it at once.
+  void PaintNow(const QRect& area, const std::function<void(Painter&)>& draw);
+
   // Child edits route keys here first, as a dialog does.
   bool HandleDialogKey(QKeyEvent* event, bool childWantsReturn);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -68,6 +75,9 @@ class WindowWidget : public QWidget {
   int HitTest(QMouseEvent* event);
   void UpdateMask(const QRegion& region);
   void ApplyMask();
+  void ChildGeometryChanged();
+  // Draws on the backing image, clipped.
+  void DrawOnBacking(const QRegion& clip, const std::function<void(Painter&)>& draw);
 
   Window* window_;
   QImage backing_;
@@ -79,6 +89,7 @@ class WindowWidget : public QWidget {
   QHash<UINT, int> timers_;     // screen's id -> toolkit id
   QHash<int, UINT> timer_ids_;  // toolkit id -> screen's id
   int busy_ = 0;
+  bool showing_direct_ = false;  // a PaintNow is on screen: no OnPaint
 
   enum class Drag { None, System, Move, Size };
   Drag drag_ = Drag::None;

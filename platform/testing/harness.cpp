@@ -57,6 +57,8 @@ bool Show(Window& window) {
   return ok;
 }
 
+Window* ModalWindow() { return InnermostModalWindow(); }
+
 void MouseMove(Window& window, POINT client, bool leftDown) {
   SendMouse(window, QEvent::MouseMove, client, Qt::NoButton, leftDown ? Qt::LeftButton : Qt::NoButton);
 }
@@ -148,6 +150,13 @@ Picture Grab(Window& window) {
   WindowWidget* w = WidgetOf(window);
   if (!w) return Picture();
   w->RenderBacking(QRegion(w->rect()));
+  return PictureFromImage(w->backing().copy());
+}
+
+Picture Peek(Window& window) {
+  WindowWidget* w = WidgetOf(window);
+  if (!w) return Picture();
+  if (w->backing().size() != w->size()) w->RenderBacking(QRegion(w->rect()));
   return PictureFromImage(w->backing().copy());
 }
 

@@ -20,6 +20,10 @@ void EnsureApplication();
 // its initialisation ended it.
 bool Show(Window& window);
 
+// The innermost window running modally (a screen opened by a click, say),
+// or null.
+Window* ModalWindow();
+
 // Mouse input at client points, each going through the window's hit test as
 // a real pointer would. Moves may hold the left button (drags).
 void MouseMove(Window& window, POINT client, bool leftDown = false);
@@ -46,6 +50,9 @@ void RunSoon(std::function<void()> fn, int delayMs = 0);
 // What the window shows now, at window size, after painting what is invalid.
 // See-through pixels have alpha 0.
 Picture Grab(Window& window);
+// What the window holds now, without painting anything first: shows what
+// Window::PaintNow drew.
+Picture Peek(Window& window);
 // Whether the window's shape (the part that shows and takes clicks)
 // contains the client point; the whole window when it has no colour key.
 bool ShapeContains(Window& window, POINT client);

@@ -198,4 +198,17 @@ TEST_F(SkinDialogTest, StyleVariants) {
   EXPECT_TRUE(text);
 }
 
+TEST_F(SkinDialogTest, HoverOnlyBelowAnId) {
+  CSkinDialog::SkinStyle style;
+  style.hoverIdLimit = 2;
+  auto s = Open(1.0, style);
+  s->HitAt({15, 25});  // id 1
+  t::Pump();
+  EXPECT_EQ(t::Grab(*s).Pixel(15, 25), kHover);
+  s->HitAt({25, 25});  // id 2: hovered and clicked, never drawn so
+  t::Pump();
+  EXPECT_EQ(s->m_skinItems[1].m_bHover, 1);
+  EXPECT_EQ(t::Grab(*s).Pixel(25, 25), kBody);
+}
+
 }  // namespace

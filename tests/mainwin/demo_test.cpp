@@ -3,17 +3,24 @@
 // through the exit flow; without a keyboard it says so and ends.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
 #include "app/main/MainWindowTables.h"
+#include "app/firmware/DialogFirmwareUpdate.h"
+#include "app/firmware/FirmwareUpdateLayout.h"
+#include "app/firmware/FirmwareWriter.h"
 #include "app/main/VellDlg.h"
 #include "app/program/demo.h"
+#include "app/trigger/DialogTrigger.h"
+#include "app/trigger/DialogTriggerSet.h"
 #include "platform/core/clock.h"
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
+#include "sim/SimFirmwareImage.h"
 
 namespace t = platform::testing;
 
@@ -118,6 +125,204 @@ TEST_F(DemoTest, WithoutAKeyboardTheProgramSaysSoAndEnds) {
   EXPECT_EQ(clock.SleepCount(), 11u);  // start-up looked for it
   ASSERT_EQ(services.MessageBoxes().size(), 1u);
   EXPECT_EQ(services.MessageBoxes()[0].text, u"Keyboard is not connected!");
+}
+
+// The firmware screen the main window runs, once it shows; null when it
+// does not come.
+CVellDialogFirmwareUpdate* ShownFirmwareScreen() {
+  CVellDialogFirmwareUpdate* screen = nullptr;
+  t::PumpUntil([&] {
+    screen = dynamic_cast<CVellDialogFirmwareUpdate*>(platform::Window::FromHandle(theAppData.m_hWndNotify));
+    return screen && screen->IsWindowVisible();
+  });
+  return screen;
+}
+
+void ClickItem(CSkinDialog& screen, int id) {
+  const RECT& r = screen.FindItem(id)->m_rect;
+  t::LeftClick(screen, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+std::u16string WrittenText() { return DownloadResultMessage(FIRMWARE_RESULT_WRITTEN, "KOREA")->text; }
+
+class DemoFirmwareTest : public DemoTest {
+ protected:
+  DemoFirmwareTest() : demo(1) {
+    images = WriteDemoFirmwareImages(::testing::TempDir() + "korvane-demo-firmware", *demo.Keyboard());
+  }
+  // Runs the program: opens the firmware screen, lets `drive` work on it,
+  // then leaves the program through its exit flow (if it still runs).
+  void RunWithFirmwareScreen(std::function<void(CVellDialogFirmwareUpdate&)> drive) {
+    Drive([this, drive](CVellDlg& dlg) {
+      t::RunSoon([this, drive] {
+        CVellDialogFirmwareUpdate* screen = ShownFirmwareScreen();
+        if (!screen) {
+          platform::QuitAll();
+          return;
+        }
+        drive(*screen);
+        if (!platform::IsQuitting()) ClickItem(*screen, FIRMWARE_ITEM_CANCEL);
+      });
+      Click(dlg, ITEM_FIRMWARE);
+      if (platform::IsQuitting()) return;
+      services.onMessageBox = [](const platform::MessageBoxRequest&) { return IDNO; };  // do not save
+      Click(dlg, ITEM_EXIT);
+    });
+    RunKorvane();
+  }
+  // Open the good image and Update; true once the result has been handled.
+  static bool Download(CVellDialogFirmwareUpdate& screen, platform::ScriptedServices& services,
+                       const std::string& image) {
+    services.AnswerFileDialog(Wide(image));
+    ClickItem(screen, FIRMWARE_ITEM_OPEN);
+    ClickItem(screen, FIRMWARE_ITEM_UPDATE);
+    return t::PumpUntil([&] { return !screen.IsDownloading() || platform::IsQuitting(); }, 10000);
+  }
+
+  DemoKeyboard demo;
+  DemoFirmwareImages images;
+};
+
+TEST_F(DemoFirmwareTest, TheDemoImagesAreNamedForTheModel) {
+  EXPECT_TRUE(images.good.ends_with("/VF1-MT_V1.06.bin"));
+  EXPECT_TRUE(images.damaged.ends_with("/VF1-MT_V1.06 damaged.bin"));
+  sim::SimKeyboard noModel(15);
+  EXPECT_TRUE(WriteDemoFirmwareImages(::testing::TempDir(), noModel).good.empty());
+}
+
+TEST_F(DemoFirmwareTest, RefusesTheDamagedImageAndWritesTheGoodOne) {
+  ASSERT_FALSE(images.good.empty());
+  std::u16string shownAfter;
+  RunWithFirmwareScreen([&](CVellDialogFirmwareUpdate& screen) {
+    demo.Keyboard()->ClearLog();
+    services.AnswerFileDialog(Wide(images.damaged));
+    ClickItem(screen, FIRMWARE_ITEM_OPEN);
+    EXPECT_TRUE(screen.m_editFile.GetText().empty());
+    ASSERT_TRUE(Download(screen, services, images.good));
+    ClickItem(screen, FIRMWARE_ITEM_GET_VERSION);
+    shownAfter = screen.m_editVersion.GetText();
+  });
+  ASSERT_TRUE(shown);
+  ASSERT_GE(services.MessageBoxes().size(), 2u);
+  EXPECT_EQ(services.MessageBoxes()[0].text, DamagedImageMessage("KOREA").text);
+  EXPECT_EQ(services.MessageBoxes()[1].text, WrittenText());
+  EXPECT_EQ(shownAfter, u"KVVF1-MT;V1.06.");
+  // Every line of the image on the wire, in order, then the version request.
+  const auto out = demo.Keyboard()->OutReports();
+  std::ifstream file(images.good, std::ios::binary);
+  std::string line;
+  std::size_t i = 0;
+  while (std::getline(file, line)) {
+    ASSERT_LT(i, out.size());
+    const auto p = out[i++].payload();
+    ASSERT_EQ(p[1], 0x3A);
+    for (std::size_t b = 0; 1 + 2 * b + 1 < line.size() - 1; ++b) {
+      ASSERT_EQ(p[2 + b], std::stoi(line.substr(1 + 2 * b, 2), nullptr, 16)) << i;
+    }
+  }
+  EXPECT_EQ(i, 32u * 1024 / 16 + 2);
+  ASSERT_EQ(out.size(), i + 1);
+  EXPECT_EQ(out.back().payload()[1], 0xF9);
+}
+
+TEST_F(DemoFirmwareTest, AKeyboardOffTheBusEndsTheProgramOnlyAfterTheResult) {
+  demo.Keyboard()->SetFirmwareRestart(sim::FirmwareRestart::LeavesBus);
+  RunWithFirmwareScreen([&](CVellDialogFirmwareUpdate& screen) {
+    EXPECT_TRUE(Download(screen, services, images.good));
+    t::PumpUntil([] { return platform::IsQuitting(); }, 5000);
+  });
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(services.MessageBoxes().size(), 2u);
+  EXPECT_EQ(services.MessageBoxes()[0].text, WrittenText());
+  EXPECT_EQ(services.MessageBoxes()[1].text, u"Keyboard is not connected!");
+  EXPECT_EQ(demo.Keyboard()->FirmwareUpdates(), 1);
+}
+
+TEST_F(DemoFirmwareTest, AKeyboardBackBeforeTheResultIsSeenEndsNothing) {
+  demo.Keyboard()->SetFirmwareRestart(sim::FirmwareRestart::LeavesBus);
+  services.onMessageBox = [&](const platform::MessageBoxRequest& box) {
+    if (box.text == WrittenText()) demo.System().Plug(demo.Keyboard());
+    return IDOK;
+  };
+  bool stillRunning = false;
+  RunWithFirmwareScreen([&](CVellDialogFirmwareUpdate& screen) {
+    EXPECT_TRUE(Download(screen, services, images.good));
+    t::Pump(50);
+    stillRunning = !platform::IsQuitting() && screen.IsWindowVisible();
+  });
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(stillRunning);
+  for (const auto& box : services.MessageBoxes()) EXPECT_NE(box.text, u"Keyboard is not connected!");
+}
+
+// The innermost modal screen once it is a shown Screen; null when none comes.
+template <typename Screen>
+Screen* ShownModal() {
+  Screen* screen = nullptr;
+  t::PumpUntil([&] {
+    screen = dynamic_cast<Screen*>(t::ModalWindow());
+    return screen && screen->IsWindowVisible();
+  });
+  return screen;
+}
+
+// On both demo models: keys selected on the trigger screen get a triple in
+// the editor, Update writes it to the keyboard, Read brings it back over a
+// changed copy, and OK keeps it.
+TEST_F(DemoTest, TriggerValuesReachTheKeyboardAndComeBack) {
+  for (int type : {1, 14}) {
+    DemoKeyboard demo(type);
+    const std::size_t boxesBefore = services.MessageBoxes().size();
+    bool done = false;
+    Drive([&](CVellDlg& dlg) {
+      t::RunSoon([&] {
+        auto* screen = ShownModal<VellDialogTrigger>();
+        if (!screen) {
+          platform::QuitAll();
+          return;
+        }
+        for (int k : {3, 7}) ClickItem(*screen, ITEM_KEY_BASE + k);
+        t::RunSoon([] {
+          auto* editor = ShownModal<VellDialogTriggerSet>();
+          if (!editor) {
+            platform::QuitAll();
+            return;
+          }
+          for (int id : {TRIGGER_SET_UPPER_UP, TRIGGER_SET_UPPER_UP, TRIGGER_SET_THRESHOLD_UP}) ClickItem(*editor, id);
+          ClickItem(*editor, TRIGGER_SET_OK);
+        });
+        ClickItem(*screen, TRIGGER_ITEM_SET);
+        ClickItem(*screen, TRIGGER_ITEM_WRITE);
+        screen->m_keyTrigger[3] = {20, 21, 0};
+        ClickItem(*screen, TRIGGER_ITEM_READ);
+        ClickItem(*screen, TRIGGER_ITEM_OK);
+        done = true;
+      });
+      Click(dlg, ITEM_TRIGGER);
+      services.onMessageBox = [](const platform::MessageBoxRequest& box) {
+        return box.text == u"OK!" ? IDOK : IDNO;  // do not save
+      };
+      Click(dlg, ITEM_EXIT);
+    });
+    EXPECT_EQ(RunKorvane(), 0) << type;
+    EXPECT_TRUE(done) << type;
+    const auto bytes = demo.Keyboard()->Trigger();
+    for (int k : {3, 7}) {
+      const auto e = static_cast<std::size_t>(3 * (k - 1));
+      EXPECT_EQ((KeyTrigger{bytes[e], bytes[e + 1], bytes[e + 2]}), (KeyTrigger{12, 25, 1})) << type << " key " << k;
+      EXPECT_EQ(theAppData.m_keyTrigger[static_cast<std::size_t>(k)], (KeyTrigger{12, 25, 1})) << type;
+    }
+    EXPECT_EQ(theAppData.m_keyTrigger[4], (KeyTrigger{10, 25, 0})) << type;
+    // "OK!" after Update and after Read, then the exit flow's question.
+    const auto& boxes = services.MessageBoxes();
+    ASSERT_EQ(boxes.size(), boxesBefore + 3) << type;
+    EXPECT_EQ(boxes[boxesBefore].text, u"OK!") << type;
+    EXPECT_EQ(boxes[boxesBefore + 1].text, u"OK!") << type;
+    services.onMessageBox = nullptr;
+    theAppData.m_hwi.__closeDev();
+  }
 }
 
 TEST(DemoCommandLine, DeviceType) {

@@ -1,12 +1,9 @@
-// The screens the main window opens that are not built yet: each shows its
+// The screens that are not built yet: each shows its
 // picture and ends on Esc with IDCANCEL, storing nothing.
 #include <gtest/gtest.h>
 
-#include "app/backlight/DialogBkLightSettings.h"
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/firmware/DialogFirmwareUpdate.h"
-#include "app/keymap/DialogKeyMapSettings.h"
 #include "app/track/DialogTrack.h"
 #include "platform/core/vkeys.h"
 #include "platform/testing/harness.h"
@@ -36,11 +33,7 @@ TEST(PlaceholderScreens, EndOnEscapeOrEnterWithCancel) {
   t::EnsureApplication();
   theApp.LoadSkins(1);
   theAppData.m_fScale = 1.0f;
-  EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_ESCAPE);
-  EndsOnEscape<CVellDialogKeyMapSettings>(theApp.m_hbmKeyMapPage[0][0], VK_RETURN);
   EndsOnEscape<VellDialogTrack>(theApp.m_hbmTrack, VK_ESCAPE);
-  EndsOnEscape<CVellDialogBkLightSettings>(theApp.m_hbmBkLight, VK_ESCAPE);
-  EndsOnEscape<CVellDialogFirmwareUpdate>(theApp.m_hbmFirmware, VK_ESCAPE);
   theApp.ReleaseSkins();
   theAppData.m_fScale = 0.0f;
 }

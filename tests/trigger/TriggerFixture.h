@@ -56,6 +56,8 @@ class TestTrigger : public VellDialogTrigger {
   std::function<void(TestEditor&)> inEditor;
   // Answers the travel monitor; null runs the real one and closes it.
   std::function<int()> answerTrack = [] { return IDCANCEL; };
+  // Answers the transfer jobs; null runs the progress dialog.
+  std::function<int(int)> answerJob;
   int editorRuns = 0;
   int trackRuns = 0;
 
@@ -70,6 +72,7 @@ class TestTrigger : public VellDialogTrigger {
     TestEditor dlg;
     return RunShown(dlg, inEditor);
   }
+  int RunJob(int job) override { return answerJob ? answerJob(job) : VellDialogTrigger::RunJob(job); }
   int RunTrack() override {
     ++trackRuns;
     return answerTrack ? answerTrack() : VellDialogTrigger::RunTrack();
@@ -91,9 +94,19 @@ class TriggerTest : public apptest::AppDataTest {
     platform::ResetQuit();
   }
 
+  // Opens a fresh keyboard of the type in place of the one before.
+  void Replug(int deviceType) {
+    if (keyboard) {
+      theAppData.m_hwi.__closeDev();
+      system.Remove(keyboard);
+    }
+    keyboard = Open(deviceType);
+  }
+
   // Opens a keyboard of the type and shows the trigger screen on it.
   bool Start(int deviceType = 1, float scale = 1.0f, const char* language = "en-US") {
-    keyboard = Open(deviceType);
+    dlg.reset();
+    Replug(deviceType);
     theApp.LoadSkins(deviceType);
     theAppData.m_fScale = scale;
     theAppData.m_strLanguage = language;

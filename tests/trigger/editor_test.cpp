@@ -61,7 +61,7 @@ TEST(TriggerSteps, BarRunsFromThePressPointToTheReleasePoint) {
 class EditorTest : public TriggerTest {
  protected:
   bool ShowEditor(const KeyTrigger& entry, const char* language = "en-US", float scale = 1.0f) {
-    keyboard = Open(1);
+    Replug(1);
     theApp.LoadSkins(1);
     theAppData.m_fScale = scale;
     theAppData.m_strLanguage = language;
@@ -207,7 +207,7 @@ TEST_F(EditorTest, WaysOutKeepTheSteppedValues) {
        IDCANCEL},
   };
   for (const Case& c : cases) {
-    keyboard = Open(1);
+    Replug(1);
     theApp.LoadSkins(1);
     theAppData.m_fScale = 1.0f;
     theAppData.m_triggerEdit = {10, 25, 0};

@@ -6,6 +6,7 @@
 
 #include "app/core/app_data.h"
 #include "platform/core/vkeys.h"
+#include "platform/services/dialogs.h"
 #include "platform/skin.h"
 #include "tests/trigger/TriggerFixture.h"
 
@@ -224,6 +225,7 @@ TEST_F(TriggerTest, SetSeedsFromTheLowestSelectedKeyAndApplies) {
 
   // After Select All the seed is key 1.
   Click(TRIGGER_ITEM_SELECT_ALL);
+  EXPECT_EQ(dlg->m_nSelectedKeys, 82);
   dlg->m_keyTrigger[1] = {11, 21, 1};
   KeyTrigger seen{};
   dlg->answerEditor = [&] {
@@ -236,43 +238,49 @@ TEST_F(TriggerTest, SetSeedsFromTheLowestSelectedKeyAndApplies) {
 
 // Keys given a triple in the editor, written to the keyboard and read back.
 TEST_F(TriggerTest, EditWriteAndReadBackOnTheKeyboard) {
-  ASSERT_TRUE(Start(14));
-  ClickKey(3);
-  ClickKey(7);
-  dlg->answerEditor = nullptr;
-  dlg->inEditor = [](TestEditor& editor) {
-    for (int id : {TRIGGER_SET_UPPER_UP, TRIGGER_SET_UPPER_UP, TRIGGER_SET_THRESHOLD_UP}) {
-      t::LeftClick(editor, Inside(ItemOf(editor, id).m_rect));
-    }
-    t::LeftClick(editor, Inside(ItemOf(editor, TRIGGER_SET_LABEL_OK).m_rect));
-  };
-  Click(TRIGGER_ITEM_SET);
-  EXPECT_EQ(dlg->m_keyTrigger[3], (KeyTrigger{12, 25, 1}));
-  EXPECT_EQ(dlg->m_keyTrigger[7], (KeyTrigger{12, 25, 1}));
+  // The demo's two models: 82 keys and 108 keys.
+  for (int type : {1, 14}) {
+    ASSERT_TRUE(Start(type)) << type;
+    ClickKey(3);
+    ClickKey(7);
+    dlg->answerEditor = nullptr;
+    dlg->inEditor = [](TestEditor& editor) {
+      for (int id : {TRIGGER_SET_UPPER_UP, TRIGGER_SET_UPPER_UP, TRIGGER_SET_THRESHOLD_UP}) {
+        t::LeftClick(editor, Inside(ItemOf(editor, id).m_rect));
+      }
+      t::LeftClick(editor, Inside(ItemOf(editor, TRIGGER_SET_LABEL_OK).m_rect));
+    };
+    Click(TRIGGER_ITEM_SET);
+    EXPECT_EQ(dlg->m_keyTrigger[3], (KeyTrigger{12, 25, 1})) << type;
+    EXPECT_EQ(dlg->m_keyTrigger[7], (KeyTrigger{12, 25, 1})) << type;
 
-  keyboard->ClearLog();
-  Click(TRIGGER_ITEM_WRITE);
-  EXPECT_EQ(BoxTexts(), (std::vector<std::u16string>{u"OK!"}));
-  const auto bytes = keyboard->Trigger();
-  EXPECT_EQ(bytes[3 * 2], 12);
-  EXPECT_EQ(bytes[3 * 2 + 2], 1);
-  EXPECT_EQ(bytes[3 * 6], 12);
-  EXPECT_EQ(bytes[3 * 3], 10);
-  EXPECT_EQ(theAppData.m_keyTrigger, dlg->m_keyTrigger);
-  EXPECT_FALSE(keyboard->Log().empty());
+    const std::size_t boxes = services.MessageBoxes().size();
+    Click(TRIGGER_ITEM_WRITE);
+    ASSERT_EQ(services.MessageBoxes().size(), boxes + 1) << type;
+    EXPECT_EQ(services.MessageBoxes().back().text, u"OK!") << type;
+    EXPECT_EQ(services.MessageBoxes().back().type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    const auto bytes = keyboard->Trigger();
+    EXPECT_EQ(bytes[3 * 2], 12) << type;
+    EXPECT_EQ(bytes[3 * 2 + 2], 1) << type;
+    EXPECT_EQ(bytes[3 * 6], 12) << type;
+    EXPECT_EQ(bytes[3 * 3], 10) << type;
+    EXPECT_EQ(theAppData.m_keyTrigger, dlg->m_keyTrigger) << type;
 
-  // Read shows the keyboard's table again, over a changed working copy.
-  dlg->m_keyTrigger[3] = {20, 21, 0};
-  ClickKey(9);
-  Click(TRIGGER_ITEM_READ);
-  EXPECT_EQ(BoxTexts().back(), u"OK!");
-  EXPECT_EQ(dlg->m_keyTrigger[3], (KeyTrigger{12, 25, 1}));
-  EXPECT_EQ(dlg->m_nSelectedKeys, 0);
-  EXPECT_TRUE(dlg->IsWindowVisible());
+    // Read shows the keyboard's table again, over a changed working copy.
+    dlg->m_keyTrigger[3] = {20, 21, 0};
+    ClickKey(9);
+    Click(TRIGGER_ITEM_READ);
+    EXPECT_EQ(BoxTexts().back(), u"OK!") << type;
+    EXPECT_EQ(dlg->m_keyTrigger[3], (KeyTrigger{12, 25, 1})) << type;
+    EXPECT_EQ(dlg->m_nSelectedKeys, 0) << type;
+    EXPECT_TRUE(dlg->IsWindowVisible()) << type;
+  }
 }
 
 TEST_F(TriggerTest, WriteSendsTheFamilysKeysOnly) {
   ASSERT_TRUE(Start(1));
+  // A fresh keyboard holds {10, 25, 0} for every key.
+  EXPECT_EQ(keyboard->Trigger(), sim::DefaultTriggerTable());
   dlg->m_keyTrigger[82] = {9, 27, 1};
   dlg->m_keyTrigger[83] = {20, 21, 2};
   Click(TRIGGER_ITEM_WRITE);
@@ -306,6 +314,37 @@ TEST_F(TriggerTest, ReadOnASilentKeyboardAndWriteToAGoneOneFail) {
   EXPECT_EQ(theAppData.m_keyTrigger[4], (KeyTrigger{20, 28, 3}));
 }
 
+// A job cut short by the program's end (keyboard lost) says nothing and
+// changes nothing.
+TEST_F(TriggerTest, JobsEndedByTheQuitSayNothing) {
+  ASSERT_TRUE(Start(1));
+  const Table before = dlg->m_keyTrigger;
+  dlg->answerJob = [](int) { return -1; };
+  for (int id : {TRIGGER_ITEM_READ, TRIGGER_ITEM_WRITE}) {
+    ClickKey(9);
+    Click(id);
+    EXPECT_EQ(dlg->m_nSelectedKeys, 0) << id;
+  }
+  EXPECT_TRUE(services.MessageBoxes().empty());
+  EXPECT_EQ(dlg->m_keyTrigger, before);
+}
+
+// Where the Track button lies over keys 1 to 3, the button lights up and
+// the panel shows the key below it.
+TEST_F(TriggerTest, TrackOverlapLightsTheButtonAndShowsTheKey) {
+  ASSERT_TRUE(Start(1));
+  dlg->m_keyTrigger[2] = {14, 26, 2};
+  const POINT overlap{160, 115};
+  t::MouseMove(*dlg, overlap);
+  const platform::Picture shot = t::Grab(*dlg);
+  EXPECT_EQ(dlg->m_editInfo.GetText(), u"Upper Limit: 1.4mm\r\nLower Limit: 2.6mm\r\nThrehold: 0.5mm");
+  const POINT bare{60, 100};  // Track's face, away from its text
+  EXPECT_EQ(shot.Pixel(bare.x, bare.y), theApp.m_hbmTriggerHighlight.Pixel(bare.x, bare.y));
+  Click(TRIGGER_LABEL_TRACK);
+  EXPECT_EQ(dlg->trackRuns, 1);
+  EXPECT_EQ(dlg->m_nSelectedKeys, 0);
+}
+
 // OK stores the working copy; Cancel, the close box, Esc and the close
 // command drop it; Enter does nothing.
 TEST_F(TriggerTest, WaysOut) {
@@ -328,7 +367,7 @@ TEST_F(TriggerTest, WaysOut) {
        IDCANCEL},
   };
   for (const Case& c : cases) {
-    keyboard = Open(1);
+    Replug(1);
     theApp.LoadSkins(1);
     theAppData.m_fScale = 1.0f;
     TestTrigger screen;
