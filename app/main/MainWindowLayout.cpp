@@ -40,6 +40,14 @@ int WriteKeyRecords(const KeyLayout& layout, std::span<const RECT> rects, std::s
   return first + layout.RecordSpan();
 }
 
+int WriteFixedAndKeyRecords(std::span<const MainFixedItem> fixed, LayoutFamily family,
+                            std::span<const RECT> keyRects, std::span<SkinItem> items) {
+  for (std::size_t i = 0; i < fixed.size() && i < items.size(); ++i) FillFixedItem(items[i], fixed[i]);
+  const int first = static_cast<int>(fixed.size());
+  const KeyLayout* keys = KeyLayoutOfFamily(family);
+  return keys ? WriteKeyRecords(*keys, keyRects, items, first) : first;
+}
+
 int WriteMainWindowRecords(const MainWindowPlan& plan, std::span<SkinItem> items) {
   const int size = static_cast<int>(items.size());
   auto record = [&](int i) -> SkinItem* { return i < size ? &items[static_cast<std::size_t>(i)] : nullptr; };

@@ -1,10 +1,7 @@
 #include "app/track/DialogTrack.h"
 
-#include <span>
-
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/main/KeyLayouts.h"
 #include "app/main/MainWindowLayout.h"
 #include "hwi/VellHWI.h"
 #include "platform/core/vkeys.h"
@@ -38,15 +35,7 @@ VellDialogTrack::~VellDialogTrack() = default;
 // Layout
 
 void VellDialogTrack::BuildFamily(LayoutFamily family) {
-  std::span<SkinItem> items(m_skinItems);
-  std::size_t next = 0;
-  for (const MainFixedItem& fixed : TrackFixedItems(family)) {
-    if (next < items.size()) FillFixedItem(items[next], fixed);
-    ++next;
-  }
-  if (const KeyLayout* keys = KeyLayoutOfFamily(family)) {
-    WriteKeyRecords(*keys, TrackKeyRects(family), items, static_cast<int>(next));
-  }
+  WriteFixedAndKeyRecords(TrackFixedItems(family), family, TrackKeyRects(family), m_skinItems);
 }
 
 void VellDialogTrack::BuildLayout82() { BuildFamily(LayoutFamily::Keys82); }

@@ -8,26 +8,13 @@
 
 namespace {
 
-// The close box draws no text: the picture shows it.
-constexpr MainFixedItem kClose82{.id = TRACK_ITEM_CLOSE, .rect = {818, 12, 838, 32}, .korean = {}, .chinese = {}, .english = {}};
-constexpr MainFixedItem kCloseWide{
-    .id = TRACK_ITEM_CLOSE, .rect = {1218, 12, 1238, 37}, .korean = {}, .chinese = {}, .english = {}};
-constexpr MainFixedItem kTitle{.id = TRACK_LABEL_TITLE,
-                               .rect = {500, 13, 752, 45},
-                               .label = true,
-                               .korean = u"실시간 스트로크",
-                               .chinese = u"实时跟踪按键行程",
-                               .english = u"Real-time to track travel of key",
-                               .fontSize = 15,
-                               .format = DT_CENTER};
-constexpr MainFixedItem kHint{.id = TRACK_LABEL_HINT,
-                              .rect = {300, 63, 780, 95},
-                              .label = true,
-                              .korean = u"실시간으로 확인 할 키를 선택하십시오",
-                              .chinese = u"请选定需要跟踪观察的按键",
-                              .english = u"Please selected the key that needs to be tracked and observed",
-                              .fontSize = 13,
-                              .format = DT_LEFT};
+constexpr MainFixedItem kClose82 = FixedButton(TRACK_ITEM_CLOSE, {818, 12, 838, 32});
+constexpr MainFixedItem kCloseWide = FixedButton(TRACK_ITEM_CLOSE, {1218, 12, 1238, 37});
+constexpr MainFixedItem kTitle = FixedLabel(TRACK_LABEL_TITLE, {500, 13, 752, 45}, u"실시간 스트로크", u"实时跟踪按键行程",
+                                            u"Real-time to track travel of key", 15, DT_CENTER);
+constexpr MainFixedItem kHint =
+    FixedLabel(TRACK_LABEL_HINT, {300, 63, 780, 95}, u"실시간으로 확인 할 키를 선택하십시오", u"请选定需要跟踪观察的按键",
+               u"Please selected the key that needs to be tracked and observed", 13, DT_LEFT);
 constexpr MainFixedItem kFixed82[TRACK_FIXED_COUNT] = {kClose82, kTitle, kHint};
 constexpr MainFixedItem kFixedWide[TRACK_FIXED_COUNT] = {kCloseWide, kTitle, kHint};
 

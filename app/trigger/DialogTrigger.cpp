@@ -70,15 +70,7 @@ VellDialogTrigger::~VellDialogTrigger() = default;
 // Layout
 
 void VellDialogTrigger::BuildFamily(LayoutFamily family) {
-  std::span<SkinItem> items(m_skinItems);
-  std::size_t next = 0;
-  for (const MainFixedItem& fixed : TriggerFixedItems()) {
-    if (next < items.size()) FillFixedItem(items[next], fixed);
-    ++next;
-  }
-  if (const KeyLayout* keys = KeyLayoutOfFamily(family)) {
-    WriteKeyRecords(*keys, TriggerKeyRects(family), items, static_cast<int>(next));
-  }
+  WriteFixedAndKeyRecords(TriggerFixedItems(), family, TriggerKeyRects(family), m_skinItems);
 }
 
 void VellDialogTrigger::BuildLayout82() { BuildFamily(LayoutFamily::Keys82); }

@@ -43,8 +43,8 @@ class TrackTest : public triggertest::TriggerTest {
   // Opens a keyboard of the type and shows the monitor on it; the timer's
   // own ticks are pushed an hour away so that only Tick() reads.
   bool StartTrack(int deviceType = 1, float scale = 1.0f, const char* language = "en-US") {
-    DropKeyboard();
-    keyboard = Open(deviceType);
+    track.reset();
+    Replug(deviceType);
     theApp.LoadSkins(deviceType);
     theAppData.m_fScale = scale;
     theAppData.m_strLanguage = language;
@@ -54,13 +54,6 @@ class TrackTest : public triggertest::TriggerTest {
     keyboard->ClearLog();
     t::TakeInvalidated(*track);
     return true;
-  }
-  // Closes the device and takes the last case's keyboard away, so that the
-  // next one opened is the one the device object talks to.
-  void DropKeyboard() {
-    theAppData.m_hwi.__closeDev();
-    if (keyboard) system.Remove(keyboard);
-    keyboard.reset();
   }
   // One tick of the monitor's timer; false when the timer is not running.
   bool Tick() { return t::FireTimer(*track, TRACK_TIMER_ID); }

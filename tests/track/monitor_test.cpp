@@ -132,8 +132,7 @@ TEST_F(TrackTest, AFailedReadingSaysSoOnceAndCloses) {
       {"keyboard gone", [this] { system.Unplug(keyboard); }},
   };
   for (const Case& c : cases) {
-    DropKeyboard();
-    keyboard = Open(21);
+    Replug(21);
     theApp.LoadSkins(21);
     theAppData.m_fScale = 1.0f;
     theAppData.m_nTrackKey = 50;
@@ -217,7 +216,7 @@ TEST_F(TrackTest, OpensOnTheWKeyThenOnTheKeyChosenLast) {
 // A tracked key that the family lacks falls back to its W key, which is
 // then marked and asked for.
 TEST_F(TrackTest, AKeyOutsideTheFamilyFallsBackToItsWKey) {
-  keyboard = Open(31);
+  Replug(31);
   theApp.LoadSkins(31);
   theAppData.m_fScale = 1.0f;
   theAppData.m_nTrackKey = 100;
@@ -251,8 +250,7 @@ TEST_F(TrackTest, NoReadingAfterAnyWayOut) {
   };
   for (const Case& c : cases) {
     platform::ResetQuit();
-    DropKeyboard();
-    keyboard = Open(1);
+    Replug(1);
     theApp.LoadSkins(1);
     theAppData.m_fScale = 1.0f;
     TestTrack monitor;
@@ -360,7 +358,6 @@ TEST_F(TrackTest, TheOverlapOfKeys54And70StaysAtEveryScale) {
 // monitor says so and the trigger screen is back.
 TEST_F(TrackTest, TrackOnTheTriggerScreenOpensTheMonitor) {
   for (int type : {1, 44}) {
-    DropKeyboard();
     ASSERT_TRUE(Start(type));
     const std::size_t boxesBefore = services.MessageBoxes().size();
     dlg->answerTrack = nullptr;
