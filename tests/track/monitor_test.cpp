@@ -4,6 +4,7 @@
 // opened from the trigger screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -370,6 +371,39 @@ TEST_F(TrackTest, TrackOnTheTriggerScreenOpensTheMonitor) {
     EXPECT_EQ(theAppData.m_nTrackKey, TrackKeyOfDeviceType(type)) << type;
     EXPECT_TRUE(dlg->IsWindowVisible()) << type;
   }
+}
+
+// The demo models' road: Track opens the monitor on the W key over the
+// trigger screen, the bar rises and falls with the keyboard's sweep, a click
+// tracks another key and the close box returns to the trigger screen.
+TEST_F(TrackTest, OnTheDemoModelsTheBarRisesAndFalls) {
+  for (int type : {1, 44}) {
+    ASSERT_TRUE(Start(type));
+    std::vector<int> marked, heights;
+    int result = 0;
+    dlg->answerTrack = [&] {
+      TestTrack monitor;
+      result = RunShown<TestTrack>(monitor, [&](TestTrack& m) {
+        marked = m.MarkedKeys();
+        for (int i = 0; i < 80 && t::FireTimer(m, TRACK_TIMER_ID); ++i) heights.push_back(m.m_nTravelPixels);
+        t::LeftClick(m, m.Centre(ITEM_KEY_BASE + 1));
+        t::LeftClick(m, m.Centre(TRACK_ITEM_CLOSE));
+      });
+      return result;
+    };
+    Click(TRIGGER_ITEM_TRACK);
+    EXPECT_EQ(marked, std::vector<int>{TrackKeyOfDeviceType(type)}) << type;
+    ASSERT_EQ(heights.size(), 80u) << type;
+    const int full = type < 10 ? 60 : 45;
+    const auto top = std::find(heights.begin(), heights.end(), full);
+    EXPECT_NE(top, heights.end()) << type;
+    EXPECT_TRUE(std::is_sorted(heights.begin(), top)) << type;
+    EXPECT_LT(heights.back(), full) << type;
+    EXPECT_EQ(result, IDCANCEL) << type;
+    EXPECT_EQ(theAppData.m_nTrackKey, 1) << type;
+    EXPECT_TRUE(dlg->IsWindowVisible()) << type;
+  }
+  EXPECT_TRUE(services.MessageBoxes().empty());
 }
 
 }  // namespace
