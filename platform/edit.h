@@ -39,6 +39,7 @@ class Edit {
   void MoveWindow(const RECT& rect);
   RECT GetRect() const;
   void SetFont(int fontIndex);  // index into the shared fonts, clamped
+  int GetFont() const;          // the clamped index last set; -1 before
   void SetColors(COLORREF text, COLORREF background);
   void SetReadOnly(bool readOnly);
   void Show(bool visible);

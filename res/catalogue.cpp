@@ -20,7 +20,6 @@ namespace res {
 namespace {
 
 constexpr SIZE kFirmwareSize{385, 220};
-constexpr SIZE kVirtualSize{1250, 500};
 constexpr SIZE kProgressSize{385, 220};
 
 std::function<Sheet()> Plain(SIZE size, COLORREF key, std::u16string title) {
@@ -113,7 +112,7 @@ std::vector<PictureSet> Catalogue() {
   }
   Add(out, "scroll bar", {SkinPictureIds::ForDeviceType(1).scrollBar, -1, -1}, ScrollBarSheet);
   Add(out, "progress", {139, 140, 141}, ProgressSheet);
-  Add(out, "virtual keyboard", {244, 245, 243}, Plain(kVirtualSize, kKeyBlue, u""));
+  Add(out, "virtual keyboard", {244, 245, 243}, VirtualSheet);
   // Trigger screen and travel monitor, by layout family.
   struct Family {
     const char* family;

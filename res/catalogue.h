@@ -33,6 +33,8 @@ QImage DrawIcon(int size);
 
 // Screens drawn so far.
 Sheet ProgressSheet();
+constexpr SIZE kVirtualKeyboardSize{1250, 500};
+Sheet VirtualSheet();
 Sheet FirmwareSheet();
 
 // Colour keys of the screens.

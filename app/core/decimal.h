@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 inline int ReadDecimal(std::u16string_view s) {
@@ -27,4 +28,10 @@ inline int ReadDecimal(std::u16string_view s) {
   }
   if (negative) value = -value;
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// The decimal text of a number, as "%d" writes it.
+inline std::u16string DecimalText(int value) {
+  const std::string narrow = std::to_string(value);
+  return std::u16string(narrow.begin(), narrow.end());
 }

@@ -28,11 +28,6 @@ int ModeOfSingleCode(int code) {
   return KEYMODE_SINGLE;
 }
 
-std::u16string DelayText(int ms) {
-  const std::string narrow = "<" + std::to_string(ms) + " ms>";
-  return std::u16string(narrow.begin(), narrow.end());
-}
-
 // A fresh content list as a read builds it: empty, play settings cleared.
 CItemList NewContentList(int viewSize) {
   CItemList list;
@@ -107,7 +102,7 @@ void StoreKeyArray(const CAppData& names, DeviceTables& t, std::size_t slot, con
           // Code and delay alternately; the last event's delay is not kept.
           list.SetItemText(kAppendRow, name(a[6]));
           for (int j = 1; j < n; ++j) {
-            list.SetItemText(kAppendRow, DelayText(a[5 + 2 * j]));
+            list.SetItemText(kAppendRow, DelayItemText(a[5 + 2 * j]));
             list.SetItemText(kAppendRow, name(a[6 + 2 * j]));
           }
         }

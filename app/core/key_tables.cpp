@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/core/decimal.h"
+
 namespace {
 
 // HWCode, key code, name. Every keyboard function has key code HWCode + 256.
@@ -303,3 +305,5 @@ std::span<const KeyCodeWithDevice> DeviceKeyTable() { return kDeviceKeys; }
 std::span<const KeyCodeName> NamedOnlyKeyTable() { return kNamedOnlyKeys; }
 std::span<const ModeNames, 9> KeyModeNameTable() { return kModeNames; }
 std::span<const ModeNames, 4> ColourNameTable() { return kColourNames; }
+
+std::u16string DelayItemText(int ms) { return u"<" + DecimalText(ms) + u" ms>"; }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 constexpr int KEY_EXTENDED_FLAG = 0x100;
 constexpr int KEY_UP_FLAG = 0x200;
@@ -14,6 +15,9 @@ constexpr int KEY_UP_FLAG = 0x200;
 constexpr int KEY_CODE_MASK = 0x1FF;
 // Size of both translation tables.
 constexpr int KEY_TABLE_SIZE = 1024;
+
+// A delay item of a macro's content list: "<%d ms>".
+std::u16string DelayItemText(int ms);
 
 struct KeyCodeWithDevice {
   int hwCode;

@@ -19,6 +19,7 @@
 #include "app/core/skin_dialog.h"
 #include "app/core/vell_app.h"
 #include "app/keymap/KeyMapLayout.h"
+#include "app/keymap/RecordingHook.h"
 #include "app/keymap/SkinScrollBar.h"
 #include "platform/edit.h"
 #include "platform/services/tooltip.h"
@@ -87,6 +88,10 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
   CSkinScrollBar m_scrollList;
   CSkinScrollBar m_scrollContent;
   SolidBrush m_hEditBrush;
+  // The hook of the running recording; last, so that it goes first.
+  CRecordingHook m_hook;
+  // The single-key box is open: further keys open no second one.
+  bool m_bSingleKeyBoxOpen = false;
 
   // --- pages and items ---
 
@@ -181,4 +186,14 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
   bool StopRecordingForClick(int id);
   // The record buttons 104, 107, 207 and 302; false for any other id.
   bool OnRecordCommand(int id);
+  // The screen goes while recording (a quit on device loss): the hook goes
+  // with it and nothing is stored.
+  void OnDestroy() override;
+  // The steps of a recording.
+  void StartRecording(int button);
+  void StopRecording(int clickedId);
+  void RecordSingleKey(int code);
+  void RecordComboKey(int code);
+  void RecordMacroEvent(int vk, int code, bool up, int delay);
+  void RecordEmuKey(int vk, int code, bool up);
 };

@@ -43,8 +43,10 @@ enum KeyMapItemId : int {
   KM_COMBO_KEYS_ROW_LAST = 143,
   KM_SINGLE_LABEL = 151,
   KM_COMBO_LABEL = 152,
+  KM_START_REC_SINGLE = 154,
   KM_STOP_REC_SINGLE = 155,
   KM_SINGLE_KEY_LABEL = 158,
+  KM_START_REC_COMBO = 159,
   KM_STOP_REC_COMBO = 160,
   // Page 2.
   KM_PLAY_TIMES = 201,
@@ -59,6 +61,7 @@ enum KeyMapItemId : int {
   KM_MACRO_ROW_LAST = 229,
   KM_EVENT_ROW_FIRST = 241,
   KM_EVENT_ROW_LAST = 249,
+  KM_START_REC_MACRO = 267,
   KM_STOP_REC_MACRO = 268,
   // Page 3.
   KM_EMU_NO_ACTION = 301,
@@ -69,6 +72,7 @@ enum KeyMapItemId : int {
   KM_EMU_ROW_LAST = 329,
   KM_EMU_KEY_ROW_FIRST = 341,
   KM_EMU_KEY_ROW_LAST = 349,
+  KM_START_REC_EMU = 352,
   KM_STOP_REC_EMU = 353,
   // Function catalogues of pages 4 to 7.
   KM_MEDIA_FIRST = 401,

@@ -5,6 +5,7 @@
 
 #include "app/backlight/DialogBkLightSettings.h"
 #include "app/core/app_data.h"
+#include "app/core/decimal.h"
 #include "app/core/dialog_progress.h"
 #include "app/core/language.h"
 #include "app/core/profile.h"
@@ -62,11 +63,6 @@ std::u16string InfoLayerLines(const std::string& language, const std::u16string&
     return u"\r\n\r\n기본키 설정：" + mode0 + u" " + text0 + u"\r\n\r\nFN조합키：" + mode1 + u" " + text1 + u"\r\n";
   }
   return {};
-}
-
-std::u16string Utf16Decimal(int value) {
-  const std::string s = std::to_string(value);
-  return std::u16string(s.begin(), s.end());
 }
 
 int ModeAt(int keyIndex, int level) {
@@ -266,7 +262,7 @@ std::u16string CVellDlg::BuildInfoText() const {
     if (item.m_nId < ITEM_KEY_BASE + 1 || !PtInRect(item.m_rect, m_ptMouse)) continue;
     const int k = item.m_nKeyIndex;
     if (k >= 0 && k < KEY_ARRAY_SIZE && theAppData.m_nPressCount[static_cast<std::size_t>(k)] >= 0) {
-      text += Utf16Decimal(theAppData.m_nPressCount[static_cast<std::size_t>(k)]);
+      text += DecimalText(theAppData.m_nPressCount[static_cast<std::size_t>(k)]);
     }
     text += InfoLayerLines(language, theAppData.GetModeName(ModeAt(k, 0), language),
                            theAppData.GetAssignmentText(k, 0), theAppData.GetModeName(ModeAt(k, 1), language),

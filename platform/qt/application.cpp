@@ -10,6 +10,7 @@
 
 #include "platform/core/post.h"
 #include "platform/qt/draw_impl.h"
+#include "platform/qt/key_filter.h"
 #include "platform/qt/registry.h"
 #include "platform/window.h"
 
@@ -123,10 +124,12 @@ Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>()) 
   QApplication::setFont(FontAt(13));
   QApplication::setDoubleClickInterval(500);
   InstallQtMessageSink();
+  InstallKeyFilter();
   g_app_exists = true;
 }
 
 Application::~Application() {
+  RemoveKeyFilter();
   RemoveQtMessageSink();
   g_app_exists = false;
   d_->app.reset();

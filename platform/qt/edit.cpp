@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include "platform/fonts.h"
 #include "platform/qt/draw_impl.h"
 #include "platform/qt/registry.h"
 #include "platform/qt/window_widget.h"
@@ -37,6 +38,7 @@ struct Edit::Impl : public QObject {
   UINT style = 0;
   bool setting_text = false;
   bool caret_hidden = false;
+  int font_index = -1;
   std::unique_ptr<NoCaretStyle> no_caret;
   std::function<void()> on_change, on_set_focus, on_kill_focus;
 
@@ -156,8 +158,12 @@ RECT Edit::GetRect() const {
 }
 
 void Edit::SetFont(int fontIndex) {
-  if (d_->alive()) d_->widget->setFont(FontAt(fontIndex));
+  if (!d_->alive()) return;
+  d_->widget->setFont(FontAt(fontIndex));
+  d_->font_index = ClampFontIndex(fontIndex);
 }
+
+int Edit::GetFont() const { return d_->font_index; }
 
 void Edit::SetColors(COLORREF text, COLORREF background) {
   if (!d_->alive()) return;

@@ -6,9 +6,11 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 
 #include "platform/application.h"
+#include "platform/core/vkeys.h"
 #include "platform/qt/draw_impl.h"
 #include "platform/qt/registry.h"
 #include "platform/qt/window_widget.h"
@@ -35,6 +37,52 @@ QWidget* KeyTarget(Window& window) {
   if (focus && (focus == w || w->isAncestorOf(focus))) return focus;
   if (QWidget* child = w->focusWidget()) return child;
   return w;
+}
+
+// The toolkit key of a virtual key, the sides of a modifier and the keypad
+// included.
+int ToolkitKey(UINT vk, UINT modifiers) {
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return Qt::Key_0 + static_cast<int>(vk - VK_NUMPAD0);
+  switch (vk) {
+    case VK_LSHIFT: case VK_RSHIFT: return Qt::Key_Shift;
+    case VK_LCONTROL: case VK_RCONTROL: return Qt::Key_Control;
+    case VK_LMENU: case VK_RMENU: return Qt::Key_Alt;
+    case VK_RWIN: return Qt::Key_Meta;
+    case VK_CLEAR: return Qt::Key_Clear;
+    case VK_DECIMAL: return Qt::Key_Period;
+    case VK_RETURN: return (modifiers & kModKeypad) ? Qt::Key_Enter : Qt::Key_Return;
+    default: return QtKeyFromVirtualKey(vk);
+  }
+}
+
+Qt::KeyboardModifiers ToolkitModifiers(UINT modifiers) {
+  Qt::KeyboardModifiers m;
+  if (modifiers & kModShift) m |= Qt::ShiftModifier;
+  if (modifiers & kModCtrl) m |= Qt::ControlModifier;
+  if (modifiers & kModAlt) m |= Qt::AltModifier;
+  if (modifiers & kModMeta) m |= Qt::MetaModifier;
+  if (modifiers & kModKeypad) m |= Qt::KeypadModifier;
+  return m;
+}
+
+void SendNativeKey(Window& window, QEvent::Type type, UINT vk, UINT scanCode, UINT modifiers, bool autoRepeat) {
+  WindowWidget* w = WidgetOf(window);
+  QWindow* handle = w ? w->windowHandle() : nullptr;
+  if (!handle) return;
+  const int key = ToolkitKey(vk, modifiers);
+  QString text;
+  if (vk >= 'A' && vk <= 'Z') text = QString(QChar(static_cast<char16_t>((modifiers & kModShift) ? vk : vk + 32)));
+  if (vk >= '0' && vk <= '9') text = QString(QChar(static_cast<char16_t>(vk)));
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) text = QStringLiteral("\r");
+  const Qt::KeyboardModifiers mods = ToolkitModifiers(modifiers);
+  if (type == QEvent::KeyPress) {
+    // The shortcut check comes first; this program has no shortcut that
+    // would take the press instead.
+    QKeyEvent override(QEvent::ShortcutOverride, key, mods, scanCode, 0, 0, text, autoRepeat);
+    QApplication::sendEvent(handle, &override);
+  }
+  QKeyEvent event(type, key, mods, scanCode, 0, 0, text, autoRepeat);
+  QApplication::sendEvent(handle, &event);
 }
 
 }  // namespace
@@ -85,8 +133,12 @@ void RightClick(Window& window, POINT client) {
 
 void DoubleClick(Window& window, POINT client) {
   LeftClick(window, client);
-  SendMouse(window, QEvent::MouseButtonDblClick, client, Qt::LeftButton, Qt::LeftButton);
+  DoubleClickEvent(window, client);
   LeftUp(window, client);
+}
+
+void DoubleClickEvent(Window& window, POINT client) {
+  SendMouse(window, QEvent::MouseButtonDblClick, client, Qt::LeftButton, Qt::LeftButton);
 }
 
 void Key(Window& window, UINT vk) {
@@ -102,6 +154,14 @@ void Key(Window& window, UINT vk) {
   QApplication::sendEvent(target, &press);
   QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
   QApplication::sendEvent(target, &release);
+}
+
+void NativeKeyDown(Window& window, UINT vk, UINT scanCode, UINT modifiers, bool autoRepeat) {
+  SendNativeKey(window, QEvent::KeyPress, vk, scanCode, modifiers, autoRepeat);
+}
+
+void NativeKeyUp(Window& window, UINT vk, UINT scanCode, UINT modifiers, bool autoRepeat) {
+  SendNativeKey(window, QEvent::KeyRelease, vk, scanCode, modifiers, autoRepeat);
 }
 
 void TypeText(Window& window, const std::u16string& text) {

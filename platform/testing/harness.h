@@ -33,9 +33,27 @@ void LeftClick(Window& window, POINT client);  // down and up
 void RightClick(Window& window, POINT client);
 // Down, up, double click, up: what a real double click delivers.
 void DoubleClick(Window& window, POINT client);
+// The double-click event alone (the second press), for tests that queue the
+// events around it as a real queue holds them.
+void DoubleClickEvent(Window& window, POINT client);
 // A key press and release by virtual-key code, to the focused control of the
 // window (or the window itself).
 void Key(Window& window, UINT vk);
+// Key events on the path real keys take: the window system hands them to
+// the window (shortcuts first), and the window to its focused control. `vk`
+// names the toolkit key (VK_CONTROL for either Ctrl, VK_NUMPAD0 + n for a
+// keypad digit), `scanCode` the native scan code (XKB keycode, evdev + 8; 0
+// when the event has none). An auto-repeat release is what the toolkit makes
+// of a held key between its repeated presses.
+enum KeyModifier : UINT {
+  kModShift = 1,
+  kModCtrl = 2,
+  kModAlt = 4,
+  kModMeta = 8,
+  kModKeypad = 16,
+};
+void NativeKeyDown(Window& window, UINT vk, UINT scanCode = 0, UINT modifiers = 0, bool autoRepeat = false);
+void NativeKeyUp(Window& window, UINT vk, UINT scanCode = 0, UINT modifiers = 0, bool autoRepeat = false);
 // Types text into the focused control of the window.
 void TypeText(Window& window, const std::u16string& text);
 

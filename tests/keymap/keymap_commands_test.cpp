@@ -51,10 +51,9 @@ TEST_F(KeyMapTest, CatalogueButtonsChooseOneAndASecondClickClears) {
 
 TEST_F(KeyMapTest, SingleAndComboSwitchEachTime) {
   ASSERT_TRUE(Open());
-  dlg->m_bRecordSingle = TRUE;
+  // (A click while a recording runs only ends the recording: record_test.cpp.)
   Click(KM_SINGLE);  // Single was on: Combo comes on
   EXPECT_EQ(dlg->m_bSingle, FALSE);
-  EXPECT_FALSE(dlg->m_bRecordSingle);
   EXPECT_TRUE(dlg->Item(KM_COMBO).m_bSelected && dlg->Item(KM_COMBO_LABEL).m_bSelected);
   EXPECT_FALSE(dlg->Item(KM_SINGLE).m_bSelected || dlg->Item(KM_SINGLE_LABEL).m_bSelected);
   Click(KM_SINGLE);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/testing/harness.h"
+#include "app/keymap/VirtualKeyboardLayout.h"
 #include "res/catalogue.h"
 
 #include "res/sheet.h"
@@ -100,6 +101,19 @@ TEST_F(GeneratorTest, EveryPictureSetFollowsTheRules) {
   // 24 main sets, 7 pages, firmware, 18 light sets, scroll bar, progress,
   // virtual keyboard, 10 family sets, trigger editor.
   EXPECT_EQ(ids.size(), 24u * 3 + 21 + 3 + 18 * 3 + 1 + 3 + 3 + 10 * 3 + 3);
+}
+
+TEST_F(GeneratorTest, VirtualKeyboardShowsItsKeysButtonsAndStatusGround) {
+  res::Sheet sheet = res::VirtualSheet();
+  res::Pictures pics = res::DrawSheet(sheet);
+  CheckRules(sheet, pics, "virtual keyboard");
+  // A keycap (KP+, the tall one), OK and the close box light up.
+  for (QPoint p : {QPoint(1174, 250), QPoint(509, 463), QPoint(1220, 28)}) {
+    EXPECT_NE(pics.hover.pixel(p), pics.background.pixel(p)) << p.x();
+    EXPECT_NE(pics.selected.pixel(p), pics.background.pixel(p)) << p.x();
+  }
+  // The status line's edit lies over its own ground colour.
+  EXPECT_EQ(pics.background.pixel(200, 460) & 0xFFFFFFu, Rgb(VIRTUAL_STATUS_GROUND) & 0xFFFFFFu);
 }
 
 TEST_F(GeneratorTest, TriggerPicturesShowTheirItems) {

@@ -1,0 +1,401 @@
+// The key-settings screen's working lists, driven by clicks: library rows,
+// New and Delete, the numeric edits, the scroll bars, the write-back rule,
+// the inline edit, the delay modes, the context menu and the virtual
+// keyboard buttons.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/app_data.h"
+#include "app/keymap/DialogKeyMapSettings.h"
+#include "app/keymap/DialogVirtual.h"
+#include "app/keymap/ListEditing.h"
+#include "app/keymap/VirtualKeyboardLayout.h"
+#include "platform/core/vkeys.h"
+#include "tests/keymap/KeymapFixture.h"
+
+namespace {
+
+using keymaptest::CentreOf;
+using Items = std::vector<std::u16string>;
+namespace t = platform::testing;
+
+constexpr int kKey = 5;  // the key being edited, on the base layer
+constexpr int kA = 43, kC = 58, kLCtrl = 67;
+
+class Screen : public CVellDialogKeyMapSettings {
+ public:
+  POINT Centre(int id) { return CentreOf(Item(id).m_rect); }
+  int ContentRangeMax() {
+    SCROLLINFO info;
+    m_scrollContent.GetScrollInfo(&info, SIF_ALL);
+    return info.nMax;
+  }
+  int ListRangeMax() {
+    SCROLLINFO info;
+    m_scrollList.GetScrollInfo(&info, SIF_ALL);
+    return info.nMax;
+  }
+};
+
+// A library entry: name and content items.
+struct Entry {
+  std::u16string name;
+  Items content;
+};
+
+class ListsTest : public keymaptest::KeymapTest {
+ protected:
+  ListsTest() {
+    theAppData.m_nDeviceType = 1;
+    theAppData.ResetToDefaults();
+    theAppData.m_nEditKeyIndex = kKey;
+    theAppData.m_nLevel = LAYER_BASE;
+  }
+  ~ListsTest() override {
+    if (dlg && dlg->IsWindow()) dlg->DestroyWindow();
+  }
+
+  static void Fill(CItemList& library, const std::vector<Entry>& entries) {
+    for (const Entry& e : entries) {
+      library.SetItemText(200000, e.name);
+      CItemList content;
+      content.m_nSizeOfView = library.m_nSizeOfView;
+      for (const auto& text : e.content) content.SetItemText(200000, text);
+      library.SetChild(library.m_nCursorPos, content);
+    }
+    library.m_nViewStartAt = 0;
+    library.m_nCursorPos = 0;
+  }
+  static Items Names(const CItemList& library) { return library.m_items; }
+  static Items ContentOf(const CItemList& library, int index) { return library.m_children[static_cast<std::size_t>(index)].m_items; }
+
+  // Shows the screen on page `page` (Combo chosen on page 1).
+  void Open(int page) {
+    dlg = std::make_unique<Screen>();
+    ASSERT_TRUE(t::Show(*dlg));
+    if (page == 1) {
+      Click(KM_COMBO);
+    } else {
+      Click(KM_TAB_FIRST + page - 1);
+    }
+    dlg->UpdateWindow();
+  }
+  void Click(int id) {
+    t::LeftClick(*dlg, dlg->Centre(id));
+    dlg->UpdateWindow();
+  }
+  // Types into the open inline edit and closes it with Enter.
+  void TypeInline(const std::u16string& text) {
+    ASSERT_TRUE(dlg->IsInlineEditOpen());
+    dlg->m_editInline.SetText(text);
+    t::Key(*dlg, VK_RETURN);
+    dlg->UpdateWindow();
+  }
+  // Runs the virtual keyboard that `button` opens and picks `codes` on it,
+  // then OK (or Cancel). The keyboard is looked for from the event loop
+  // until it shows, for at most five seconds.
+  void PickOnVirtualKeyboard(int button, std::vector<int> codes, bool ok = true) {
+    struct Pick {
+      std::vector<int> codes;
+      bool ok = true;
+      int triesLeft = 5000;
+      bool done = false;
+      std::function<void()> poll;
+    };
+    auto pick = std::make_shared<Pick>();
+    pick->codes = std::move(codes);
+    pick->ok = ok;
+    pick->poll = [weak = std::weak_ptr<Pick>(pick)] {
+      auto p = weak.lock();
+      if (!p) return;
+      auto* vk = dynamic_cast<VellDialogVirtual*>(platform::InnermostModalWindow());
+      if (!vk || !vk->IsWindowVisible()) {
+        if (--p->triesLeft > 0) t::RunSoon(p->poll, 1);
+        return;
+      }
+      for (int code : p->codes) {
+        t::LeftClick(*vk, CentreOf(vk->m_skinItems[static_cast<std::size_t>(vk->FindKeyItem(code))].m_rect));
+      }
+      t::LeftClick(*vk, CentreOf(vk->FindItem(p->ok ? VIRTUAL_ITEM_OK : VIRTUAL_ITEM_CANCEL)->m_rect));
+      p->done = true;
+    };
+    t::RunSoon(pick->poll, 1);
+    Click(button);
+    EXPECT_TRUE(pick->done);
+    pick->poll = nullptr;
+  }
+
+  std::unique_ptr<Screen> dlg;
+};
+
+TEST_F(ListsTest, LibraryRowsSelectRenameAndIgnoreEmptyRows) {
+  Fill(theAppData.m_listPredefinedCombo, {{u"first", {u"A"}}, {u"second", {u"B", u"C"}}});
+  Open(1);
+  ASSERT_FALSE(dlg->m_bSingle);
+  EXPECT_EQ(dlg->m_listComboKeys.m_items, Items{u"A"});
+
+  Click(KM_COMBO_ROW_FIRST + 4);  // an empty row
+  EXPECT_EQ(dlg->m_listCombo.m_nCursorPos, 0);
+  EXPECT_FALSE(dlg->IsInlineEditOpen());
+
+  Click(KM_COMBO_ROW_FIRST + 1);
+  EXPECT_EQ(dlg->m_listCombo.m_nCursorPos, 1);
+  EXPECT_EQ(dlg->m_listComboKeys.m_items, (Items{u"B", u"C"}));
+
+  // The selected row: renamed, its content (changed meanwhile) not reloaded.
+  dlg->m_listComboKeys.SetItemText(200000, u"D");
+  Click(KM_COMBO_ROW_FIRST + 1);
+  ASSERT_TRUE(dlg->IsInlineEditOpen());
+  EXPECT_EQ(dlg->m_editInline.GetText(), u"second");
+  EXPECT_EQ(dlg->m_editInline.GetRect(), dlg->Item(KM_COMBO_ROW_FIRST + 1).m_rect);
+  EXPECT_EQ(dlg->m_listComboKeys.m_items, (Items{u"B", u"C", u"D"}));
+  TypeInline(u"");  // an empty name is accepted
+  EXPECT_FALSE(dlg->IsInlineEditOpen());
+  EXPECT_FALSE(dlg->m_editInline.IsVisible());
+  EXPECT_EQ(Names(dlg->m_listCombo), (Items{u"first", u""}));
+  EXPECT_EQ(ContentOf(dlg->m_listCombo, 1), (Items{u"B", u"C", u"D"}));
+}
+
+TEST_F(ListsTest, NewProposesNamesAndAClickFirstClosesTheEdit) {
+  Open(1);
+  const int emptyRange = dlg->ListRangeMax();
+  Click(KM_NEW_COMBO);
+  ASSERT_TRUE(dlg->IsInlineEditOpen());
+  EXPECT_EQ(dlg->m_editInline.GetText(), u"New Combo 1");
+  EXPECT_EQ(Names(dlg->m_listCombo), Items{u""});  // named when the edit closes
+  // New again while the edit is open: the click only closes it.
+  Click(KM_NEW_COMBO);
+  EXPECT_FALSE(dlg->IsInlineEditOpen());
+  EXPECT_EQ(Names(dlg->m_listCombo), Items{u"New Combo 1"});
+  Click(KM_NEW_COMBO);
+  EXPECT_EQ(dlg->m_editInline.GetText(), u"New Combo 2");
+  TypeInline(u"mine");
+  EXPECT_EQ(Names(dlg->m_listCombo), (Items{u"New Combo 1", u"mine"}));
+  EXPECT_EQ(dlg->ListRangeMax(), emptyRange + 2);
+
+  // With Single chosen New and Delete of combinations do nothing.
+  Click(KM_SINGLE);
+  Click(KM_NEW_COMBO);
+  Click(KM_DELETE_COMBO);
+  EXPECT_EQ(dlg->m_listCombo.GetCount(), 2);
+  EXPECT_FALSE(dlg->IsInlineEditOpen());
+}
+
+TEST_F(ListsTest, NewProposesTheGapInTheLanguageShown) {
+  theAppData.m_strLanguage = "zh-CN";
+  Fill(theAppData.m_listPredefinedMacro, {{u"宏定义1", {}}, {u"宏定义3", {}}, {u"New Macro 2", {}}});
+  Open(2);
+  Click(KM_NEW_MACRO);
+  EXPECT_EQ(dlg->m_editInline.GetText(), u"宏定义2");
+}
+
+TEST_F(ListsTest, DeleteOnEmptyAndOnlyEntry) {
+  Open(3);
+  Click(KM_DELETE_EMU);
+  EXPECT_EQ(dlg->m_listEmu.GetCount(), 0);
+
+  dlg.reset();
+  Fill(theAppData.m_listPredefinedEmu, {{u"only", {u"A", u"B"}}});
+  Open(3);
+  EXPECT_EQ(dlg->m_listEmuKeys.m_items, (Items{u"A", u"B"}));
+  Click(KM_DELETE_EMU);
+  EXPECT_EQ(dlg->m_listEmu.GetCount(), 0);
+  EXPECT_TRUE(dlg->m_listEmuKeys.m_items.empty());
+  EXPECT_EQ(dlg->m_listEmuKeys.m_nSizeOfView, 9);
+  EXPECT_EQ(dlg->ContentRangeMax(), 8);  // empty: just the page
+}
+
+TEST_F(ListsTest, LibraryScrollBarMovesTheSelection) {
+  std::vector<Entry> entries;
+  for (int i = 0; i < 12; ++i) entries.push_back({u"M" + std::u16string(1, u'a' + i), Items(i + 1, u"A Down")});
+  Fill(theAppData.m_listPredefinedMacro, entries);
+  Open(2);
+  dlg->m_listMacroEvents.SetItemText(200000, u"shown");  // not yet written back
+  dlg->OnVScroll(SB_LINEDOWN, 0, &dlg->m_scrollList);
+  EXPECT_EQ(dlg->m_listMacro.m_nCursorPos, 1);
+  EXPECT_EQ(dlg->m_listMacroEvents.GetCount(), 2);
+  EXPECT_EQ(ContentOf(dlg->m_listMacro, 0), (Items{u"A Down", u"shown"}));
+  EXPECT_EQ(dlg->ContentRangeMax(), 2 + 8);
+
+  // Clamped to the last position the range allows: 12 entries, 9 rows.
+  dlg->OnVScroll(SB_THUMBTRACK, 500, &dlg->m_scrollList);
+  SCROLLINFO info;
+  dlg->m_scrollList.GetScrollInfo(&info, SIF_ALL);
+  EXPECT_EQ(info.nPos, 12);
+  EXPECT_EQ(dlg->m_listMacro.m_nViewStartAt + dlg->m_listMacro.m_nCursorPos, 11);
+  EXPECT_EQ(dlg->m_listMacroEvents.GetCount(), 12);
+  dlg->OnVScroll(SB_PAGEUP, 0, &dlg->m_scrollList);
+  dlg->OnVScroll(SB_PAGEUP, 0, &dlg->m_scrollList);
+  dlg->m_scrollList.GetScrollInfo(&info, SIF_ALL);
+  EXPECT_EQ(info.nPos, 0);
+
+  // The content bar moves the content's cursor.
+  dlg->OnVScroll(SB_LINEDOWN, 0, &dlg->m_scrollContent);
+  EXPECT_EQ(dlg->m_listMacroEvents.m_nCursorPos, 1);
+}
+
+TEST_F(ListsTest, NumericEditsKeepTheirBounds) {
+  struct Case {
+    const char* name;
+    int page;
+    bool delayEdit;
+    std::u16string typed, shown;
+    int stored;
+  };
+  const Case cases[] = {
+      {"play count 300", 2, false, u"300", u"255", 255},  {"empty play count", 2, false, u"", u"1", 1},
+      {"play count 7", 2, false, u"7", u"7", 7},          {"common delay 70000", 2, true, u"70000", u"60000", 60000},
+      {"emulation 0", 3, false, u"0", u"0", 0},           {"emulation 7000", 3, false, u"7000", u"6000", 6000},
+      {"emulation -5", 3, false, u"-5", u"0", 0},
+  };
+  Fill(theAppData.m_listPredefinedMacro, {{u"m", {u"A Down"}}});
+  Fill(theAppData.m_listPredefinedEmu, {{u"e", {u"A"}}});
+  for (const Case& c : cases) {
+    Open(c.page);
+    platform::Edit& edit = c.delayEdit ? dlg->m_editDelay : dlg->m_editValue;
+    edit.SetText(c.typed);
+    EXPECT_EQ(edit.GetText(), c.shown) << c.name;
+    const CItemList& content = c.page == 2 ? dlg->m_listMacroEvents : dlg->m_listEmuKeys;
+    const CItemList& entry = (c.page == 2 ? dlg->m_listMacro : dlg->m_listEmu).m_children[0];
+    const int stored = c.page == 2 && !c.delayEdit ? content.m_nCycles : content.m_nDelay;
+    const int written = c.page == 2 && !c.delayEdit ? entry.m_nCycles : entry.m_nDelay;
+    EXPECT_EQ(stored, c.stored) << c.name;
+    EXPECT_EQ(written, c.stored) << c.name;  // written back at once
+    dlg.reset();
+  }
+}
+
+TEST_F(ListsTest, PlayModeRadiosAndTheirEdit) {
+  Fill(theAppData.m_listPredefinedMacro, {{u"m", {u"A Down"}}});
+  Open(2);
+  Click(KM_PLAY_TOGGLE);
+  EXPECT_EQ(dlg->m_listMacroEvents.m_nPlayMode, 2);
+  EXPECT_EQ(dlg->m_listMacro.m_children[0].m_nPlayMode, 2);
+  EXPECT_FALSE(dlg->m_editValue.IsWindowEnabled());
+  EXPECT_TRUE(dlg->Item(KM_PLAY_TOGGLE).m_bSelected);
+  Click(KM_PLAY_TIMES);
+  EXPECT_EQ(dlg->m_listMacroEvents.m_nPlayMode, 0);
+  EXPECT_TRUE(dlg->m_editValue.IsWindowEnabled());
+  EXPECT_FALSE(dlg->Item(KM_PLAY_TOGGLE).m_bSelected);
+}
+
+TEST_F(ListsTest, VirtualCombinationFollowsTheWriteBackRule) {
+  Fill(theAppData.m_listPredefinedCombo, {{u"one", {u"A"}}, {u"two", {u"B"}}});
+  Open(1);
+  // Lost by New: the picked keys never reach "one".
+  PickOnVirtualKeyboard(KM_VIRTUAL_COMBO, {kLCtrl, kC});
+  EXPECT_EQ(dlg->m_listComboKeys.m_items, (Items{Name(kLCtrl), Name(kC)}));
+  EXPECT_EQ(ContentOf(dlg->m_listCombo, 0), Items{u"A"});
+  Click(KM_NEW_COMBO);
+  Click(KM_COMBO_ROW_FIRST);  // closes the edit
+  EXPECT_EQ(ContentOf(dlg->m_listCombo, 0), Items{u"A"});
+
+  // Kept by another row's click.
+  Click(KM_COMBO_ROW_FIRST);
+  PickOnVirtualKeyboard(KM_VIRTUAL_COMBO, {kA});
+  Click(KM_COMBO_ROW_FIRST + 1);
+  EXPECT_EQ(ContentOf(dlg->m_listCombo, 0), Items{Name(kA)});
+  EXPECT_EQ(dlg->m_listComboKeys.m_items, Items{u"B"});
+
+  // OK assigns the picked keys; the entry keeps its own.
+  PickOnVirtualKeyboard(KM_VIRTUAL_COMBO, {kLCtrl, kA});
+  PickOnVirtualKeyboard(KM_VIRTUAL_COMBO, {kC}, false);  // Cancel changes nothing
+  Click(KM_OK);
+  const auto slot = static_cast<std::size_t>(KeySlot(kKey, LAYER_BASE));
+  EXPECT_EQ(theAppData.m_nMode[slot], KEYMODE_COMBO);
+  EXPECT_EQ(theAppData.m_listComboKey[slot].m_items, (Items{Name(kLCtrl), Name(kA)}));
+  EXPECT_EQ(ContentOf(theAppData.m_listPredefinedCombo, 1), Items{u"B"});
+  EXPECT_EQ(Names(theAppData.m_listPredefinedCombo), (Items{u"one", u"two", u"New Combo 1"}));
+}
+
+TEST_F(ListsTest, VirtualSingleKeyIsStoredByOk) {
+  Open(1);
+  Click(KM_SINGLE);
+  ASSERT_TRUE(dlg->m_bSingle);
+  PickOnVirtualKeyboard(KM_VIRTUAL_SINGLE, {kC});
+  EXPECT_EQ(theAppData.DeviceCodeOfKey(dlg->m_nSingleKey), kC);
+  // The virtual keyboard opens with the single key picked.
+  PickOnVirtualKeyboard(KM_VIRTUAL_SINGLE, {});
+  EXPECT_EQ(theAppData.m_nVirtualKeySingle, kC);
+  // 109 answers only while Combo is chosen.
+  const int combos = dlg->m_listCombo.GetCount();
+  Click(KM_VIRTUAL_COMBO);
+  EXPECT_EQ(dlg->m_listCombo.GetCount(), combos);
+  Click(KM_OK);
+  const auto slot = static_cast<std::size_t>(KeySlot(kKey, LAYER_BASE));
+  EXPECT_EQ(theAppData.m_nMode[slot], KEYMODE_SINGLE);
+  EXPECT_EQ(theAppData.m_nHWCode[slot], kC);
+}
+
+TEST_F(ListsTest, DelayRowsAreEditedInPlace) {
+  struct Case {
+    std::u16string typed, stored;
+  };
+  const Case cases[] = {{u"120", u"<120 ms>"}, {u"99999", u"<65535 ms>"}, {u"x1", u"<0 ms>"}};
+  for (const Case& c : cases) {
+    theAppData.ResetToDefaults();
+    Fill(theAppData.m_listPredefinedMacro, {{u"m", {u"A Down", u"<50 ms>", u"A UP"}}});
+    Open(2);
+    Click(KM_EVENT_ROW_FIRST);  // the selected event row: no edit
+    EXPECT_FALSE(dlg->IsInlineEditOpen());
+    Click(KM_EVENT_ROW_FIRST + 1);
+    Click(KM_EVENT_ROW_FIRST + 1);
+    ASSERT_TRUE(dlg->m_bEditingDelay);
+    EXPECT_EQ(dlg->m_editInline.GetText(), u"50");
+    TypeInline(c.typed);
+    EXPECT_EQ(dlg->m_listMacroEvents.m_items, (Items{u"A Down", c.stored, u"A UP"}));
+    EXPECT_EQ(ContentOf(dlg->m_listMacro, 0), dlg->m_listMacroEvents.m_items);
+    dlg.reset();
+  }
+}
+
+TEST_F(ListsTest, DelayModeRadiosConvertTheMacro) {
+  Fill(theAppData.m_listPredefinedMacro,
+       {{u"m", {u"A Down", u"<10 ms>", u"A UP", u"<20 ms>", u"B Down", u"<50 ms>"}}});
+  Open(2);
+  dlg->m_editDelay.SetText(u"30");
+  Click(KM_AUTO_DELAY);
+  EXPECT_TRUE(dlg->m_listMacroEvents.m_bIsAutoInterval);
+  EXPECT_EQ(dlg->m_listMacroEvents.m_items, (Items{u"A Down", u"A UP", u"B Down"}));
+  EXPECT_EQ(dlg->ContentRangeMax(), 3 + 8);
+  EXPECT_TRUE(dlg->m_editDelay.IsWindowEnabled());
+  Click(KM_AUTO_DELAY);  // already automatic: untouched
+  EXPECT_EQ(dlg->m_listMacroEvents.GetCount(), 3);
+  Click(KM_RECORDED_DELAY);
+  EXPECT_EQ(dlg->m_listMacroEvents.m_items, (Items{u"A Down", u"<30 ms>", u"A UP", u"<30 ms>", u"B Down"}));
+  EXPECT_EQ(ContentOf(dlg->m_listMacro, 0), dlg->m_listMacroEvents.m_items);
+  EXPECT_FALSE(dlg->m_editDelay.IsWindowEnabled());
+  EXPECT_EQ(dlg->ContentRangeMax(), 5 + 8);
+}
+
+TEST_F(ListsTest, ContextMenuOnFilledEventRowsOnly) {
+  Fill(theAppData.m_listPredefinedMacro, {{u"m", {u"A Down", u"<5 ms>", u"A UP"}}});
+  Open(2);
+  t::RightClick(*dlg, dlg->Centre(KM_EVENT_ROW_FIRST + 3));  // empty row
+  t::RightClick(*dlg, dlg->Centre(KM_MACRO_ROW_FIRST));      // library row
+  t::RightClick(*dlg, dlg->Centre(KM_NEW_MACRO));
+  EXPECT_TRUE(services.Menus().empty());
+
+  const int range = dlg->ContentRangeMax();
+  services.AnswerMenu(ID_MACRO_LEFT_CLICK);
+  t::RightClick(*dlg, dlg->Centre(KM_EVENT_ROW_FIRST));
+  ASSERT_EQ(services.Menus().size(), 1u);
+  EXPECT_EQ(services.Menus()[0].items.front().text, u"Cursor Move Left(Point)");
+  ASSERT_TRUE(t::PumpUntil([&] { return dlg->m_listMacroEvents.GetCount() == 7; }, 5000));
+  const std::u16string left = Name(130);
+  EXPECT_EQ(dlg->m_listMacroEvents.m_items, (Items{left, u"<0 ms>", left, u"<0 ms>", u"A Down", u"<5 ms>", u"A UP"}));
+  EXPECT_EQ(ContentOf(dlg->m_listMacro, 0), dlg->m_listMacroEvents.m_items);
+  EXPECT_EQ(dlg->ContentRangeMax(), range + 4);
+
+  services.AnswerMenu(ID_MACRO_DELETE);
+  t::RightClick(*dlg, dlg->Centre(KM_EVENT_ROW_FIRST + 6));  // the last row goes with the one before
+  ASSERT_TRUE(t::PumpUntil([&] { return dlg->m_listMacroEvents.GetCount() == 5; }, 5000));
+  EXPECT_EQ(dlg->m_listMacroEvents.m_items.back(), u"A Down");
+  EXPECT_EQ(dlg->ContentRangeMax(), range + 2);
+}
+
+}  // namespace
