@@ -423,7 +423,8 @@ std::span<const RECT> TrackKeyRects(LayoutFamily family) {
   switch (family) {
     case LayoutFamily::Keys82: {
       // The trigger screen's keys, moved: one table serves both screens.
-      static const std::vector<RECT> moved = MovedRects(TriggerKeyRects(LayoutFamily::Keys82), TRACK_KEYS82_OFFSET);
+      static const std::vector<RECT> moved =
+          MovedRects(TriggerKeyRects(LayoutFamily::Keys82), TRACK_KEYS82_OFFSET);
       return moved;
     }
     case LayoutFamily::Keys108: return kTrackKeys108;
