@@ -158,9 +158,6 @@ void QuitAll();
 bool IsQuitting();
 // Tests: lets modal runs start again after QuitAll.
 void ResetQuit();
-// The window of the innermost modal run, or null (tests reach a screen that
-// another screen runs from inside a handler).
-Window* InnermostModalWindow();
 
 // Delivers a message to the window's OnMessage at once, on the UI thread,
 // and returns its result; 0 when the window does not exist.

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "app/core/language.h"
 #include "platform/core/types.h"
 
 struct SkinItem {
@@ -49,4 +50,21 @@ inline const std::u16string& SkinText(const std::map<std::string, std::u16string
 // record's size says.
 constexpr int SkinFontIndex(int fontSize) {
   return fontSize < 0 ? 0 : (fontSize >= SKIN_FONT_COUNT ? SKIN_FONT_COUNT - 1 : fontSize);
+}
+
+// Layout builders' records: a button is an id over a rectangle of the
+// picture; a label adds its text in the three languages and its font size.
+inline void FillSkinButton(SkinItem& item, int id, const RECT& rect) {
+  item.m_nId = id;
+  item.m_rect = rect;
+}
+
+inline void FillSkinLabel(SkinItem& item, int id, const RECT& rect, int fontSize, const char16_t* korean,
+                          const char16_t* chinese, const char16_t* english) {
+  FillSkinButton(item, id, rect);
+  item.m_bLabel = 1;
+  item.m_nFontSize = fontSize;
+  item.m_mapCaption[LANG_KOREAN] = korean;
+  item.m_mapCaption[LANG_CHINESE] = chinese;
+  item.m_mapCaption[LANG_ENGLISH] = english;
 }

@@ -59,6 +59,12 @@ bool RowHoldsItem(const CItemList& list, int row) {
   return index >= 0 && index < list.GetCount();
 }
 
+// Whether the row at a list's cursor is one of the rows shown (a cursor
+// read from elsewhere may point past them).
+bool CursorRowShown(const CItemList& list, int firstRow, int lastRow) {
+  return list.m_nCursorPos >= 0 && list.m_nCursorPos <= lastRow - firstRow;
+}
+
 // The bar's range made to fit a list of `count` items.
 void SetRangeFor(CSkinScrollBar& bar, int count) {
   AdjustScrollRange(bar, EMPTY_RANGE);
@@ -72,15 +78,17 @@ void ShowEntryContent(Dialog& dlg, PageLists& lists) {
   dlg.Invalidate();
 }
 
-// Moves the inline edit over a row and opens it with `text`.
-void OpenInlineEdit(Dialog& dlg, int rowId, const std::u16string& text, bool delay) {
+// Moves the inline edit over the row at the list's cursor (rows firstRow to
+// lastRow show the list) and opens it with `text`.
+void OpenInlineEdit(Dialog& dlg, const CItemList& list, int firstRow, int lastRow, const std::u16string& text,
+                    bool delay) {
+  if (!CursorRowShown(list, firstRow, lastRow)) return;
   platform::Edit& edit = dlg.m_editInline;
-  edit.MoveWindow(dlg.Item(rowId).m_rect);
+  edit.MoveWindow(dlg.Item(firstRow + list.m_nCursorPos).m_rect);
   edit.SetText(text);
   edit.EnableWindow(true);
   edit.Show(true);
   edit.SetFocus();
-  edit.SetSel(0, -1);
   dlg.m_bRenaming = delay ? 0 : 1;
   dlg.m_bEditingDelay = delay ? TRUE : FALSE;
 }
@@ -90,8 +98,8 @@ void OnLibraryRowClick(Dialog& dlg, PageLists& lists, int row) {
   WriteBackContent(lists.library, lists.content);
   if (dlg.Item(lists.libraryFirst + row).m_bSelected) {
     // The entry shown: its name is edited, its content stays.
-    const int cursor = lists.library.m_nCursorPos;
-    OpenInlineEdit(dlg, lists.libraryFirst + cursor, lists.library.GetItemText(cursor), false);
+    OpenInlineEdit(dlg, lists.library, lists.libraryFirst, lists.libraryLast,
+                   lists.library.GetItemText(lists.library.m_nCursorPos), false);
     return;
   }
   for (int k = lists.libraryFirst; k <= lists.libraryLast; ++k) dlg.Item(k).m_bSelected = 0;
@@ -112,9 +120,8 @@ void OnContentRowClick(Dialog& dlg, PageLists& lists, int row) {
   }
   // The selected row of a macro: a delay is edited in place.
   if (lists.kind != EntryLibrary::Macro) return;
-  const int cursor = lists.content.m_nCursorPos;
-  if (const std::optional<std::u16string> number = DelayEditText(lists.content.GetItemText(cursor))) {
-    OpenInlineEdit(dlg, lists.contentFirst + cursor, *number, true);
+  if (const auto number = DelayEditText(lists.content.GetItemText(lists.content.m_nCursorPos))) {
+    OpenInlineEdit(dlg, lists.content, lists.contentFirst, lists.contentLast, *number, true);
   }
 }
 
@@ -124,13 +131,14 @@ void OnNewEntry(Dialog& dlg, PageLists& lists) {
   lists.library.SetItemText(APPEND_ROW, u"");
   AdjustScrollRange(dlg.m_scrollList, 1);
   ShowEntryContent(dlg, lists);
-  OpenInlineEdit(dlg, lists.libraryFirst + lists.library.m_nCursorPos,
+  OpenInlineEdit(dlg, lists.library, lists.libraryFirst, lists.libraryLast,
                  ProposedEntryName(lists.library, lists.kind, theAppData.m_strLanguage), false);
 }
 
 void OnDeleteEntry(Dialog& dlg, PageLists& lists) {
   if (lists.library.GetCount() == 0) return;
-  if (dlg.Item(lists.libraryFirst + lists.library.m_nCursorPos).m_bSelected) {
+  if (CursorRowShown(lists.library, lists.libraryFirst, lists.libraryLast) &&
+      dlg.Item(lists.libraryFirst + lists.library.m_nCursorPos).m_bSelected) {
     lists.library.DeleteItem(lists.library.m_nCursorPos);
     AdjustScrollRange(dlg.m_scrollList, -1);
   }
@@ -247,8 +255,11 @@ bool CVellDialogKeyMapSettings::OnListCommand(int id) {
 void CVellDialogKeyMapSettings::OnEnChangeEditValue() {
   std::optional<PageLists> lists = ListsOfPage(*this, m_nPage);
   if (!lists) return;
-  if (lists->kind == EntryLibrary::Macro) StoreNumber(m_editValue, PLAY_COUNT_BOUNDS, m_listMacroEvents.m_nCycles, *lists);
-  if (lists->kind == EntryLibrary::Emu) StoreNumber(m_editValue, EMU_INTERVAL_BOUNDS, m_listEmuKeys.m_nDelay, *lists);
+  if (lists->kind == EntryLibrary::Macro) {
+    StoreNumber(m_editValue, PLAY_COUNT_BOUNDS, m_listMacroEvents.m_nCycles, *lists);
+  } else if (lists->kind == EntryLibrary::Emu) {
+    StoreNumber(m_editValue, EMU_INTERVAL_BOUNDS, m_listEmuKeys.m_nDelay, *lists);
+  }
 }
 
 void CVellDialogKeyMapSettings::OnEnChangeEditDelay() {

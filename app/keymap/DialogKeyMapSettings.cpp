@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/core/app_data.h"
+#include "app/core/decimal.h"
 #include "app/core/key_tables.h"
 #include "app/core/language.h"
 #include "platform/core/vkeys.h"
@@ -65,11 +66,6 @@ bool IsListRow(int id) {
     if (id >= run.first && id <= run.last) return true;
   }
   return false;
-}
-
-std::u16string Decimal(int value) {
-  const std::string s = std::to_string(value);
-  return std::u16string(s.begin(), s.end());
 }
 
 // The key being edited: an index 1..108 and a layer 0 or 1.
@@ -365,8 +361,8 @@ void CVellDialogKeyMapSettings::PreparePage() {
     case 2: {
       FillRows(KM_MACRO_ROW_FIRST, KM_MACRO_ROW_LAST - KM_MACRO_ROW_FIRST + 1, m_listMacro);
       FillRows(KM_EVENT_ROW_FIRST, KM_EVENT_ROW_LAST - KM_EVENT_ROW_FIRST + 1, m_listMacroEvents);
-      SetEditText(m_editValue, Decimal(m_listMacroEvents.m_nCycles));
-      SetEditText(m_editDelay, Decimal(m_listMacroEvents.m_nDelay));
+      SetEditText(m_editValue, DecimalText(m_listMacroEvents.m_nCycles));
+      SetEditText(m_editDelay, DecimalText(m_listMacroEvents.m_nDelay));
       const int mode = m_listMacroEvents.m_nPlayMode;
       Item(KM_PLAY_TIMES).m_bSelected = mode == 0 ? 1 : 0;
       Item(KM_PLAY_WHILE_PRESSED).m_bSelected = mode == 1 ? 1 : 0;
@@ -380,7 +376,7 @@ void CVellDialogKeyMapSettings::PreparePage() {
     case 3:
       FillRows(KM_EMU_ROW_FIRST, KM_EMU_ROW_LAST - KM_EMU_ROW_FIRST + 1, m_listEmu);
       FillRows(KM_EMU_KEY_ROW_FIRST, KM_EMU_KEY_ROW_LAST - KM_EMU_KEY_ROW_FIRST + 1, m_listEmuKeys);
-      SetEditText(m_editValue, Decimal(m_listEmuKeys.m_nDelay));
+      SetEditText(m_editValue, DecimalText(m_listEmuKeys.m_nDelay));
       break;
     case 4: MarkFunctions(KM_MEDIA_FIRST, KM_MEDIA_LAST, m_nSelMedia); break;
     case 5: MarkFunctions(KM_MOUSE_FIRST, KM_MOUSE_LAST, m_nSelMouse); break;

@@ -112,7 +112,9 @@ void VellDialogVirtual::OnPaint(platform::Painter& painter) {
 void VellDialogVirtual::OnLButtonUp(POINT client) {
   // A double click seen meanwhile was handled by its own handler: this
   // release does nothing.
-  if (platform::PumpMessagesFor(VIRTUAL_CLICK_GUARD_MS, platform::PumpUntil::DoubleClick).doubleClick) return;
+  const platform::PumpResult pumped =
+      platform::PumpMessagesFor(VIRTUAL_CLICK_GUARD_MS, platform::PumpUntil::DoubleClick);
+  if (pumped.doubleClick || !IsWindow()) return;
   CSkinDialog::OnLButtonUp(client);
 }
 
@@ -120,6 +122,7 @@ void VellDialogVirtual::OnLButtonDblClk(POINT client) {
   if (m_nMode != VIRTUAL_MODE_SINGLE) return;
   // The double click's own release toggles the key first.
   platform::PumpMessagesFor(VIRTUAL_DOUBLE_CLICK_WAIT_MS, platform::PumpUntil::ButtonUp);
+  if (!IsWindow()) return;
   const int index = ItemAt(client);
   if (index < 0) return;
   const SkinItem& item = m_skinItems[static_cast<std::size_t>(index)];

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "app/core/language.h"
-
 namespace {
 
 // Every key of a band shares its top and bottom.
@@ -91,38 +89,23 @@ constexpr bool EveryKeyFilledOnce() {
 }
 static_assert(EveryKeyFilledOnce(), "a key is missing or picks a code twice");
 
-void Button(SkinItem& item, int id, RECT rect) {
-  item.m_nId = id;
-  item.m_rect = rect;
-}
-
-void Label(SkinItem& item, int id, RECT rect, int fontSize, const char16_t* korean, const char16_t* chinese,
-           const char16_t* english) {
-  Button(item, id, rect);
-  item.m_bLabel = 1;
-  item.m_nFontSize = fontSize;
-  item.m_mapCaption[LANG_KOREAN] = korean;
-  item.m_mapCaption[LANG_CHINESE] = chinese;
-  item.m_mapCaption[LANG_ENGLISH] = english;
-}
-
 }  // namespace
 
 std::span<const VirtualKey, VIRTUAL_KEY_COUNT> VirtualKeyTable() { return kKeys; }
 
 void FillVirtualKeyboardItems(SkinItem* items, int count) {
   if (!items || count < VIRTUAL_ITEM_COUNT) return;
-  Button(items[0], VIRTUAL_ITEM_CLOSE, {1210, 18, 1230, 38});
-  Button(items[1], VIRTUAL_ITEM_OK, {448, 447, 571, 479});
-  Button(items[2], VIRTUAL_ITEM_CANCEL, {683, 447, 807, 479});
+  FillSkinButton(items[0], VIRTUAL_ITEM_CLOSE, {1210, 18, 1230, 38});
+  FillSkinButton(items[1], VIRTUAL_ITEM_OK, {448, 447, 571, 479});
+  FillSkinButton(items[2], VIRTUAL_ITEM_CANCEL, {683, 447, 807, 479});
   // The title carries the close box's id; it lies where the window is dragged.
-  Label(items[3], VIRTUAL_ITEM_CLOSE, {500, 17, 640, 37}, 17, u"가상 키보드", u"虚拟键盘", u"Virtual Keyboard");
-  Label(items[4], VIRTUAL_ITEM_OK, {448, 457, 571, 479}, 13, u"확인", u"确定", u"OK");
-  Label(items[5], VIRTUAL_ITEM_CANCEL, {683, 457, 807, 479}, 13, u"취소", u"取消", u"Cancel");
+  FillSkinLabel(items[3], VIRTUAL_ITEM_CLOSE, {500, 17, 640, 37}, 17, u"가상 키보드", u"虚拟键盘", u"Virtual Keyboard");
+  FillSkinLabel(items[4], VIRTUAL_ITEM_OK, {448, 457, 571, 479}, 13, u"확인", u"确定", u"OK");
+  FillSkinLabel(items[5], VIRTUAL_ITEM_CANCEL, {683, 457, 807, 479}, 13, u"취소", u"取消", u"Cancel");
   for (int n = 0; n < VIRTUAL_KEY_COUNT; ++n) {
     const VirtualKey& key = kKeys[static_cast<std::size_t>(n)];
     SkinItem& item = items[VIRTUAL_FIRST_KEY_RECORD + n];
-    Button(item, VIRTUAL_KEY_FIRST_ID + n, key.rect);
+    FillSkinButton(item, VIRTUAL_KEY_FIRST_ID + n, key.rect);
     item.m_nKeyIndex = key.hwCode;
   }
 }

@@ -1,6 +1,7 @@
 // The key-settings screen's paints: a full paint of the macro page at UI
 // scales 1, 1.5 and 2, and the repaint after the pointer moves from one
-// button onto another.
+// button onto another; a full paint of the virtual keyboard at scale 2 with
+// six keys picked.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
 #include "app/keymap/DialogKeyMapSettings.h"
+#include "app/keymap/DialogVirtual.h"
 #include "platform/application.h"
 #include "platform/draw.h"
 #include "platform/resources.h"
@@ -72,5 +74,38 @@ void BM_KeyMapHoverChange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KeyMapHoverChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class PaintedVirtual : public VellDialogVirtual {
+ public:
+  using VellDialogVirtual::OnPaint;
+};
+
+void BM_VirtualKeyboardFullPaint(benchmark::State& state) {
+  OpenMacroPage(1.0);  // the pictures and fonts
+  theAppData.m_fScale = static_cast<float>(state.range(0)) / 10.0f;
+  PaintedVirtual dlg;
+  dlg.m_nMode = VIRTUAL_MODE_COMBO;
+  if (!t::Show(dlg) || dlg.DesignSize().cx <= 0) {
+    state.SkipWithError("the virtual keyboard did not open with its pictures");
+    return;
+  }
+  // LCtrl, LShift, A, B, KP+ and KPEnter picked; the pointer over S.
+  int picked = 0;
+  for (int code : {67, 55, 43, 60, 106, 107}) {
+    dlg.m_skinItems[static_cast<std::size_t>(dlg.FindKeyItem(code))].m_bSelected = 1;
+    theAppData.m_nVirtualKeyCombo[static_cast<std::size_t>(picked++)] = code;
+  }
+  theAppData.m_nVirtualKeyComboCount = picked;
+  const RECT& s = dlg.m_skinItems[static_cast<std::size_t>(dlg.FindKeyItem(44))].m_rect;
+  t::MouseMove(dlg, {(s.left + s.right) / 2, (s.top + s.bottom) / 2});
+  const RECT client = dlg.GetClientRect();
+  platform::Canvas window(client.Width(), client.Height());
+  for (auto _ : state) {
+    platform::Painter painter(window);
+    dlg.OnPaint(painter);
+    benchmark::DoNotOptimize(window.Pixel(0, 0));
+  }
+}
+BENCHMARK(BM_VirtualKeyboardFullPaint)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -164,7 +164,9 @@ TEST_F(ListEditingTest, DeleteTakesEventAndDelayTogether) {
 
 TEST_F(ListEditingTest, FullMacroPushesItemsOffItsEnd) {
   Items items;
-  for (int i = 0; i < MACRO_RECORDED_LIMIT; ++i) items.push_back(i % 2 ? u"<1 ms>" : u"K" + std::u16string(1, u'0' + i % 10));
+  for (int i = 0; i < MACRO_RECORDED_LIMIT; ++i) {
+    items.push_back(i % 2 ? u"<1 ms>" : u"K" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
+  }
   CItemList macro = Macro(items, false);
   EXPECT_EQ(ApplyMacroCommand(macro, 0, ID_MACRO_MOVE_LEFT, theAppData), 0);
   EXPECT_EQ(macro.GetCount(), MACRO_RECORDED_LIMIT);

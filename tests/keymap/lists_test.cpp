@@ -15,31 +15,24 @@
 #include "app/keymap/ListEditing.h"
 #include "app/keymap/VirtualKeyboardLayout.h"
 #include "platform/core/vkeys.h"
+#include "tests/keymap/KeyMapFixture.h"
 #include "tests/keymap/KeymapFixture.h"
+#include "tests/keymap/WhenModal.h"
 
 namespace {
 
-using keymaptest::CentreOf;
 using Items = std::vector<std::u16string>;
 namespace t = platform::testing;
 
-constexpr int kKey = 5;  // the key being edited, on the base layer
 constexpr int kA = 43, kC = 58, kLCtrl = 67;
 
-class Screen : public CVellDialogKeyMapSettings {
- public:
-  POINT Centre(int id) { return CentreOf(Item(id).m_rect); }
-  int ContentRangeMax() {
-    SCROLLINFO info;
-    m_scrollContent.GetScrollInfo(&info, SIF_ALL);
-    return info.nMax;
-  }
-  int ListRangeMax() {
-    SCROLLINFO info;
-    m_scrollList.GetScrollInfo(&info, SIF_ALL);
-    return info.nMax;
-  }
-};
+using keymaptest::CentreOf;
+
+int RangeMax(CSkinScrollBar& bar) {
+  SCROLLINFO info;
+  bar.GetScrollInfo(&info, SIF_ALL);
+  return info.nMax;
+}
 
 // A library entry: name and content items.
 struct Entry {
@@ -47,18 +40,8 @@ struct Entry {
   Items content;
 };
 
-class ListsTest : public keymaptest::KeymapTest {
+class ListsTest : public keymaptest::KeyMapTest {
  protected:
-  ListsTest() {
-    theAppData.m_nDeviceType = 1;
-    theAppData.ResetToDefaults();
-    theAppData.m_nEditKeyIndex = kKey;
-    theAppData.m_nLevel = LAYER_BASE;
-  }
-  ~ListsTest() override {
-    if (dlg && dlg->IsWindow()) dlg->DestroyWindow();
-  }
-
   static void Fill(CItemList& library, const std::vector<Entry>& entries) {
     for (const Entry& e : entries) {
       library.SetItemText(200000, e.name);
@@ -71,21 +54,22 @@ class ListsTest : public keymaptest::KeymapTest {
     library.m_nCursorPos = 0;
   }
   static Items Names(const CItemList& library) { return library.m_items; }
-  static Items ContentOf(const CItemList& library, int index) { return library.m_children[static_cast<std::size_t>(index)].m_items; }
+  static Items ContentOf(const CItemList& library, int index) {
+    return library.m_children[static_cast<std::size_t>(index)].m_items;
+  }
 
   // Shows the screen on page `page` (Combo chosen on page 1).
-  void Open(int page) {
-    dlg = std::make_unique<Screen>();
-    ASSERT_TRUE(t::Show(*dlg));
+  void OpenPage(int page) {
+    ASSERT_TRUE(Open());
     if (page == 1) {
-      Click(KM_COMBO);
+      ClickAndPaint(KM_COMBO);
     } else {
-      Click(KM_TAB_FIRST + page - 1);
+      ClickAndPaint(KM_TAB_FIRST + page - 1);
     }
     dlg->UpdateWindow();
   }
-  void Click(int id) {
-    t::LeftClick(*dlg, dlg->Centre(id));
+  void ClickAndPaint(int id) {
+    Click(id);
     dlg->UpdateWindow();
   }
   // Types into the open inline edit and closes it with Enter.
@@ -96,59 +80,36 @@ class ListsTest : public keymaptest::KeymapTest {
     dlg->UpdateWindow();
   }
   // Runs the virtual keyboard that `button` opens and picks `codes` on it,
-  // then OK (or Cancel). The keyboard is looked for from the event loop
-  // until it shows, for at most five seconds.
+  // then OK (or Cancel).
   void PickOnVirtualKeyboard(int button, std::vector<int> codes, bool ok = true) {
-    struct Pick {
-      std::vector<int> codes;
-      bool ok = true;
-      int triesLeft = 5000;
-      bool done = false;
-      std::function<void()> poll;
-    };
-    auto pick = std::make_shared<Pick>();
-    pick->codes = std::move(codes);
-    pick->ok = ok;
-    pick->poll = [weak = std::weak_ptr<Pick>(pick)] {
-      auto p = weak.lock();
-      if (!p) return;
-      auto* vk = dynamic_cast<VellDialogVirtual*>(platform::InnermostModalWindow());
-      if (!vk || !vk->IsWindowVisible()) {
-        if (--p->triesLeft > 0) t::RunSoon(p->poll, 1);
-        return;
+    auto pick = keymaptest::WhenModal<VellDialogVirtual>([codes, ok](VellDialogVirtual& vk) {
+      for (int code : codes) {
+        t::LeftClick(vk, CentreOf(vk.m_skinItems[static_cast<std::size_t>(vk.FindKeyItem(code))].m_rect));
       }
-      for (int code : p->codes) {
-        t::LeftClick(*vk, CentreOf(vk->m_skinItems[static_cast<std::size_t>(vk->FindKeyItem(code))].m_rect));
-      }
-      t::LeftClick(*vk, CentreOf(vk->FindItem(p->ok ? VIRTUAL_ITEM_OK : VIRTUAL_ITEM_CANCEL)->m_rect));
-      p->done = true;
-    };
-    t::RunSoon(pick->poll, 1);
-    Click(button);
+      t::LeftClick(vk, CentreOf(vk.FindItem(ok ? VIRTUAL_ITEM_OK : VIRTUAL_ITEM_CANCEL)->m_rect));
+    });
+    ClickAndPaint(button);
     EXPECT_TRUE(pick->done);
-    pick->poll = nullptr;
   }
-
-  std::unique_ptr<Screen> dlg;
 };
 
 TEST_F(ListsTest, LibraryRowsSelectRenameAndIgnoreEmptyRows) {
   Fill(theAppData.m_listPredefinedCombo, {{u"first", {u"A"}}, {u"second", {u"B", u"C"}}});
-  Open(1);
+  OpenPage(1);
   ASSERT_FALSE(dlg->m_bSingle);
   EXPECT_EQ(dlg->m_listComboKeys.m_items, Items{u"A"});
 
-  Click(KM_COMBO_ROW_FIRST + 4);  // an empty row
+  ClickAndPaint(KM_COMBO_ROW_FIRST + 4);  // an empty row
   EXPECT_EQ(dlg->m_listCombo.m_nCursorPos, 0);
   EXPECT_FALSE(dlg->IsInlineEditOpen());
 
-  Click(KM_COMBO_ROW_FIRST + 1);
+  ClickAndPaint(KM_COMBO_ROW_FIRST + 1);
   EXPECT_EQ(dlg->m_listCombo.m_nCursorPos, 1);
   EXPECT_EQ(dlg->m_listComboKeys.m_items, (Items{u"B", u"C"}));
 
   // The selected row: renamed, its content (changed meanwhile) not reloaded.
   dlg->m_listComboKeys.SetItemText(200000, u"D");
-  Click(KM_COMBO_ROW_FIRST + 1);
+  ClickAndPaint(KM_COMBO_ROW_FIRST + 1);
   ASSERT_TRUE(dlg->IsInlineEditOpen());
   EXPECT_EQ(dlg->m_editInline.GetText(), u"second");
   EXPECT_EQ(dlg->m_editInline.GetRect(), dlg->Item(KM_COMBO_ROW_FIRST + 1).m_rect);
@@ -161,26 +122,26 @@ TEST_F(ListsTest, LibraryRowsSelectRenameAndIgnoreEmptyRows) {
 }
 
 TEST_F(ListsTest, NewProposesNamesAndAClickFirstClosesTheEdit) {
-  Open(1);
-  const int emptyRange = dlg->ListRangeMax();
-  Click(KM_NEW_COMBO);
+  OpenPage(1);
+  const int emptyRange = RangeMax(dlg->m_scrollList);
+  ClickAndPaint(KM_NEW_COMBO);
   ASSERT_TRUE(dlg->IsInlineEditOpen());
   EXPECT_EQ(dlg->m_editInline.GetText(), u"New Combo 1");
   EXPECT_EQ(Names(dlg->m_listCombo), Items{u""});  // named when the edit closes
   // New again while the edit is open: the click only closes it.
-  Click(KM_NEW_COMBO);
+  ClickAndPaint(KM_NEW_COMBO);
   EXPECT_FALSE(dlg->IsInlineEditOpen());
   EXPECT_EQ(Names(dlg->m_listCombo), Items{u"New Combo 1"});
-  Click(KM_NEW_COMBO);
+  ClickAndPaint(KM_NEW_COMBO);
   EXPECT_EQ(dlg->m_editInline.GetText(), u"New Combo 2");
   TypeInline(u"mine");
   EXPECT_EQ(Names(dlg->m_listCombo), (Items{u"New Combo 1", u"mine"}));
-  EXPECT_EQ(dlg->ListRangeMax(), emptyRange + 2);
+  EXPECT_EQ(RangeMax(dlg->m_scrollList), emptyRange + 2);
 
   // With Single chosen New and Delete of combinations do nothing.
-  Click(KM_SINGLE);
-  Click(KM_NEW_COMBO);
-  Click(KM_DELETE_COMBO);
+  ClickAndPaint(KM_SINGLE);
+  ClickAndPaint(KM_NEW_COMBO);
+  ClickAndPaint(KM_DELETE_COMBO);
   EXPECT_EQ(dlg->m_listCombo.GetCount(), 2);
   EXPECT_FALSE(dlg->IsInlineEditOpen());
 }
@@ -188,38 +149,38 @@ TEST_F(ListsTest, NewProposesNamesAndAClickFirstClosesTheEdit) {
 TEST_F(ListsTest, NewProposesTheGapInTheLanguageShown) {
   theAppData.m_strLanguage = "zh-CN";
   Fill(theAppData.m_listPredefinedMacro, {{u"宏定义1", {}}, {u"宏定义3", {}}, {u"New Macro 2", {}}});
-  Open(2);
-  Click(KM_NEW_MACRO);
+  OpenPage(2);
+  ClickAndPaint(KM_NEW_MACRO);
   EXPECT_EQ(dlg->m_editInline.GetText(), u"宏定义2");
 }
 
 TEST_F(ListsTest, DeleteOnEmptyAndOnlyEntry) {
-  Open(3);
-  Click(KM_DELETE_EMU);
+  OpenPage(3);
+  ClickAndPaint(KM_DELETE_EMU);
   EXPECT_EQ(dlg->m_listEmu.GetCount(), 0);
 
   dlg.reset();
   Fill(theAppData.m_listPredefinedEmu, {{u"only", {u"A", u"B"}}});
-  Open(3);
+  OpenPage(3);
   EXPECT_EQ(dlg->m_listEmuKeys.m_items, (Items{u"A", u"B"}));
-  Click(KM_DELETE_EMU);
+  ClickAndPaint(KM_DELETE_EMU);
   EXPECT_EQ(dlg->m_listEmu.GetCount(), 0);
   EXPECT_TRUE(dlg->m_listEmuKeys.m_items.empty());
   EXPECT_EQ(dlg->m_listEmuKeys.m_nSizeOfView, 9);
-  EXPECT_EQ(dlg->ContentRangeMax(), 8);  // empty: just the page
+  EXPECT_EQ(RangeMax(dlg->m_scrollContent), 8);  // empty: just the page
 }
 
 TEST_F(ListsTest, LibraryScrollBarMovesTheSelection) {
   std::vector<Entry> entries;
   for (int i = 0; i < 12; ++i) entries.push_back({u"M" + std::u16string(1, u'a' + i), Items(i + 1, u"A Down")});
   Fill(theAppData.m_listPredefinedMacro, entries);
-  Open(2);
+  OpenPage(2);
   dlg->m_listMacroEvents.SetItemText(200000, u"shown");  // not yet written back
   dlg->OnVScroll(SB_LINEDOWN, 0, &dlg->m_scrollList);
   EXPECT_EQ(dlg->m_listMacro.m_nCursorPos, 1);
   EXPECT_EQ(dlg->m_listMacroEvents.GetCount(), 2);
   EXPECT_EQ(ContentOf(dlg->m_listMacro, 0), (Items{u"A Down", u"shown"}));
-  EXPECT_EQ(dlg->ContentRangeMax(), 2 + 8);
+  EXPECT_EQ(RangeMax(dlg->m_scrollContent), 2 + 8);
 
   // Clamped to the last position the range allows: 12 entries, 9 rows.
   dlg->OnVScroll(SB_THUMBTRACK, 500, &dlg->m_scrollList);
@@ -255,7 +216,7 @@ TEST_F(ListsTest, NumericEditsKeepTheirBounds) {
   Fill(theAppData.m_listPredefinedMacro, {{u"m", {u"A Down"}}});
   Fill(theAppData.m_listPredefinedEmu, {{u"e", {u"A"}}});
   for (const Case& c : cases) {
-    Open(c.page);
+    OpenPage(c.page);
     platform::Edit& edit = c.delayEdit ? dlg->m_editDelay : dlg->m_editValue;
     edit.SetText(c.typed);
     EXPECT_EQ(edit.GetText(), c.shown) << c.name;
@@ -271,13 +232,13 @@ TEST_F(ListsTest, NumericEditsKeepTheirBounds) {
 
 TEST_F(ListsTest, PlayModeRadiosAndTheirEdit) {
   Fill(theAppData.m_listPredefinedMacro, {{u"m", {u"A Down"}}});
-  Open(2);
-  Click(KM_PLAY_TOGGLE);
+  OpenPage(2);
+  ClickAndPaint(KM_PLAY_TOGGLE);
   EXPECT_EQ(dlg->m_listMacroEvents.m_nPlayMode, 2);
   EXPECT_EQ(dlg->m_listMacro.m_children[0].m_nPlayMode, 2);
   EXPECT_FALSE(dlg->m_editValue.IsWindowEnabled());
   EXPECT_TRUE(dlg->Item(KM_PLAY_TOGGLE).m_bSelected);
-  Click(KM_PLAY_TIMES);
+  ClickAndPaint(KM_PLAY_TIMES);
   EXPECT_EQ(dlg->m_listMacroEvents.m_nPlayMode, 0);
   EXPECT_TRUE(dlg->m_editValue.IsWindowEnabled());
   EXPECT_FALSE(dlg->Item(KM_PLAY_TOGGLE).m_bSelected);
@@ -285,26 +246,26 @@ TEST_F(ListsTest, PlayModeRadiosAndTheirEdit) {
 
 TEST_F(ListsTest, VirtualCombinationFollowsTheWriteBackRule) {
   Fill(theAppData.m_listPredefinedCombo, {{u"one", {u"A"}}, {u"two", {u"B"}}});
-  Open(1);
+  OpenPage(1);
   // Lost by New: the picked keys never reach "one".
   PickOnVirtualKeyboard(KM_VIRTUAL_COMBO, {kLCtrl, kC});
   EXPECT_EQ(dlg->m_listComboKeys.m_items, (Items{Name(kLCtrl), Name(kC)}));
   EXPECT_EQ(ContentOf(dlg->m_listCombo, 0), Items{u"A"});
-  Click(KM_NEW_COMBO);
-  Click(KM_COMBO_ROW_FIRST);  // closes the edit
+  ClickAndPaint(KM_NEW_COMBO);
+  ClickAndPaint(KM_COMBO_ROW_FIRST);  // closes the edit
   EXPECT_EQ(ContentOf(dlg->m_listCombo, 0), Items{u"A"});
 
   // Kept by another row's click.
-  Click(KM_COMBO_ROW_FIRST);
+  ClickAndPaint(KM_COMBO_ROW_FIRST);
   PickOnVirtualKeyboard(KM_VIRTUAL_COMBO, {kA});
-  Click(KM_COMBO_ROW_FIRST + 1);
+  ClickAndPaint(KM_COMBO_ROW_FIRST + 1);
   EXPECT_EQ(ContentOf(dlg->m_listCombo, 0), Items{Name(kA)});
   EXPECT_EQ(dlg->m_listComboKeys.m_items, Items{u"B"});
 
   // OK assigns the picked keys; the entry keeps its own.
   PickOnVirtualKeyboard(KM_VIRTUAL_COMBO, {kLCtrl, kA});
   PickOnVirtualKeyboard(KM_VIRTUAL_COMBO, {kC}, false);  // Cancel changes nothing
-  Click(KM_OK);
+  ClickAndPaint(KM_OK);
   const auto slot = static_cast<std::size_t>(KeySlot(kKey, LAYER_BASE));
   EXPECT_EQ(theAppData.m_nMode[slot], KEYMODE_COMBO);
   EXPECT_EQ(theAppData.m_listComboKey[slot].m_items, (Items{Name(kLCtrl), Name(kA)}));
@@ -313,8 +274,8 @@ TEST_F(ListsTest, VirtualCombinationFollowsTheWriteBackRule) {
 }
 
 TEST_F(ListsTest, VirtualSingleKeyIsStoredByOk) {
-  Open(1);
-  Click(KM_SINGLE);
+  OpenPage(1);
+  ClickAndPaint(KM_SINGLE);
   ASSERT_TRUE(dlg->m_bSingle);
   PickOnVirtualKeyboard(KM_VIRTUAL_SINGLE, {kC});
   EXPECT_EQ(theAppData.DeviceCodeOfKey(dlg->m_nSingleKey), kC);
@@ -323,9 +284,9 @@ TEST_F(ListsTest, VirtualSingleKeyIsStoredByOk) {
   EXPECT_EQ(theAppData.m_nVirtualKeySingle, kC);
   // 109 answers only while Combo is chosen.
   const int combos = dlg->m_listCombo.GetCount();
-  Click(KM_VIRTUAL_COMBO);
+  ClickAndPaint(KM_VIRTUAL_COMBO);
   EXPECT_EQ(dlg->m_listCombo.GetCount(), combos);
-  Click(KM_OK);
+  ClickAndPaint(KM_OK);
   const auto slot = static_cast<std::size_t>(KeySlot(kKey, LAYER_BASE));
   EXPECT_EQ(theAppData.m_nMode[slot], KEYMODE_SINGLE);
   EXPECT_EQ(theAppData.m_nHWCode[slot], kC);
@@ -339,11 +300,11 @@ TEST_F(ListsTest, DelayRowsAreEditedInPlace) {
   for (const Case& c : cases) {
     theAppData.ResetToDefaults();
     Fill(theAppData.m_listPredefinedMacro, {{u"m", {u"A Down", u"<50 ms>", u"A UP"}}});
-    Open(2);
-    Click(KM_EVENT_ROW_FIRST);  // the selected event row: no edit
+    OpenPage(2);
+    ClickAndPaint(KM_EVENT_ROW_FIRST);  // the selected event row: no edit
     EXPECT_FALSE(dlg->IsInlineEditOpen());
-    Click(KM_EVENT_ROW_FIRST + 1);
-    Click(KM_EVENT_ROW_FIRST + 1);
+    ClickAndPaint(KM_EVENT_ROW_FIRST + 1);
+    ClickAndPaint(KM_EVENT_ROW_FIRST + 1);
     ASSERT_TRUE(dlg->m_bEditingDelay);
     EXPECT_EQ(dlg->m_editInline.GetText(), u"50");
     TypeInline(c.typed);
@@ -356,31 +317,31 @@ TEST_F(ListsTest, DelayRowsAreEditedInPlace) {
 TEST_F(ListsTest, DelayModeRadiosConvertTheMacro) {
   Fill(theAppData.m_listPredefinedMacro,
        {{u"m", {u"A Down", u"<10 ms>", u"A UP", u"<20 ms>", u"B Down", u"<50 ms>"}}});
-  Open(2);
+  OpenPage(2);
   dlg->m_editDelay.SetText(u"30");
-  Click(KM_AUTO_DELAY);
+  ClickAndPaint(KM_AUTO_DELAY);
   EXPECT_TRUE(dlg->m_listMacroEvents.m_bIsAutoInterval);
   EXPECT_EQ(dlg->m_listMacroEvents.m_items, (Items{u"A Down", u"A UP", u"B Down"}));
-  EXPECT_EQ(dlg->ContentRangeMax(), 3 + 8);
+  EXPECT_EQ(RangeMax(dlg->m_scrollContent), 3 + 8);
   EXPECT_TRUE(dlg->m_editDelay.IsWindowEnabled());
-  Click(KM_AUTO_DELAY);  // already automatic: untouched
+  ClickAndPaint(KM_AUTO_DELAY);  // already automatic: untouched
   EXPECT_EQ(dlg->m_listMacroEvents.GetCount(), 3);
-  Click(KM_RECORDED_DELAY);
+  ClickAndPaint(KM_RECORDED_DELAY);
   EXPECT_EQ(dlg->m_listMacroEvents.m_items, (Items{u"A Down", u"<30 ms>", u"A UP", u"<30 ms>", u"B Down"}));
   EXPECT_EQ(ContentOf(dlg->m_listMacro, 0), dlg->m_listMacroEvents.m_items);
   EXPECT_FALSE(dlg->m_editDelay.IsWindowEnabled());
-  EXPECT_EQ(dlg->ContentRangeMax(), 5 + 8);
+  EXPECT_EQ(RangeMax(dlg->m_scrollContent), 5 + 8);
 }
 
 TEST_F(ListsTest, ContextMenuOnFilledEventRowsOnly) {
   Fill(theAppData.m_listPredefinedMacro, {{u"m", {u"A Down", u"<5 ms>", u"A UP"}}});
-  Open(2);
+  OpenPage(2);
   t::RightClick(*dlg, dlg->Centre(KM_EVENT_ROW_FIRST + 3));  // empty row
   t::RightClick(*dlg, dlg->Centre(KM_MACRO_ROW_FIRST));      // library row
   t::RightClick(*dlg, dlg->Centre(KM_NEW_MACRO));
   EXPECT_TRUE(services.Menus().empty());
 
-  const int range = dlg->ContentRangeMax();
+  const int range = RangeMax(dlg->m_scrollContent);
   services.AnswerMenu(ID_MACRO_LEFT_CLICK);
   t::RightClick(*dlg, dlg->Centre(KM_EVENT_ROW_FIRST));
   ASSERT_EQ(services.Menus().size(), 1u);
@@ -389,13 +350,13 @@ TEST_F(ListsTest, ContextMenuOnFilledEventRowsOnly) {
   const std::u16string left = Name(130);
   EXPECT_EQ(dlg->m_listMacroEvents.m_items, (Items{left, u"<0 ms>", left, u"<0 ms>", u"A Down", u"<5 ms>", u"A UP"}));
   EXPECT_EQ(ContentOf(dlg->m_listMacro, 0), dlg->m_listMacroEvents.m_items);
-  EXPECT_EQ(dlg->ContentRangeMax(), range + 4);
+  EXPECT_EQ(RangeMax(dlg->m_scrollContent), range + 4);
 
   services.AnswerMenu(ID_MACRO_DELETE);
   t::RightClick(*dlg, dlg->Centre(KM_EVENT_ROW_FIRST + 6));  // the last row goes with the one before
   ASSERT_TRUE(t::PumpUntil([&] { return dlg->m_listMacroEvents.GetCount() == 5; }, 5000));
   EXPECT_EQ(dlg->m_listMacroEvents.m_items.back(), u"A Down");
-  EXPECT_EQ(dlg->ContentRangeMax(), range + 2);
+  EXPECT_EQ(RangeMax(dlg->m_scrollContent), range + 2);
 }
 
 }  // namespace

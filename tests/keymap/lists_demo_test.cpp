@@ -1,0 +1,163 @@
+// End to end in the demo program: a combination LCtrl + C made with New and
+// the virtual keyboard, a macro of mouse actions made with the context menu,
+// both confirmed with OK and written to the simulated keyboard; a profile
+// saved and opened again keeps both libraries.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/core/app_data.h"
+#include "app/core/vell_app.h"
+#include "app/keymap/DialogKeyMapSettings.h"
+#include "app/keymap/DialogVirtual.h"
+#include "app/keymap/ListEditing.h"
+#include "app/keymap/VirtualKeyboardLayout.h"
+#include "app/main/MainWindowTables.h"
+#include "app/main/VellDlg.h"
+#include "app/program/demo.h"
+#include "platform/core/clock.h"
+#include "platform/core/vkeys.h"
+#include "platform/services/desktop.h"
+#include "platform/services/scripted.h"
+#include "platform/testing/harness.h"
+#include "tests/keymap/WhenModal.h"
+
+namespace t = platform::testing;
+
+namespace {
+
+using Items = std::vector<std::u16string>;
+constexpr int kComboKey = 5, kMacroKey = 6;
+constexpr int kLCtrl = 67, kC = 58, kLeftButton = 130;
+
+template <typename Screen>
+POINT CentreOfItem(Screen& screen, int index) {
+  const RECT& r = screen.m_skinItems[static_cast<std::size_t>(index)].m_rect;
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+template <typename Screen>
+void ClickItem(Screen& screen, int index) {
+  t::LeftClick(screen, CentreOfItem(screen, index));
+}
+
+// On the key-settings screen: Combo, New with its proposed name, LCtrl and C
+// on the virtual keyboard, OK.
+void MakeCombination(CVellDialogKeyMapSettings& keys) {
+  ClickItem(keys, keys.FindItem(KM_COMBO));
+  ClickItem(keys, keys.FindItem(KM_NEW_COMBO));
+  t::Key(keys, VK_RETURN);
+  auto pick = keymaptest::WhenModal<VellDialogVirtual>([](VellDialogVirtual& vk) {
+    for (int code : {kLCtrl, kC}) ClickItem(vk, vk.FindKeyItem(code));
+    ClickItem(vk, 1);  // OK
+  });
+  ClickItem(keys, keys.FindItem(KM_VIRTUAL_COMBO));
+  EXPECT_TRUE(pick->done);
+  ClickItem(keys, keys.FindItem(KM_OK));
+}
+
+// On the macro page: a new macro holding a seed event, a left click
+// inserted before it from the menu, the seed deleted, OK.
+void MakeMacro(CVellDialogKeyMapSettings& keys, platform::ScriptedServices& services) {
+  ClickItem(keys, keys.FindItem(KM_TAB_FIRST + 1));
+  ClickItem(keys, keys.FindItem(KM_NEW_MACRO));
+  t::Key(keys, VK_RETURN);
+  keys.m_listMacroEvents.SetItemText(200000, u"seed");
+  keys.UpdateWindow();
+  services.AnswerMenu(ID_MACRO_LEFT_CLICK);
+  t::RightClick(keys, CentreOfItem(keys, keys.FindItem(KM_EVENT_ROW_FIRST)));
+  t::PumpUntil([&] { return keys.m_listMacroEvents.GetCount() == 5; }, 5000);
+  keys.UpdateWindow();
+  services.AnswerMenu(ID_MACRO_DELETE);
+  t::RightClick(keys, CentreOfItem(keys, keys.FindItem(KM_EVENT_ROW_FIRST + 4)));
+  t::PumpUntil([&] { return keys.m_listMacroEvents.GetCount() == 3; }, 5000);
+  ClickItem(keys, keys.FindItem(KM_OK));
+}
+
+TEST(ListsDemo, CombinationAndMacroReachTheKeyboardAndTheProfile) {
+  t::EnsureApplication();
+  platform::FakeClock clock;
+  platform::ScopedClock clock_scope(clock);
+  platform::ScriptedServices services;
+  platform::ScopedServices services_scope(services);
+  services.SetPassThrough(&platform::DesktopServices());
+  // One file per run: several builds may run their tests at once.
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("korvane_lists_demo_" + std::to_string(::getpid()) + ".pro")).string();
+  const std::u16string path(file.begin(), file.end());
+
+  DemoKeyboard demo(1);
+  CItemList combos, macros;
+  auto run = keymaptest::WhenModal<CVellDlg>(
+      [&](CVellDlg& main) {
+        auto combo = keymaptest::WhenModal<CVellDialogKeyMapSettings>(MakeCombination);
+        ClickItem(main, main.FindItemById(ITEM_KEY_BASE + kComboKey));
+        EXPECT_TRUE(combo->done);
+        auto macro = keymaptest::WhenModal<CVellDialogKeyMapSettings>(
+            [&](CVellDialogKeyMapSettings& keys) { MakeMacro(keys, services); });
+        ClickItem(main, main.FindItemById(ITEM_KEY_BASE + kMacroKey));
+        EXPECT_TRUE(macro->done);
+
+        demo.Keyboard()->ClearKeyRecords();
+        services.AnswerMessageBox(IDOK);  // "OK!!"
+        ClickItem(main, main.FindItemById(ITEM_WRITE_KEYS));
+
+        combos = theAppData.m_listPredefinedCombo;
+        macros = theAppData.m_listPredefinedMacro;
+        services.AnswerFileDialog(path);
+        ClickItem(main, main.FindItemById(ITEM_SAVE));
+        theAppData.m_listPredefinedCombo.Clear();
+        theAppData.m_listPredefinedMacro.Clear();
+        services.AnswerFileDialog(path);
+        ClickItem(main, main.FindItemById(ITEM_OPEN));
+        // Clicks wait a moment after Open.
+        clock.Advance(CLICK_LOCK_MS);
+        t::FireTimer(main, TIMER_CLICK_LOCK);
+
+        if (theAppData.m_bNotWritten) services.AnswerMessageBox(IDYES);  // leave anyway
+        services.AnswerMessageBox(IDNO);                                 // do not save
+        ClickItem(main, main.FindItemById(ITEM_EXIT));
+      },
+      30000);
+  EXPECT_EQ(RunKorvane(), 0);
+  ASSERT_TRUE(run->done);
+
+  // The assignments in the application data and on the keyboard.
+  const std::u16string left = theAppData.GetDeviceCodeName(kLeftButton);
+  const auto comboSlot = static_cast<std::size_t>(KeySlot(kComboKey, 0));
+  const auto macroSlot = static_cast<std::size_t>(KeySlot(kMacroKey, 0));
+  EXPECT_EQ(theAppData.m_nMode[comboSlot], KEYMODE_COMBO);
+  EXPECT_EQ(theAppData.m_listComboKey[comboSlot].m_items,
+            (Items{theAppData.GetDeviceCodeName(kLCtrl), theAppData.GetDeviceCodeName(kC)}));
+  EXPECT_EQ(theAppData.m_nMode[macroSlot], KEYMODE_MACRO);
+  EXPECT_EQ(theAppData.m_listComboKey[macroSlot].m_items, (Items{left, u"<0 ms>", left}));
+  // Records: from byte 4 on the key's definition, one byte per element here.
+  const auto comboRecord = demo.Keyboard()->KeyRecord(1, kComboKey);
+  ASSERT_FALSE(comboRecord.empty());
+  EXPECT_EQ(std::vector<int>(comboRecord[0].begin() + 4, comboRecord[0].begin() + 8),
+            (std::vector<int>{0, 2, kLCtrl, kC}));
+  const auto macroRecord = demo.Keyboard()->KeyRecord(1, kMacroKey);
+  ASSERT_FALSE(macroRecord.empty());
+  EXPECT_EQ(macroRecord[0][4], 2);  // a macro
+  EXPECT_GE(std::count(macroRecord[0].begin() + 5, macroRecord[0].end(), kLeftButton), 2);
+
+  // The profile kept both libraries.
+  ASSERT_EQ(combos.GetCount(), 1);
+  EXPECT_EQ(combos.m_items, Items{u"키 조합1"});
+  EXPECT_EQ(theAppData.m_listPredefinedCombo.m_items, combos.m_items);
+  EXPECT_TRUE(theAppData.m_listPredefinedCombo.m_children[0].IsSameContent(combos.m_children[0]));
+  ASSERT_EQ(macros.GetCount(), 1);
+  EXPECT_EQ(theAppData.m_listPredefinedMacro.m_items, macros.m_items);
+  EXPECT_EQ(theAppData.m_listPredefinedMacro.m_children[0].m_items, (Items{left, u"<0 ms>", left}));
+
+  std::filesystem::remove(file);
+  theApp.m_mainWindowFactory = nullptr;
+  theAppData.m_hwi.__closeDev();
+  platform::ResetQuit();
+}
+
+}  // namespace
