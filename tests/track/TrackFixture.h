@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "app/track/DialogTrack.h"
 #include "tests/trigger/TriggerFixture.h"
