@@ -30,6 +30,12 @@ class Picture {
 
   // Decodes PNG (or any format the image loader knows); null on failure.
   static Picture FromEncoded(const void* data, std::size_t size);
+  // The same, decoded on first use instead (then null if the bytes are no
+  // picture), so start-up pays only for the pictures a screen shows; `owner`
+  // keeps the bytes alive. Copies share the one decoding.
+  static Picture Deferred(std::shared_ptr<const void> owner, const void* data, std::size_t size);
+  // False while a deferred picture waits for its first use.
+  bool IsDecoded() const;
   bool SavePng(const std::string& path) const;
 
   struct Impl;
@@ -81,13 +87,21 @@ class Painter {
   void CopyArea(const Picture& source, const RECT& area);
   // Copies `from` of `source` to `to` here (sprite sheets).
   void Blit(const Picture& source, const RECT& from, POINT to);
-  // Smooth stretch of `from` of the source to `to`; at equal sizes an exact copy.
+  // Smooth stretch of `from` of the source to `to`; at equal sizes an exact
+  // copy. A part of `to` (under a clip) gets exactly the pixels a whole
+  // stretch gives there.
   void Stretch(const Picture& source, const RECT& from, const RECT& to);
   void Stretch(const Canvas& source, const RECT& from, const RECT& to);
   // The same for a picture with a colour key: pixels of that colour are not
   // blended with their neighbours, so the outline stays crisp and no tinted
   // fringe of the key colour shows around a see-through area.
   void StretchKeyed(const Canvas& source, const RECT& from, const RECT& to, COLORREF key);
+
+  // Limits every later operation to `area` as well (partial repaints).
+  void SetClip(const RECT& area);
+  // The smallest rectangle holding what may be drawn: the area being
+  // repainted on a window, the whole target when nothing limits it.
+  RECT ClipBox() const;
 
   // Fills exactly [left, right) x [top, bottom).
   void FillRect(const RECT& rect, COLORREF colour);

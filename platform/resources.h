@@ -23,6 +23,8 @@ class ResourceLibrary {
   static ResourceLibrary LoadFile(const std::string& path);
 
   bool IsLoaded() const;
+  // Decoded on its first use (Picture::Deferred): null from then on if the
+  // stored bytes are no picture; null at once if the id is missing.
   Picture LoadBitmap(int id) const;
   Picture LoadIcon(int id) const;
   void Free();

@@ -2,6 +2,9 @@
 // design size and the UI scale, and the trip between design and window pixels.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/types.h"
 
 namespace platform {
@@ -32,6 +35,48 @@ constexpr RECT DesignArea(const RECT& r, double scale) {
   const int x = TruncToInt(r.left / scale);
   const int y = TruncToInt(r.top / scale);
   return {x, y, x + TruncToInt((r.right - r.left) / scale), y + TruncToInt((r.bottom - r.top) / scale)};
+}
+
+// What a smooth stretch of `from` onto `to` (Painter::Stretch) reads and
+// writes, for partial repaints. Both err on the large side by a pixel; at
+// equal sizes they are exact.
+namespace stretch_detail {
+inline void Span(int a, int b, int fromStart, int fromLength, int toStart, int toLength, int lo, int hi, int& outA,
+                 int& outB) {
+  const double f = static_cast<double>(toLength) / fromLength;
+  if (fromLength == toLength) {
+    outA = std::max(lo, a - fromStart + toStart);
+    outB = std::min(hi, b - fromStart + toStart);
+    return;
+  }
+  // A pixel blends its neighbours half a pixel either side of its centre.
+  const double reach = (f + 1.0) / 2.0;
+  outA = std::max(lo, static_cast<int>(std::floor(toStart + (a - fromStart) * f - reach)) - 1);
+  outB = std::min(hi, static_cast<int>(std::ceil(toStart + (b - fromStart) * f + reach)) + 1);
+}
+}  // namespace stretch_detail
+
+// The source pixels the stretch reads to draw `target` (pixels of `to`).
+inline RECT StretchSourceArea(const RECT& target, const RECT& from, const RECT& to) {
+  if (from.IsEmpty() || to.IsEmpty()) return {};
+  RECT r;
+  stretch_detail::Span(target.left, target.right, to.left, to.Width(), from.left, from.Width(), from.left,
+                       from.right, r.left, r.right);
+  stretch_detail::Span(target.top, target.bottom, to.top, to.Height(), from.top, from.Height(), from.top,
+                       from.bottom, r.top, r.bottom);
+  return r.IsEmpty() ? RECT{} : r;
+}
+
+// The target pixels whose value depends on `source` (pixels of `from`):
+// its stretched rectangle and the blended pixels around it.
+inline RECT StretchTargetArea(const RECT& source, const RECT& from, const RECT& to) {
+  if (from.IsEmpty() || to.IsEmpty()) return {};
+  RECT r;
+  stretch_detail::Span(source.left, source.right, from.left, from.Width(), to.left, to.Width(), to.left, to.right,
+                       r.left, r.right);
+  stretch_detail::Span(source.top, source.bottom, from.top, from.Height(), to.top, to.Height(), to.top, to.bottom,
+                       r.top, r.bottom);
+  return r.IsEmpty() ? RECT{} : r;
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "app/core/language.h"
 #include "app/core/decimal.h"
 #include "app/xml/xml_document.h"
+#include "app/xml/xml_writer.h"
 
 namespace {
 
@@ -26,8 +27,12 @@ constexpr const char16_t* kLibraries[] = {u"PredefinedCombo", u"PredefinedMacro"
 constexpr char16_t kLights[] = u"BackgroundLightSettings";
 constexpr char16_t kKeys[] = u"CurrentSettings";
 
-int Attribute(const CXmlDocument& doc, std::u16string_view name) {
-  return ReadDecimal(doc.GetAttribute(name));
+int Attribute(const XmlAttributes& attributes, std::u16string_view name) {
+  // Digits need no decoding; a value with references is decoded first.
+  const std::optional<std::u16string_view> value = attributes.Find(name);
+  if (!value) return 0;
+  if (value->find(u'&') == std::u16string_view::npos) return ReadDecimal(*value);
+  return ReadDecimal(CXmlDocument::DecodeValue(*value));
 }
 
 // The part of the configuration that a file replaces, built apart so that a
@@ -38,6 +43,52 @@ struct ProfileModel {
   std::array<int, KEY_SLOT_COUNT> mode{};
   std::array<int, KEY_SLOT_COUNT> code{};
   std::array<CItemList, KEY_SLOT_COUNT> content;
+};
+
+// The writing steps of a list, in the document's editing vocabulary. `Out`
+// is the document itself (DocumentSteps) or an XmlWriter, which gives the
+// same text without keeping an index: the profile writes through it.
+template <class Out>
+bool WriteListSteps(const CItemList& list, Out& out) {
+  if (!out.AppendElement(u"List")) return false;
+  bool ok = out.SetAttribute(u"SizeOfView", list.m_nSizeOfView) &&
+            out.SetAttribute(u"ViewStartAt", list.m_nViewStartAt) &&
+            out.SetAttribute(u"CursorPos", list.m_nCursorPos) && out.SetAttribute(u"Cycles", list.m_nCycles) &&
+            out.SetAttribute(u"IsAutoInterval", list.m_bIsAutoInterval ? 1 : 0) &&
+            out.SetAttribute(u"Delay", list.m_nDelay) && out.SetAttribute(u"PlayMode", list.m_nPlayMode);
+  out.EnterElement();
+  for (std::size_t i = 0; ok && i < list.m_items.size(); ++i) {
+    ok = out.AppendElement(u"x");
+    if (!ok) break;
+    ok = out.SetAttribute(u"ID", static_cast<int>(i)) && out.SetAttribute(u"t1", list.m_items[i]);
+    out.EnterElement();
+    ok = WriteListSteps(list.m_children[i], out) && ok;
+    out.LeaveElement();
+  }
+  out.LeaveElement();
+  return ok;
+}
+
+// About the characters a list writes, for the room its text needs.
+std::size_t WrittenChars(const CItemList& list) {
+  constexpr std::size_t kListLine = 112, kItemLines = 32;  // "<List ...>", "<x ID="n" t1="">" and "</x>"
+  std::size_t n = kListLine;
+  for (std::size_t i = 0; i < list.m_items.size(); ++i) {
+    n += kItemLines + 2 * list.m_items[i].size() + WrittenChars(list.m_children[i]);
+  }
+  return n;
+}
+
+// The document's editing operations, attributes going to the current element.
+struct DocumentSteps {
+  CXmlDocument& doc;
+  bool AppendElement(std::u16string_view name) { return doc.AppendElement(name); }
+  template <class Value>
+  bool SetAttribute(std::u16string_view name, Value value) {
+    return doc.SetAttribute(doc.m_nCurrent, name, value);
+  }
+  void EnterElement() { doc.EnterElement(); }
+  bool LeaveElement() { return doc.LeaveElement(); }
 };
 
 }  // namespace
@@ -65,27 +116,8 @@ std::u16string ProfileOpenFailedText(std::string_view language) {
 // The "List" element
 
 bool CItemList::WriteXml(CXmlDocument& doc) const {
-  if (!doc.AppendElement(u"List")) return false;
-  const int list = doc.m_nCurrent;
-  bool ok = doc.SetAttribute(list, u"SizeOfView", m_nSizeOfView) &&
-            doc.SetAttribute(list, u"ViewStartAt", m_nViewStartAt) &&
-            doc.SetAttribute(list, u"CursorPos", m_nCursorPos) &&
-            doc.SetAttribute(list, u"Cycles", m_nCycles) &&
-            doc.SetAttribute(list, u"IsAutoInterval", m_bIsAutoInterval ? 1 : 0) &&
-            doc.SetAttribute(list, u"Delay", m_nDelay) &&
-            doc.SetAttribute(list, u"PlayMode", m_nPlayMode);
-  doc.EnterElement();
-  for (std::size_t i = 0; ok && i < m_items.size(); ++i) {
-    ok = doc.AppendElement(u"x");
-    if (!ok) break;
-    const int x = doc.m_nCurrent;
-    ok = doc.SetAttribute(x, u"ID", static_cast<int>(i)) && doc.SetAttribute(x, u"t1", m_items[i]);
-    doc.EnterElement();
-    ok = m_children[i].WriteXml(doc) && ok;
-    doc.LeaveElement();
-  }
-  doc.LeaveElement();
-  return ok;
+  DocumentSteps steps{doc};
+  return WriteListSteps(*this, steps);
 }
 
 bool CItemList::ReadXml(CXmlDocument& doc) {
@@ -101,17 +133,19 @@ bool CItemList::ReadXml(CXmlDocument& doc, ItemListReadBudget& budget) {
 void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& budget) {
   Clear();
   if (!doc.FindNextElement(u"List")) return;
-  const int sizeOfView = Attribute(doc, u"SizeOfView");
-  const int viewStartAt = Attribute(doc, u"ViewStartAt");
-  const int cursorPos = Attribute(doc, u"CursorPos");
-  const int cycles = Attribute(doc, u"Cycles");
-  const bool autoInterval = Attribute(doc, u"IsAutoInterval") != 0;
-  const int delay = Attribute(doc, u"Delay");
-  const int playMode = Attribute(doc, u"PlayMode");
+  const XmlAttributes list = doc.GetAttributes();
+  const int sizeOfView = Attribute(list, u"SizeOfView");
+  const int viewStartAt = Attribute(list, u"ViewStartAt");
+  const int cursorPos = Attribute(list, u"CursorPos");
+  const int cycles = Attribute(list, u"Cycles");
+  const bool autoInterval = Attribute(list, u"IsAutoInterval") != 0;
+  const int delay = Attribute(list, u"Delay");
+  const int playMode = Attribute(list, u"PlayMode");
 
   doc.EnterElement();
   while (doc.FindNextElement(u"x")) {
-    const int id = Attribute(doc, u"ID");
+    const XmlAttributes x = doc.GetAttributes();
+    const int id = Attribute(x, u"ID");
     if (id < 0 || id >= PROFILE_MAX_LIST_ITEMS) continue;
     const auto index = static_cast<std::size_t>(id);
     if (index >= m_items.size()) {
@@ -123,7 +157,7 @@ void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& b
       m_items.resize(index + 1);
       m_children.resize(index + 1);
     }
-    m_items[index] = doc.GetAttribute(u"t1");
+    m_items[index] = x.Get(u"t1");
     CItemList child;
     if (level < PROFILE_MAX_LIST_LEVELS) {
       doc.EnterElement();
@@ -151,57 +185,62 @@ void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& b
 // The whole file
 
 bool CAppData::SaveProfile(const std::u16string& path) {
-  CXmlDocument doc;
-  doc.SetText(kDeclaration);
-  bool ok = doc.AppendElement(kRoot);
-  doc.EnterElement();
+  // Written front to back: the text the document's editing steps give,
+  // without the index they keep up (a large profile has 10^5 elements).
+  constexpr std::size_t kSlotChars = 160;  // the AREA, KEY and ComboKey lines of a key and layer
+  std::size_t room = std::size(kDeclaration) + WrittenChars(m_listPredefinedCombo) +
+                     WrittenChars(m_listPredefinedMacro) + WrittenChars(m_listPredefinedEmu);
+  for (const CItemList& content : m_listComboKey) room += kSlotChars + WrittenChars(content);
+  std::u16string text;
+  text.reserve(room);
+  text = kDeclaration;
+  XmlWriter out(text);
+  bool ok = out.AppendElement(kRoot);
+  out.EnterElement();
 
   const CItemList* libraries[] = {&m_listPredefinedCombo, &m_listPredefinedMacro,
                                   &m_listPredefinedEmu};
   for (int i = 0; ok && i < 3; ++i) {
-    ok = doc.AppendElement(kLibraries[i]);
-    doc.EnterElement();
-    ok = ok && libraries[i]->WriteXml(doc);
-    doc.LeaveElement();
+    ok = out.AppendElement(kLibraries[i]);
+    out.EnterElement();
+    ok = ok && WriteListSteps(*libraries[i], out);
+    out.LeaveElement();
   }
 
   const int keyCount = KeyCountOfDeviceType(m_nDeviceType);
-  ok = ok && doc.AppendElement(kLights);
-  doc.EnterElement();
+  ok = ok && out.AppendElement(kLights);
+  out.EnterElement();
   for (int k = 1; ok && k <= keyCount; ++k) {
-    ok = doc.AppendElement(u"AREA");
-    const int area = doc.m_nCurrent;
+    ok = out.AppendElement(u"AREA");
     const auto& rgb = m_lightArea[static_cast<std::size_t>(k)];
-    ok = ok && doc.SetAttribute(area, u"ID", k) && doc.SetAttribute(area, u"Red", rgb[0]) &&
-         doc.SetAttribute(area, u"Green", rgb[1]) && doc.SetAttribute(area, u"Blue", rgb[2]);
+    ok = ok && out.SetAttribute(u"ID", k) && out.SetAttribute(u"Red", rgb[0]) &&
+         out.SetAttribute(u"Green", rgb[1]) && out.SetAttribute(u"Blue", rgb[2]);
   }
-  doc.LeaveElement();
+  out.LeaveElement();
 
-  ok = ok && doc.AppendElement(kKeys);
-  doc.EnterElement();
+  ok = ok && out.AppendElement(kKeys);
+  out.EnterElement();
   for (int k = 1; ok && k <= keyCount; ++k) {
     for (int level = 0; ok && level <= 1; ++level) {
       const auto slot = static_cast<std::size_t>(KeySlot(k, level));
-      ok = doc.AppendElement(u"KEY");
-      const int key = doc.m_nCurrent;
-      ok = ok && doc.SetAttribute(key, u"ID", k) && doc.SetAttribute(key, u"Level", level) &&
-           doc.SetAttribute(key, u"Mode", m_nMode[slot]) &&
-           doc.SetAttribute(key, u"HWCode", m_nHWCode[slot]);
-      doc.EnterElement();
-      ok = ok && doc.AppendElement(u"ComboKey");
-      doc.EnterElement();
-      ok = ok && m_listComboKey[slot].WriteXml(doc);
-      doc.LeaveElement();
-      doc.LeaveElement();
+      ok = out.AppendElement(u"KEY");
+      ok = ok && out.SetAttribute(u"ID", k) && out.SetAttribute(u"Level", level) &&
+           out.SetAttribute(u"Mode", m_nMode[slot]) && out.SetAttribute(u"HWCode", m_nHWCode[slot]);
+      out.EnterElement();
+      ok = ok && out.AppendElement(u"ComboKey");
+      out.EnterElement();
+      ok = ok && WriteListSteps(m_listComboKey[slot], out);
+      out.LeaveElement();
+      out.LeaveElement();
     }
   }
-  doc.LeaveElement();
-  doc.LeaveElement();
+  out.Finish();
   if (!ok) return false;
 
   // The document writes through a temporary file: a failed save leaves the
   // old file as it was.
-  return CXmlDocument::SaveFile(path, doc.m_strText, &doc.m_nFlags, &doc.m_strLog);
+  int flags = 0;
+  return CXmlDocument::SaveFile(path, text, &flags, nullptr);
 }
 
 bool CAppData::LoadProfile(const std::u16string& path) {
@@ -230,12 +269,13 @@ bool CAppData::LoadProfile(const std::u16string& path) {
   if (doc.FindNextElement(kLights)) {
     doc.EnterElement();
     while (doc.FindNextElement(u"AREA")) {
-      const int k = Attribute(doc, u"ID");
+      const XmlAttributes area = doc.GetAttributes();
+      const int k = Attribute(area, u"ID");
       if (k < 0 || k >= KEY_ARRAY_SIZE) continue;
       auto& rgb = model->light[static_cast<std::size_t>(k)];
-      rgb[0] = std::clamp(Attribute(doc, u"Red"), 0, PROFILE_MAX_COLOUR);
-      rgb[1] = std::clamp(Attribute(doc, u"Green"), 0, PROFILE_MAX_COLOUR);
-      rgb[2] = std::clamp(Attribute(doc, u"Blue"), 0, PROFILE_MAX_COLOUR);
+      rgb[0] = std::clamp(Attribute(area, u"Red"), 0, PROFILE_MAX_COLOUR);
+      rgb[1] = std::clamp(Attribute(area, u"Green"), 0, PROFILE_MAX_COLOUR);
+      rgb[2] = std::clamp(Attribute(area, u"Blue"), 0, PROFILE_MAX_COLOUR);
     }
     doc.LeaveElement();
   }
@@ -243,12 +283,13 @@ bool CAppData::LoadProfile(const std::u16string& path) {
   if (doc.FindNextElement(kKeys)) {
     doc.EnterElement();
     while (doc.FindNextElement(u"KEY")) {
-      const int k = Attribute(doc, u"ID");
-      const int level = Attribute(doc, u"Level");
+      const XmlAttributes keyAttributes = doc.GetAttributes();
+      const int k = Attribute(keyAttributes, u"ID");
+      const int level = Attribute(keyAttributes, u"Level");
       if (k < 0 || k >= KEY_ARRAY_SIZE || (level != 0 && level != 1)) continue;
       const auto slot = static_cast<std::size_t>(KeySlot(k, level));
-      const int mode = Attribute(doc, u"Mode");
-      const int code = Attribute(doc, u"HWCode");
+      const int mode = Attribute(keyAttributes, u"Mode");
+      const int code = Attribute(keyAttributes, u"HWCode");
       model->mode[slot] = IsValidKeyMode(mode) ? mode : KEYMODE_NONE;
       model->code[slot] = (code >= 0 && code <= PROFILE_MAX_HWCODE) ? code : 0;
       // A key without a content list gets an empty one; the keys after it

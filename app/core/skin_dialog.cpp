@@ -1,5 +1,6 @@
 #include "app/core/skin_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/core/app_data.h"
@@ -107,40 +108,48 @@ void CSkinDialog::DrawLabel(platform::Painter& painter, const SkinItem& item, co
                    LabelColour(item), LabelFormat(item));
 }
 
+void CSkinDialog::ComposePicture(const RECT& area) {
+  const SIZE design = DesignSize();
+  if (!m_canvas || m_canvas->Width() != design.cx || m_canvas->Height() != design.cy) {
+    m_canvas = std::make_unique<platform::Canvas>(design.cx, design.cy);
+  }
+  const double s = Scale();
+  const bool labelsInPicture = m_style.labelPass == LabelPass::IntoPicture;
+  platform::Painter memory(*m_canvas);
+  memory.SetClip(area);
+  memory.DrawPicture(*m_pBackground, 0, 0);
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    const SkinItem& item = m_skinItems[i];
+    const int index = static_cast<int>(i);
+    if (item.m_nId <= 0 || !IsShown(item, index)) continue;
+    const RECT itemArea = platform::DesignArea(item.m_rect, s);
+    // A selected item never shows the hover picture.
+    if (ShowsSelected(item, index)) {
+      if (m_pSelected) memory.CopyArea(*m_pSelected, itemArea);
+    } else if (ShowsHover(item, index)) {
+      if (m_pHover) memory.CopyArea(*m_pHover, itemArea);
+    }
+    if (labelsInPicture && HasCaption(item)) {
+      // Labels kept at design size lie in the picture's own pixels.
+      DrawLabel(memory, item, m_style.labelScale == LabelScale::Keep ? item.m_rect : itemArea);
+    }
+    DrawItemInPicture(memory, item, index);
+  }
+  DrawInPicture(memory);
+}
+
 void CSkinDialog::OnPaint(platform::Painter& painter) {
   if (IsIconic()) return;
   const SIZE design = DesignSize();
   if (design.cx <= 0 || design.cy <= 0) return;
   const double s = Scale();
-  const bool labelsInPicture = m_style.labelPass == LabelPass::IntoPicture;
-
-  platform::Canvas canvas(design.cx, design.cy);
-  {
-    platform::Painter memory(canvas);
-    memory.DrawPicture(*m_pBackground, 0, 0);
-    for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
-      const SkinItem& item = m_skinItems[i];
-      const int index = static_cast<int>(i);
-      if (item.m_nId <= 0 || !IsShown(item, index)) continue;
-      const RECT area = platform::DesignArea(item.m_rect, s);
-      // A selected item never shows the hover picture.
-      if (ShowsSelected(item, index)) {
-        if (m_pSelected) memory.CopyArea(*m_pSelected, area);
-      } else if (ShowsHover(item, index)) {
-        if (m_pHover) memory.CopyArea(*m_pHover, area);
-      }
-      if (labelsInPicture && HasCaption(item)) {
-        // Labels kept at design size lie in the picture's own pixels.
-        DrawLabel(memory, item, m_style.labelScale == LabelScale::Keep ? item.m_rect : area);
-      }
-      DrawItemInPicture(memory, item, index);
-    }
-    DrawInPicture(memory);
-  }
-  painter.Stretch(canvas, {0, 0, design.cx, design.cy},
-                  {0, 0, platform::TruncToInt(design.cx * s), platform::TruncToInt(design.cy * s)});
+  const RECT whole{0, 0, design.cx, design.cy};
+  const RECT window{0, 0, platform::TruncToInt(design.cx * s), platform::TruncToInt(design.cy * s)};
+  ComposePicture(platform::StretchSourceArea(painter.ClipBox(), whole, window));
+  painter.Stretch(*m_canvas, whole, window);
 
   DrawOverStretch(painter);
+  const bool labelsInPicture = m_style.labelPass == LabelPass::IntoPicture;
   for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
     const SkinItem& item = m_skinItems[i];
     const int index = static_cast<int>(i);
@@ -148,6 +157,18 @@ void CSkinDialog::OnPaint(platform::Painter& painter) {
     DrawItemOverStretch(painter, item, index);
     if (!labelsInPicture && item.m_nId > 0 && HasCaption(item)) DrawLabel(painter, item, item.m_rect);
   }
+}
+
+void CSkinDialog::InvalidateItem(const SkinItem& item) {
+  const double s = Scale();
+  const SIZE design = DesignSize();
+  const RECT whole{0, 0, design.cx, design.cy};
+  const RECT window{0, 0, platform::TruncToInt(design.cx * s), platform::TruncToInt(design.cy * s)};
+  const RECT reach = platform::StretchTargetArea(platform::DesignArea(item.m_rect, s), whole, window);
+  const RECT& r = item.m_rect;
+  InvalidateRect(reach.IsEmpty() ? r
+                                 : RECT{std::min(r.left, reach.left), std::min(r.top, reach.top),
+                                        std::max(r.right, reach.right), std::max(r.bottom, reach.bottom)});
 }
 
 int CSkinDialog::OnNcHitTest(POINT screen) {
@@ -163,11 +184,11 @@ int CSkinDialog::OnNcHitTest(POINT screen) {
     if (PtInRect(item.m_rect, pt)) {
       any = true;
       if (!item.m_bHover) {
-        InvalidateRect(item.m_rect);
+        InvalidateItem(item);
         item.m_bHover = 1;
       }
     } else if (item.m_bHover) {
-      InvalidateRect(item.m_rect);
+      InvalidateItem(item);
       item.m_bHover = 0;
     }
   }

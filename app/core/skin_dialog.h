@@ -1,8 +1,9 @@
 // The skinned screen every dialog of the program is built on: a borderless
 // window whose client area is a skin picture with a fixed array of SkinItem
 // records laid over it. The base composes the picture at design size (hover
-// and selected copies), stretches it smoothly to the window, writes the
-// labels, tracks hover through the hit test, drags the window by its empty
+// and selected copies), stretches it smoothly to the window (a repaint only
+// the part under the invalid area, with the pixels a full one gives), writes
+// the labels, tracks hover through the hit test, drags the window by its empty
 // areas and acts when the left button is released over an item.
 //
 // A screen declares:
@@ -13,6 +14,7 @@
 //     through the overridable steps below.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "app/core/skin_item.h"
@@ -124,10 +126,19 @@ class CSkinDialog : public platform::Window {
   bool HasCaption(const SkinItem& item) const;
   // Draws a record's caption of the current language.
   void DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect) const;
+  // Repaints a record whose look changed: its rectangle and the pixels the
+  // smooth stretch blends with it, so the repaint equals a full one.
+  void InvalidateItem(const SkinItem& item);
 
  private:
   void PlaceWindow();
   void ScaleItems();
+  // Composes the design-size picture inside `area` (design pixels) only.
+  void ComposePicture(const RECT& area);
+
+  // The design-size picture, kept between paints: a repaint composes again
+  // only what its stretch reads.
+  std::unique_ptr<platform::Canvas> m_canvas;
 
   SkinStyle m_style;
   const platform::Picture* m_pBackground = nullptr;

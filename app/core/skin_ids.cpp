@@ -74,3 +74,23 @@ SkinPictureIds SkinPictureIds::ForDeviceType(int deviceType) {
   return ids;
 }
 
+
+std::array<int, SKIN_PICTURE_COUNT> SkinPictureIds::All() const {
+  std::array<int, SKIN_PICTURE_COUNT> all{};
+  std::size_t n = 0;
+  const auto add = [&](const auto& group) {
+    for (int id : group) all[n++] = id;
+  };
+  add(main);
+  for (const auto& page : keyMapPage) add(page);
+  add(firmware);
+  add(bkLight);
+  add(std::array<int, 1>{scrollBar});
+  add(progress);
+  add(multiSelect);
+  add(virtualKeyboard);
+  add(trigger);
+  add(triggerSet);
+  add(track);
+  return all;
+}

@@ -5,6 +5,8 @@
 
 #include <array>
 
+constexpr int SKIN_PICTURE_COUNT = 49;
+
 // Resource ids of the 49 pictures for one device type, in member order;
 // 0 where the device type has no picture.
 struct SkinPictureIds {
@@ -21,4 +23,8 @@ struct SkinPictureIds {
   std::array<int, 3> track{};
 
   static SkinPictureIds ForDeviceType(int deviceType);
+  // Every id above in member order, as one list.
+  std::array<int, SKIN_PICTURE_COUNT> All() const;
 };
+// Nothing but the ids: All() lists each of them once.
+static_assert(sizeof(SkinPictureIds) == SKIN_PICTURE_COUNT * sizeof(int));

@@ -23,13 +23,6 @@ platform::Picture Load(const platform::ResourceLibrary& library, int id) {
   return id > 0 ? library.LoadBitmap(id) : platform::Picture();
 }
 
-void Load3(const platform::ResourceLibrary& library, const std::array<int, 3>& ids, platform::Picture& a,
-           platform::Picture& b, platform::Picture& c) {
-  a = Load(library, ids[0]);
-  b = Load(library, ids[1]);
-  c = Load(library, ids[2]);
-}
-
 }  // namespace
 
 void CVellApp::DetectDeviceType() {
@@ -48,20 +41,30 @@ void CVellApp::LoadSkins(int deviceType) {
 }
 
 void CVellApp::LoadSkins(const platform::ResourceLibrary& library, int deviceType) {
-  const SkinPictureIds ids = SkinPictureIds::ForDeviceType(deviceType);
-  Load3(library, ids.main, m_hbmMain, m_hbmMainHover, m_hbmMainSelected);
-  for (std::size_t p = 0; p < m_hbmKeyMapPage.size(); ++p) {
-    for (std::size_t j = 0; j < 3; ++j) m_hbmKeyMapPage[p][j] = Load(library, ids.keyMapPage[p][j]);
-  }
-  Load3(library, ids.firmware, m_hbmFirmware, m_hbmFirmwareHover, m_hbmFirmwareBar);
-  Load3(library, ids.bkLight, m_hbmBkLight, m_hbmBkLightHover, m_hbmBkLightSelected);
-  Load3(library, ids.multiSelect, m_hbmMultiSelect, m_hbmMultiSelectHighlight, m_hbmMultiSelectSelected);
-  m_hbmScrollBar = Load(library, ids.scrollBar);
-  Load3(library, ids.progress, m_hbmProgress, m_hbmProgressHover, m_hbmProgressBar);
-  Load3(library, ids.virtualKeyboard, m_hbmVirtual, m_hbmVirtualHover, m_hbmVirtualSelected);
-  Load3(library, ids.triggerSet, m_hbmTriggerSet, m_hbmTriggerSetHover, m_hbmTriggerSetSelected);
-  Load3(library, ids.trigger, m_hbmTrigger, m_hbmTriggerHighlight, m_hbmTriggerSelected);
-  Load3(library, ids.track, m_hbmTrack, m_hbmTrackHover, m_hbmTrackSelected);
+  const std::array<int, SKIN_PICTURE_COUNT> ids = SkinPictureIds::ForDeviceType(deviceType).All();
+  const std::array<platform::Picture*, SKIN_PICTURE_COUNT> pictures = SkinPictures();
+  for (std::size_t i = 0; i < pictures.size(); ++i) *pictures[i] = Load(library, ids[i]);
+}
+
+std::array<platform::Picture*, SKIN_PICTURE_COUNT> CVellApp::SkinPictures() {
+  auto& k = m_hbmKeyMapPage;
+  auto all = std::to_array<platform::Picture*>({
+      &m_hbmMain, &m_hbmMainHover, &m_hbmMainSelected,
+      &k[0][0], &k[0][1], &k[0][2], &k[1][0], &k[1][1], &k[1][2], &k[2][0], &k[2][1], &k[2][2],
+      &k[3][0], &k[3][1], &k[3][2], &k[4][0], &k[4][1], &k[4][2], &k[5][0], &k[5][1], &k[5][2],
+      &k[6][0], &k[6][1], &k[6][2],
+      &m_hbmFirmware, &m_hbmFirmwareHover, &m_hbmFirmwareBar,
+      &m_hbmBkLight, &m_hbmBkLightHover, &m_hbmBkLightSelected,
+      &m_hbmScrollBar,
+      &m_hbmProgress, &m_hbmProgressHover, &m_hbmProgressBar,
+      &m_hbmMultiSelect, &m_hbmMultiSelectHighlight, &m_hbmMultiSelectSelected,
+      &m_hbmVirtual, &m_hbmVirtualHover, &m_hbmVirtualSelected,
+      &m_hbmTrigger, &m_hbmTriggerHighlight, &m_hbmTriggerSelected,
+      &m_hbmTriggerSet, &m_hbmTriggerSetHover, &m_hbmTriggerSetSelected,
+      &m_hbmTrack, &m_hbmTrackHover, &m_hbmTrackSelected,
+  });
+  static_assert(std::tuple_size_v<decltype(all)> == SKIN_PICTURE_COUNT, "one entry per picture member");
+  return all;
 }
 
 void CVellApp::CreateBrushAndFonts() {
@@ -70,17 +73,7 @@ void CVellApp::CreateBrushAndFonts() {
 }
 
 void CVellApp::ReleaseSkins() {
-  for (platform::Picture* p : {&m_hbmMain, &m_hbmMainHover, &m_hbmMainSelected}) *p = {};
-  for (auto& page : m_hbmKeyMapPage) page.fill({});
-  for (platform::Picture* p :
-       {&m_hbmFirmware, &m_hbmFirmwareHover, &m_hbmFirmwareBar, &m_hbmBkLight, &m_hbmBkLightHover,
-        &m_hbmBkLightSelected, &m_hbmScrollBar, &m_hbmProgress, &m_hbmProgressHover, &m_hbmProgressBar,
-        &m_hbmMultiSelect, &m_hbmMultiSelectHighlight, &m_hbmMultiSelectSelected, &m_hbmVirtual,
-        &m_hbmVirtualHover, &m_hbmVirtualSelected, &m_hbmTrigger, &m_hbmTriggerHighlight, &m_hbmTriggerSelected,
-        &m_hbmTriggerSet, &m_hbmTriggerSetHover, &m_hbmTriggerSetSelected, &m_hbmTrack, &m_hbmTrackHover,
-        &m_hbmTrackSelected}) {
-    *p = {};
-  }
+  for (platform::Picture* p : SkinPictures()) *p = {};
   m_hResDll.Free();
 }
 

@@ -1,5 +1,5 @@
 // The application object: finds the keyboard's device type, loads every skin
-// picture the screens draw, creates the shared brush and the 50 fonts, fills
+// picture the screens draw (each decodes on its first use), creates the shared brush and the 50 fonts, fills
 // the key tables and runs the main window modally. Screens borrow its
 // pictures and fonts; nothing in it changes once the main window runs.
 #pragma once
@@ -60,6 +60,9 @@ class CVellApp {
   void CreateBrushAndFonts();
   // Releases the pictures, then the library.
   void ReleaseSkins();
+  // Every skin picture member, in declaration order, which is the order of
+  // SkinPictureIds::All(): the one list that loading and releasing walk.
+  std::array<platform::Picture*, SKIN_PICTURE_COUNT> SkinPictures();
 
   // --- shared resources, in declaration order ---
   platform::ResourceLibrary m_hResDll;

@@ -59,6 +59,40 @@ class XmlElementIndex {
   int m_nCapacity = 0;
 };
 
+// The attributes of one start tag, scanned once, for readers that take
+// several of them: values as GetAttribute gives them. Views into the
+// document's text, valid until the text changes.
+class XmlAttributes {
+ public:
+  // Decoded; empty when the tag has no attribute of that name.
+  std::u16string Get(std::u16string_view name) const;
+  // The value as written (entities not decoded); nullopt when absent.
+  std::optional<std::u16string_view> Find(std::u16string_view name) const;
+
+ private:
+  friend class CXmlDocument;
+  // Left uninitialised until added: a tag is read on every element.
+  struct Entry {
+    const char16_t* name;
+    const char16_t* value;
+    int nameLength;
+    int valueLength;
+  };
+  void Add(const Entry& e) {
+    if (m_count < kInPlace) {
+      m_first[m_count++] = e;
+    } else {
+      m_more.push_back(e);
+    }
+  }
+
+  // Tags of the profile have up to seven attributes: kept in place.
+  static constexpr std::size_t kInPlace = 8;
+  Entry m_first[kInPlace];
+  std::size_t m_count = 0;
+  std::vector<Entry> m_more;
+};
+
 class CXmlDocument {
  public:
   // File flags: the byte-order mark a file has or gets.
@@ -104,6 +138,7 @@ class CXmlDocument {
 
   // Attributes of the current element (decoded) and of any element (escaped).
   std::u16string GetAttribute(std::u16string_view name) const;
+  XmlAttributes GetAttributes() const;
   bool SetAttribute(int record, std::u16string_view name, std::u16string_view value);
   bool SetAttribute(int record, std::u16string_view name, int value);
 
@@ -124,6 +159,7 @@ class CXmlDocument {
   // Helpers of the attribute and encoding rules.
   static std::u16string DecodeValue(std::u16string_view value);
   static std::u16string EscapeValue(std::u16string_view value);
+  static void AppendEscapedValue(std::u16string& out, std::u16string_view value);
   static unsigned CodePageFromName(std::u16string_view name);  // 0 = not in the table
   static bool IsUtf8(std::string_view bytes);
   static std::u16string DeclaredEncoding(std::u16string_view text);
@@ -149,4 +185,5 @@ class CXmlDocument {
   void Replace(int offset, int length, std::u16string_view with);
 
   bool m_bQuiet = false;  // a log's own scratch document logs nothing
+  std::u16string m_strScratch;  // what an edit inserts
 };

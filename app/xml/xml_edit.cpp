@@ -1,6 +1,8 @@
 // Navigation, attribute reading and writing, appending elements.
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -20,9 +22,11 @@ constexpr Entity kEntities[] = {
 #include "app/xml/xml_entities.inc"
 };
 
-bool EndsAttrName(char16_t c) {
-  return XmlIsSpace(c) || c == u'/' || c == u'=' || c == u'>' || c == u'?';
-}
+// Blank, tab, line feed, carriage return, "/", "=", ">" and "?", as one bit test.
+constexpr uint64_t kAttrNameEnds = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r') |
+                                   (1ull << '/') | (1ull << '=') | (1ull << '>') | (1ull << '?');
+
+inline bool EndsAttrName(char16_t c) { return c < 64 && ((kAttrNameEnds >> c) & 1); }
 
 char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 
@@ -62,6 +66,12 @@ char32_t ResolveReference(std::u16string_view name) {
     if (value >= 0xD800 && value <= 0xDFFF) return 0;
     return value;
   }
+  // The five that escaping writes, before the table.
+  if (name == u"lt") return u'<';
+  if (name == u"gt") return u'>';
+  if (name == u"amp") return u'&';
+  if (name == u"quot") return u'"';
+  if (name == u"apos") return u'\'';
   char key[16];
   for (size_t i = 0; i < name.size(); ++i) key[i] = static_cast<char>(name[i]);
   key[name.size()] = 0;
@@ -71,88 +81,135 @@ char32_t ResolveReference(std::u16string_view name) {
   return 0;
 }
 
+// The entity a character of an attribute value is written as; null when it
+// stays as it is.
+inline const char16_t* EscapeOf(char16_t c) {
+  switch (c) {
+    case u'&': return u"&amp;";
+    case u'<': return u"&lt;";
+    case u'>': return u"&gt;";
+    case u'"': return u"&quot;";
+    case u'\'': return u"&apos;";
+    default: return nullptr;
+  }
+}
+
+// Runs of plain characters go in whole: values are written by the hundred thousand.
+void AppendEscaped(std::u16string& out, std::u16string_view v) {
+  size_t plain = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const char16_t* entity = EscapeOf(v[i]);
+    if (!entity) continue;
+    out.append(v.data() + plain, i - plain);
+    out += entity;
+    plain = i + 1;
+  }
+  out.append(v.data() + plain, v.size() - plain);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Scanning a start tag
 
-XmlAttrHit XmlScanAttribute(std::u16string_view text, int tagOffset, std::u16string_view name,
-                            bool ignoreCase) {
-  XmlAttrHit hit;
-  const int n = static_cast<int>(text.size());
-  const char16_t* t = text.data();
-  auto skipSpace = [&](int p) {
-    while (p < n && XmlIsSpace(t[p])) ++p;
-    return p;
-  };
-  // A value token after "=": [start, end) without quotes; p moves past it.
-  auto readValue = [&](int& p, int& start, int& end) {
-    if (p < n && (t[p] == u'"' || t[p] == u'\'')) {
-      char16_t q = t[p];
-      start = p + 1;
-      int e = start;
-      while (e < n && t[e] != q) ++e;
-      end = e;
-      p = e < n ? e + 1 : n;
-    } else {
-      start = p;
-      while (p < n && !XmlIsSpace(t[p]) && t[p] != u'>') ++p;
-      end = p;
-    }
-  };
-  int p = skipSpace(tagOffset + 1);
-  while (p < n && !EndsAttrName(t[p])) ++p;  // the tag name
-  hit.insertAt = p;
+XmlAttrScanner::XmlAttrScanner(std::u16string_view text, int tagOffset) : text_(text) {
+  const int n = static_cast<int>(text_.size());
+  int p = SkipSpace(tagOffset + 1);
+  while (p < n && !EndsAttrName(text_[static_cast<size_t>(p)])) ++p;  // the tag name
+  p_ = insertAt_ = p;
+}
+
+inline int XmlAttrScanner::SkipSpace(int p) const {
+  const int n = static_cast<int>(text_.size());
+  while (p < n && XmlIsSpace(text_[static_cast<size_t>(p)])) ++p;
+  return p;
+}
+
+// A value token after "=": [start, end) without quotes; p moves past it.
+inline void XmlAttrScanner::ReadValue(int& p, int& start, int& end) const {
+  const int n = static_cast<int>(text_.size());
+  const char16_t* t = text_.data();
+  if (p < n && (t[p] == u'"' || t[p] == u'\'')) {
+    const char16_t q = t[p];
+    start = p + 1;
+    int e = start;
+    while (e < n && t[e] != q) ++e;
+    end = e;
+    p = e < n ? e + 1 : n;
+  } else {
+    start = p;
+    while (p < n && !XmlIsSpace(t[p]) && t[p] != u'>') ++p;
+    end = p;
+  }
+}
+
+bool XmlAttrScanner::Next(Attr& attr) {
+  const int n = static_cast<int>(text_.size());
+  const char16_t* t = text_.data();
+  int& p = p_;
   for (;;) {
-    p = skipSpace(p);
-    if (p >= n) break;
-    char16_t c = t[p];
-    if (c == u'/' || c == u'>' || c == u'?') break;
+    p = SkipSpace(p);
+    if (p >= n) return false;
+    const char16_t c = t[p];
+    if (c == u'/' || c == u'>' || c == u'?') return false;
     if (c == u'=') {  // a value without a name
-      p = skipSpace(p + 1);
+      p = SkipSpace(p + 1);
       int s, e;
-      readValue(p, s, e);
-      hit.insertAt = p;
+      ReadValue(p, s, e);
+      insertAt_ = p;
       continue;
     }
     const int nameStart = p;
     while (p < n && !EndsAttrName(t[p])) ++p;
     const int nameEnd = p;
-    hit.insertAt = p;
-    const bool match = NamesEqual(text.substr(static_cast<size_t>(nameStart),
-                                              static_cast<size_t>(nameEnd - nameStart)),
-                                  name, ignoreCase);
-    int q = skipSpace(p);
+    insertAt_ = p;
+    attr = Attr{};
+    attr.nameOffset = nameStart;
+    attr.nameLength = nameEnd - nameStart;
+    attr.hit.found = true;
+    int q = SkipSpace(p);
     if (q < n && t[q] == u'=') {
-      q = skipSpace(q + 1);
+      q = SkipSpace(q + 1);
       const int replStart = q;
       int s, e;
-      readValue(q, s, e);
+      ReadValue(q, s, e);
       p = q;
-      hit.insertAt = p;
-      if (match) {
-        hit.found = true;
-        hit.valueOffset = s;
-        hit.valueLength = e - s;
-        hit.replaceOffset = replStart;
-        hit.replaceLength = q - replStart;
-        return hit;
-      }
-    } else if (match) {
+      insertAt_ = p;
+      attr.hit.valueOffset = s;
+      attr.hit.valueLength = e - s;
+      attr.hit.replaceOffset = replStart;
+      attr.hit.replaceLength = q - replStart;
+    } else {
       // Written without "=": its own name is its value.
-      hit.found = true;
-      hit.bare = true;
-      hit.valueOffset = nameStart;
-      hit.valueLength = nameEnd - nameStart;
-      hit.replaceOffset = nameEnd;
-      hit.replaceLength = 0;
-      return hit;
+      attr.hit.bare = true;
+      attr.hit.valueOffset = nameStart;
+      attr.hit.valueLength = nameEnd - nameStart;
+      attr.hit.replaceOffset = nameEnd;
+      attr.hit.replaceLength = 0;
+    }
+    return true;
+  }
+}
+
+XmlAttrHit XmlScanAttribute(std::u16string_view text, int tagOffset, std::u16string_view name,
+                            bool ignoreCase) {
+  XmlAttrScanner scan(text, tagOffset);
+  XmlAttrScanner::Attr attr;
+  while (scan.Next(attr)) {
+    const std::u16string_view attrName =
+        text.substr(static_cast<size_t>(attr.nameOffset), static_cast<size_t>(attr.nameLength));
+    if (NamesEqual(attrName, name, ignoreCase)) {
+      attr.hit.insertAt = scan.InsertAt();
+      return attr.hit;
     }
   }
-  return hit;
+  XmlAttrHit none;
+  none.insertAt = scan.InsertAt();
+  return none;
 }
 
 std::u16string CXmlDocument::DecodeValue(std::u16string_view v) {
+  if (v.find(u'&') == std::u16string_view::npos) return std::u16string(v);
   std::u16string out;
   out.reserve(v.size());
   size_t i = 0;
@@ -183,18 +240,11 @@ std::u16string CXmlDocument::DecodeValue(std::u16string_view v) {
 std::u16string CXmlDocument::EscapeValue(std::u16string_view v) {
   std::u16string out;
   out.reserve(v.size() + 8);
-  for (char16_t c : v) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': out += u"&quot;"; break;
-      case u'\'': out += u"&apos;"; break;
-      default: out.push_back(c);
-    }
-  }
+  AppendEscaped(out, v);
   return out;
 }
+
+void CXmlDocument::AppendEscapedValue(std::u16string& out, std::u16string_view v) { AppendEscaped(out, v); }
 
 // ---------------------------------------------------------------------------
 // Navigation
@@ -255,16 +305,55 @@ std::u16string CXmlDocument::GetAttribute(std::u16string_view name) const {
                                                            static_cast<size_t>(hit.valueLength)));
 }
 
+XmlAttributes CXmlDocument::GetAttributes() const {
+  XmlAttributes all;
+  if (m_nCurrent <= 0 || m_nCurrent >= m_nNextFree) return all;
+  const std::u16string_view text(m_strText);
+  XmlAttrScanner scan(text, m_index[m_nCurrent].m_nOffset);
+  XmlAttrScanner::Attr attr;
+  while (scan.Next(attr)) {
+    all.Add({text.data() + attr.nameOffset, text.data() + attr.hit.valueOffset, attr.nameLength,
+             attr.hit.valueLength});
+  }
+  return all;
+}
+
+std::optional<std::u16string_view> XmlAttributes::Find(std::u16string_view name) const {
+  // The first of that name, as a scan for it finds.
+  const auto match = [&](const Entry& e) -> std::optional<std::u16string_view> {
+    // Names of one tag mostly differ in length already.
+    if (static_cast<size_t>(e.nameLength) != name.size()) return std::nullopt;
+    for (size_t k = 0; k < name.size(); ++k) {
+      if (e.name[k] != name[k]) return std::nullopt;
+    }
+    return std::u16string_view(e.value, static_cast<size_t>(e.valueLength));
+  };
+  for (std::size_t i = 0; i < m_count; ++i) {
+    if (auto v = match(m_first[i])) return v;
+  }
+  for (const Entry& e : m_more) {
+    if (auto v = match(e)) return v;
+  }
+  return std::nullopt;
+}
+
+std::u16string XmlAttributes::Get(std::u16string_view name) const {
+  const std::optional<std::u16string_view> value = Find(name);
+  return value ? CXmlDocument::DecodeValue(*value) : std::u16string();
+}
+
 bool CXmlDocument::SetAttribute(int record, std::u16string_view name, std::u16string_view value) {
   if (m_nNodeKind != 1 || record <= 0 || record >= m_nNextFree) return false;
-  const std::u16string escaped = EscapeValue(value);
   XmlAttrHit hit = XmlScanAttribute(m_strText, m_index[record].m_nOffset, name, false);
-  std::u16string insert;
+  // Built in a buffer the document keeps: a profile sets hundreds of
+  // thousands of attributes.
+  std::u16string& insert = m_strScratch;
+  insert.clear();
   int at, replaced;
   if (hit.found) {
     if (hit.bare) insert = u"=";
     insert += u'"';
-    insert += escaped;
+    AppendEscaped(insert, value);
     insert += u'"';
     at = hit.replaceOffset;
     replaced = hit.replaceLength;
@@ -272,7 +361,7 @@ bool CXmlDocument::SetAttribute(int record, std::u16string_view name, std::u16st
     insert = u" ";
     insert += name;
     insert += u"=\"";
-    insert += escaped;
+    AppendEscaped(insert, value);
     insert += u'"';
     at = hit.insertAt;
     replaced = 0;
@@ -288,10 +377,12 @@ bool CXmlDocument::SetAttribute(int record, std::u16string_view name, std::u16st
 }
 
 bool CXmlDocument::SetAttribute(int record, std::u16string_view name, int value) {
-  std::u16string digits;
-  std::string s = std::to_string(value);
-  digits.assign(s.begin(), s.end());
-  return SetAttribute(record, name, digits);
+  char digits[16];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  char16_t wide[16];
+  const std::size_t n = static_cast<std::size_t>(end - digits);
+  std::copy(digits, end, wide);
+  return SetAttribute(record, name, std::u16string_view(wide, n));
 }
 
 // ---------------------------------------------------------------------------

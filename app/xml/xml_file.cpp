@@ -425,10 +425,13 @@ bool CXmlDocument::LoadFile(std::u16string_view path, int* flags, std::u16string
 
   f.m_nUnits = static_cast<long long>(bytes.size());
   f.Log(u"read", encoding, LOG_ENCODING | LOG_LENGTH, f.m_nUnits);
-  const size_t before = bytes.size();
-  bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
-  if (bytes.size() != before)
+  // NUL bytes are dropped before decoding; a file has none as a rule, and
+  // then the bytes go to the decoder untouched.
+  if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) {
+    const size_t before = bytes.size();
+    bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
     f.Log(u"nulls_removed", std::nullopt, LOG_COUNT, static_cast<long long>(before - bytes.size()));
+  }
   unsigned cp = codePage;
   if (f.m_strEncoding.empty()) {
     if (IsUtf8(bytes)) {

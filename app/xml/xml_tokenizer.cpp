@@ -148,6 +148,34 @@ XmlNode XmlTokenizer::Tag(int pos) const {
   return Error(pos, pos + 1, u"first_tag_syntax");
 }
 
+namespace {
+
+// The characters a start tag's scan stops at: its end, the "=" before a
+// value and the quotes around one.
+inline bool IsTagMark(char16_t c) { return c == u'>' || c == u'=' || c == u'"' || c == u'\''; }
+
+constexpr int kMarkBlock = 8;
+
+// Bit 2k is set where unit k of the eight at p is a tag mark.
+inline unsigned TagMarks(const char16_t* p) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i m = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'>')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'='))),
+      _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\''))));
+  return static_cast<unsigned>(_mm_movemask_epi8(m)) & 0x5555u;
+#else
+  unsigned bits = 0;
+  for (int k = 0; k < kMarkBlock; ++k) bits |= IsTagMark(p[k]) ? 1u << (2 * k) : 0u;
+  return bits;
+#endif
+}
+
+}  // namespace
+
+// The tag is read mark by mark, eight units at a time: outside a value only
+// ">" (the end) and "=" (a value follows) count; inside a quoted value only
+// its closing quote does.
 XmlNode XmlTokenizer::StartTag(int pos) const {
   XmlNode node;
   node.offset = pos;
@@ -158,30 +186,60 @@ XmlNode XmlTokenizer::StartTag(int pos) const {
   node.nameOffset = pos + 1;
   node.nameLength = static_cast<int>(p - b) - (pos + 1);
   const char16_t* valueSlash = nullptr;  // a "/" that ends an unquoted value belongs to it
-  for (;;) {
-    p = FindEither(p, e, u'>', u'=');
-    if (p >= e) break;
-    if (*p == u'>') {
-      node.kind = XML_NODE_START_TAG;
-      node.length = static_cast<int>(p + 1 - b) - pos;
-      node.emptyElement = p[-1] == u'/' && p - 1 != valueSlash;
-      return node;
-    }
-    ++p;  // "=": the next non-blank character opens the value
-    while (p < e && XmlIsSpace(*p)) ++p;
-    if (p >= e) break;
-    const char16_t q = *p;
-    if (q == u'"' || q == u'\'') {
-      p = FindEither(p + 1, e, q, q);
-      if (p >= e) break;
-      ++p;
+  char16_t quote = 0;                    // inside a value quoted with it
+  while (p < e) {
+    const char16_t* const block = p;
+    const int units = e - block >= kMarkBlock ? kMarkBlock : static_cast<int>(e - block);
+    unsigned bits = 0;
+    if (units == kMarkBlock) {
+      bits = TagMarks(block);
     } else {
-      while (p < e && !XmlIsSpace(*p) && *p != u'>') ++p;
-      if (p < e && *p == u'>' && p[-1] == u'/') {
-        const char16_t before = p - 2 >= b + pos ? p[-2] : u' ';
-        if (!XmlIsSpace(before) && before != u'"' && before != u'\'') valueSlash = p - 1;
-      }
+      for (int k = 0; k < units; ++k) bits |= IsTagMark(block[k]) ? 1u << (2 * k) : 0u;
     }
+    const char16_t* next = block + units;  // where the next block starts, unless a value moves it
+    while (bits != 0) {
+      const int k = __builtin_ctz(bits) >> 1;
+      bits &= bits - 1;
+      const char16_t* h = block + k;
+      const char16_t c = *h;
+      if (quote != 0) {
+        if (c == quote) quote = 0;
+        continue;
+      }
+      if (c == u'>') {
+        node.kind = XML_NODE_START_TAG;
+        node.length = static_cast<int>(h + 1 - b) - pos;
+        node.emptyElement = h[-1] == u'/' && h - 1 != valueSlash;
+        return node;
+      }
+      if (c != u'=') continue;  // a quote outside a value is text of the tag
+      // "=": the next non-blank character opens the value.
+      const char16_t* v = h + 1;
+      while (v < e && XmlIsSpace(*v)) ++v;
+      if (v >= e) return Unterminated(pos, u"start_tag");
+      if (*v == u'"' || *v == u'\'') {
+        quote = *v;
+        if (v == h + 1) {
+          // The quote is the next mark of this block (or starts the next).
+          if (k + 1 < units) {
+            bits &= ~(1u << (2 * (k + 1)));
+          } else {
+            next = v + 1;
+          }
+          continue;
+        }
+        next = v + 1;
+        break;
+      }
+      while (v < e && !XmlIsSpace(*v) && *v != u'>') ++v;
+      if (v < e && *v == u'>' && v[-1] == u'/') {
+        const char16_t before = v - 2 >= b + pos ? v[-2] : u' ';
+        if (!XmlIsSpace(before) && before != u'"' && before != u'\'') valueSlash = v - 1;
+      }
+      next = v;
+      break;
+    }
+    p = next;
   }
   return Unterminated(pos, u"start_tag");
 }

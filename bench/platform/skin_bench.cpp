@@ -1,6 +1,16 @@
 // Composing a 1260 x 710 screen at design size and stretching it to the
-// window, as every paint of the main window does, at UI scales 1, 1.5 and 2.
+// window, as every paint of the main window does, at UI scales 1, 1.5 and 2;
+// then the same through the skinned-screen base: a full repaint and a hover
+// change, which repaints only the two keys whose look changed.
+// Goal: a full compose and stretch at scale 2 within 4 ms (the counter
+// ms_over_4ms_goal is a frame's time over the goal; at most 1 meets it).
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "app/core/app_data.h"
+#include "app/core/skin_dialog.h"
 
 #include "platform/application.h"
 #include "platform/draw.h"
@@ -10,6 +20,27 @@
 namespace {
 
 constexpr int kW = 1260, kH = 710;
+constexpr double kGoalMs = 4.0;
+constexpr int kRows = 6, kCols = 18, kPitch = 64, kKey = 60, kLeft = 40, kTop = 200;
+
+RECT KeyRect(int row, int col) {
+  return {kLeft + col * kPitch, kTop + row * kPitch, kLeft + col * kPitch + kKey, kTop + row * kPitch + kKey};
+}
+
+// Frames a second, and at scale 2 the time of a frame over the goal.
+class GoalTimer {
+ public:
+  GoalTimer() : start_(std::chrono::steady_clock::now()) {}
+  void Report(benchmark::State& state, double scale) const {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = frames / seconds;
+    if (scale == 2.0) state.counters["ms_over_4ms_goal"] = seconds * 1000.0 / frames / kGoalMs;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
 
 struct Skin {
   platform::Picture bg, hover, selected;
@@ -40,16 +71,16 @@ void BM_ComposeAndStretch(benchmark::State& state) {
   const double scale = static_cast<double>(state.range(0)) / 10.0;
   const int ww = static_cast<int>(kW * scale), wh = static_cast<int>(kH * scale);
   platform::Canvas window(ww, wh);
+  const GoalTimer timer;
   for (auto _ : state) {
     platform::Canvas canvas(kW, kH);
     {
       platform::Painter p(canvas);
       p.DrawPicture(skin.bg, 0, 0);
       // 6 rows of 18 keys, half of them selected, one hovered.
-      for (int row = 0; row < 6; ++row) {
-        for (int col = 0; col < 18; ++col) {
-          RECT key{40 + col * 64, 200 + row * 64, 40 + col * 64 + 60, 200 + row * 64 + 60};
-          if ((row + col) % 2 == 0) p.CopyArea(skin.selected, key);
+      for (int row = 0; row < kRows; ++row) {
+        for (int col = 0; col < kCols; ++col) {
+          if ((row + col) % 2 == 0) p.CopyArea(skin.selected, KeyRect(row, col));
         }
       }
       p.CopyArea(skin.hover, {40, 200, 100, 260});
@@ -63,8 +94,82 @@ void BM_ComposeAndStretch(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(window.Pixel(0, 0));
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  timer.Report(state, scale);
 }
 BENCHMARK(BM_ComposeAndStretch)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The keyboard screen's shape on the skinned-screen base: 108 keys, every
+// other one selected, 20 labels over the stretch.
+class KeyScreen : public CSkinDialog {
+ public:
+  KeyScreen() : CSkinDialog(kRows * kCols + kLabels, SkinStyle{}) {
+    SetSkinPictures(&Pictures().bg, &Pictures().hover, &Pictures().selected);
+  }
+  void HoverAt(POINT client) {
+    ClientToScreen(&client);
+    OnNcHitTest(client);
+  }
+
+ protected:
+  static constexpr int kLabels = 20;
+  void BuildLayout() override {
+    int n = 0;
+    for (int row = 0; row < kRows; ++row) {
+      for (int col = 0; col < kCols; ++col, ++n) {
+        SkinItem& key = m_skinItems[static_cast<std::size_t>(n)];
+        key.m_nId = n + 1;
+        key.m_rect = KeyRect(row, col);
+        key.m_bSelected = (row + col) % 2 == 0;
+      }
+    }
+    for (int i = 0; i < kLabels; ++i, ++n) {
+      SkinItem& label = m_skinItems[static_cast<std::size_t>(n)];
+      label.m_nId = n + 1;
+      label.m_bLabel = 1;
+      label.m_rect = {40 + i * 60, 100, 100 + i * 60, 130};
+      label.m_mapCaption["en-US"] = u"Label";
+    }
+  }
+};
+
+std::unique_ptr<KeyScreen> OpenScreen(double scale) {
+  platform::testing::EnsureApplication();
+  theAppData.m_strLanguage = "en-US";
+  theAppData.m_fScale = static_cast<float>(scale);
+  auto screen = std::make_unique<KeyScreen>();
+  platform::testing::Show(*screen);
+  platform::testing::Grab(*screen);
+  return screen;
+}
+
+void BM_ScreenFullRepaint(benchmark::State& state) {
+  const double scale = static_cast<double>(state.range(0)) / 10.0;
+  auto screen = OpenScreen(scale);
+  const GoalTimer timer;
+  for (auto _ : state) {
+    screen->Invalidate();
+    screen->UpdateWindow();
+  }
+  timer.Report(state, scale);
+}
+BENCHMARK(BM_ScreenFullRepaint)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The pointer moves between two unselected keys: both change, nothing else.
+void BM_ScreenHoverRepaint(benchmark::State& state) {
+  const double scale = static_cast<double>(state.range(0)) / 10.0;
+  auto screen = OpenScreen(scale);
+  const RECT a = KeyRect(0, 1), b = KeyRect(1, 2);
+  const POINT pa{static_cast<int>((a.left + 5) * scale), static_cast<int>((a.top + 5) * scale)};
+  const POINT pb{static_cast<int>((b.left + 5) * scale), static_cast<int>((b.top + 5) * scale)};
+  bool onA = false;
+  const GoalTimer timer;
+  for (auto _ : state) {
+    onA = !onA;
+    screen->HoverAt(onA ? pa : pb);
+    screen->UpdateWindow();
+  }
+  timer.Report(state, 1.0);
+}
+BENCHMARK(BM_ScreenHoverRepaint)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -1,9 +1,11 @@
-// Saving and loading a full 108-key profile whose Fn layer holds a macro of
-// the largest recorded length on every key, beside libraries of such macros.
+// Saving and loading a full 108-key profile whose Fn layer holds a macro on
+// every key, beside libraries of such macros: 10 events (goal: save plus
+// load under 5 ms) and the largest recorded length, 400 (under 100 ms).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -58,5 +60,24 @@ void BM_LoadProfile(benchmark::State& state) {
   std::remove(platform::WideToUtf8(path).c_str());
 }
 BENCHMARK(BM_LoadProfile)->Arg(10)->Arg(kMacroEvents)->Unit(benchmark::kMillisecond);
+
+// One save and one load, as a user meets them, against the goal.
+void BM_SaveAndLoad(benchmark::State& state) {
+  const int events = static_cast<int>(state.range(0));
+  const auto d = FullProfile(events);
+  const std::u16string path = TempPath("both.pro");
+  auto back = std::make_unique<CAppData>();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    if (!d->SaveProfile(path) || !back->LoadProfile(path)) state.SkipWithError("save or load failed");
+  }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                    static_cast<double>(state.iterations());
+  const double goalMs = events <= 10 ? 5.0 : 100.0;
+  state.counters["goal_ms"] = goalMs;
+  state.counters["over_goal"] = ms / goalMs;
+  std::remove(platform::WideToUtf8(path).c_str());
+}
+BENCHMARK(BM_SaveAndLoad)->Arg(10)->Arg(kMacroEvents)->Unit(benchmark::kMillisecond);
 
 }  // namespace

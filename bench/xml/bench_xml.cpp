@@ -1,5 +1,8 @@
-// Parse, build and save of a profile-sized and of a 10 MB document, side by
-// side with pugixml. The "ratio" counters give our time over pugixml's.
+// Parse, build and save of a profile-sized and of a 10 MB document, and
+// loading a large real-world file (the shared MIME database of Debian's
+// shared-mime-info), side by side with pugixml. The "ratio" counters give
+// our time over pugixml's, "goal" the ratio to meet: LoadFile with ParseText
+// within 1.5 times load_file, the parse alone at parity.
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -89,6 +92,10 @@ std::u16string LargeText() {
   return text;
 }
 
+constexpr double kLoadGoal = 1.5;
+constexpr double kParseGoal = 1.0;
+constexpr const char* kRealWorldFile = "/usr/share/mime/packages/freedesktop.org.xml";
+
 const std::u16string& Profile() {
   static const std::u16string text = ProfileText();
   return text;
@@ -127,16 +134,32 @@ void ParseBoth(benchmark::State& state, const std::u16string& text) {
   }
   state.counters["elements"] = elements;
   state.counters["ratio"] = ours / theirs;
+  state.counters["goal"] = kParseGoal;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(utf8.size()));
+}
+
+// The real-world file's text as LoadFile gives it; empty without the file.
+const std::u16string& RealWorld() {
+  static const std::u16string text = [] {
+    std::u16string t;
+    CXmlDocument::LoadFile(platform::Utf8ToWide(kRealWorldFile), nullptr, nullptr, t);
+    return t;
+  }();
+  return text;
 }
 
 void BM_ParseProfile(benchmark::State& state) { ParseBoth(state, Profile()); }
 void BM_ParseLarge(benchmark::State& state) { ParseBoth(state, Large()); }
+void BM_ParseRealWorld(benchmark::State& state) {
+  if (RealWorld().empty()) {
+    state.SkipWithError("no shared MIME database on this machine");
+    return;
+  }
+  ParseBoth(state, RealWorld());
+}
 
 // From the file: LoadFile (decode) and ParseText against pugixml's load_file.
-void LoadBoth(benchmark::State& state, const std::u16string& text) {
-  const std::string path = "/tmp/korvane_bench_xml_" + std::to_string(::getpid()) + ".xml";
-  CXmlDocument::SaveFile(platform::Utf8ToWide(path), text, nullptr, nullptr);
+void LoadPathBoth(benchmark::State& state, const std::string& path) {
   double ours = 0, theirs = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
@@ -154,12 +177,26 @@ void LoadBoth(benchmark::State& state, const std::u16string& text) {
     ours += Seconds(t1 - t0);
     theirs += Seconds(t2 - t1);
   }
-  std::remove(path.c_str());
   state.counters["ratio"] = ours / theirs;
+  state.counters["goal"] = kLoadGoal;
+}
+
+void LoadBoth(benchmark::State& state, const std::u16string& text) {
+  const std::string path = "/tmp/korvane_bench_xml_" + std::to_string(::getpid()) + ".xml";
+  CXmlDocument::SaveFile(platform::Utf8ToWide(path), text, nullptr, nullptr);
+  LoadPathBoth(state, path);
+  std::remove(path.c_str());
 }
 
 void BM_LoadProfile(benchmark::State& state) { LoadBoth(state, Profile()); }
 void BM_LoadLarge(benchmark::State& state) { LoadBoth(state, Large()); }
+void BM_LoadRealWorld(benchmark::State& state) {
+  if (RealWorld().empty()) {
+    state.SkipWithError("no shared MIME database on this machine");
+    return;
+  }
+  LoadPathBoth(state, kRealWorldFile);
+}
 
 // Saving the parsed document: encode and write against pugixml's save_file.
 void SaveBoth(benchmark::State& state, const std::u16string& text) {
@@ -194,8 +231,10 @@ void BM_BuildProfile(benchmark::State& state) {
 
 BENCHMARK(BM_ParseProfile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseRealWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadProfile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRealWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveProfile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildProfile)->Unit(benchmark::kMillisecond);

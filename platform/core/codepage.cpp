@@ -3,12 +3,46 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+
+// Conversions take runs of ASCII in blocks of this many units.
+constexpr size_t kAsciiBlock = 8;
+
+inline bool IsAsciiBlock(const unsigned char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return (v & 0x8080808080808080ull) == 0;
+}
+
+inline bool IsAsciiBlock(const char16_t* p) {
+  std::uint64_t v[2];
+  std::memcpy(v, p, sizeof v);
+  return ((v[0] | v[1]) & 0xFF80FF80FF80FF80ull) == 0;
+}
+
+// One block of ASCII widened to UTF-16 or narrowed back, one register each.
+using AsciiBytes = std::uint8_t __attribute__((vector_size(kAsciiBlock)));
+using AsciiUnits = std::uint16_t __attribute__((vector_size(kAsciiBlock * 2)));
+
+inline void WidenAsciiBlock(const unsigned char* from, char16_t* to) {
+  AsciiBytes bytes;
+  std::memcpy(&bytes, from, sizeof bytes);
+  const AsciiUnits units = __builtin_convertvector(bytes, AsciiUnits);
+  std::memcpy(to, &units, sizeof units);
+}
+
+inline void NarrowAsciiBlock(const char16_t* from, unsigned char* to) {
+  AsciiUnits units;
+  std::memcpy(&units, from, sizeof units);
+  const AsciiBytes bytes = __builtin_convertvector(units, AsciiBytes);
+  std::memcpy(to, &bytes, sizeof bytes);
+}
 
 // Next code point of UTF-16 text; a lone surrogate gives U+FFFD.
 char32_t NextCodePoint(std::u16string_view text, size_t& i) {
@@ -259,17 +293,47 @@ void AppendCodePoint(std::u16string& out, char32_t cp) {
 unsigned AnsiCodePage() { return 1252; }
 
 std::u16string Utf8ToWide(std::string_view b) {
-  // Never more units than bytes: write in place, then cut to length.
-  std::u16string out(b.size(), u'\0');
-  char16_t* o = out.data();
+  // Never more units than bytes. Decoded through a small buffer, so that a
+  // large text is written once rather than cleared first.
+  std::u16string out;
+  out.reserve(b.size());
+  constexpr size_t kChunk = 4096;
+  char16_t chunk[kChunk];
+  char16_t* o = chunk;
   const auto* s = reinterpret_cast<const unsigned char*>(b.data());
   const size_t n = b.size();
   size_t i = 0;
   while (i < n) {
+    // Room for a block or a surrogate pair whatever comes.
+    if (o > chunk + kChunk - kAsciiBlock) {
+      out.append(chunk, static_cast<size_t>(o - chunk));
+      o = chunk;
+    }
+    // Markup is mostly ASCII: eight bytes at a time while they are.
+    while (i + kAsciiBlock <= n && o <= chunk + kChunk - kAsciiBlock && IsAsciiBlock(s + i)) {
+      WidenAsciiBlock(s + i, o);
+      o += kAsciiBlock;
+      i += kAsciiBlock;
+    }
+    if (i >= n) break;
+    if (o > chunk + kChunk - kAsciiBlock) continue;  // the buffer is full: empty it first
     unsigned char c = s[i];
     if (c < 0x80) {
       *o++ = c;
       ++i;
+      continue;
+    }
+    // Well-formed two- and three-byte sequences without the range limits of
+    // E0 and ED (the other leads take any continuation byte) directly.
+    if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+      *o++ = static_cast<char16_t>(((c & 0x1F) << 6) | (s[i + 1] & 0x3F));
+      i += 2;
+      continue;
+    }
+    if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 &&
+        (s[i + 2] & 0xC0) == 0x80) {
+      *o++ = static_cast<char16_t>(((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
+      i += 3;
       continue;
     }
     int need;
@@ -317,16 +381,32 @@ std::u16string Utf8ToWide(std::string_view b) {
     }
     i = j;
   }
-  out.resize(static_cast<size_t>(o - out.data()));
+  out.append(chunk, static_cast<size_t>(o - chunk));
   return out;
 }
 
 std::string WideToUtf8(std::u16string_view text) {
-  // At most three bytes per unit (a pair of units gives four): write in
-  // place, then cut to length.
-  std::string out(text.size() * 3, '\0');
+  // At most three bytes per unit (a pair of units gives four): counted
+  // first, so that a large text of ASCII does not claim three times its size.
+  std::size_t bound = 0;
+  std::size_t k = 0;
+  for (; k + kAsciiBlock <= text.size(); k += kAsciiBlock) {
+    if (IsAsciiBlock(text.data() + k)) {
+      bound += kAsciiBlock;
+    } else {
+      for (std::size_t j = k; j < k + kAsciiBlock; ++j) bound += text[j] < 0x80 ? 1 : 3;
+    }
+  }
+  for (; k < text.size(); ++k) bound += text[k] < 0x80 ? 1 : 3;
+  std::string out(bound, '\0');
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   for (size_t i = 0; i < text.size();) {
+    while (i + kAsciiBlock <= text.size() && IsAsciiBlock(text.data() + i)) {
+      NarrowAsciiBlock(text.data() + i, o);
+      o += kAsciiBlock;
+      i += kAsciiBlock;
+    }
+    if (i >= text.size()) break;
     char16_t c = text[i];
     if (c < 0x80) {
       *o++ = static_cast<unsigned char>(c);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/core/pixels.h"
 #include "platform/fonts.h"
 #include "platform/qt/draw_impl.h"
 
@@ -18,7 +19,7 @@ Picture::Picture(const Picture&) = default;
 Picture& Picture::operator=(const Picture&) = default;
 Picture::Picture(std::shared_ptr<const Impl> d) : d_(std::move(d)) {}
 
-bool Picture::IsNull() const { return !d_ || d_->image.isNull(); }
+bool Picture::IsNull() const { return !d_ || d_->Image().isNull(); }
 int Picture::Width() const { return IsNull() ? 0 : d_->image.width(); }
 int Picture::Height() const { return IsNull() ? 0 : d_->image.height(); }
 
@@ -32,14 +33,45 @@ int Picture::Alpha(int x, int y) const {
   return qAlpha(d_->image.pixel(x, y));
 }
 
+namespace {
+
+bool InEncodedLimit(const void* data, std::size_t size) { return data != nullptr && size > 0 && size <= 0x7FFFFFFF; }
+
+// The two formats every drawing path expects.
+QImage Normalised(QImage image) {
+  if (image.isNull() || image.format() == QImage::Format_RGB32 ||
+      image.format() == QImage::Format_ARGB32_Premultiplied) {
+    return image;
+  }
+  return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                       : QImage::Format_RGB32);
+}
+
+QImage Decode(const void* data, std::size_t size) {
+  QImage image;
+  if (!InEncodedLimit(data, size) || !image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size))) {
+    return QImage();
+  }
+  return Normalised(std::move(image));
+}
+
+}  // namespace
+
+const QImage& Picture::Impl::Image() const {
+  if (!decoded.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(decoding);
+    if (!decoded.load(std::memory_order_relaxed)) {
+      image = Decode(encoded, encodedSize);
+      decoded.store(true, std::memory_order_release);
+    }
+  }
+  return image;
+}
+
 Picture PictureFromImage(QImage image) {
   if (image.isNull()) return Picture();
-  if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied) {
-    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB32);
-  }
   auto impl = std::make_shared<Picture::Impl>();
-  impl->image = std::move(image);
+  impl->image = Normalised(std::move(image));
   return Picture(std::move(impl));
 }
 
@@ -47,12 +79,19 @@ const QImage* ImageOf(const Picture& picture) {
   return picture.IsNull() ? nullptr : &picture.impl()->image;
 }
 
-Picture Picture::FromEncoded(const void* data, std::size_t size) {
-  if (data == nullptr || size == 0 || size > 0x7FFFFFFF) return Picture();
-  QImage image;
-  if (!image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size))) return Picture();
-  return PictureFromImage(std::move(image));
+Picture Picture::FromEncoded(const void* data, std::size_t size) { return PictureFromImage(Decode(data, size)); }
+
+Picture Picture::Deferred(std::shared_ptr<const void> owner, const void* data, std::size_t size) {
+  if (!InEncodedLimit(data, size)) return Picture();
+  auto impl = std::make_shared<Picture::Impl>();
+  impl->owner = std::move(owner);
+  impl->encoded = data;
+  impl->encodedSize = size;
+  impl->decoded.store(false, std::memory_order_relaxed);
+  return Picture(std::move(impl));
 }
+
+bool Picture::IsDecoded() const { return !d_ || d_->decoded.load(std::memory_order_acquire); }
 
 bool Picture::SavePng(const std::string& path) const {
   return !IsNull() && d_->image.save(QString::fromStdString(path), "PNG");
@@ -135,8 +174,47 @@ void Painter::Blit(const Picture& source, const RECT& from, POINT to) {
 }
 
 namespace {
-void StretchImage(QPainter* p, const QImage& img, const RECT& from, const RECT& to) {
+
+PixelRows RowsOf(const QImage& image) {
+  // Only the target is written; the source is read through the same view.
+  auto* bits = reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(image.constBits()));
+  return {bits, static_cast<int>(image.bytesPerLine() / 4), image.width(), image.height()};
+}
+
+bool IsOpaque32(const QImage& image) { return image.format() == QImage::Format_RGB32; }
+bool IsWritable32(const QImage& image) {
+  return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The image a painter draws on, when its pixels can be written directly.
+QImage* TargetImage(QPainter* p) {
+  if (!p || !p->isActive() || !p->transform().isIdentity()) return nullptr;
+  auto* target = dynamic_cast<QImage*>(p->device());
+  return target && IsWritable32(*target) ? target : nullptr;
+}
+
+// The project's own stretch where both sides are plain 32-bit pixels: it
+// draws a clipped part exactly as the whole, and takes a few milliseconds
+// where the toolkit's path takes several times that.
+bool StretchDirect(QPainter* p, const QImage& img, const RECT& from, const RECT& to, const COLORREF* key) {
+  QImage* target = TargetImage(p);
+  if (!target || !IsOpaque32(img)) return false;
+  const PixelRows src = RowsOf(img);
+  PixelRows dst = RowsOf(*target);
+  dst.bits = reinterpret_cast<std::uint32_t*>(target->bits());
+  if (!p->hasClipping()) {
+    StretchPixels(src, from, dst, to, {&to, 1}, key);
+    return true;
+  }
+  std::vector<RECT> clip;
+  for (const QRect& r : p->clipRegion()) clip.push_back({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+  StretchPixels(src, from, dst, to, clip, key);
+  return true;
+}
+
+void StretchImage(QPainter* p, const QImage& img, const RECT& from, const RECT& to, const COLORREF* key = nullptr) {
   if (!p || from.IsEmpty() || to.IsEmpty()) return;
+  if (StretchDirect(p, img, from, to, key)) return;
   QRect src = ToQRect(from);
   QRect dst = ToQRect(to);
   p->save();
@@ -160,62 +238,22 @@ void Painter::Stretch(const Canvas& source, const RECT& from, const RECT& to) {
 }
 
 void Painter::StretchKeyed(const Canvas& source, const RECT& from, const RECT& to, COLORREF key) {
-  const QImage& src = source.impl()->image;
-  StretchImage(d_->painter, src, from, to);
-  if (!d_->painter || from.IsEmpty() || to.IsEmpty()) return;
-  if (from.Width() == to.Width() && from.Height() == to.Height()) return;  // exact copy already
-  auto* target = dynamic_cast<QImage*>(d_->painter->device());
-  if (!target) return;
-  // Where a blended pixel drew on a key-coloured source pixel, take the
-  // nearest source pixel instead: exactly the key, or exactly its neighbour.
-  const QRgb k = qRgb(GetRValue(key), GetGValue(key), GetBValue(key)) & 0xFFFFFFu;
-  const QRect src_rect = ToQRect(from).intersected(src.rect());
-  QRect area = ToQRect(to).intersected(target->rect());
-  if (d_->painter->hasClipping()) area = area.intersected(d_->painter->clipBoundingRect().toAlignedRect());
-  if (src_rect.isEmpty() || area.isEmpty()) return;
-  const QRegion clip = d_->painter->hasClipping() ? d_->painter->clipRegion() : QRegion(area);
-  const double fx = static_cast<double>(from.Width()) / to.Width();
-  const double fy = static_cast<double>(from.Height()) / to.Height();
-  // near[i]: the 2 x 2 source block whose top-left is pixel i holds the key.
-  const int sw = src_rect.width(), sh = src_rect.height();
-  std::vector<std::uint8_t> near(static_cast<size_t>(sw + 1) * (sh + 1), 0);
-  bool any = false;
-  for (int y = 0; y < sh; ++y) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(src_rect.top() + y)) + src_rect.left();
-    for (int x = 0; x < sw; ++x) {
-      if ((line[x] & 0xFFFFFFu) != k) continue;
-      any = true;
-      // Every block that contains (x, y): top-left at (x or x-1, y or y-1), kept
-      // at index + 1 so that -1 stays in range.
-      for (int dy = 0; dy < 2; ++dy) {
-        for (int dx = 0; dx < 2; ++dx) near[static_cast<size_t>(y + dy) * (sw + 1) + (x + dx)] = 1;
-      }
-    }
-  }
-  if (!any) return;
-  std::vector<int> col_block(static_cast<size_t>(area.width())), col_near(static_cast<size_t>(area.width()));
-  for (int x = area.left(); x <= area.right(); ++x) {
-    const double sx = from.left + (x - to.left + 0.5) * fx - 0.5;
-    const int x0 = std::clamp(static_cast<int>(std::floor(sx)) - src_rect.left(), -1, sw - 1);
-    col_block[static_cast<size_t>(x - area.left())] = x0 + 1;
-    col_near[static_cast<size_t>(x - area.left())] =
-        std::clamp(static_cast<int>(from.left + (x - to.left + 0.5) * fx), src_rect.left(), src_rect.right());
-  }
-  for (const QRect& band : clip) {
-    const QRect r = band.intersected(area);
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      const double sy = from.top + (y - to.top + 0.5) * fy - 0.5;
-      const int y0 = std::clamp(static_cast<int>(std::floor(sy)) - src_rect.top(), -1, sh - 1);
-      const std::uint8_t* near_row = near.data() + static_cast<size_t>(y0 + 1) * (sw + 1);
-      const int ny = std::clamp(static_cast<int>(from.top + (y - to.top + 0.5) * fy), src_rect.top(), src_rect.bottom());
-      const QRgb* src_row = reinterpret_cast<const QRgb*>(src.constScanLine(ny));
-      auto* line = reinterpret_cast<QRgb*>(target->scanLine(y));
-      for (int x = r.left(); x <= r.right(); ++x) {
-        const size_t i = static_cast<size_t>(x - area.left());
-        if (near_row[col_block[i]]) line[x] = src_row[col_near[i]] | 0xFF000000u;
-      }
-    }
-  }
+  // A canvas is always plain 32-bit, so the direct path takes it whenever
+  // the target allows; the toolkit's stretch stands in otherwise, unkeyed.
+  StretchImage(d_->painter, source.impl()->image, from, to, &key);
+}
+
+void Painter::SetClip(const RECT& area) {
+  if (!d_->painter) return;
+  d_->painter->setClipRect(ToQRect(area), d_->painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
+RECT Painter::ClipBox() const {
+  const RECT all{0, 0, d_->width, d_->height};
+  if (!d_->painter || !d_->painter->hasClipping()) return all;
+  const QRect r = d_->painter->clipBoundingRect().toAlignedRect().intersected(ToQRect(all));
+  if (r.isEmpty()) return {};
+  return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
 void Painter::FillRect(const RECT& rect, COLORREF colour) {

@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/draw.h"
@@ -13,7 +15,17 @@
 namespace platform {
 
 struct Picture::Impl {
-  QImage image;  // RGB32 or ARGB32_Premultiplied
+  // RGB32 or ARGB32_Premultiplied; for a deferred picture, decoded on first
+  // use (null when the bytes are no picture).
+  const QImage& Image() const;
+
+  mutable QImage image;
+  // A deferred picture's encoded bytes, kept alive by `owner`.
+  std::shared_ptr<const void> owner;
+  const void* encoded = nullptr;
+  std::size_t encodedSize = 0;
+  mutable std::atomic<bool> decoded{true};
+  mutable std::mutex decoding;
 };
 
 struct Canvas::Impl {

@@ -10,7 +10,8 @@
 namespace platform {
 
 struct ResourceLibrary::Impl {
-  ResourceFile file;
+  // Shared with the deferred pictures, which read their bytes from it.
+  std::shared_ptr<const ResourceFile> file;
 };
 
 ResourceLibrary::ResourceLibrary() = default;
@@ -33,7 +34,7 @@ ResourceLibrary ResourceLibrary::LoadFile(const std::string& path) {
   if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return lib;
   if (auto file = ResourceFile::Parse(std::move(bytes))) {
     lib.d_ = std::make_unique<Impl>();
-    lib.d_->file = std::move(*file);
+    lib.d_->file = std::make_shared<const ResourceFile>(std::move(*file));
   }
   return lib;
 }
@@ -42,13 +43,13 @@ bool ResourceLibrary::IsLoaded() const { return d_ != nullptr; }
 
 Picture ResourceLibrary::LoadBitmap(int id) const {
   if (!d_ || id < 0) return Picture();
-  auto data = d_->file.Find(ResourceType::Bitmap, static_cast<std::uint32_t>(id));
-  return data.empty() ? Picture() : Picture::FromEncoded(data.data(), data.size());
+  auto data = d_->file->Find(ResourceType::Bitmap, static_cast<std::uint32_t>(id));
+  return data.empty() ? Picture() : Picture::Deferred(d_->file, data.data(), data.size());
 }
 
 Picture ResourceLibrary::LoadIcon(int id) const {
   if (!d_ || id < 0) return Picture();
-  auto data = d_->file.Find(ResourceType::Icon, static_cast<std::uint32_t>(id));
+  auto data = d_->file->Find(ResourceType::Icon, static_cast<std::uint32_t>(id));
   return data.empty() ? Picture() : Picture::FromEncoded(data.data(), data.size());
 }
 

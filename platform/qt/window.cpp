@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <vector>
 
+#include "platform/core/pixels.h"
 #include "platform/core/vkeys.h"
 #include "platform/draw.h"
 #include "platform/qt/draw_impl.h"
@@ -405,22 +406,12 @@ void WindowWidget::RenderBacking(const QRegion& region) {
 }
 
 void WindowWidget::UpdateMask(const QRegion& region) {
-  const QRgb key = key_ | 0xFF000000u;
   bool changed = false;
   for (const QRect& r : region) {
     QRect rr = r.intersected(backing_.rect());
     for (int y = rr.top(); y <= rr.bottom(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(backing_.scanLine(y));
-      uchar* mask = opaque_.scanLine(y);
-      for (int x = rr.left(); x <= rr.right(); ++x) {
-        bool see_through = line[x] == key || qAlpha(line[x]) == 0;
-        if (see_through) line[x] = 0;
-        uchar m = see_through ? 0 : 1;
-        if (mask[x] != m) {
-          mask[x] = m;
-          changed = true;
-        }
-      }
+      auto* line = reinterpret_cast<std::uint32_t*>(backing_.scanLine(y)) + rr.left();
+      changed = CutOutKey(line, opaque_.scanLine(y) + rr.left(), rr.width(), key_ & 0xFFFFFFu) || changed;
     }
   }
   if ((changed || mask_stale_) && !mask_pending_) {

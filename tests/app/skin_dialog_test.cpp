@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/core/app_data.h"
@@ -61,6 +62,8 @@ class Screen : public CSkinDialog {
   void OnItemClick(int id, int) override { clicked.push_back(id); }
 };
 
+enum class LabelPassCase { Over, Into };
+
 class SkinDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -109,7 +112,8 @@ TEST_F(SkinDialogTest, ScaleOneAndAHalf) {
   EXPECT_EQ(s->m_skinItems[0].m_rect, (RECT{15, 15, 31, 46}));
   EXPECT_EQ(s->m_skinItems[2].m_nFontSize, 20);  // trunc(13 * 1.5 + 1)
   EXPECT_EQ(s->HitAt({20, 30}), HTCLIENT);
-  EXPECT_EQ(t::TakeInvalidated(*s), (std::vector<RECT>{{15, 15, 31, 46}}));
+  // The item's rectangle and the pixels the stretch blends with it.
+  EXPECT_EQ(t::TakeInvalidated(*s), (std::vector<RECT>{{12, 12, 33, 48}}));
   t::Pump();
   platform::Picture shot = t::Grab(*s);
   EXPECT_EQ(shot.Pixel(20, 30), kHover);  // the hover copy, design (10, 10) 10 x 20, stretched
@@ -209,6 +213,53 @@ TEST_F(SkinDialogTest, HoverOnlyBelowAnId) {
   t::Pump();
   EXPECT_EQ(s->m_skinItems[1].m_bHover, 1);
   EXPECT_EQ(t::Grab(*s).Pixel(25, 25), kBody);
+}
+
+// Where two pictures differ, the first differing pixel and how many differ.
+std::string Differences(const platform::Picture& a, const platform::Picture& b) {
+  if (a.Size() != b.Size()) return "sizes differ";
+  int count = 0;
+  std::string first;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (a.Pixel(x, y) == b.Pixel(x, y) && a.Alpha(x, y) == b.Alpha(x, y)) continue;
+      if (count++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  }
+  return count == 0 ? "" : std::to_string(count) + " pixels, first at " + first;
+}
+
+// A hover change repaints only the changed items' area, and what the window
+// then shows is exactly what a full repaint shows, blended edges included.
+TEST_F(SkinDialogTest, HoverRepaintEqualsAFullRepaint) {
+  struct Case {
+    const char* name;
+    double scale;
+    LabelPassCase pass;
+  };
+  for (const Case c : {Case{"scale 1", 1.0, LabelPassCase::Over}, Case{"scale 1.5", 1.5, LabelPassCase::Over},
+                       Case{"scale 2", 2.0, LabelPassCase::Over}, Case{"scale 1.5, labels in picture", 1.5,
+                                                                       LabelPassCase::Into}}) {
+    CSkinDialog::SkinStyle style;
+    if (c.pass == LabelPassCase::Into) style.labelPass = CSkinDialog::LabelPass::IntoPicture;
+    auto s = Open(c.scale, style);
+    t::Grab(*s);
+    // Onto button 1, across to button 2 (both change), then off every item.
+    for (POINT design : {POINT{15, 25}, POINT{25, 25}, POINT{60, 40}}) {
+      s->HitAt({static_cast<int>(design.x * c.scale), static_cast<int>(design.y * c.scale)});
+      const std::vector<RECT> repainted = t::TakeInvalidated(*s);
+      for (const RECT& r : repainted) EXPECT_LT(r.Width(), s->GetClientRect().Width() / 2) << c.name;
+      // What the repaint of the invalid area alone leaves in the window.
+      s->UpdateWindow();
+      t::Pump();
+      const platform::Picture partial = t::Peek(*s);
+      s->Invalidate();
+      const platform::Picture full = t::Grab(*s);
+      t::TakeInvalidated(*s);
+      EXPECT_EQ(Differences(partial, full), "") << c.name << " after a hover at design (" << design.x << ", "
+                                                << design.y << ")";
+    }
+  }
 }
 
 }  // namespace

@@ -107,6 +107,24 @@ TEST_F(MainWindowTest, StartsOnTheFactoryDefaultsAtScaleOne) {
   for (const auto& report : keyboard->OutReports()) EXPECT_EQ(report.payload()[1], 0xF9);
 }
 
+// Start-up decodes only the pictures the main window shows; every other
+// screen's pictures wait for their screen.
+TEST_F(MainWindowTest, StartUpDecodesOnlyTheMainWindowsPictures) {
+  ASSERT_TRUE(Start(1, 1080));
+  t::Grab(*dlg);
+  EXPECT_TRUE(theApp.m_hbmMain.IsDecoded());
+  EXPECT_TRUE(theApp.m_hbmMainSelected.IsDecoded());
+  int waiting = 0;
+  for (const platform::Picture* p : theApp.SkinPictures()) waiting += p->IsDecoded() ? 0 : 1;
+  EXPECT_EQ(waiting, SKIN_PICTURE_COUNT - 2);
+  // The hover picture with the first hover; a screen's with its first use.
+  t::MouseMove(*dlg, dlg->Centre(ITEM_SAVE));
+  t::Grab(*dlg);
+  EXPECT_TRUE(theApp.m_hbmMainHover.IsDecoded());
+  EXPECT_EQ(theApp.m_hbmFirmware.Size(), (SIZE{385, 220}));
+  EXPECT_TRUE(theApp.m_hbmFirmware.IsDecoded());
+}
+
 TEST_F(MainWindowTest, ScaleOneAndAHalf) {
   ASSERT_TRUE(Start(11, 1440));
   EXPECT_EQ(theAppData.m_fScale, 1.5f);

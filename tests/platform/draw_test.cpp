@@ -99,6 +99,62 @@ TEST_F(DrawTest, StretchIsExactAtScaleOneAndSmoothAbove) {
   EXPECT_LT(r, 200);
 }
 
+// A stretch drawn in clipped strips gives exactly the pixels of one drawn
+// whole, keyed or not; keyed, no pixel is a blend with the key colour.
+TEST_F(DrawTest, StretchInPartsEqualsTheWhole) {
+  constexpr COLORREF kKeyColour = RGB(0, 0, 255);
+  constexpr int kSw = 37, kSh = 23;
+  platform::Canvas src(kSw, kSh);
+  {
+    platform::Painter p(src);
+    for (int y = 0; y < kSh; ++y) {
+      for (int x = 0; x < kSw; ++x) p.FillRect({x, y, x + 1, y + 1}, RGB(x * 7, y * 11, (x * y) % 200));
+    }
+    p.FillRect({0, 0, 5, kSh}, kKeyColour);
+    p.FillRect({20, 8, 26, 14}, kKeyColour);
+  }
+  struct Case {
+    const char* name;
+    int w, h;
+    bool keyed;
+  };
+  for (const Case c : {Case{"x1", kSw, kSh, true}, Case{"x1.5", 55, 34, false}, Case{"x1.5 keyed", 55, 34, true},
+                       Case{"x2 keyed", 74, 46, true}, Case{"x2.5 keyed", 92, 57, true},
+                       Case{"shrink", 20, 11, false}}) {
+    const RECT from{0, 0, kSw, kSh}, to{0, 0, c.w, c.h};
+    const auto draw = [&](platform::Painter& p) {
+      if (c.keyed) {
+        p.StretchKeyed(src, from, to, kKeyColour);
+      } else {
+        p.Stretch(src, from, to);
+      }
+    };
+    platform::Canvas whole(c.w, c.h, kBg), parts(c.w, c.h, kBg);
+    {
+      platform::Painter p(whole);
+      draw(p);
+    }
+    for (int x = 0; x < c.w; x += 7) {
+      for (int y = 0; y < c.h; y += 5) {
+        platform::Painter p(parts);
+        p.SetClip({x, y, x + 7, y + 5});
+        draw(p);
+      }
+    }
+    int differ = 0, tinted = 0;
+    for (int y = 0; y < c.h; ++y) {
+      for (int x = 0; x < c.w; ++x) {
+        differ += whole.Pixel(x, y) != parts.Pixel(x, y);
+        const COLORREF px = whole.Pixel(x, y);
+        // A blend with pure blue shows as blue far above red and green.
+        tinted += c.keyed && px != kKeyColour && GetBValue(px) > 200 && GetRValue(px) < 100;
+      }
+    }
+    EXPECT_EQ(differ, 0) << c.name;
+    EXPECT_EQ(tinted, 0) << c.name;
+  }
+}
+
 TEST_F(DrawTest, TextFollowsTheFormatFlagsAndClips) {
   const RECT box{20, 10, 180, 60};
   RECT left = DrawInk(u"Korvane", box, 13, DT_LEFT);

@@ -52,6 +52,36 @@ TEST_F(ResourcesTest, MissingLibraryOrIdGivesNullPictures) {
   EXPECT_TRUE(lib.LoadBitmap(139).IsNull());
 }
 
+// A bitmap decodes on its first use, once for all its copies, and stays
+// usable after the library is freed. Bytes that are no picture give a null
+// picture, which draws nothing, as a missing id does.
+TEST_F(ResourcesTest, BitmapsDecodeOnFirstUse) {
+  platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
+  ASSERT_TRUE(lib.IsLoaded());
+  platform::Picture bg = lib.LoadBitmap(139);
+  const platform::Picture copy = bg;
+  EXPECT_FALSE(bg.IsDecoded());
+  lib.Free();
+  EXPECT_EQ(copy.Size(), (SIZE{385, 220}));
+  EXPECT_TRUE(bg.IsDecoded());
+  EXPECT_NE(bg.Alpha(200, 100), 0);
+
+  const std::string path = WriteTemp(platform::PackResources({{platform::ResourceType::Bitmap, 7, {1, 2, 3}}}));
+  platform::ResourceLibrary bad = platform::ResourceLibrary::LoadFile(path);
+  ASSERT_TRUE(bad.IsLoaded());
+  platform::Picture broken = bad.LoadBitmap(7);
+  platform::Canvas c(4, 4, RGB(9, 9, 9));
+  {
+    platform::Painter p(c);
+    p.DrawPicture(broken, 0, 0);
+    p.CopyArea(broken, {0, 0, 4, 4});
+  }
+  EXPECT_TRUE(broken.IsNull());
+  EXPECT_EQ(broken.Width(), 0);
+  EXPECT_EQ(c.Pixel(1, 1), RGB(9, 9, 9));
+  std::remove(path.c_str());
+}
+
 TEST_F(ResourcesTest, MalformedContainersAreRejectedWhole) {
   std::vector<platform::ResourceEntry> entries{{platform::ResourceType::Bitmap, 7, {1, 2, 3}},
                                                {platform::ResourceType::Icon, 7, {4, 5}}};

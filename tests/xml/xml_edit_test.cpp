@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/xml/xml_document.h"
+#include "app/xml/xml_writer.h"
 
 namespace {
 
@@ -190,6 +193,56 @@ TEST(XmlEdit, ListShapedOutput) {
                                u"<List SizeOfView=\"6\">\r\n<x ID=\"0\" t1=\"C\">\r\n"
                                u"<List SizeOfView=\"6\"/>\r\n</x>\r\n</List>\r\n");
   ExpectIndexConsistent(doc);
+}
+
+// The front-to-back writer gives exactly the text of the document's own
+// editing steps, for every shape of building: scripts of A(ppend) name,
+// S(et attribute) name value, E(nter), L(eave).
+TEST(XmlWriter, WritesWhatTheEditingStepsWrite) {
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> script;
+  };
+  const Case cases[] = {
+      {"one empty root", {u"A r"}},
+      {"root with attributes", {u"A r", u"S a 1", u"S b x"}},
+      {"children and siblings", {u"A r", u"E", u"A a", u"A b", u"S n -7", u"A c", u"L"}},
+      {"an entered element left without children", {u"A r", u"S a 1", u"E", u"L", u"A s"}},
+      {"deep, then back up and on", {u"A r", u"E", u"A a", u"E", u"A b", u"E", u"A c", u"S v <&>\"'", u"L", u"L",
+                                      u"A d", u"E", u"L", u"L", u"A e"}},
+      {"a list as the profile writes it", {u"A List", u"S SizeOfView 6", u"S Cycles 1", u"E", u"A x", u"S ID 0",
+                                           u"S t1 <50 ms>", u"E", u"A List", u"S SizeOfView 6", u"E", u"L", u"L",
+                                           u"A x", u"S ID 1", u"S t1 A Down", u"E", u"A List", u"E", u"L", u"L",
+                                           u"L"}},
+  };
+  for (const Case& c : cases) {
+    CXmlDocument doc(kDecl);
+    std::u16string written = kDecl;
+    XmlWriter writer(written);
+    for (const std::u16string& step : c.script) {
+      const std::u16string_view rest = std::u16string_view(step).substr(std::min<size_t>(2, step.size()));
+      const size_t blank = rest.find(u' ');
+      switch (step[0]) {
+        case u'A':
+          doc.AppendElement(rest);
+          writer.AppendElement(rest);
+          break;
+        case u'S':
+          doc.SetAttribute(doc.m_nCurrent, rest.substr(0, blank), rest.substr(blank + 1));
+          writer.SetAttribute(rest.substr(0, blank), rest.substr(blank + 1));
+          break;
+        case u'E':
+          doc.EnterElement();
+          writer.EnterElement();
+          break;
+        default:
+          doc.LeaveElement();
+          writer.LeaveElement();
+      }
+    }
+    writer.Finish();
+    EXPECT_EQ(written, doc.m_strText) << c.name;
+  }
 }
 
 }  // namespace

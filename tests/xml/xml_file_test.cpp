@@ -212,6 +212,22 @@ TEST_F(XmlFile, Utf8ReplacementAndSurrogates) {
   EXPECT_EQ(platform::WideToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
 }
 
+// Long texts go through the conversions in blocks and buffers: runs of ASCII
+// of every length around a buffer's end, then every width of sequence.
+TEST_F(XmlFile, LongTextsConvertWhole) {
+  for (const std::size_t ascii : {std::size_t{7}, std::size_t{4087}, std::size_t{4088}, std::size_t{4089},
+                                  std::size_t{4095}, std::size_t{4096}, std::size_t{8190}}) {
+    std::string bytes(ascii, 'a');
+    std::u16string wide(ascii, u'a');
+    for (int i = 0; i < 3000; ++i) {
+      bytes += "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80<x/>";
+      wide += u"\u00e9\u4e2d\U0001F600<x/>";
+    }
+    EXPECT_EQ(platform::Utf8ToWide(bytes), wide) << ascii;
+    EXPECT_EQ(platform::WideToUtf8(wide), bytes) << ascii;
+  }
+}
+
 TEST_F(XmlFile, FileErrors) {
   std::u16string log, text = u"old";
   EXPECT_FALSE(CXmlDocument::LoadFile(Path("missing.xml"), nullptr, &log, text));

@@ -1,0 +1,48 @@
+#pragma once
+// Builds a document's text front to back, for files written in one go (the
+// profile). The text is exactly what the document's own editing gives for
+// the same calls in the same order (CXmlDocument::AppendElement,
+// SetAttribute on the new element, EnterElement, LeaveElement): every
+// element on a line of its own, an element without content as an
+// empty-element tag. It keeps no index, so a large file costs only its text.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class XmlWriter {
+ public:
+  // Appends to `text`, which holds what comes before (a declaration).
+  explicit XmlWriter(std::u16string& text) : m_text(text) {}
+
+  // A new element after the current one (or as the first child of the
+  // parent entered last); it becomes current. Names are kept as views: they
+  // must outlive the writer. False, as the document's, once the text would
+  // pass what the document can index.
+  bool AppendElement(std::u16string_view name);
+  // An attribute of the element appended last, before any child of it; the
+  // value is escaped as the document escapes it.
+  bool SetAttribute(std::u16string_view name, std::u16string_view value);
+  bool SetAttribute(std::u16string_view name, int value);
+  // The current element becomes the parent; no element is current.
+  void EnterElement();
+  // The parent becomes current again; false at the top.
+  bool LeaveElement();
+  // Ends every element still open.
+  void Finish();
+
+ private:
+  struct Open {
+    std::u16string_view name;
+    bool hasChildren = false;
+  };
+  // Ends the current element's start tag when it got no child.
+  void EndCurrent();
+  bool HasRoomFor(std::size_t chars) const;
+
+  std::u16string& m_text;
+  std::vector<Open> m_parents;
+  Open m_current;
+  bool m_currentOpen = false;  // "<name attributes" written, not yet ended
+  bool m_haveCurrent = false;
+};
