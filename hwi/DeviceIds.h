@@ -1,10 +1,12 @@
 // Who the keyboard is on the bus: the maker's vendor id, the product ids of
 // the supported models with their device type numbers, the Mac-mode
-// identities, and the maker's prefix that every version text starts with.
-// Shared by the device library, the program and the simulated keyboard.
+// identities, the maker's prefix that every version text starts with, and
+// the models by device type. Shared by the device library, the program and
+// the simulated keyboard.
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 namespace korvane {
 
@@ -45,6 +47,48 @@ constexpr std::uint16_t ProductIdForDeviceType(int deviceType) {
     if (e.deviceType == deviceType) return e.productIdValue;
   }
   return 0;
+}
+
+// One model: the device types it serves, the prefixes (one or two) a title
+// of its firmware files begins with, and its name, which the keyboard's
+// version text carries after the maker's prefix.
+struct ModelEntry {
+  int firstType;
+  int lastType;
+  const char16_t* prefixes[2];
+  const char16_t* name;
+};
+
+// Device types with a model; every other type has none.
+inline constexpr ModelEntry kModels[] = {
+    {1, 1, {u"VF1-MT_", nullptr}, u"VF1-MT"},
+    {2, 2, {u"QM10B PRO ", u"QM10B PRO_6K "}, u"QM10B PRO"},
+    {3, 3, {u"QM10S ", nullptr}, u"QM10S"},
+    {4, 4, {u"QM10RGB ", nullptr}, u"QM10RGB"},
+    {5, 5, {u"QM11B ", nullptr}, u"QM11B"},
+    {11, 11, {u"VF2-MT_", nullptr}, u"VF2-MT"},
+    {12, 12, {u"QM20B PRO ", u"QM20B PRO_6K "}, u"QM20B PRO"},
+    {13, 13, {u"RT20 ", nullptr}, u"RT20"},
+    {14, 14, {u"QM20RGB ", nullptr}, u"QM20RGB"},
+    {21, 21, {u"VF3-MS_", nullptr}, u"VF3-MS"},
+    {22, 22, {u"QM30B PRO ", u"QM30B PRO_6K "}, u"QM30B PRO"},
+    {23, 23, {u"RT30 ", nullptr}, u"RT30"},
+    {24, 24, {u"QM31 ", nullptr}, u"QM31"},
+    {25, 26, {u"QM32B ", nullptr}, u"QM32B"},
+    {31, 31, {u"VF4-MS_", nullptr}, u"VF4-MS"},
+    {32, 32, {u"QM40B PRO ", u"QM40B PRO_6K "}, u"QM40B PRO"},
+    {33, 33, {u"QM40S ", nullptr}, u"QM40S"},
+    {34, 34, {u"QM40RGB ", nullptr}, u"QM40RGB"},
+    {42, 42, {u"QM50B PRO ", u"QM50B PRO_6K "}, u"QM50B PRO"},
+};
+static_assert(std::size(kModels) == 19, "one row per model of the table");
+
+// The model of a device type, or null for a type without one.
+constexpr const ModelEntry* ModelOf(int deviceType) {
+  for (const ModelEntry& row : kModels) {
+    if (deviceType >= row.firstType && deviceType <= row.lastType) return &row;
+  }
+  return nullptr;
 }
 
 }  // namespace korvane

@@ -51,6 +51,9 @@ class Edit {
   // Lines are separated by "\r\n" both ways.
   void SetText(const std::u16string& text);
   std::u16string GetText() const;
+  // Lines the control lays its text out in at its width: a wrapped line
+  // counts once per row it takes.
+  int GetLineCount() const;
   void SetLimitText(int maxChars);
   // Selects [start, end); end -1 selects to the end.
   void SetSel(int start, int end);

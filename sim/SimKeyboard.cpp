@@ -62,29 +62,11 @@ std::array<std::uint8_t, 64> LoggedReport::payload() const {
 }
 
 std::string DefaultModelName(int deviceType) {
-  switch (deviceType) {
-    case 1: return "VF1-MT";
-    case 2: return "QM10B PRO";
-    case 3: return "QM10S";
-    case 4: return "QM10RGB";
-    case 5: return "QM11B";
-    case 11: return "VF2-MT";
-    case 12: return "QM20B PRO";
-    case 13: return "RT20";
-    case 14: return "QM20RGB";
-    case 21: return "VF3-MS";
-    case 22: return "QM30B PRO";
-    case 23: return "RT30";
-    case 24: return "QM31";
-    case 25:
-    case 26: return "QM32B";
-    case 31: return "VF4-MS";
-    case 32: return "QM40B PRO";
-    case 33: return "QM40S";
-    case 34: return "QM40RGB";
-    case 42: return "QM50B PRO";
-    default: return "QM" + std::to_string(deviceType);
-  }
+  const korvane::ModelEntry* model = korvane::ModelOf(deviceType);
+  if (!model) return "QM" + std::to_string(deviceType);
+  std::string name;  // model names are ASCII
+  for (const char16_t* c = model->name; *c; ++c) name += static_cast<char>(*c);
+  return name;
 }
 
 // One opened interface of a simulated keyboard.

@@ -257,8 +257,8 @@ class SimHidSystem : public platform::hid::Backend {
   int opens_ = 0;
 };
 
-// The model names of the firmware files, by device type; "QM" + type for
-// types without a file model.
+// The model name of a device type (korvane::kModels); "QM" + type for types
+// without a model.
 std::string DefaultModelName(int deviceType);
 
 }  // namespace sim

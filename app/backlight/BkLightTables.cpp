@@ -4,45 +4,35 @@
 
 namespace {
 
-// Buttons carry an id and a rectangle; labels also their three captions and
-// otherwise the record defaults (font 13, centred, grey).
-constexpr MainFixedItem Button(int id, RECT r) {
-  return {.id = id, .rect = r, .label = false, .korean = {}, .chinese = {}, .english = {}};
-}
-constexpr MainFixedItem Label(int id, RECT r, std::u16string_view ko, std::u16string_view zh,
-                              std::u16string_view en) {
-  return {.id = id, .rect = r, .label = true, .korean = ko, .chinese = zh, .english = en};
-}
-
 // The seven buttons are 85 x 34 at y 420, 105 pixels apart; each label lies
 // on its button, 5 pixels in and reaching 2 pixels past its right edge.
 constexpr MainFixedItem kBkLightFixed[] = {
-    Button(BKLIGHT_ITEM_CLOSE, {818, 12, 838, 32}),
-    Button(BKLIGHT_ITEM_READ, {388, 420, 473, 454}),
-    Button(BKLIGHT_ITEM_DEFAULT, {73, 420, 158, 454}),
-    Button(BKLIGHT_ITEM_WRITE, {493, 420, 578, 454}),
-    Button(BKLIGHT_ITEM_CANCEL, {703, 420, 788, 454}),
-    Button(BKLIGHT_ITEM_OK, {598, 420, 683, 454}),
-    Button(BKLIGHT_ITEM_SET_ALL, {178, 420, 263, 454}),
-    Button(BKLIGHT_ITEM_MULTI_KEY, {283, 420, 368, 454}),
-    Label(BKLIGHT_ITEM_CLOSE, {350, 13, 502, 45}, u"배경색 설정", u"背光设置面板", u"BackLight Settings"),
-    Label(BKLIGHT_ITEM_READ, {393, 428, 475, 454}, u"불러오기", u"读取背光", u"Read"),
-    Label(BKLIGHT_ITEM_DEFAULT, {78, 428, 160, 454}, u"초기화", u"恢复默认", u"Default"),
-    Label(BKLIGHT_ITEM_WRITE, {498, 428, 580, 454}, u"배색적용", u"写入背光", u"Write"),
-    Label(BKLIGHT_ITEM_CANCEL, {708, 428, 790, 454}, u"취소", u"取消", u"Cancel"),
-    Label(BKLIGHT_ITEM_OK, {603, 428, 685, 454}, u"확인", u"确定", u"OK"),
-    Label(BKLIGHT_ITEM_SET_ALL, {183, 428, 265, 454}, u"전체키 설정", u"全域设置", u"Set All"),
-    Label(BKLIGHT_ITEM_MULTI_KEY, {288, 428, 370, 454}, u"멀티키 설정", u"多键设置", u"Multi Key"),
+    FixedButton(BKLIGHT_ITEM_CLOSE, {818, 12, 838, 32}),
+    FixedButton(BKLIGHT_ITEM_READ, {388, 420, 473, 454}),
+    FixedButton(BKLIGHT_ITEM_DEFAULT, {73, 420, 158, 454}),
+    FixedButton(BKLIGHT_ITEM_WRITE, {493, 420, 578, 454}),
+    FixedButton(BKLIGHT_ITEM_CANCEL, {703, 420, 788, 454}),
+    FixedButton(BKLIGHT_ITEM_OK, {598, 420, 683, 454}),
+    FixedButton(BKLIGHT_ITEM_SET_ALL, {178, 420, 263, 454}),
+    FixedButton(BKLIGHT_ITEM_MULTI_KEY, {283, 420, 368, 454}),
+    FixedLabel(BKLIGHT_ITEM_CLOSE, {350, 13, 502, 45}, u"배경색 설정", u"背光设置面板", u"BackLight Settings"),
+    FixedLabel(BKLIGHT_ITEM_READ, {393, 428, 475, 454}, u"불러오기", u"读取背光", u"Read"),
+    FixedLabel(BKLIGHT_ITEM_DEFAULT, {78, 428, 160, 454}, u"초기화", u"恢复默认", u"Default"),
+    FixedLabel(BKLIGHT_ITEM_WRITE, {498, 428, 580, 454}, u"배색적용", u"写入背光", u"Write"),
+    FixedLabel(BKLIGHT_ITEM_CANCEL, {708, 428, 790, 454}, u"취소", u"取消", u"Cancel"),
+    FixedLabel(BKLIGHT_ITEM_OK, {603, 428, 685, 454}, u"확인", u"确定", u"OK"),
+    FixedLabel(BKLIGHT_ITEM_SET_ALL, {183, 428, 265, 454}, u"전체키 설정", u"全域设置", u"Set All"),
+    FixedLabel(BKLIGHT_ITEM_MULTI_KEY, {288, 428, 370, 454}, u"멀티키 설정", u"多键设置", u"Multi Key"),
 };
 static_assert(std::size(kBkLightFixed) == BKLIGHT_FIRST_KEY_RECORD);
 
 // The title lies where the backlight screen's does; the Set Color label
 // lies inside its button.
 constexpr MainFixedItem kMultiSelectFixed[] = {
-    Button(MULTISELECT_ITEM_CLOSE, {815, 9, 848, 45}),
-    Button(MULTISELECT_ITEM_SET_COLOR, {350, 46, 502, 80}),
-    Label(MULTISELECT_ITEM_CLOSE, {350, 13, 502, 45}, u"멀티키 설정 패널", u"多键设置面板", u"Set Multi Key"),
-    Label(MULTISELECT_ITEM_SET_COLOR, {355, 55, 502, 80}, u"색상선택", u"设置", u"Set Color"),
+    FixedButton(MULTISELECT_ITEM_CLOSE, {815, 9, 848, 45}),
+    FixedButton(MULTISELECT_ITEM_SET_COLOR, {350, 46, 502, 80}),
+    FixedLabel(MULTISELECT_ITEM_CLOSE, {350, 13, 502, 45}, u"멀티키 설정 패널", u"多键设置面板", u"Set Multi Key"),
+    FixedLabel(MULTISELECT_ITEM_SET_COLOR, {355, 55, 502, 80}, u"색상선택", u"设置", u"Set Color"),
 };
 static_assert(std::size(kMultiSelectFixed) == MULTISELECT_FIRST_KEY_RECORD);
 

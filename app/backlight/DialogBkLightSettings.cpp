@@ -4,6 +4,7 @@
 #include "app/backlight/DialogBkLightMultiSelect.h"
 #include "app/core/app_data.h"
 #include "app/core/dialog_progress.h"
+#include "app/core/messages.h"
 #include "app/core/vell_app.h"
 #include "platform/services/dialogs.h"
 #include "platform/window.h"
@@ -93,7 +94,7 @@ bool CVellDialogBkLightSettings::RunLightJob(int job) {
   if (dlg.DoModal() == IDOK) return true;
   // The keyboard went away meanwhile: the main window says so and ends.
   if (!platform::IsQuitting()) {
-    platform::MessageBox(GetSafeHwnd(), BKLIGHT_TEXT_FAILED, BKLIGHT_MESSAGE_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+    platform::MessageBox(GetSafeHwnd(), MESSAGE_FAILED, MESSAGE_CAPTION, MB_OK | MB_ICONEXCLAMATION);
   }
   return false;
 }

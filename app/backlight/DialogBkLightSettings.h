@@ -12,11 +12,6 @@
 
 #include "app/backlight/KeyLightScreen.h"
 
-// Said when a colour transfer did not complete, under the main window's
-// caption.
-inline constexpr char16_t BKLIGHT_TEXT_FAILED[] = u"Failed!";
-inline constexpr char16_t BKLIGHT_MESSAGE_CAPTION[] = u"Korvane";
-
 class CVellDialogBkLightSettings : public CKeyLightScreen {
  public:
   CVellDialogBkLightSettings();

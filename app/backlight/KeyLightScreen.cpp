@@ -23,7 +23,7 @@ CSkinDialog::SkinStyle KeyLightStyle() {
 
 void WriteKeyLightRecords(std::span<SkinItem> items, std::span<const MainFixedItem> fixed) {
   const std::size_t size = items.size();
-  for (std::size_t i = 0; i < fixed.size() && i < size; ++i) FillFixedItem(items[i], fixed[i]);
+  WriteFixedRecords(fixed, items, 0);
   const KeyLayout& keys = *KeyLayoutOfFamily(LayoutFamily::Keys82);
   const std::span<const RECT> rects = BkLightKeyRects();
   for (const KeyLayoutKey& key : keys.keys) {

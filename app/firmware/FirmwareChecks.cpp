@@ -1,40 +1,14 @@
 #include "app/firmware/FirmwareChecks.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "app/core/language.h"
+#include "app/core/messages.h"
 #include "app/firmware/FirmwareWriter.h"
 #include "platform/core/codepage.h"
 #include "platform/services/dialogs.h"
 
 namespace {
-
-constexpr char16_t kNoModelCaption[] = u"Korvane";
-
-// Device types with a firmware model; every other type has none.
-constexpr FirmwareModel kModels[] = {
-    {1, 1, {u"VF1-MT_", nullptr}, u"VF1-MT"},
-    {2, 2, {u"QM10B PRO ", u"QM10B PRO_6K "}, u"QM10B PRO"},
-    {3, 3, {u"QM10S ", nullptr}, u"QM10S"},
-    {4, 4, {u"QM10RGB ", nullptr}, u"QM10RGB"},
-    {5, 5, {u"QM11B ", nullptr}, u"QM11B"},
-    {11, 11, {u"VF2-MT_", nullptr}, u"VF2-MT"},
-    {12, 12, {u"QM20B PRO ", u"QM20B PRO_6K "}, u"QM20B PRO"},
-    {13, 13, {u"RT20 ", nullptr}, u"RT20"},
-    {14, 14, {u"QM20RGB ", nullptr}, u"QM20RGB"},
-    {21, 21, {u"VF3-MS_", nullptr}, u"VF3-MS"},
-    {22, 22, {u"QM30B PRO ", u"QM30B PRO_6K "}, u"QM30B PRO"},
-    {23, 23, {u"RT30 ", nullptr}, u"RT30"},
-    {24, 24, {u"QM31 ", nullptr}, u"QM31"},
-    {25, 26, {u"QM32B ", nullptr}, u"QM32B"},
-    {31, 31, {u"VF4-MS_", nullptr}, u"VF4-MS"},
-    {32, 32, {u"QM40B PRO ", u"QM40B PRO_6K "}, u"QM40B PRO"},
-    {33, 33, {u"QM40S ", nullptr}, u"QM40S"},
-    {34, 34, {u"QM40RGB ", nullptr}, u"QM40RGB"},
-    {42, 42, {u"QM50B PRO ", u"QM50B PRO_6K "}, u"QM50B PRO"},
-};
-static_assert(std::size(kModels) == 19, "one row per model of the table");
 
 // The three texts of a message, by language.
 struct Texts {
@@ -146,12 +120,7 @@ CheckMessage VersionRefusedMessage(std::string_view language) {
   return {kVersionRefused.For(language), u"", MB_OK | MB_ICONERROR};
 }
 
-const FirmwareModel* FirmwareModelOf(int deviceType) {
-  for (const FirmwareModel& row : kModels) {
-    if (deviceType >= row.firstType && deviceType <= row.lastType) return &row;
-  }
-  return nullptr;
-}
+const FirmwareModel* FirmwareModelOf(int deviceType) { return korvane::ModelOf(deviceType); }
 
 bool ModelMatches(std::u16string_view title, int deviceType) {
   const FirmwareModel* row = FirmwareModelOf(deviceType);
@@ -164,7 +133,7 @@ bool ModelMatches(std::u16string_view title, int deviceType) {
 
 CheckMessage ModelMismatchMessage(ModelCheck when, int deviceType, std::string_view language) {
   const FirmwareModel* row = FirmwareModelOf(deviceType);
-  CheckMessage m{u"", row ? row->name : kNoModelCaption, MB_OK | MB_ICONEXCLAMATION};
+  CheckMessage m{u"", row ? row->name : MESSAGE_CAPTION, MB_OK | MB_ICONEXCLAMATION};
   const bool chinese = TextLanguageOf(language) == TextLanguage::Chinese;
   if (when == ModelCheck::Update) {
     m.text = kUpdateMismatch;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "hwi/DeviceIds.h"
 #include "platform/core/types.h"
 
 // A version as the keyboard and the file names write it; compared as
@@ -56,14 +57,9 @@ struct CheckMessage {
 bool FileVersionPasses(std::u16string_view title, FirmwareVersion keyboard);
 CheckMessage VersionRefusedMessage(std::string_view language);
 
-// One row of the model table: the device types it serves, the prefixes a
-// title may begin with (one or two), and the model name.
-struct FirmwareModel {
-  int firstType;
-  int lastType;
-  const char16_t* prefixes[2];
-  const char16_t* name;
-};
+// One row of the model table (hwi/DeviceIds.h): the device types it serves,
+// the prefixes a title may begin with (one or two), and the model name.
+using FirmwareModel = korvane::ModelEntry;
 
 // The row of a device type, or null for a type without one.
 const FirmwareModel* FirmwareModelOf(int deviceType);

@@ -68,6 +68,13 @@ bool IsListRow(int id) {
   return false;
 }
 
+// Puts the library's cursor on the entry holding `stored` (a new entry when
+// none does) and shows that entry's content.
+void SelectStoredEntry(CItemList& library, CItemList& content, const CItemList& stored) {
+  library.SelectOrAppend(stored);
+  content = library.GetChild(library.m_nCursorPos);
+}
+
 // The key being edited: an index 1..108 and a layer 0 or 1.
 bool HasValidTarget() {
   return theAppData.m_nEditKeyIndex >= 1 && theAppData.m_nEditKeyIndex <= MAX_KEY_COUNT &&
@@ -214,16 +221,13 @@ int CVellDialogKeyMapSettings::LoadStoredAssignment() {
       return 1;
     case KEYMODE_COMBO:
       ChooseSingleRadio(false);
-      m_listCombo.SelectOrAppend(stored);
-      m_listComboKeys = m_listCombo.GetChild(m_listCombo.m_nCursorPos);
+      SelectStoredEntry(m_listCombo, m_listComboKeys, stored);
       return 1;
     case KEYMODE_MACRO:
-      m_listMacro.SelectOrAppend(stored);
-      m_listMacroEvents = m_listMacro.GetChild(m_listMacro.m_nCursorPos);
+      SelectStoredEntry(m_listMacro, m_listMacroEvents, stored);
       return 2;
     case KEYMODE_EMULATE:
-      m_listEmu.SelectOrAppend(stored);
-      m_listEmuKeys = m_listEmu.GetChild(m_listEmu.m_nCursorPos);
+      SelectStoredEntry(m_listEmu, m_listEmuKeys, stored);
       return 3;
     case KEYMODE_MEDIA:
     case KEYMODE_MOUSE:

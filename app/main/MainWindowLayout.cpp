@@ -15,20 +15,6 @@ void FillKeyItem(SkinItem& item, const KeyLayoutKey& key, const RECT& rect) {
   item.m_mapTip[LANG_CHINESE] = std::u16string(key.tip);
 }
 
-void FillFixedItem(SkinItem& item, const MainFixedItem& fixed) {
-  item.m_nId = fixed.id;
-  item.m_rect = fixed.rect;
-  if (!fixed.label) return;
-  item.m_bLabel = 1;
-  item.m_mapCaption[LANG_KOREAN] = std::u16string(fixed.korean);
-  item.m_mapCaption[LANG_CHINESE] = std::u16string(fixed.chinese);
-  item.m_mapCaption[LANG_ENGLISH] = std::u16string(fixed.english);
-  item.m_nFontSize = fixed.fontSize;
-  item.m_nFormat = static_cast<int>(fixed.format);
-  item.m_crText = fixed.text;
-  item.m_crTextSelected = fixed.textSelected;
-}
-
 int WriteKeyRecords(const KeyLayout& layout, std::span<const RECT> rects, std::span<SkinItem> items,
                     int first) {
   for (const KeyLayoutKey& key : layout.keys) {
@@ -40,27 +26,11 @@ int WriteKeyRecords(const KeyLayout& layout, std::span<const RECT> rects, std::s
   return first + layout.RecordSpan();
 }
 
-int WriteFixedAndKeyRecords(std::span<const MainFixedItem> fixed, LayoutFamily family,
-                            std::span<const RECT> keyRects, std::span<SkinItem> items) {
-  for (std::size_t i = 0; i < fixed.size() && i < items.size(); ++i) FillFixedItem(items[i], fixed[i]);
-  const int first = static_cast<int>(fixed.size());
-  const KeyLayout* keys = KeyLayoutOfFamily(family);
-  return keys ? WriteKeyRecords(*keys, keyRects, items, first) : first;
-}
-
 int WriteMainWindowRecords(const MainWindowPlan& plan, std::span<SkinItem> items) {
   const int size = static_cast<int>(items.size());
-  auto record = [&](int i) -> SkinItem* { return i < size ? &items[static_cast<std::size_t>(i)] : nullptr; };
-  int next = 0;
-  for (const MainFixedItem& button : plan.buttons) {
-    if (SkinItem* r = record(next)) FillFixedItem(*r, button);
-    ++next;
-  }
+  int next = WriteFixedRecords(plan.buttons, items, 0);
   if (plan.keys) next = WriteKeyRecords(*plan.keys, plan.keyRects, items, next);
-  for (const MainFixedItem& label : plan.labels) {
-    if (SkinItem* r = record(next)) FillFixedItem(*r, label);
-    ++next;
-  }
+  next = WriteFixedRecords(plan.labels, items, next);
   return next < size ? next : size;
 }
 

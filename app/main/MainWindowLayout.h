@@ -26,17 +26,6 @@ void FillKeyItem(SkinItem& item, const KeyLayoutKey& key, const RECT& rect);
 int WriteKeyRecords(const KeyLayout& layout, std::span<const RECT> rects, std::span<SkinItem> items,
                     int first);
 
-// A fixed item of the main window: a button gets id and rectangle, a label
-// also its captions, font, format and colours.
-void FillFixedItem(SkinItem& item, const MainFixedItem& fixed);
-
-// The records of a screen that shows the keyboard below its fixed items:
-// `fixed` from record 0, then the keys of `family` with `keyRects` (index =
-// key index − 1) as WriteKeyRecords places them. Returns the record after
-// the keys. Never writes past the array.
-int WriteFixedAndKeyRecords(std::span<const MainFixedItem> fixed, LayoutFamily family,
-                            std::span<const RECT> keyRects, std::span<SkinItem> items);
-
 // Writes a plan from record 0 and returns the number of records it spans
 // (the family's empty record included). Never writes past the array.
 int WriteMainWindowRecords(const MainWindowPlan& plan, std::span<SkinItem> items);

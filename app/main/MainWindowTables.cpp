@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
+
+#include "app/core/language.h"
 
 namespace {
 
@@ -467,52 +470,42 @@ constexpr RECT kMainKeys99[99] = {
     {1029, 378, 1076, 474},  // 99 KPEnter
 };
 
-constexpr MainFixedItem Button(int id, RECT r) {
-  MainFixedItem item;
-  item.id = id;
-  item.rect = r;
+// The layer captions turn green while their layer is the one shown.
+constexpr MainFixedItem LayerCaption(MainFixedItem item) {
+  item.textSelected = RGB(0, 255, 0);
   return item;
 }
 
-constexpr COLORREF kGrey = RGB(200, 200, 200);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-
-constexpr MainFixedItem Label(int id, RECT r, std::u16string_view ko, std::u16string_view zh,
-                              std::u16string_view en, UINT format = DT_CENTER,
-                              COLORREF selected = kGrey) {
-  return MainFixedItem{id, r, true, ko, zh, en, 13, format, kGrey, selected};
-}
-
 constexpr MainFixedItem kButtons82[] = {
-    Button(ITEM_HELP, {940, 20, 965, 50}),         Button(ITEM_TO_TRAY, {913, 20, 938, 50}),
-    Button(ITEM_EXIT, {967, 20, 992, 50}),         Button(ITEM_SAVE, {40, 92, 130, 128}),
-    Button(ITEM_OPEN, {137, 92, 227, 128}),        Button(ITEM_DEFAULT, {235, 92, 325, 128}),
-    Button(ITEM_WRITE_KEYS, {333, 92, 423, 128}),  Button(ITEM_WRITE_LIGHT, {428, 92, 518, 128}),
-    Button(ITEM_LOAD, {526, 92, 616, 128}),        Button(ITEM_FIRMWARE, {623, 92, 713, 128}),
-    Button(ITEM_COUNTER, {721, 92, 811, 128}),     Button(ITEM_TRIGGER, {818, 92, 908, 128}),
-    Button(ITEM_LANGUAGE, {919, 92, 1010, 128}),   Button(ITEM_LAYER_TOP, {60, 185, 108, 237}),
+    FixedButton(ITEM_HELP, {940, 20, 965, 50}),         FixedButton(ITEM_TO_TRAY, {913, 20, 938, 50}),
+    FixedButton(ITEM_EXIT, {967, 20, 992, 50}),         FixedButton(ITEM_SAVE, {40, 92, 130, 128}),
+    FixedButton(ITEM_OPEN, {137, 92, 227, 128}),        FixedButton(ITEM_DEFAULT, {235, 92, 325, 128}),
+    FixedButton(ITEM_WRITE_KEYS, {333, 92, 423, 128}),  FixedButton(ITEM_WRITE_LIGHT, {428, 92, 518, 128}),
+    FixedButton(ITEM_LOAD, {526, 92, 616, 128}),        FixedButton(ITEM_FIRMWARE, {623, 92, 713, 128}),
+    FixedButton(ITEM_COUNTER, {721, 92, 811, 128}),     FixedButton(ITEM_TRIGGER, {818, 92, 908, 128}),
+    FixedButton(ITEM_LANGUAGE, {919, 92, 1010, 128}),   FixedButton(ITEM_LAYER_TOP, {60, 185, 108, 237}),
 };
 
 // Without the backlight button, save .. write-keys move one slot right and
 // the first slot stays empty.
 constexpr MainFixedItem kButtons82NoLight[] = {
-    Button(ITEM_HELP, {940, 20, 965, 50}),         Button(ITEM_TO_TRAY, {913, 20, 938, 50}),
-    Button(ITEM_EXIT, {967, 20, 992, 50}),         Button(ITEM_SAVE, {137, 92, 227, 128}),
-    Button(ITEM_OPEN, {235, 92, 325, 128}),        Button(ITEM_DEFAULT, {333, 92, 423, 128}),
-    Button(ITEM_WRITE_KEYS, {428, 92, 518, 128}),  Button(ITEM_LOAD, {526, 92, 616, 128}),
-    Button(ITEM_FIRMWARE, {623, 92, 713, 128}),    Button(ITEM_COUNTER, {721, 92, 811, 128}),
-    Button(ITEM_TRIGGER, {818, 92, 908, 128}),     Button(ITEM_LANGUAGE, {919, 92, 1010, 128}),
-    Button(ITEM_LAYER_TOP, {60, 185, 108, 237}),
+    FixedButton(ITEM_HELP, {940, 20, 965, 50}),         FixedButton(ITEM_TO_TRAY, {913, 20, 938, 50}),
+    FixedButton(ITEM_EXIT, {967, 20, 992, 50}),         FixedButton(ITEM_SAVE, {137, 92, 227, 128}),
+    FixedButton(ITEM_OPEN, {235, 92, 325, 128}),        FixedButton(ITEM_DEFAULT, {333, 92, 423, 128}),
+    FixedButton(ITEM_WRITE_KEYS, {428, 92, 518, 128}),  FixedButton(ITEM_LOAD, {526, 92, 616, 128}),
+    FixedButton(ITEM_FIRMWARE, {623, 92, 713, 128}),    FixedButton(ITEM_COUNTER, {721, 92, 811, 128}),
+    FixedButton(ITEM_TRIGGER, {818, 92, 908, 128}),     FixedButton(ITEM_LANGUAGE, {919, 92, 1010, 128}),
+    FixedButton(ITEM_LAYER_TOP, {60, 185, 108, 237}),
 };
 
 constexpr MainFixedItem kButtonsWide[] = {
-    Button(ITEM_TO_TRAY, {1150, 8, 1170, 28}),     Button(ITEM_HELP, {1182, 8, 1202, 28}),
-    Button(ITEM_EXIT, {1215, 8, 1235, 28}),        Button(ITEM_SAVE, {206, 118, 286, 148}),
-    Button(ITEM_OPEN, {316, 118, 396, 148}),       Button(ITEM_DEFAULT, {425, 118, 505, 148}),
-    Button(ITEM_WRITE_KEYS, {533, 118, 613, 148}), Button(ITEM_LOAD, {643, 118, 723, 148}),
-    Button(ITEM_FIRMWARE, {750, 118, 830, 148}),   Button(ITEM_COUNTER, {858, 118, 938, 148}),
-    Button(ITEM_TRIGGER, {968, 118, 1048, 148}),   Button(ITEM_LANGUAGE, {1130, 54, 1205, 78}),
-    Button(ITEM_LAYER_TOP, {1015, 49, 1097, 69}),  Button(ITEM_LAYER_FN, {1015, 72, 1097, 92}),
+    FixedButton(ITEM_TO_TRAY, {1150, 8, 1170, 28}),     FixedButton(ITEM_HELP, {1182, 8, 1202, 28}),
+    FixedButton(ITEM_EXIT, {1215, 8, 1235, 28}),        FixedButton(ITEM_SAVE, {206, 118, 286, 148}),
+    FixedButton(ITEM_OPEN, {316, 118, 396, 148}),       FixedButton(ITEM_DEFAULT, {425, 118, 505, 148}),
+    FixedButton(ITEM_WRITE_KEYS, {533, 118, 613, 148}), FixedButton(ITEM_LOAD, {643, 118, 723, 148}),
+    FixedButton(ITEM_FIRMWARE, {750, 118, 830, 148}),   FixedButton(ITEM_COUNTER, {858, 118, 938, 148}),
+    FixedButton(ITEM_TRIGGER, {968, 118, 1048, 148}),   FixedButton(ITEM_LANGUAGE, {1130, 54, 1205, 78}),
+    FixedButton(ITEM_LAYER_TOP, {1015, 49, 1097, 69}),  FixedButton(ITEM_LAYER_FN, {1015, 72, 1097, 92}),
 };
 
 // Legend of the assignment modes 2..8, one line each.
@@ -540,7 +533,7 @@ constexpr std::array<MainFixedItem, N + 7> WithLegend(const MainFixedItem (&capt
   for (int i = 0; i < 7; ++i) {
     const LegendText& t = kLegend[i];
     out[N + static_cast<std::size_t>(i)] =
-        Label(t.id, {left, top + step * i, 1200, top + 20 + step * i}, t.ko, t.zh, t.en, DT_LEFT);
+        FixedLabel(t.id, {left, top + step * i, 1200, top + 20 + step * i}, t.ko, t.zh, t.en, 13, DT_LEFT);
   }
   return out;
 }
@@ -550,70 +543,68 @@ constexpr std::array<MainFixedItem, N + 7> WithLegend(const MainFixedItem (&capt
 constexpr std::u16string_view kNextKo = u"English", kNextZh = u"한글", kNextEn = u"简体中文";
 
 constexpr MainFixedItem kCaptions82[] = {
-    Label(ITEM_LABEL_SAVE, {40, 101, 130, 130}, u"저장", u"保存配置", u"Save"),
-    Label(ITEM_LABEL_OPEN, {137, 101, 227, 130}, u"열기", u"打开配置", u"Open"),
-    Label(ITEM_LABEL_DEFAULT, {235, 101, 325, 130}, u"초기화", u"恢复默认", u"Default"),
-    Label(ITEM_LABEL_WRITE_KEYS, {333, 101, 423, 130}, u"설정적용", u"写入按键", u"WriteKeys"),
-    Label(ITEM_LABEL_WRITE_LIGHT, {428, 101, 518, 130}, u"LED설정", u"设置背光", u"LightSet"),
-    Label(ITEM_LABEL_LOAD, {526, 101, 616, 130}, u"불러오기", u"读取配置", u"ReadAll"),
-    Label(ITEM_LABEL_FIRMWARE, {623, 101, 713, 130}, u"펌웨어", u"固件升级", u"Update"),
-    Label(ITEM_LABEL_COUNTER, {721, 101, 811, 130}, u"입력횟수기록", u"读取计数", u"GetCounter"),
-    Label(ITEM_LABEL_DRT, {818, 101, 908, 130}, u"DRT", u"动态点设置", u"DRT"),
-    Label(ITEM_LABEL_LANGUAGE, {919, 101, 1010, 130}, kNextKo, kNextZh, kNextEn),
-    Label(ITEM_LABEL_LAYER_TOP, {50, 167, 115, 187}, u"기본키 설정", u"顶层", u"TopLayer", DT_CENTER,
-          kGreen),
-    Label(ITEM_LABEL_LAYER_FN, {45, 240, 125, 260}, u"FN조합키 설정", u"Fn组合层", u"FnLayer",
-          DT_CENTER, kGreen),
+    FixedLabel(ITEM_LABEL_SAVE, {40, 101, 130, 130}, u"저장", u"保存配置", u"Save"),
+    FixedLabel(ITEM_LABEL_OPEN, {137, 101, 227, 130}, u"열기", u"打开配置", u"Open"),
+    FixedLabel(ITEM_LABEL_DEFAULT, {235, 101, 325, 130}, u"초기화", u"恢复默认", u"Default"),
+    FixedLabel(ITEM_LABEL_WRITE_KEYS, {333, 101, 423, 130}, u"설정적용", u"写入按键", u"WriteKeys"),
+    FixedLabel(ITEM_LABEL_WRITE_LIGHT, {428, 101, 518, 130}, u"LED설정", u"设置背光", u"LightSet"),
+    FixedLabel(ITEM_LABEL_LOAD, {526, 101, 616, 130}, u"불러오기", u"读取配置", u"ReadAll"),
+    FixedLabel(ITEM_LABEL_FIRMWARE, {623, 101, 713, 130}, u"펌웨어", u"固件升级", u"Update"),
+    FixedLabel(ITEM_LABEL_COUNTER, {721, 101, 811, 130}, u"입력횟수기록", u"读取计数", u"GetCounter"),
+    FixedLabel(ITEM_LABEL_DRT, {818, 101, 908, 130}, u"DRT", u"动态点设置", u"DRT"),
+    FixedLabel(ITEM_LABEL_LANGUAGE, {919, 101, 1010, 130}, kNextKo, kNextZh, kNextEn),
+    LayerCaption(FixedLabel(ITEM_LABEL_LAYER_TOP, {50, 167, 115, 187}, u"기본키 설정", u"顶层", u"TopLayer")),
+    LayerCaption(
+        FixedLabel(ITEM_LABEL_LAYER_FN, {45, 240, 125, 260}, u"FN조합키 설정", u"Fn组合层", u"FnLayer")),
 };
 
 constexpr MainFixedItem kCaptions82NoLight[] = {
-    Label(ITEM_LABEL_SAVE, {137, 101, 227, 130}, u"저장", u"保存配置", u"Save"),
-    Label(ITEM_LABEL_OPEN, {235, 101, 325, 130}, u"열기", u"打开配置", u"Open"),
-    Label(ITEM_LABEL_DEFAULT, {333, 101, 423, 130}, u"초기화", u"恢复默认", u"Default"),
-    Label(ITEM_LABEL_WRITE_KEYS, {428, 101, 518, 130}, u"설정적용", u"写入按键", u"WriteKeys"),
-    Label(ITEM_LABEL_LOAD, {526, 101, 616, 130}, u"불러오기", u"读取配置", u"ReadAll"),
-    Label(ITEM_LABEL_FIRMWARE, {623, 101, 713, 130}, u"펌웨어", u"固件升级", u"Update"),
-    Label(ITEM_LABEL_COUNTER, {721, 101, 811, 130}, u"입력횟수기록", u"读取计数", u"GetCounter"),
-    Label(ITEM_LABEL_DRT, {818, 101, 908, 130}, u"DRT", u"动态点设置", u"DRT"),
-    Label(ITEM_LABEL_LANGUAGE, {919, 101, 1010, 130}, kNextKo, kNextZh, kNextEn),
-    Label(ITEM_LABEL_LAYER_TOP, {50, 167, 115, 187}, u"기본키 설정", u"顶层", u"TopLayer", DT_CENTER,
-          kGreen),
-    Label(ITEM_LABEL_LAYER_FN, {45, 240, 125, 260}, u"FN조합키 설정", u"Fn组合层", u"FnLayer",
-          DT_CENTER, kGreen),
+    FixedLabel(ITEM_LABEL_SAVE, {137, 101, 227, 130}, u"저장", u"保存配置", u"Save"),
+    FixedLabel(ITEM_LABEL_OPEN, {235, 101, 325, 130}, u"열기", u"打开配置", u"Open"),
+    FixedLabel(ITEM_LABEL_DEFAULT, {333, 101, 423, 130}, u"초기화", u"恢复默认", u"Default"),
+    FixedLabel(ITEM_LABEL_WRITE_KEYS, {428, 101, 518, 130}, u"설정적용", u"写入按键", u"WriteKeys"),
+    FixedLabel(ITEM_LABEL_LOAD, {526, 101, 616, 130}, u"불러오기", u"读取配置", u"ReadAll"),
+    FixedLabel(ITEM_LABEL_FIRMWARE, {623, 101, 713, 130}, u"펌웨어", u"固件升级", u"Update"),
+    FixedLabel(ITEM_LABEL_COUNTER, {721, 101, 811, 130}, u"입력횟수기록", u"读取计数", u"GetCounter"),
+    FixedLabel(ITEM_LABEL_DRT, {818, 101, 908, 130}, u"DRT", u"动态点设置", u"DRT"),
+    FixedLabel(ITEM_LABEL_LANGUAGE, {919, 101, 1010, 130}, kNextKo, kNextZh, kNextEn),
+    LayerCaption(FixedLabel(ITEM_LABEL_LAYER_TOP, {50, 167, 115, 187}, u"기본키 설정", u"顶层", u"TopLayer")),
+    LayerCaption(
+        FixedLabel(ITEM_LABEL_LAYER_FN, {45, 240, 125, 260}, u"FN조합키 설정", u"Fn组合层", u"FnLayer")),
 };
 
 // Families 2, 3 and 5.
 constexpr MainFixedItem kCaptionsWide[] = {
-    Label(ITEM_LABEL_SAVE, {206, 125, 286, 148}, u"저장", u"保存配置", u"Save"),
-    Label(ITEM_LABEL_OPEN, {315, 125, 395, 148}, u"열기", u"打开配置", u"Open"),
-    Label(ITEM_LABEL_DEFAULT, {425, 125, 505, 148}, u"초기화", u"恢复默认", u"Default"),
-    Label(ITEM_LABEL_WRITE_KEYS, {533, 125, 613, 148}, u"설정적용", u"写入按键", u"WriteKeys"),
-    Label(ITEM_LABEL_LOAD, {643, 125, 723, 148}, u"불러오기", u"读取配置", u"ReadAll"),
-    Label(ITEM_LABEL_FIRMWARE, {750, 125, 830, 148}, u"펌웨어", u"固件升级", u"Update"),
-    Label(ITEM_LABEL_COUNTER, {860, 125, 940, 148}, u"입력횟수기록", u"读取计数", u"GetCounter"),
-    Label(ITEM_LABEL_TRIGGER, {968, 125, 1048, 148}, u"래피드 트리거", u"动态快触", u"DRT"),
-    Label(ITEM_LABEL_LANGUAGE, {1128, 57, 1203, 78}, kNextKo, kNextZh, kNextEn),
-    Label(ITEM_LABEL_LAYER_TOP, {1037, 49, 1097, 69}, u"기본키 설정", u"顶层", u"TopLayer", DT_LEFT,
-          kGreen),
-    Label(ITEM_LABEL_LAYER_FN, {1037, 72, 1097, 92}, u"FN조합키", u"Fn组合层", u"FnLayer", DT_LEFT,
-          kGreen),
+    FixedLabel(ITEM_LABEL_SAVE, {206, 125, 286, 148}, u"저장", u"保存配置", u"Save"),
+    FixedLabel(ITEM_LABEL_OPEN, {315, 125, 395, 148}, u"열기", u"打开配置", u"Open"),
+    FixedLabel(ITEM_LABEL_DEFAULT, {425, 125, 505, 148}, u"초기화", u"恢复默认", u"Default"),
+    FixedLabel(ITEM_LABEL_WRITE_KEYS, {533, 125, 613, 148}, u"설정적용", u"写入按键", u"WriteKeys"),
+    FixedLabel(ITEM_LABEL_LOAD, {643, 125, 723, 148}, u"불러오기", u"读取配置", u"ReadAll"),
+    FixedLabel(ITEM_LABEL_FIRMWARE, {750, 125, 830, 148}, u"펌웨어", u"固件升级", u"Update"),
+    FixedLabel(ITEM_LABEL_COUNTER, {860, 125, 940, 148}, u"입력횟수기록", u"读取计数", u"GetCounter"),
+    FixedLabel(ITEM_LABEL_TRIGGER, {968, 125, 1048, 148}, u"래피드 트리거", u"动态快触", u"DRT"),
+    FixedLabel(ITEM_LABEL_LANGUAGE, {1128, 57, 1203, 78}, kNextKo, kNextZh, kNextEn),
+    LayerCaption(FixedLabel(ITEM_LABEL_LAYER_TOP, {1037, 49, 1097, 69}, u"기본키 설정", u"顶层", u"TopLayer",
+                            13, DT_LEFT)),
+    LayerCaption(FixedLabel(ITEM_LABEL_LAYER_FN, {1037, 72, 1097, 92}, u"FN조합키", u"Fn组合层", u"FnLayer",
+                            13, DT_LEFT)),
 };
 
 // Family 4 has the open and counter captions a pixel or two off.
 constexpr MainFixedItem kCaptions68[] = {
-    Label(ITEM_LABEL_SAVE, {206, 125, 286, 148}, u"저장", u"保存配置", u"Save"),
-    Label(ITEM_LABEL_OPEN, {316, 125, 396, 148}, u"열기", u"打开配置", u"Open"),
-    Label(ITEM_LABEL_DEFAULT, {425, 125, 505, 148}, u"초기화", u"恢复默认", u"Default"),
-    Label(ITEM_LABEL_WRITE_KEYS, {533, 125, 613, 148}, u"설정적용", u"写入按键", u"WriteKeys"),
-    Label(ITEM_LABEL_LOAD, {643, 125, 723, 148}, u"불러오기", u"读取配置", u"ReadAll"),
-    Label(ITEM_LABEL_FIRMWARE, {750, 125, 830, 148}, u"펌웨어", u"固件升级", u"Update"),
-    Label(ITEM_LABEL_COUNTER, {858, 125, 938, 148}, u"입력횟수기록", u"读取计数", u"GetCounter"),
-    Label(ITEM_LABEL_TRIGGER, {968, 125, 1048, 148}, u"래피드 트리거", u"动态快触", u"DRT"),
-    Label(ITEM_LABEL_LANGUAGE, {1128, 57, 1203, 78}, kNextKo, kNextZh, kNextEn),
-    Label(ITEM_LABEL_LAYER_TOP, {1037, 49, 1097, 69}, u"기본키 설정", u"顶层", u"TopLayer", DT_LEFT,
-          kGreen),
-    Label(ITEM_LABEL_LAYER_FN, {1037, 72, 1097, 92}, u"FN조합키", u"Fn组合层", u"FnLayer", DT_LEFT,
-          kGreen),
+    FixedLabel(ITEM_LABEL_SAVE, {206, 125, 286, 148}, u"저장", u"保存配置", u"Save"),
+    FixedLabel(ITEM_LABEL_OPEN, {316, 125, 396, 148}, u"열기", u"打开配置", u"Open"),
+    FixedLabel(ITEM_LABEL_DEFAULT, {425, 125, 505, 148}, u"초기화", u"恢复默认", u"Default"),
+    FixedLabel(ITEM_LABEL_WRITE_KEYS, {533, 125, 613, 148}, u"설정적용", u"写入按键", u"WriteKeys"),
+    FixedLabel(ITEM_LABEL_LOAD, {643, 125, 723, 148}, u"불러오기", u"读取配置", u"ReadAll"),
+    FixedLabel(ITEM_LABEL_FIRMWARE, {750, 125, 830, 148}, u"펌웨어", u"固件升级", u"Update"),
+    FixedLabel(ITEM_LABEL_COUNTER, {858, 125, 938, 148}, u"입력횟수기록", u"读取计数", u"GetCounter"),
+    FixedLabel(ITEM_LABEL_TRIGGER, {968, 125, 1048, 148}, u"래피드 트리거", u"动态快触", u"DRT"),
+    FixedLabel(ITEM_LABEL_LANGUAGE, {1128, 57, 1203, 78}, kNextKo, kNextZh, kNextEn),
+    LayerCaption(FixedLabel(ITEM_LABEL_LAYER_TOP, {1037, 49, 1097, 69}, u"기본키 설정", u"顶层", u"TopLayer",
+                            13, DT_LEFT)),
+    LayerCaption(FixedLabel(ITEM_LABEL_LAYER_FN, {1037, 72, 1097, 92}, u"FN조합키", u"Fn组合层", u"FnLayer",
+                            13, DT_LEFT)),
 };
 
 constexpr auto kLabels82 = WithLegend(kCaptions82, 1130, 520, 25);
@@ -674,4 +665,26 @@ std::optional<MainWindowPlan> MainWindowPlanOf(int deviceType) {
   plan.keyRects = MainKeyRects(family);
   plan.labels = MainLabels(family, plan.variant);
   return plan;
+}
+
+void FillFixedItem(SkinItem& item, const MainFixedItem& fixed) {
+  item.m_nId = fixed.id;
+  item.m_rect = fixed.rect;
+  if (!fixed.label) return;
+  item.m_bLabel = 1;
+  item.m_mapCaption[LANG_KOREAN] = std::u16string(fixed.korean);
+  item.m_mapCaption[LANG_CHINESE] = std::u16string(fixed.chinese);
+  item.m_mapCaption[LANG_ENGLISH] = std::u16string(fixed.english);
+  item.m_nFontSize = fixed.fontSize;
+  item.m_nFormat = static_cast<int>(fixed.format);
+  item.m_crText = fixed.text;
+  item.m_crTextSelected = fixed.textSelected;
+}
+
+int WriteFixedRecords(std::span<const MainFixedItem> fixed, std::span<SkinItem> items, int first) {
+  for (const MainFixedItem& f : fixed) {
+    if (first >= 0 && first < static_cast<int>(items.size())) FillFixedItem(items[static_cast<std::size_t>(first)], f);
+    ++first;
+  }
+  return first;
 }

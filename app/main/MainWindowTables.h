@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/core/skin_item.h"
 #include "app/main/KeyLayouts.h"
 #include "platform/core/types.h"
 
@@ -111,6 +112,15 @@ constexpr MainFixedItem FixedLabel(int id, RECT r, std::u16string_view ko, std::
   item.format = format;
   return item;
 }
+
+// A fixed item as a record: a button gets id and rectangle, a label
+// also its captions, font, format and colours.
+void FillFixedItem(SkinItem& item, const MainFixedItem& fixed);
+
+// Writes the fixed items in order from record `first`; returns the record
+// after them. Records past the array are not written. Every screen with a
+// fixed-item table places its items this way.
+int WriteFixedRecords(std::span<const MainFixedItem> fixed, std::span<SkinItem> items, int first);
 
 // The three sets of fixed items: family 1 with the backlight button (device
 // types 1 and 4, and any other type below 10 but 2, 3 and 5), family 1

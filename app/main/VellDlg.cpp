@@ -122,7 +122,7 @@ int CVellDlg::FindItemById(int id) const {
 }
 
 int CVellDlg::Box(const std::u16string& text, UINT type) {
-  return platform::MessageBox(GetSafeHwnd(), text, MAIN_CAPTION, type);
+  return platform::MessageBox(GetSafeHwnd(), text, MESSAGE_CAPTION, type);
 }
 
 // ---------------------------------------------------------------------------
@@ -202,7 +202,7 @@ void CVellDlg::OnSkinInit() {
   m_nid.owner = GetSafeHwnd();
   m_nid.id = IDR_MAINFRAME;
   m_nid.callbackMessage = WM_TRAY_NOTIFY;
-  m_nid.tip = MAIN_CAPTION;
+  m_nid.tip = MESSAGE_CAPTION;
 
   for (std::size_t m = 0; m < m_crMarker.size(); ++m) m_crMarker[m] = MAIN_MARKER_COLOURS[m];
 
@@ -411,7 +411,7 @@ void CVellDlg::RunTransferJob(int job, bool sayDone) {
   // The keyboard went away meanwhile: the program is ending.
   if (platform::IsQuitting() || m_bDeviceLost) return;
   if (result != IDOK) {
-    Box(MAIN_TEXT_FAILED, MB_OK | MB_ICONEXCLAMATION);
+    Box(MESSAGE_FAILED, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   // After a write, and after reading the assignments back, the configuration

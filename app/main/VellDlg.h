@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "app/core/messages.h"
 #include "app/core/skin_dialog.h"
 #include "platform/draw.h"
 #include "platform/edit.h"
@@ -20,7 +21,8 @@ constexpr UINT CLICK_LOCK_MS = 500;
 // The application icon (resource 128), also the tray icon's id.
 constexpr int IDR_MAINFRAME = 128;
 
-// Texts of the main window's message boxes.
+// Texts of the main window's message boxes (the shared ones are in
+// app/core/messages.h).
 inline constexpr char16_t MAIN_TEXT_MAC_MODE[] =
     u"Keyboard is not connected;Keyboard may be in Mac system mode, please switch to Win system mode and "
     u"reopen the programming software (Switching operation:Fn+LAlt long pressed for 3 seconds,Windows/indicator "
@@ -30,8 +32,6 @@ inline constexpr char16_t MAIN_TEXT_NOT_CONNECTED_ZH[] = u"未检测到键盘连
 inline constexpr char16_t MAIN_TEXT_OCCUPIED[] =
     u"The keyboard is occupied by other software. Please close other software first and then open it again.";
 inline constexpr char16_t MAIN_TEXT_DONE[] = u"OK!!";
-inline constexpr char16_t MAIN_TEXT_FAILED[] = u"Failed!";
-inline constexpr char16_t MAIN_CAPTION[] = u"Korvane";
 inline constexpr char16_t MAIN_PROFILE_FILTER[] = u"pro(*.pro)|*.pro|All Files(*.*)|*.*||";
 
 // The exit flow's questions, by language code.

@@ -2,6 +2,7 @@
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
+#include "app/main/KeyLayouts.h"
 #include "app/main/MainWindowLayout.h"
 #include "hwi/VellHWI.h"
 #include "platform/core/vkeys.h"
@@ -35,7 +36,10 @@ VellDialogTrack::~VellDialogTrack() = default;
 // Layout
 
 void VellDialogTrack::BuildFamily(LayoutFamily family) {
-  WriteFixedAndKeyRecords(TrackFixedItems(family), family, TrackKeyRects(family), m_skinItems);
+  const int next = WriteFixedRecords(TrackFixedItems(family), m_skinItems, 0);
+  if (const KeyLayout* keys = KeyLayoutOfFamily(family)) {
+    WriteKeyRecords(*keys, TrackKeyRects(family), m_skinItems, next);
+  }
 }
 
 void VellDialogTrack::BuildLayout82() { BuildFamily(LayoutFamily::Keys82); }

@@ -5,6 +5,7 @@
 #include "app/core/app_data.h"
 #include "app/core/dialog_progress.h"
 #include "app/core/language.h"
+#include "app/core/messages.h"
 #include "app/core/vell_app.h"
 #include "app/main/KeyLayouts.h"
 #include "app/main/MainWindowLayout.h"
@@ -70,7 +71,10 @@ VellDialogTrigger::~VellDialogTrigger() = default;
 // Layout
 
 void VellDialogTrigger::BuildFamily(LayoutFamily family) {
-  WriteFixedAndKeyRecords(TriggerFixedItems(), family, TriggerKeyRects(family), m_skinItems);
+  const int next = WriteFixedRecords(TriggerFixedItems(), m_skinItems, 0);
+  if (const KeyLayout* keys = KeyLayoutOfFamily(family)) {
+    WriteKeyRecords(*keys, TriggerKeyRects(family), m_skinItems, next);
+  }
 }
 
 void VellDialogTrigger::BuildLayout82() { BuildFamily(LayoutFamily::Keys82); }
@@ -104,7 +108,11 @@ void VellDialogTrigger::FillTables() {
 
 void VellDialogTrigger::OnSkinInit() {
   const double s = Scale();
-  m_editInfo.Create(*this, platform::ES_MULTILINE | platform::ES_READONLY | platform::ES_NOTABSTOP,
+  // No word wrap: a wrapped Korean line would push the threshold out of the
+  // three-line panel.
+  m_editInfo.Create(*this,
+                    platform::ES_MULTILINE | platform::ES_AUTOHSCROLL | platform::ES_READONLY |
+                        platform::ES_NOTABSTOP,
                     TriggerInfoPanelRect(s));
   m_editInfo.SetFont(SkinFontIndex(TruncToInt(TRIGGER_INFO_FONT * s)));
   OnCtlColor();
@@ -264,7 +272,7 @@ void VellDialogTrigger::OnRead() {
     m_keyTrigger = theAppData.m_keyTrigger;
     Say(TRIGGER_TEXT_DONE);
   } else if (result == IDCANCEL) {
-    Say(TRIGGER_TEXT_FAILED);
+    Say(MESSAGE_FAILED);
   }
   Invalidate();
 }
@@ -276,7 +284,7 @@ void VellDialogTrigger::OnWrite() {
   if (result == IDOK) {
     Say(TRIGGER_TEXT_DONE);
   } else if (result == IDCANCEL) {
-    Say(TRIGGER_TEXT_FAILED);
+    Say(MESSAGE_FAILED);
   }
   Invalidate();
 }

@@ -14,9 +14,9 @@
 #include "app/trigger/TriggerTables.h"
 #include "platform/edit.h"
 
-// The only messages of the screen, the same in every language.
+// The screen's "done" message, the same in every language; a failed job
+// says MESSAGE_FAILED.
 inline constexpr char16_t TRIGGER_TEXT_DONE[] = u"OK!";
-inline constexpr char16_t TRIGGER_TEXT_FAILED[] = u"Failed!";
 
 class VellDialogTrigger : public CSkinDialog {
  public:

@@ -77,8 +77,7 @@ VellDialogTriggerSet::VellDialogTriggerSet()
 VellDialogTriggerSet::~VellDialogTriggerSet() = default;
 
 void VellDialogTriggerSet::BuildLayout() {
-  const auto records = TriggerSetItems(theAppData.m_strLanguage == LANG_KOREAN);
-  for (std::size_t i = 0; i < records.size() && i < m_skinItems.size(); ++i) FillFixedItem(m_skinItems[i], records[i]);
+  WriteFixedRecords(TriggerSetItems(theAppData.m_strLanguage == LANG_KOREAN), m_skinItems, 0);
 }
 
 void VellDialogTriggerSet::OnSkinInit() {

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include "platform/fonts.h"
@@ -219,6 +220,29 @@ std::u16string Edit::GetText() const {
     s = d_->line->text();
   }
   return FromQString(s);
+}
+
+int Edit::GetLineCount() const {
+  if (!d_->alive()) return 0;
+  if (!d_->multi) return 1;
+  QPlainTextEdit* m = d_->multi;
+  const qreal margin = m->document()->documentMargin();
+  const qreal width = m->viewport()->width() - 2 * margin;
+  const bool wrap = m->lineWrapMode() != QPlainTextEdit::NoWrap;
+  QTextOption option = m->document()->defaultTextOption();
+  option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  int lines = 0;
+  for (QTextBlock block = m->document()->begin(); block.isValid(); block = block.next()) {
+    QTextLayout layout(block.text(), m->font());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      if (wrap) line.setLineWidth(width);
+      ++lines;
+    }
+    layout.endLayout();
+  }
+  return lines;
 }
 
 void Edit::SetLimitText(int maxChars) {

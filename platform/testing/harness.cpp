@@ -206,6 +206,16 @@ void RunSoon(std::function<void()> fn, int delayMs) {
   QTimer::singleShot(delayMs, QCoreApplication::instance(), std::move(fn));
 }
 
+void RunSoon(Window& window, std::function<void()> fn, int delayMs) {
+  // Handles are never reused, so a live handle still names this window.
+  HWND handle = window.GetSafeHwnd();
+  RunSoon(
+      [handle, fn = std::move(fn)] {
+        if (Window::FromHandle(handle)) fn();
+      },
+      delayMs);
+}
+
 Picture Grab(Window& window) {
   WindowWidget* w = WidgetOf(window);
   if (!w) return Picture();

@@ -64,6 +64,11 @@ void Pump(int ms = 0);
 // Runs `fn` on the UI thread from the event loop after `delayMs`, e.g. inside
 // a modal run started afterwards.
 void RunSoon(std::function<void()> fn, int delayMs = 0);
+// The same for a step that acts on `window`: dropped when the window has
+// been destroyed by then (a modal run destroys it when it ends), so a step
+// queued for one screen never reaches a dead one or the next test's. The
+// window must be open when the step is queued.
+void RunSoon(Window& window, std::function<void()> fn, int delayMs = 0);
 
 // What the window shows now, at window size, after painting what is invalid.
 // See-through pixels have alpha 0.

@@ -15,7 +15,7 @@
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/ScreenTestBase.h"
 
 namespace bltest {
 
@@ -68,13 +68,10 @@ int RunModal(Screen& screen, std::function<void(Screen&)> drive) {
   return screen.DoModal();
 }
 
-class BkLightTest : public apptest::AppDataTest {
+class BkLightTest : public apptest::ScreenTestBase {
  protected:
-  BkLightTest() : services_scope_(services) {
-    t::EnsureApplication();
-    services.SetPassThrough(&platform::DesktopServices());
+  BkLightTest() {
     theApp.LoadSkins(1);
-    theApp.CreateBrushAndFonts();
     theAppData.m_fScale = 1.0f;
     theAppData.m_strLanguage = "en-US";
     theAppData.m_lightArea = {};
@@ -82,22 +79,6 @@ class BkLightTest : public apptest::AppDataTest {
     theAppData.m_multiSelectLight = {};
     theAppData.m_multiSelectColor = {};
   }
-  ~BkLightTest() override {
-    theApp.ReleaseSkins();
-    theAppData.m_fScale = 0.0f;
-    platform::ResetQuit();
-  }
-
-  std::vector<std::u16string> BoxTexts() const {
-    std::vector<std::u16string> out;
-    for (const auto& box : services.MessageBoxes()) out.push_back(box.text);
-    return out;
-  }
-
-  platform::ScriptedServices services;
-
- private:
-  platform::ScopedServices services_scope_;
 };
 
 }  // namespace bltest

@@ -16,7 +16,7 @@
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
 #include "sim/SimFirmwareImage.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/ScreenTestBase.h"
 
 namespace fwtest {
 
@@ -37,18 +37,11 @@ class Screen : public CVellDialogFirmwareUpdate {
   }
 };
 
-class ScreenTest : public apptest::AppDataTest {
+class ScreenTest : public apptest::ScreenTestBase {
  protected:
-  ScreenTest() : services_scope_(services) {
-    t::EnsureApplication();
-    services.SetPassThrough(&platform::DesktopServices());
-    theApp.CreateBrushAndFonts();
-  }
   ~ScreenTest() override {
     if (kb) kb->ReleaseHold();
     screen.reset();
-    theApp.ReleaseSkins();
-    theAppData.m_fScale = 0.0f;
     theAppData.m_hWndNotify = nullptr;
     theAppData.m_strFirmwarePath.clear();
     for (const std::string& path : files_) std::remove(path.c_str());
@@ -88,21 +81,14 @@ class ScreenTest : public apptest::AppDataTest {
     Click(FIRMWARE_ITEM_UPDATE);
     return t::PumpUntil([&] { return !screen->IsDownloading(); });
   }
-  std::vector<std::u16string> BoxTexts() const {
-    std::vector<std::u16string> out;
-    for (const auto& box : services.MessageBoxes()) out.push_back(box.text);
-    return out;
-  }
   std::u16string LastBox() const {
     return services.MessageBoxes().empty() ? std::u16string() : services.MessageBoxes().back().text;
   }
 
-  platform::ScriptedServices services;
   std::shared_ptr<sim::SimKeyboard> kb;
   std::unique_ptr<Screen> screen;
 
  private:
-  platform::ScopedServices services_scope_;
   std::vector<std::string> files_;
 };
 

@@ -14,7 +14,7 @@ namespace keymaptest {
 namespace {
 
 TEST_F(KeyMapTest, TabsSwitchPagesAndKeepTheOtherChoices) {
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   for (int tab = KM_TAB_FIRST; tab <= KM_TAB_LAST; ++tab) {
     Click(tab);
     EXPECT_EQ(dlg->m_nPage, tab - KM_TAB_FIRST + 1);
@@ -29,7 +29,7 @@ TEST_F(KeyMapTest, TabsSwitchPagesAndKeepTheOtherChoices) {
 }
 
 TEST_F(KeyMapTest, CatalogueButtonsChooseOneAndASecondClickClears) {
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   Click(95);  // page 6
   Click(611);
   EXPECT_EQ(dlg->m_nSelFunction, 153);
@@ -50,7 +50,7 @@ TEST_F(KeyMapTest, CatalogueButtonsChooseOneAndASecondClickClears) {
 }
 
 TEST_F(KeyMapTest, SingleAndComboSwitchEachTime) {
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   // (A click while a recording runs only ends the recording: record_test.cpp.)
   Click(KM_SINGLE);  // Single was on: Combo comes on
   EXPECT_EQ(dlg->m_bSingle, FALSE);
@@ -66,7 +66,7 @@ TEST_F(KeyMapTest, SingleAndComboSwitchEachTime) {
 
 TEST_F(KeyMapTest, ClearLeavesPageOneWithSingleAndNoKey) {
   Store(KEYMODE_MEDIA, 113);
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   dlg->m_nSingleKey = 'A';
   dlg->ChooseSingleRadio(false);
   Click(KM_CLEAR);
@@ -102,7 +102,7 @@ TEST_F(KeyMapTest, DefaultPreselectsByCodeRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Store(KEYMODE_POWER, 75);  // opens page 7
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(ShowScreen());
     dlg->defaultCode = c.code;
     Click(KM_DEFAULT);
     EXPECT_EQ(dlg->m_nPage, c.page == 0 ? 7 : c.page);
@@ -129,7 +129,7 @@ TEST_F(KeyMapTest, DefaultPreselectsByCodeRange) {
   // From the factory table: key 4 on layer 1 of type 1 is Volume Up.
   theAppData.m_nEditKeyIndex = 4;
   theAppData.m_nLevel = 1;
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   Click(KM_DEFAULT);
   EXPECT_EQ(dlg->m_nPage, 4);
   EXPECT_EQ(dlg->m_nSelMedia, 113);
@@ -333,7 +333,7 @@ TEST_F(KeyMapTest, AKeyOutsideTheTablesStoresNothingOnOk) {
 }
 
 TEST_F(KeyMapTest, HalfOfADoubleClickDoesNothing) {
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   Click(93);
   // A double click shows up while the click waits: the click drops.
   const std::uint32_t now = platform::GetTickCount();

@@ -104,7 +104,7 @@ TEST_F(KeyMapTest, FontsAndEditsFollowTheScaleAndTheLanguage) {
     SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.scale));
     theAppData.m_strLanguage = c.language;
     theAppData.m_fScale = c.scale;
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(ShowScreen());
     EXPECT_EQ(dlg->m_editValue.GetRect().left, c.valueX);
     EXPECT_EQ(dlg->m_editDelay.GetRect().left, c.valueX);
     const double s = c.scale;
@@ -121,7 +121,7 @@ TEST_F(KeyMapTest, FontsAndEditsFollowTheScaleAndTheLanguage) {
   }
   // At 1.5 the title's font is 25 and the rows' 16, as the table gives.
   theAppData.m_fScale = 1.5f;
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   EXPECT_EQ(dlg->Item(KM_TITLE).m_nFontSize, 25);
   EXPECT_EQ(dlg->Item(KM_MACRO_ROW_FIRST).m_nFontSize, 16);
   EXPECT_EQ(dlg->Item(KM_OK).m_nFontSize, 13);  // buttons keep theirs
@@ -154,7 +154,7 @@ TEST_F(KeyMapTest, OpensOnTheStoredAssignment) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Store(c.mode, c.code);
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(ShowScreen());
     EXPECT_EQ(dlg->m_nPage, c.page);
     EXPECT_EQ(dlg->m_nSingleKey, c.singleKey);
     EXPECT_EQ(dlg->m_bSingle, c.single);
@@ -174,7 +174,7 @@ TEST_F(KeyMapTest, OpensAListAssignmentOnItsEntry) {
   theAppData.m_listPredefinedCombo = ListOf({u"first", u"second"});
   theAppData.m_listPredefinedCombo.SetChild(1, ListOf({u"Ctrl", u"C"}));
   Store(KEYMODE_COMBO, 0, ListOf({u"Ctrl", u"C"}));
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   EXPECT_EQ(dlg->m_nPage, 1);
   EXPECT_EQ(dlg->m_bSingle, FALSE);
   EXPECT_TRUE(dlg->Item(KM_COMBO).m_bSelected && dlg->Item(KM_COMBO_LABEL).m_bSelected);
@@ -188,7 +188,7 @@ TEST_F(KeyMapTest, OpensAListAssignmentOnItsEntry) {
   CItemList events = ListOf({u"A Down", u"<30 ms>", u"A UP"});
   events.m_nCycles = 3;
   Store(KEYMODE_MACRO, 0, events);
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   EXPECT_EQ(dlg->m_nPage, 2);
   EXPECT_EQ(dlg->m_listMacro.m_items, (std::vector<std::u16string>{u"m1", u"default"}));
   EXPECT_EQ(dlg->m_listMacroEvents.m_items, events.m_items);
@@ -202,7 +202,7 @@ TEST_F(KeyMapTest, OpensAListAssignmentOnItsEntry) {
   dlg.reset();
 
   Store(KEYMODE_EMULATE, 0, ListOf({u"B"}));
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   EXPECT_EQ(dlg->m_nPage, 3);
   EXPECT_EQ(dlg->m_listEmuKeys.m_items, (std::vector<std::u16string>{u"B"}));
 }
@@ -212,7 +212,7 @@ TEST_F(KeyMapTest, AKeyOutsideTheTablesOpensPageOneWithNothingChosen) {
     SCOPED_TRACE(std::to_string(key) + "/" + std::to_string(level));
     theAppData.m_nEditKeyIndex = key;
     theAppData.m_nLevel = level;
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(ShowScreen());
     EXPECT_EQ(dlg->m_nPage, 1);
     EXPECT_EQ(dlg->m_nSingleKey, -1);
     dlg.reset();
@@ -224,7 +224,7 @@ TEST_F(KeyMapTest, AKeyOutsideTheTablesOpensPageOneWithNothingChosen) {
 TEST_F(KeyMapTest, SelectPageShowsThePageEditsAndBars) {
   theAppData.m_listPredefinedCombo = CItemList();
   for (int i = 0; i < 20; ++i) theAppData.m_listPredefinedCombo.SetItemText(i, u"c");
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   struct Case {
     int page;
     bool value, valueOn, delay, combo, list, content;
@@ -290,7 +290,7 @@ TEST_F(KeyMapTest, ScrollBarsArePlacedPerPageAndScale) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.scale) + " page " + std::to_string(c.page));
     theAppData.m_fScale = c.scale;
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(ShowScreen());
     dlg->SelectPage(c.page - 1);
     // The sprite makes the bars 12 pixels thick; the page's placement gives
     // the width 12 s.
@@ -304,7 +304,7 @@ TEST_F(KeyMapTest, ScrollBarsArePlacedPerPageAndScale) {
 
 TEST_F(KeyMapTest, PaintingShowsSelectedOverHoverAndTooltipsOnTheCataloguePages) {
   Store(KEYMODE_MEDIA, 113);  // button 407
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   const platform::Picture& selected = theApp.m_hbmKeyMapPage[3][2];
   const platform::Picture& hover = theApp.m_hbmKeyMapPage[3][1];
   const POINT onChosen = dlg->Centre(407);
@@ -352,7 +352,7 @@ TEST_F(KeyMapTest, PaintingFillsPageOneFromTheModel) {
   theAppData.m_listPredefinedCombo = ListOf({u"one", u"two"});
   theAppData.m_listPredefinedCombo.SetChild(0, ListOf({u"Ctrl", u"Alt", u"Del"}));
   Store(KEYMODE_NONE, 0);
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   t::Grab(*dlg);
   EXPECT_EQ(SkinText(dlg->Item(KM_SINGLE_KEY_LABEL).m_mapCaption, "en-US"), u"-- --");
   EXPECT_EQ(SkinText(dlg->Item(KM_COMBO_ROW_FIRST).m_mapCaption, "en-US"), u"one");
@@ -368,7 +368,7 @@ TEST_F(KeyMapTest, PaintingFillsPageOneFromTheModel) {
 }
 
 TEST_F(KeyMapTest, StopRecLabelsAreDrawnOnlyWhenVisible) {
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   // Label 155 lies over the record button with "Record" (154); with nothing
   // but "Record" there, no green pixel shows.
   auto greenIn = [&](const RECT& r) {
@@ -391,7 +391,7 @@ TEST_F(KeyMapTest, StopRecLabelsAreDrawnOnlyWhenVisible) {
 }
 
 TEST_F(KeyMapTest, HitCodesAndFindItem) {
-  ASSERT_TRUE(Open());
+  ASSERT_TRUE(ShowScreen());
   const RECT client = dlg->GetClientRect();
   auto hit = [&](POINT client_point) {
     POINT screen = client_point;

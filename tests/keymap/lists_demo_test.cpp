@@ -11,38 +11,26 @@
 #include <vector>
 
 #include "app/core/app_data.h"
-#include "app/core/vell_app.h"
 #include "app/keymap/DialogKeyMapSettings.h"
 #include "app/keymap/DialogVirtual.h"
 #include "app/keymap/ListEditing.h"
 #include "app/keymap/VirtualKeyboardLayout.h"
 #include "app/main/MainWindowTables.h"
-#include "app/main/VellDlg.h"
-#include "app/program/demo.h"
-#include "platform/core/clock.h"
 #include "platform/core/vkeys.h"
-#include "platform/services/desktop.h"
-#include "platform/services/scripted.h"
-#include "platform/testing/harness.h"
-#include "tests/keymap/WhenModal.h"
+#include "tests/keymap/KeyMapFixture.h"
+#include "tests/mainwin/MainFixture.h"
 
-namespace t = platform::testing;
-
+namespace keymaptest {
 namespace {
 
 using Items = std::vector<std::u16string>;
+using ListsDemo = maintest::DemoTest;
 constexpr int kComboKey = 5, kMacroKey = 6;
 constexpr int kLCtrl = 67, kC = 58, kLeftButton = 130;
 
-template <typename Screen>
-POINT CentreOfItem(Screen& screen, int index) {
-  const RECT& r = screen.m_skinItems[static_cast<std::size_t>(index)].m_rect;
-  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-template <typename Screen>
-void ClickItem(Screen& screen, int index) {
-  t::LeftClick(screen, CentreOfItem(screen, index));
+// The centre of the screen's item record `index`.
+POINT CentreOfItem(const CVellDialogKeyMapSettings& screen, int index) {
+  return CentreOf(screen.m_skinItems[static_cast<std::size_t>(index)].m_rect);
 }
 
 // On the key-settings screen: Combo, New with its proposed name, LCtrl and C
@@ -51,7 +39,7 @@ void MakeCombination(CVellDialogKeyMapSettings& keys) {
   ClickItem(keys, keys.FindItem(KM_COMBO));
   ClickItem(keys, keys.FindItem(KM_NEW_COMBO));
   t::Key(keys, VK_RETURN);
-  auto pick = keymaptest::WhenModal<VellDialogVirtual>([](VellDialogVirtual& vk) {
+  auto pick = WhenModal<VellDialogVirtual>([](VellDialogVirtual& vk) {
     for (int code : {kLCtrl, kC}) ClickItem(vk, vk.FindKeyItem(code));
     ClickItem(vk, 1);  // OK
   });
@@ -78,13 +66,7 @@ void MakeMacro(CVellDialogKeyMapSettings& keys, platform::ScriptedServices& serv
   ClickItem(keys, keys.FindItem(KM_OK));
 }
 
-TEST(ListsDemo, CombinationAndMacroReachTheKeyboardAndTheProfile) {
-  t::EnsureApplication();
-  platform::FakeClock clock;
-  platform::ScopedClock clock_scope(clock);
-  platform::ScriptedServices services;
-  platform::ScopedServices services_scope(services);
-  services.SetPassThrough(&platform::DesktopServices());
+TEST_F(ListsDemo, CombinationAndMacroReachTheKeyboardAndTheProfile) {
   // One file per run: several builds may run their tests at once.
   const std::string file =
       (std::filesystem::temp_directory_path() / ("korvane_lists_demo_" + std::to_string(::getpid()) + ".pro")).string();
@@ -92,39 +74,40 @@ TEST(ListsDemo, CombinationAndMacroReachTheKeyboardAndTheProfile) {
 
   DemoKeyboard demo(1);
   CItemList combos, macros;
-  auto run = keymaptest::WhenModal<CVellDlg>(
-      [&](CVellDlg& main) {
-        auto combo = keymaptest::WhenModal<CVellDialogKeyMapSettings>(MakeCombination);
-        ClickItem(main, main.FindItemById(ITEM_KEY_BASE + kComboKey));
-        EXPECT_TRUE(combo->done);
-        auto macro = keymaptest::WhenModal<CVellDialogKeyMapSettings>(
-            [&](CVellDialogKeyMapSettings& keys) { MakeMacro(keys, services); });
-        ClickItem(main, main.FindItemById(ITEM_KEY_BASE + kMacroKey));
-        EXPECT_TRUE(macro->done);
+  bool done = false;
+  Drive([&](CVellDlg& main) {
+    auto combo = WhenModal<CVellDialogKeyMapSettings>(MakeCombination);
+    Click(main, ITEM_KEY_BASE + kComboKey);
+    EXPECT_TRUE(combo->done);
+    auto macro = WhenModal<CVellDialogKeyMapSettings>(
+        [&](CVellDialogKeyMapSettings& keys) { MakeMacro(keys, services); });
+    Click(main, ITEM_KEY_BASE + kMacroKey);
+    EXPECT_TRUE(macro->done);
 
-        demo.Keyboard()->ClearKeyRecords();
-        services.AnswerMessageBox(IDOK);  // "OK!!"
-        ClickItem(main, main.FindItemById(ITEM_WRITE_KEYS));
+    demo.Keyboard()->ClearKeyRecords();
+    services.AnswerMessageBox(IDOK);  // "OK!!"
+    Click(main, ITEM_WRITE_KEYS);
 
-        combos = theAppData.m_listPredefinedCombo;
-        macros = theAppData.m_listPredefinedMacro;
-        services.AnswerFileDialog(path);
-        ClickItem(main, main.FindItemById(ITEM_SAVE));
-        theAppData.m_listPredefinedCombo.Clear();
-        theAppData.m_listPredefinedMacro.Clear();
-        services.AnswerFileDialog(path);
-        ClickItem(main, main.FindItemById(ITEM_OPEN));
-        // Clicks wait a moment after Open.
-        clock.Advance(CLICK_LOCK_MS);
-        t::FireTimer(main, TIMER_CLICK_LOCK);
+    combos = theAppData.m_listPredefinedCombo;
+    macros = theAppData.m_listPredefinedMacro;
+    services.AnswerFileDialog(path);
+    Click(main, ITEM_SAVE);
+    theAppData.m_listPredefinedCombo.Clear();
+    theAppData.m_listPredefinedMacro.Clear();
+    services.AnswerFileDialog(path);
+    Click(main, ITEM_OPEN);
+    // Clicks wait a moment after Open.
+    clock.Advance(CLICK_LOCK_MS);
+    t::FireTimer(main, TIMER_CLICK_LOCK);
 
-        if (theAppData.m_bNotWritten) services.AnswerMessageBox(IDYES);  // leave anyway
-        services.AnswerMessageBox(IDNO);                                 // do not save
-        ClickItem(main, main.FindItemById(ITEM_EXIT));
-      },
-      30000);
+    if (theAppData.m_bNotWritten) services.AnswerMessageBox(IDYES);  // leave anyway
+    services.AnswerMessageBox(IDNO);                                 // do not save
+    Click(main, ITEM_EXIT);
+    done = true;
+  });
   EXPECT_EQ(RunKorvane(), 0);
-  ASSERT_TRUE(run->done);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(done);
 
   // The assignments in the application data and on the keyboard.
   const std::u16string left = theAppData.GetDeviceCodeName(kLeftButton);
@@ -155,9 +138,7 @@ TEST(ListsDemo, CombinationAndMacroReachTheKeyboardAndTheProfile) {
   EXPECT_EQ(theAppData.m_listPredefinedMacro.m_children[0].m_items, (Items{left, u"<0 ms>", left}));
 
   std::filesystem::remove(file);
-  theApp.m_mainWindowFactory = nullptr;
-  theAppData.m_hwi.__closeDev();
-  platform::ResetQuit();
 }
 
 }  // namespace
+}  // namespace keymaptest

@@ -16,8 +16,6 @@
 #include "app/keymap/VirtualKeyboardLayout.h"
 #include "platform/core/vkeys.h"
 #include "tests/keymap/KeyMapFixture.h"
-#include "tests/keymap/KeymapFixture.h"
-#include "tests/keymap/WhenModal.h"
 
 namespace {
 
@@ -27,12 +25,7 @@ namespace t = platform::testing;
 constexpr int kA = 43, kC = 58, kLCtrl = 67;
 
 using keymaptest::CentreOf;
-
-int RangeMax(CSkinScrollBar& bar) {
-  SCROLLINFO info;
-  bar.GetScrollInfo(&info, SIF_ALL);
-  return info.nMax;
-}
+using keymaptest::RangeMax;
 
 // A library entry: name and content items.
 struct Entry {
@@ -60,12 +53,8 @@ class ListsTest : public keymaptest::KeyMapTest {
 
   // Shows the screen on page `page` (Combo chosen on page 1).
   void OpenPage(int page) {
-    ASSERT_TRUE(Open());
-    if (page == 1) {
-      ClickAndPaint(KM_COMBO);
-    } else {
-      ClickAndPaint(KM_TAB_FIRST + page - 1);
-    }
+    ASSERT_TRUE(ShowScreen(page));
+    if (page == 1) Click(KM_COMBO);
     dlg->UpdateWindow();
   }
   void ClickAndPaint(int id) {
@@ -83,9 +72,7 @@ class ListsTest : public keymaptest::KeyMapTest {
   // then OK (or Cancel).
   void PickOnVirtualKeyboard(int button, std::vector<int> codes, bool ok = true) {
     auto pick = keymaptest::WhenModal<VellDialogVirtual>([codes, ok](VellDialogVirtual& vk) {
-      for (int code : codes) {
-        t::LeftClick(vk, CentreOf(vk.m_skinItems[static_cast<std::size_t>(vk.FindKeyItem(code))].m_rect));
-      }
+      for (int code : codes) keymaptest::ClickItem(vk, vk.FindKeyItem(code));
       t::LeftClick(vk, CentreOf(vk.FindItem(ok ? VIRTUAL_ITEM_OK : VIRTUAL_ITEM_CANCEL)->m_rect));
     });
     ClickAndPaint(button);

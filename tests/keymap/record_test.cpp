@@ -15,11 +15,10 @@
 #include "platform/core/hook.h"
 #include "platform/core/vkeys.h"
 #include "platform/testing/xkb_keys.h"
-#include "tests/keymap/KeymapFixture.h"
+#include "tests/keymap/KeyMapFixture.h"
 
 namespace {
 
-using keymaptest::CentreOf;
 namespace t = platform::testing;
 using Items = std::vector<std::u16string>;
 
@@ -32,17 +31,10 @@ struct Letter {
 constexpr Letter kLetters[] = {{'A', xkb::kA}, {'S', xkb::kS}, {'D', xkb::kD}, {'F', xkb::kF},
                                {'G', xkb::kG}, {'H', xkb::kH}, {'J', xkb::kJ}};
 
-class Screen : public CVellDialogKeyMapSettings {
- public:
-  POINT Centre(int id) { return CentreOf(Item(id).m_rect); }
-  int ContentRangeMax() {
-    SCROLLINFO info{};
-    m_scrollContent.GetScrollInfo(&info);
-    return info.nMax;
-  }
-};
+using keymaptest::RangeMax;
+using keymaptest::TestKeyMap;
 
-class RecordTest : public keymaptest::KeymapTest {
+class RecordTest : public keymaptest::KeyMapTest {
  protected:
   RecordTest() {
     Open(1);
@@ -63,7 +55,7 @@ class RecordTest : public keymaptest::KeymapTest {
     platform::ResetKeyState();
   }
   ~RecordTest() override {
-    screen_->DestroyWindow();
+    if (dlg) dlg->DestroyWindow();
     UninstallHook();
   }
 
@@ -72,13 +64,11 @@ class RecordTest : public keymaptest::KeymapTest {
     library.m_children.back() = content;
   }
 
-  Screen& S() { return *screen_; }
+  TestKeyMap& S() { return *dlg; }
   // Shows a fresh screen on `page`.
   void Show(int page = 1) {
-    screen_->DestroyWindow();
-    screen_ = std::make_unique<Screen>();
-    ASSERT_TRUE(t::Show(*screen_));
-    if (page != 1) Click(KM_TAB_FIRST + page - 1);
+    ASSERT_TRUE(ShowScreen(page));
+    t::Pump();
   }
   void Click(int id) {
     t::LeftClick(S(), S().Centre(id));
@@ -108,9 +98,6 @@ class RecordTest : public keymaptest::KeymapTest {
   // A click on an item that does nothing else: the shown page's tab. (A
   // click on no item drags the screen and never reaches it.)
   void EndByClick() { Click(KM_TAB_FIRST + S().m_nPage - 1); }
-
- private:
-  std::unique_ptr<Screen> screen_ = std::make_unique<Screen>();
 };
 
 TEST_F(RecordTest, MacroWithRecordedDelays) {
@@ -128,7 +115,7 @@ TEST_F(RecordTest, MacroWithRecordedDelays) {
   EXPECT_EQ(S().m_listMacroEvents.m_nCycles, 3);
   EXPECT_EQ(S().m_listMacroEvents.m_nDelay, 40);
   EXPECT_FALSE(S().m_listMacroEvents.m_bIsAutoInterval);
-  EXPECT_EQ(S().ContentRangeMax(), 8);
+  EXPECT_EQ(RangeMax(S().m_scrollContent), 8);
 
   Press('A', xkb::kA);  // at 0
   clock.Advance(120);
@@ -148,7 +135,7 @@ TEST_F(RecordTest, MacroWithRecordedDelays) {
   EXPECT_TRUE(S().Item(KM_START_REC_MACRO).m_bVisible);
   // The library entry holds what the screen shows.
   EXPECT_EQ(S().m_listMacro.m_children[0].m_items, expected);
-  EXPECT_EQ(S().ContentRangeMax(), 8 + 9 - 1);
+  EXPECT_EQ(RangeMax(S().m_scrollContent), 8 + 9 - 1);
 }
 
 TEST_F(RecordTest, MacroDelaysAndLimits) {
@@ -356,7 +343,7 @@ TEST_F(RecordTest, WhatStartsAndWhatEndsARecording) {
 
 TEST_F(RecordTest, OkWhileRecordingACombinationCommits) {
   int result = 0;
-  auto screen = std::make_unique<Screen>();
+  auto screen = std::make_unique<TestKeyMap>();
   result = RunModal(*screen, [&] {
     t::LeftClick(*screen, screen->Centre(KM_COMBO));
     t::LeftClick(*screen, screen->Centre(KM_RECORD_COMBO));
@@ -389,7 +376,7 @@ TEST_F(RecordTest, OkWhileRecordingAMacroOnlyEndsTheRecording) {
 TEST_F(RecordTest, TheHookGoesWithTheScreenAndNothingIsStored) {
   const CItemList before = theAppData.m_listPredefinedMacro;
   const int mode = theAppData.m_nMode[static_cast<std::size_t>(KeySlot(1, 0))];
-  auto screen = std::make_unique<Screen>();
+  auto screen = std::make_unique<TestKeyMap>();
   bool recording = false;
   const int result = RunModal(*screen, [&] {
     t::LeftClick(*screen, screen->Centre(KM_TAB_FIRST + 1));

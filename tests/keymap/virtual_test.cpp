@@ -9,7 +9,7 @@
 #include "app/keymap/DialogVirtual.h"
 #include "app/keymap/VirtualKeyboardLayout.h"
 #include "platform/core/vkeys.h"
-#include "tests/keymap/KeymapFixture.h"
+#include "tests/keymap/KeyMapFixture.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class Virtual : public VellDialogVirtual {
   }
 };
 
-class VirtualTest : public keymaptest::KeymapTest {
+class VirtualTest : public keymaptest::ScreenTest {
  protected:
   std::vector<int> Combo() const {
     return {theAppData.m_nVirtualKeyCombo.begin(), theAppData.m_nVirtualKeyCombo.end()};
@@ -185,7 +185,7 @@ TEST_F(VirtualTest, ButtonsTextsAndTitle) {
     Virtual dlg(VIRTUAL_MODE_COMBO);
     const int result = RunModal(dlg, [&] {
       t::LeftClick(dlg, dlg.KeyCentre(kA));
-      t::LeftClick(dlg, CentreOf(dlg.m_skinItems[static_cast<std::size_t>(c.item)].m_rect));
+      keymaptest::ClickItem(dlg, c.item);
     });
     EXPECT_EQ(result, c.result) << c.name;
   }

@@ -1,6 +1,7 @@
 // The main window on the simulated keyboard with scripted dialogs and the
 // fake clock: pictures from the resource library, the shared fonts, and a
-// window whose screens are answered by the test.
+// window whose screens are answered by the test; and the demo program run
+// whole.
 #pragma once
 
 #include <functional>
@@ -10,11 +11,13 @@
 #include "app/core/vell_app.h"
 #include "app/main/MainWindowTables.h"
 #include "app/main/VellDlg.h"
+#include "app/program/demo.h"
+#include "platform/core/clock.h"
 #include "platform/services/desktop.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/ScreenTestBase.h"
 
 namespace maintest {
 
@@ -56,23 +59,15 @@ class TestDlg : public CVellDlg {
   int height_;
 };
 
-class MainWindowTest : public apptest::AppDataTest {
+class MainWindowTest : public apptest::ScreenTestBase {
  protected:
-  MainWindowTest() : services_scope_(services) {
-    t::EnsureApplication();
-    services.SetPassThrough(&platform::DesktopServices());
-    theApp.CreateBrushAndFonts();
-  }
   ~MainWindowTest() override {
     dlg.reset();
-    theApp.ReleaseSkins();
-    theAppData.m_fScale = 0.0f;
     theAppData.m_bBusy = FALSE;
     theAppData.m_bNotWritten = FALSE;
     theAppData.m_nPressCount.fill(PRESS_COUNT_NO_DATA);
     theAppData.m_nMostPressedKey = -1;
     theAppData.m_nLeastPressedKey = -1;
-    platform::ResetQuit();
   }
 
   // Plugs a keyboard of the type and shows the main window on it; false
@@ -91,17 +86,50 @@ class MainWindowTest : public apptest::AppDataTest {
 
   void Click(int id) { t::LeftClick(*dlg, dlg->Centre(id)); }
   void ClickKey(int keyIndex) { Click(ITEM_KEY_BASE + keyIndex); }
-  std::vector<std::u16string> BoxTexts() const {
-    std::vector<std::u16string> out;
-    for (const auto& box : services.MessageBoxes()) out.push_back(box.text);
-    return out;
-  }
 
-  platform::ScriptedServices services;
   std::shared_ptr<sim::SimKeyboard> keyboard;
   std::unique_ptr<TestDlg> dlg;
+};
+
+// The demo program's start-up run in-process on its simulated keyboard,
+// with scripted dialogs and the fake clock.
+class DemoTest : public ::testing::Test {
+ protected:
+  DemoTest() : clock_scope_(clock), services_scope_(services) {
+    t::EnsureApplication();
+    services.SetPassThrough(&platform::DesktopServices());
+  }
+  ~DemoTest() override {
+    theApp.m_mainWindowFactory = nullptr;
+    theAppData.m_hwi.__closeDev();
+    platform::ResetQuit();
+  }
+
+  // Runs `drive` inside the main window's modal run once it shows; never
+  // lets the run hang.
+  void Drive(std::function<void(CVellDlg&)> drive) {
+    t::RunSoon([this, drive] {
+      shown = t::PumpUntil(
+          [] { return theApp.m_pMainWnd != nullptr && theApp.m_pMainWnd->IsWindowVisible(); }, 30000);
+      if (!shown) {
+        platform::QuitAll();
+        return;
+      }
+      drive(*static_cast<CVellDlg*>(theApp.m_pMainWnd));
+    });
+  }
+
+  static void Click(CVellDlg& dlg, int id) {
+    const RECT& r = dlg.m_skinItems[static_cast<std::size_t>(dlg.FindItemById(id))].m_rect;
+    t::LeftClick(dlg, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+
+  platform::FakeClock clock;
+  platform::ScriptedServices services;
+  bool shown = false;
 
  private:
+  platform::ScopedClock clock_scope_;
   platform::ScopedServices services_scope_;
 };
 

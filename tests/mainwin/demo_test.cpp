@@ -9,7 +9,6 @@
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
 #include "app/main/MainWindowTables.h"
-#include "app/keymap/DialogKeyMapSettings.h"
 #include "app/firmware/DialogFirmwareUpdate.h"
 #include "app/firmware/FirmwareUpdateLayout.h"
 #include "app/firmware/FirmwareWriter.h"
@@ -18,56 +17,17 @@
 #include "app/trigger/DialogTrigger.h"
 #include "app/trigger/DialogTriggerSet.h"
 #include "platform/core/clock.h"
-#include "platform/core/vkeys.h"
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
-#include "platform/testing/xkb_keys.h"
 #include "sim/SimFirmwareImage.h"
+#include "tests/mainwin/MainFixture.h"
 
 namespace t = platform::testing;
 
 namespace {
 
-class DemoTest : public ::testing::Test {
- protected:
-  DemoTest() : clock_scope_(clock), services_scope_(services) {
-    t::EnsureApplication();
-    services.SetPassThrough(&platform::DesktopServices());
-  }
-  ~DemoTest() override {
-    theApp.m_mainWindowFactory = nullptr;
-    theAppData.m_hwi.__closeDev();
-    platform::ResetQuit();
-  }
-
-  // Runs `drive` inside the main window's modal run once it shows; never
-  // lets the run hang.
-  void Drive(std::function<void(CVellDlg&)> drive) {
-    t::RunSoon([this, drive] {
-      shown = t::PumpUntil(
-          [] { return theApp.m_pMainWnd != nullptr && theApp.m_pMainWnd->IsWindowVisible(); }, 30000);
-      if (!shown) {
-        platform::QuitAll();
-        return;
-      }
-      drive(*static_cast<CVellDlg*>(theApp.m_pMainWnd));
-    });
-  }
-
-  static void Click(CVellDlg& dlg, int id) {
-    const RECT& r = dlg.m_skinItems[static_cast<std::size_t>(dlg.FindItemById(id))].m_rect;
-    t::LeftClick(dlg, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  }
-
-  platform::FakeClock clock;
-  platform::ScriptedServices services;
-  bool shown = false;
-
- private:
-  platform::ScopedClock clock_scope_;
-  platform::ScopedServices services_scope_;
-};
+using maintest::DemoTest;
 
 TEST_F(DemoTest, WritesTheConfigurationToTheSimulatedKeyboard) {
   DemoKeyboard demo(1);
@@ -338,118 +298,6 @@ TEST(DemoCommandLine, DeviceType) {
   EXPECT_EQ(DemoDeviceType(1, none), 1);
   EXPECT_EQ(DemoDeviceType(2, four), 14);
   EXPECT_EQ(DemoDeviceType(2, bad), 1);
-}
-
-// The key-settings screen that a click on a key of the main window opens.
-CVellDialogKeyMapSettings* KeySettingsScreen() {
-  auto* screen = dynamic_cast<CVellDialogKeyMapSettings*>(t::ModalWindow());
-  return screen != nullptr && screen->IsWindowVisible() ? screen : nullptr;
-}
-
-void ClickItem(CVellDialogKeyMapSettings& screen, int id) {
-  const RECT& r = screen.Item(id).m_rect;
-  t::LeftClick(screen, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  t::Pump();
-}
-
-// One key library entry to record into.
-void SeedLibrary(CItemList& library, const CItemList& entry) {
-  library.Clear();
-  library.SetItemText(0, u"recorded");
-  library.m_children[0] = entry;
-}
-
-TEST_F(DemoTest, RecordingsReachTheKeyboard) {
-  constexpr int kMacroKey = 2, kSingleKey = 3, kComboKey = 4, kEmuKey = 5;
-  constexpr UINT kScanLeftCtrl = 37;
-  constexpr int kEmuInterval = 100;
-  namespace xkb = platform::testing::xkb;
-  DemoKeyboard demo(1);
-  int recorded = 0;
-  Drive([&](CVellDlg& dlg) {
-    CItemList macro;
-    macro.m_bIsAutoInterval = false;
-    SeedLibrary(theAppData.m_listPredefinedMacro, macro);
-    SeedLibrary(theAppData.m_listPredefinedCombo, CItemList());
-    CItemList emu;
-    emu.m_nDelay = kEmuInterval;
-    SeedLibrary(theAppData.m_listPredefinedEmu, emu);
-    // Runs `steps` on the key's screen, then OK.
-    const auto onKey = [&](int key, std::function<void(CVellDialogKeyMapSettings&)> steps) {
-      t::RunSoon([&, steps] {
-        if (!t::PumpUntil([] { return KeySettingsScreen() != nullptr; }, 10000)) return;
-        CVellDialogKeyMapSettings& screen = *KeySettingsScreen();
-        steps(screen);
-        ClickItem(screen, KM_OK);
-        ++recorded;
-      });
-      Click(dlg, 99 + key);
-    };
-    const auto key = [&](CVellDialogKeyMapSettings& screen, UINT vk, UINT scan, bool up, std::uint32_t after) {
-      if (up) {
-        t::NativeKeyUp(screen, vk, scan);
-      } else {
-        t::NativeKeyDown(screen, vk, scan);
-      }
-      t::Pump();
-      clock.Advance(after);
-    };
-    onKey(kMacroKey, [&](CVellDialogKeyMapSettings& s) {
-      ClickItem(s, KM_TAB_FIRST + 1);
-      ClickItem(s, KM_RECORD_MACRO);
-      key(s, 'A', xkb::kA, false, 120);
-      key(s, 'A', xkb::kA, true, 80);
-      key(s, 'B', xkb::kB, false, 150);
-      key(s, 'B', xkb::kB, true, 0);
-      ClickItem(s, KM_TAB_FIRST + 1);  // ends the recording
-    });
-    onKey(kSingleKey, [&](CVellDialogKeyMapSettings& s) {
-      ClickItem(s, KM_RECORD_SINGLE);
-      key(s, 'B', xkb::kB, false, 10);
-      key(s, 'B', xkb::kB, true, 0);  // OK then ends the recording and commits
-    });
-    onKey(kComboKey, [&](CVellDialogKeyMapSettings& s) {
-      ClickItem(s, KM_COMBO);
-      ClickItem(s, KM_RECORD_COMBO);
-      key(s, VK_CONTROL, kScanLeftCtrl, false, 10);
-      key(s, 'A', xkb::kA, false, 10);
-      key(s, 'A', xkb::kA, true, 10);
-      key(s, VK_CONTROL, kScanLeftCtrl, true, 0);
-    });
-    onKey(kEmuKey, [&](CVellDialogKeyMapSettings& s) {
-      ClickItem(s, KM_TAB_FIRST + 2);
-      ClickItem(s, KM_RECORD_EMU);
-      key(s, 'A', xkb::kA, false, 10);
-      key(s, 'A', xkb::kA, true, 10);
-      key(s, 'B', xkb::kB, false, 10);
-      key(s, 'B', xkb::kB, true, 0);
-      ClickItem(s, KM_TAB_FIRST + 2);
-    });
-    services.AnswerMessageBox(IDOK);  // "OK!!"
-    Click(dlg, ITEM_WRITE_KEYS);
-    services.AnswerMessageBox(IDNO);  // do not save
-    Click(dlg, ITEM_EXIT);
-  });
-  EXPECT_EQ(RunKorvane(), 0);
-  ASSERT_TRUE(shown);
-  EXPECT_EQ(recorded, 4);
-
-  // What the keyboard holds, read back.
-  ASSERT_TRUE(theAppData.m_hwi.readKeyDefinationFromDev(nullptr));
-  const auto held = [](int key, std::size_t length) {
-    std::vector<int> array(korvane::kKeyConfigArraySize);
-    theAppData.m_hwi.getKeyConfiguration(0, key, array.data(), static_cast<int>(array.size()));
-    array.resize(length);
-    return array;
-  };
-  const int a = theAppData.m_codeToDevice['A'];
-  const int b = theAppData.m_codeToDevice['B'];
-  const int ctrl = theAppData.m_codeToDevice[VK_LCONTROL];
-  // A macro with recorded delays: four events with the delays between them.
-  EXPECT_EQ(held(kMacroKey, 13), (std::vector<int>{2, 0, 1, 1, 0, 4, a, 120, a, 80, b, 150, b}));
-  EXPECT_EQ(held(kSingleKey, 3), (std::vector<int>{0, 1, b}));
-  EXPECT_EQ(held(kComboKey, 4), (std::vector<int>{0, 2, ctrl, a}));
-  EXPECT_EQ(held(kEmuKey, 5), (std::vector<int>{1, kEmuInterval, 2, a, b}));
 }
 
 }  // namespace

@@ -226,7 +226,8 @@ TEST_F(WindowTest, EnterAndEscEndTheRunUnlessTheScreenRefuses) {
     w.on_init = [&] {
       t::RunSoon([&] {
         t::Key(w, c.vk);
-        t::RunSoon([&] { w.EndDialog(99); });
+        // Ends a refused run; dropped once Enter or Esc has closed the window.
+        t::RunSoon(w, [&] { w.EndDialog(99); });
       });
     };
     EXPECT_EQ(w.DoModal(), c.expected) << c.vk;

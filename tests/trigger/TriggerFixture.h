@@ -12,7 +12,7 @@
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/ScreenTestBase.h"
 
 namespace triggertest {
 
@@ -79,20 +79,9 @@ class TestTrigger : public VellDialogTrigger {
   }
 };
 
-class TriggerTest : public apptest::AppDataTest {
+class TriggerTest : public apptest::ScreenTestBase {
  protected:
-  TriggerTest() : services_scope_(services) {
-    t::EnsureApplication();
-    platform::ResetQuit();
-    services.SetPassThrough(&platform::DesktopServices());
-    theApp.CreateBrushAndFonts();
-  }
-  ~TriggerTest() override {
-    dlg.reset();
-    theApp.ReleaseSkins();
-    theAppData.m_fScale = 0.0f;
-    platform::ResetQuit();
-  }
+  ~TriggerTest() override { dlg.reset(); }
 
   // Opens a fresh keyboard of the type in place of the one before.
   void Replug(int deviceType) {
@@ -116,18 +105,9 @@ class TriggerTest : public apptest::AppDataTest {
 
   void Click(int id) { t::LeftClick(*dlg, dlg->Centre(id)); }
   void ClickKey(int keyIndex) { Click(ITEM_KEY_BASE + keyIndex); }
-  std::vector<std::u16string> BoxTexts() const {
-    std::vector<std::u16string> out;
-    for (const auto& box : services.MessageBoxes()) out.push_back(box.text);
-    return out;
-  }
 
-  platform::ScriptedServices services;
   std::shared_ptr<sim::SimKeyboard> keyboard;
   std::unique_ptr<TestTrigger> dlg;
-
- private:
-  platform::ScopedServices services_scope_;
 };
 
 }  // namespace triggertest

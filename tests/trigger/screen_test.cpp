@@ -129,6 +129,16 @@ TEST_F(TriggerTest, InfoPanelShowsTheLegendThenTheLastKeyHovered) {
   EXPECT_EQ(dlg->m_editInfo.GetText(), u"트리거 범위(입력지점): 1.2mm\r\n트리거 범위(해제지점): 2.0mm\r\n트리거 민감도: 0.7mm");
 }
 
+TEST_F(TriggerTest, InfoPanelShowsAllThreeValuesInEveryLanguage) {
+  // A wrapped line would push the threshold out of the panel.
+  for (const char* language : {"en-US", "zh-CN", "KOREA"}) {
+    ASSERT_TRUE(Start(1, 1.0f, language));
+    t::MouseMove(*dlg, dlg->Centre(ITEM_KEY_BASE + 30));
+    t::Grab(*dlg);
+    EXPECT_EQ(dlg->m_editInfo.GetLineCount(), 3) << language;
+  }
+}
+
 TEST_F(TriggerTest, SelectedKeysAndHoveredButtonsComeFromTheHighlight) {
   ASSERT_TRUE(Start(11));
   ClickKey(40);
