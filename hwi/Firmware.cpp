@@ -5,6 +5,8 @@
 #include "hwi/Vell.h"
 #include "platform/core/post.h"
 
+using namespace korvane::protocol;
+
 namespace {
 
 // Decoded bytes one report carries after 00 3A.
@@ -74,7 +76,7 @@ int DigitCount(const Line& line) {
 void DecodeHexLine(const Line& line, std::uint8_t* payload) {
   std::memset(payload, 0, kPayloadSize);
   payload[0] = 0x00;
-  payload[1] = 0x3A;
+  payload[1] = kFirmwareLine;
   const int digits = DigitCount(line);
   const char* s = line.start + 1;
   for (int i = 0, out = 2; i < digits && out < kPayloadSize; i += 2, ++out) {
@@ -112,7 +114,7 @@ bool WriteFirmwareLines(HWND hWnd, const char* pText, CKeyboardUtil* pDevice, in
   while (walker.Next(&line)) {
     if (line.start[0] != ':') return false;
     std::uint8_t report[kReportSize];
-    report[0] = 0x00;
+    report[0] = kReportId;
     DecodeHexLine(line, report + 1);
     if (!pDevice->WriteReport(report, kReportSize)) return false;
     accumulated += 150;

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace korvane::protocol;
+
 namespace {
 
 std::uint8_t Low(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
 std::uint8_t High(int v) { return static_cast<std::uint8_t>((v >> 8) & 0xFF); }
 
 void WriteRecordStart(std::uint8_t* p, const CKeyDefine& d) {
-  p[0] = 0x00;
-  p[1] = 0xF0;
+  p[0] = 0x00;  // p[0] of a request
+  p[1] = kKeyRecord;
   p[2] = Low(d.m_nLayer);
   p[3] = Low(d.m_nKey);
   p[4] = Low(d.m_nType);
@@ -22,22 +24,22 @@ bool CNormalKeyDefine::Encode(std::uint8_t* pBlock, int nPacketSize, int* pBlock
   if (!pBlockSize) return false;
   if (!pBlock) {
     *pBlockSize = nPacketSize;
-    if (pHeaderSize) *pHeaderSize = 6;
+    if (pHeaderSize) *pHeaderSize = kNormalHeaderSize;
     return false;
   }
-  if (nPacketSize < 6 || *pBlockSize < nPacketSize) return false;
+  if (nPacketSize < kNormalHeaderSize || *pBlockSize < nPacketSize) return false;
   std::memset(pBlock, 0, static_cast<std::size_t>(nPacketSize));
   WriteRecordStart(pBlock, *this);
-  const int n = std::clamp(std::min(m_nCount, static_cast<int>(m_vecCodes.size())), 0, nPacketSize - 6);
+  const int n = std::clamp(std::min(m_nCount, static_cast<int>(m_vecCodes.size())), 0, nPacketSize - kNormalHeaderSize);
   pBlock[5] = static_cast<std::uint8_t>(n);
-  for (int i = 0; i < n; ++i) pBlock[6 + i] = Low(m_vecCodes[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n; ++i) pBlock[kNormalHeaderSize + i] = Low(m_vecCodes[static_cast<std::size_t>(i)]);
   return true;
 }
 
 bool CNormalKeyDefine::Decode(const std::uint8_t* pPackets, int nPacketSize, int nTotal) {
-  if (!pPackets || nPacketSize < 6 || nTotal < nPacketSize) return false;
-  const int n = std::min<int>(pPackets[5], nPacketSize - 6);
-  m_vecCodes.assign(pPackets + 6, pPackets + 6 + n);
+  if (!pPackets || nPacketSize < kNormalHeaderSize || nTotal < nPacketSize) return false;
+  const int n = std::min<int>(pPackets[5], nPacketSize - kNormalHeaderSize);
+  m_vecCodes.assign(pPackets + kNormalHeaderSize, pPackets + kNormalHeaderSize + n);
   m_nCount = n;
   return true;
 }
@@ -46,26 +48,26 @@ bool CContinousKeyDefine::Encode(std::uint8_t* pBlock, int nPacketSize, int* pBl
   if (!pBlockSize) return false;
   if (!pBlock) {
     *pBlockSize = nPacketSize;
-    if (pHeaderSize) *pHeaderSize = 8;
+    if (pHeaderSize) *pHeaderSize = kContinuousHeaderSize;
     return false;
   }
-  if (nPacketSize < 8 || *pBlockSize < nPacketSize) return false;
+  if (nPacketSize < kContinuousHeaderSize || *pBlockSize < nPacketSize) return false;
   std::memset(pBlock, 0, static_cast<std::size_t>(nPacketSize));
   WriteRecordStart(pBlock, *this);
-  const int n = std::clamp(std::min(m_nCount, static_cast<int>(m_vecCodes.size())), 0, nPacketSize - 8);
+  const int n = std::clamp(std::min(m_nCount, static_cast<int>(m_vecCodes.size())), 0, nPacketSize - kContinuousHeaderSize);
   if (n <= 0) return false;  // sent as it stands: parameter and count zero
   pBlock[5] = High(m_nParam);
   pBlock[6] = Low(m_nParam);
   pBlock[7] = static_cast<std::uint8_t>(n);
-  for (int i = 0; i < n; ++i) pBlock[8 + i] = Low(m_vecCodes[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n; ++i) pBlock[kContinuousHeaderSize + i] = Low(m_vecCodes[static_cast<std::size_t>(i)]);
   return true;
 }
 
 bool CContinousKeyDefine::Decode(const std::uint8_t* pPackets, int nPacketSize, int nTotal) {
-  if (!pPackets || nPacketSize < 8 || nTotal < nPacketSize) return false;
+  if (!pPackets || nPacketSize < kContinuousHeaderSize || nTotal < nPacketSize) return false;
   m_nParam = pPackets[5] * 256 + pPackets[6];
-  const int n = std::min<int>(pPackets[7], nPacketSize - 8);
-  m_vecCodes.assign(pPackets + 8, pPackets + 8 + n);
+  const int n = std::min<int>(pPackets[7], nPacketSize - kContinuousHeaderSize);
+  m_vecCodes.assign(pPackets + kContinuousHeaderSize, pPackets + kContinuousHeaderSize + n);
   m_nCount = n;
   return true;
 }
@@ -101,7 +103,7 @@ bool CMacroKeyDefine::Encode(std::uint8_t* pBlock, int nPacketSize, int* pBlockS
     for (int i = 0; i < length / 4; ++i) {
       const int delay = static_cast<std::size_t>(i) < m_vecDelays.size() ? m_vecDelays[static_cast<std::size_t>(i)] : 0;
       data.push_back(Low(m_vecCodes[static_cast<std::size_t>(i)]));
-      data.push_back(0xC8);
+      data.push_back(kMacroDelayMark);
       data.push_back(High(delay));
       data.push_back(Low(delay));
     }

@@ -6,13 +6,18 @@
 #include <memory>
 #include <vector>
 
-inline constexpr int kRecordPacketSize = 64;
-inline constexpr int kNormalMaxCodes = 58;      // 64 - 6 header bytes
-inline constexpr int kContinuousMaxCodes = 56;  // 64 - 8 header bytes
-inline constexpr int kMacroHeaderSize = 11;
-inline constexpr int kMacroMaxData = 0xFFFF;    // 16-bit data length field
+#include "hwi/Protocol.h"
+
+using korvane::protocol::kMacroHeaderSize;
+using korvane::protocol::kMacroMaxData;
+inline constexpr int kRecordPacketSize = korvane::protocol::kPayloadSize;
+inline constexpr int kNormalMaxCodes = kRecordPacketSize - korvane::protocol::kNormalHeaderSize;          // 58
+inline constexpr int kContinuousMaxCodes = kRecordPacketSize - korvane::protocol::kContinuousHeaderSize;  // 56
 inline constexpr int kMacroMaxEvents = kMacroMaxData;           // one byte per event
 inline constexpr int kMacroMaxDelayedEvents = kMacroMaxData / 4;  // four bytes per event
+// The ints of the longest definition array KeyDefineToArray writes: a macro
+// header of 6 and one code per event.
+inline constexpr int kMaxKeyConfigInts = 6 + kMacroMaxEvents;
 
 class CKeyDefine {
  public:

@@ -26,8 +26,19 @@ bool CKeyboardUtil::ReadReport(std::uint8_t* pPayload, int* pLength, int nTimeou
   return true;
 }
 
+void CKeyboardUtil::DropStaleReports() {
+  std::uint8_t payload[kPayloadSize];
+  for (int i = 0; i < kMaxStaleReports; ++i) {
+    int length = kPayloadSize;
+    if (!ReadReport(payload, &length, 0)) return;
+  }
+}
+
 bool CVellUtil::Query(std::uint8_t command, std::uint8_t argument, char16_t* pBuffer) {
   if (!pBuffer) return false;
+  // An answer that came after its query gave up would otherwise be taken
+  // as the answer to this one, and every later query would be one behind.
+  DropStaleReports();
   std::uint8_t report[kReportSize] = {};
   report[2] = command;
   report[3] = argument;
@@ -40,10 +51,10 @@ bool CVellUtil::Query(std::uint8_t command, std::uint8_t argument, char16_t* pBu
   return true;
 }
 
-bool CVellUtil::ReadVersion(char16_t* pBuffer) { return Query(0xF9, 0x00, pBuffer); }
+bool CVellUtil::ReadVersion(char16_t* pBuffer) { return Query(korvane::protocol::kVersion, 0x00, pBuffer); }
 
 bool CVellUtil::ReadKeyTrack(char16_t* pBuffer, int nKey) {
-  return Query(0xCF, static_cast<std::uint8_t>(nKey & 0xFF), pBuffer);
+  return Query(korvane::protocol::kKeyTravel, static_cast<std::uint8_t>(nKey & 0xFF), pBuffer);
 }
 
 namespace {

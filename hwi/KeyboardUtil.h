@@ -6,13 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "hwi/Protocol.h"
 #include "platform/hid/hid.h"
 
-inline constexpr int kReportSize = 65;   // report id + payload
-inline constexpr int kPayloadSize = 64;
+using korvane::protocol::kPayloadSize;
+using korvane::protocol::kReportSize;
 // Callers ask for this much; a read gives up after kMaxReadWaitMs anyway.
 inline constexpr int kReadTimeout = 100000;
 inline constexpr int kMaxReadWaitMs = 1000;
+// Input reports dropped before a query at most: hidraw queues no more than
+// 64, and a device that always has one ready must not hold the query.
+inline constexpr int kMaxStaleReports = 64;
 
 class CKeyboardUtil {
  public:
@@ -29,6 +33,9 @@ class CKeyboardUtil {
   virtual bool ReadReport(std::uint8_t* pPayload, int* pLength, int nTimeout);
 
   bool IsOpen() const { return m_hDevice != nullptr; }
+  // Drops the input reports already waiting (reads that do not wait, at most
+  // kMaxStaleReports), so that the next read is an answer to what follows.
+  void DropStaleReports();
 
  protected:
   std::unique_ptr<platform::hid::Device> m_hDevice;  // null when the path would not open

@@ -7,13 +7,15 @@
 
 #include "platform/core/post.h"
 
+using namespace korvane::protocol;
+
 CVell::CVell(CKeyboardUtil* pDevice) : m_pDevice(pDevice) {}
 
 CVell::~CVell() = default;
 
 bool CVell::SendPayload(const std::uint8_t* payload) {
   std::uint8_t report[kReportSize];
-  report[0] = 0x00;
+  report[0] = kReportId;
   std::memcpy(report + 1, payload, kPayloadSize);
   return m_pDevice && m_pDevice->WriteReport(report, kReportSize);
 }
@@ -27,7 +29,7 @@ bool CVell::SendCommand(std::uint8_t command) {
 bool CVell::writeKeyConfigurationToDev(HWND hWnd, int nKeyCount, int nLayerCount) {
   const int keys = std::clamp(nKeyCount, 0, 108);
   const int layers = std::clamp(nLayerCount, 0, 2);
-  if (!SendCommand(0xF1)) return false;
+  if (!SendCommand(kKeyWriteStart)) return false;
   std::vector<std::uint8_t> block;
   for (int layer = 1; layer <= layers; ++layer) {
     for (int key = 1; key <= keys; ++key) {
@@ -49,7 +51,7 @@ bool CVell::writeKeyConfigurationToDev(HWND hWnd, int nKeyCount, int nLayerCount
         }
       } else {
         std::uint8_t empty[kPayloadSize] = {};
-        empty[1] = 0xF0;
+        empty[1] = kKeyRecord;
         empty[2] = static_cast<std::uint8_t>(layer);
         empty[3] = static_cast<std::uint8_t>(key);
         if (!SendPayload(empty)) return false;
@@ -58,15 +60,16 @@ bool CVell::writeKeyConfigurationToDev(HWND hWnd, int nKeyCount, int nLayerCount
     }
   }
   std::uint8_t end[kPayloadSize];
-  std::memset(end, 0xF6, sizeof end);
-  end[0] = 0x00;
+  std::memset(end, kKeyEnd, sizeof end);
+  end[0] = 0x00;  // p[0] of a request
   return SendPayload(end);
 }
 
 bool CVell::readKeyDefinationFromDev(HWND hWnd) {
-  if (!SendCommand(0xF2)) return false;
+  if (!SendCommand(kKeyRead)) return false;
   std::vector<std::uint8_t> packets;
   int reports = 0;
+  int withoutRecord = 0;  // reports in a row that carried no record
   auto next = [&](std::uint8_t* p) {
     if (++reports > kMaxKeyReadReports) return false;
     int length = kPayloadSize;
@@ -74,17 +77,20 @@ bool CVell::readKeyDefinationFromDev(HWND hWnd) {
   };
   std::uint8_t p[kPayloadSize];
   while (next(p)) {
-    if (p[0] == 0xF6) return true;
-    if (p[1] != 0xF0) continue;
+    if (p[0] == kKeyEnd) return true;
+    if (p[1] != kKeyRecord) {
+      // Only a record in progress may take many reports; chatter without
+      // records is given up on as the table reads do.
+      if (++withoutRecord >= kMaxTableReadReports) return false;
+      continue;
+    }
+    withoutRecord = 0;
     const int layer = p[2];
     const int key = p[3];
     const int type = p[4];
-    const bool valid = layer >= 1 && layer <= 2 && key >= 1 && key <= 108 && type <= 4;
-    int count = 1;
-    if (type >= 2 && type <= 4) {
-      const int length = p[9] * 256 + p[10];
-      if (length > 53) count = (length + 52) / 53;
-    }
+    const bool valid = layer >= 1 && layer <= 2 && key >= 1 && key <= 108 && type <= kRecordMacroLast;
+    const bool macro = type >= kRecordMacroFirst && type <= kRecordMacroLast;
+    const int count = macro ? MacroPackets(p[9] * 256 + p[10]) : 1;
     const std::size_t slot = valid ? static_cast<std::size_t>(Slot(layer, key)) : 0;
     if (valid) m_pKeyTable[slot].reset();
     packets.assign(p, p + kPayloadSize);
@@ -95,20 +101,24 @@ bool CVell::readKeyDefinationFromDev(HWND hWnd) {
       if (!next(packets.data() + static_cast<std::size_t>(k) * kPayloadSize)) return false;
     }
     if (!valid) continue;
-    std::unique_ptr<CKeyDefine> def;
-    if (type == 0) {
-      def = std::make_unique<CNormalKeyDefine>(key, layer);
-    } else if (type == 1) {
-      def = std::make_unique<CContinousKeyDefine>(key, layer);
-    } else {
-      def = std::make_unique<CMacroKeyDefine>(key, layer);
-      def->m_nType = type;
-    }
-    def->Decode(packets.data(), kPayloadSize, count * kPayloadSize);
-    m_pKeyTable[slot] = std::move(def);
+    m_pKeyTable[slot] = DecodeRecord(key, layer, type, packets.data(), count);
     if (hWnd) platform::PostMessage(hWnd, WM_HWI_PROGRESS, static_cast<WPARAM>(slot), 0);
   }
   return false;
+}
+
+std::unique_ptr<CKeyDefine> CVell::DecodeRecord(int key, int layer, int type, const std::uint8_t* packets, int count) {
+  std::unique_ptr<CKeyDefine> def;
+  if (type == kRecordNormal) {
+    def = std::make_unique<CNormalKeyDefine>(key, layer);
+  } else if (type == kRecordContinuous) {
+    def = std::make_unique<CContinousKeyDefine>(key, layer);
+  } else {
+    def = std::make_unique<CMacroKeyDefine>(key, layer);
+    def->m_nType = type;
+  }
+  def->Decode(packets, kPayloadSize, count * kPayloadSize);
+  return def;
 }
 
 bool CVell::WriteTable(std::uint8_t start, std::uint8_t chunk, std::uint8_t end, const std::uint8_t* bytes,
@@ -146,15 +156,21 @@ bool CVell::ReadTable(std::uint8_t request, std::uint8_t chunk, std::uint8_t end
   return false;
 }
 
-bool CVell::writeKeyLightToDev() { return WriteTable(0xE1, 0xE0, 0xE6, m_byLight, kTableBytes); }
+bool CVell::writeKeyLightToDev() {
+  return WriteTable(kLightWriteStart, kLightChunk, kLightEnd, m_byLight, kTableBytes);
+}
 
-bool CVell::readKeyLightFromDev() { return ReadTable(0xE2, 0xE0, 0xE6, m_byLight, kTableBytes); }
+bool CVell::readKeyLightFromDev() { return ReadTable(kLightRead, kLightChunk, kLightEnd, m_byLight, kTableBytes); }
 
 bool CVell::writeKeyTriggerToDev(int nKeyCount) {
   const int keys = std::clamp(nKeyCount, 0, 108);
-  return WriteTable(0xD2, 0xD4, 0xD1, m_byTrigger, 3 * keys);
+  return WriteTable(kTriggerWriteStart, kTriggerChunk, kTriggerEnd, m_byTrigger, 3 * keys);
 }
 
-bool CVell::readKeyTriggerFromDev() { return ReadTable(0xD3, 0xD4, 0xD1, m_byTrigger, kTableBytes); }
+bool CVell::readKeyTriggerFromDev() {
+  return ReadTable(kTriggerRead, kTriggerChunk, kTriggerEnd, m_byTrigger, kTableBytes);
+}
 
-bool CVell::readPressCounterFromDev() { return ReadTable(0xE3, 0xE3, 0xE6, m_byCounter, kCounterBytes); }
+bool CVell::readPressCounterFromDev() {
+  return ReadTable(kCounterRead, kCounterRead, kCounterEnd, m_byCounter, kCounterBytes);
+}

@@ -17,14 +17,15 @@ class CKeyboardDefine {
   virtual const char* GetVendorID() const = 0;
 };
 
-inline constexpr int kTableBytes = 324;    // 108 keys x 3
-inline constexpr int kCounterBytes = 432;  // 108 keys x 4
-inline constexpr int kChunkBytes = 61;     // table bytes one report carries
+using korvane::protocol::kChunkBytes;
+using korvane::protocol::kCounterBytes;
+using korvane::protocol::kTableBytes;
 // A key read takes at most this many reports: every slot once with the
 // longest macro a record can describe, and the end report.
-inline constexpr int kMaxKeyReadReports = 216 * (1 + (kMacroMaxData + 52) / 53) + 1;
+inline constexpr int kMaxKeyReadReports = 216 * korvane::protocol::MacroPackets(kMacroMaxData) + 1;
 // Table reads need a handful of reports; a keyboard that keeps talking
-// without its end report is given up on after these.
+// without its end report is given up on after these. The key read gives up
+// after as many reports in a row that carry no record.
 inline constexpr int kMaxTableReadReports = 1024;
 
 class CVell : public CKeyboardDefine {
@@ -58,6 +59,8 @@ class CVell : public CKeyboardDefine {
   bool SendCommand(std::uint8_t command);
   bool SendPayload(const std::uint8_t* payload);
   bool WriteTable(std::uint8_t start, std::uint8_t chunk, std::uint8_t end, const std::uint8_t* bytes, int count);
+  // A definition of the record type from the record's `count` packets.
+  static std::unique_ptr<CKeyDefine> DecodeRecord(int key, int layer, int type, const std::uint8_t* packets, int count);
   bool ReadTable(std::uint8_t request, std::uint8_t chunk, std::uint8_t end, std::uint8_t* table, int size);
 };
 

@@ -3,6 +3,8 @@
 #include "hwi/KeyboardUtil.h"
 #include "hwi/Vell.h"
 
+static_assert(korvane::kKeyConfigArraySize == kMaxKeyConfigInts, "a read-back buffer must hold every definition");
+
 CVellHWI::CVellHWI() = default;
 
 CVellHWI::~CVellHWI() { __closeDev(); }

@@ -18,9 +18,9 @@ inline constexpr int kKeyCount = 108;    // key indexes 1..108
 inline constexpr int kLayerCount = 2;    // 0 base, 1 Fn
 inline constexpr int kKeySlotCount = kKeyCount * kLayerCount;
 inline constexpr int kAnswerChars = 62;  // characters of a version or travel answer
-// Holds every definition the program builds; the largest macro a record can
-// describe needs 65541 ints and comes back cut (getKeyConfiguration).
-inline constexpr int kKeyConfigArraySize = 65536;
+// Holds the largest definition the library hands out whole: a macro of
+// 65,535 events without delays is a header of 6 ints and one per event.
+inline constexpr int kKeyConfigArraySize = 6 + 0xFFFF;
 }  // namespace korvane
 
 // One key definition crossing between program and library, as ints:

@@ -123,4 +123,13 @@ class Painter {
   std::unique_ptr<Impl> d_;
 };
 
+// The size of `text` as DrawText draws it in font `fontIndex` with `format`:
+// one line (DT_SINGLELINE), lines split at "\r\n", or wrapped at `wrapWidth`
+// (DT_WORDBREAK).
+SIZE TextExtent(const std::u16string& text, int fontIndex, UINT format, int wrapWidth);
+// The font a caption is drawn in so that it fits `rect`: `fontIndex` when it
+// fits, else the largest smaller one that does (a line must fit the width,
+// wrapped text the height), never below kMinFittingFontPixels (fonts.h).
+int FittingFontIndex(const std::u16string& text, int fontIndex, const RECT& rect, UINT format);
+
 }  // namespace platform

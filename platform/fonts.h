@@ -2,6 +2,8 @@
 // pixels; font 0 has the default height. Indexes outside 0..49 are clamped.
 #pragma once
 
+#include <string_view>
+
 namespace platform {
 
 constexpr int kFontCount = 50;
@@ -16,5 +18,25 @@ constexpr int FontPixelHeight(int index) {
   int k = ClampFontIndex(index);
   return k == 0 ? kDefaultFontPixels : k;
 }
+
+// Text is drawn in a font chosen by its script: text holding Hangul in a
+// Korean UI font whose Hangul is narrower than the shared CJK font's, all
+// other text in the shared CJK font.
+enum class FontScript { Default, Hangul };
+
+constexpr bool IsHangul(char16_t c) {
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7AF);
+}
+
+constexpr FontScript ScriptOfText(std::u16string_view text) {
+  for (char16_t c : text) {
+    if (IsHangul(c)) return FontScript::Hangul;
+  }
+  return FontScript::Default;
+}
+
+// A caption that does not fit its rectangle is drawn smaller, but never
+// below this height.
+constexpr int kMinFittingFontPixels = 8;
 
 }  // namespace platform

@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// The last columns and rows of a skinned window's client area that size it
+// (where no item lies); the pictures keep them opaque so they can be grabbed.
+constexpr int kSizingBand = 5;
+
 // Products are taken exactly and truncated toward zero only when made
 // integers; the centring uses the exact products, not the truncated size.
 constexpr int TruncToInt(double v) { return static_cast<int>(v); }

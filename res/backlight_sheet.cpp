@@ -5,6 +5,7 @@
 
 #include "app/backlight/BkLightTables.h"
 #include "app/main/KeyLayouts.h"
+#include "res/catalogue.h"
 
 namespace res {
 namespace {
@@ -14,6 +15,7 @@ Sheet KeyLightSheet(SIZE size, std::span<const MainFixedItem> fixed, int closeId
   s.size = size;
   s.key = BKLIGHT_COLOR_KEY;
   for (const MainFixedItem& item : fixed) {
+    if (item.label) s.labels.push_back(LabelOf(item));
     const Kind kind = item.label ? Kind::Label : item.id == closeId ? Kind::CloseBox : Kind::Button;
     s.items.push_back({item.rect, kind, u""});
   }

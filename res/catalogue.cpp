@@ -38,6 +38,7 @@ Sheet DialogSheet(SIZE size, const std::vector<SkinItem>& items, int closeId) {
   s.key = kKeyBlue;
   for (const SkinItem& item : items) {
     if (item.m_nId <= 0) continue;
+    if (item.m_bLabel) s.labels.push_back(LabelOf(item));
     const Kind kind = item.m_bLabel ? Kind::Label : item.m_nId == closeId ? Kind::CloseBox : Kind::Button;
     s.items.push_back({item.m_rect, kind, u""});
   }
@@ -45,6 +46,9 @@ Sheet DialogSheet(SIZE size, const std::vector<SkinItem>& items, int closeId) {
 }
 
 }  // namespace
+
+TextLabel LabelOf(const SkinItem& item) { return {item.m_rect, {item.m_crText, item.m_crTextSelected}}; }
+TextLabel LabelOf(const MainFixedItem& item) { return {item.rect, {item.text, item.textSelected}}; }
 
 Sheet ProgressSheet() {
   // The dialog's own records: its close box, Cancel button and labels.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/skin_item.h"
+#include "app/main/MainWindowTables.h"
 #include "res/sheet.h"
 
 namespace res {
@@ -36,6 +38,10 @@ Sheet ProgressSheet();
 constexpr SIZE kVirtualKeyboardSize{1250, 500};
 Sheet VirtualSheet();
 Sheet FirmwareSheet();
+
+// A label as the contrast check sees it: its rectangle and both colours.
+TextLabel LabelOf(const SkinItem& item);
+TextLabel LabelOf(const MainFixedItem& item);
 
 // Colour keys of the screens.
 constexpr COLORREF kKeyBlue = RGB(0, 0, 255);

@@ -5,6 +5,7 @@
 
 #include "app/core/language.h"
 #include "app/keymap/KeyMapLayout.h"
+#include "res/catalogue.h"
 
 namespace res {
 namespace {
@@ -44,7 +45,10 @@ Sheet KeyMapSheet(int page) {
   for (const SkinItem& item : items) {
     if (item.m_nId <= 0 || (item.m_nId >= 100 && KeyMapPageOf(item.m_nId) != page)) continue;
     const Kind kind = KindOf(item);
-    if (kind == Kind::Label) continue;
+    if (kind == Kind::Label) {
+      s.labels.push_back(LabelOf(item));
+      continue;
+    }
     Item out{item.m_rect, kind, u""};
     // No label lies over these function buttons: they carry their names.
     if (KeyMapHasTooltip(item.m_nId)) out.caption = SkinText(item.m_mapTip, LANG_ENGLISH);

@@ -42,7 +42,11 @@ int main(int argc, char** argv) {
     entries.push_back({platform::ResourceType::Bitmap, static_cast<std::uint32_t>(id), Png(img)});
   };
   for (const res::PictureSet& set : res::Catalogue()) {
-    res::Pictures pics = res::DrawSheet(set.sheet());
+    const res::Sheet sheet = set.sheet();
+    res::Pictures pics = res::DrawSheet(sheet);
+    const std::vector<std::string> unreadable = res::ContrastProblems(sheet, pics);
+    for (const std::string& problem : unreadable) std::fprintf(stderr, "%s: %s\n", set.name.c_str(), problem.c_str());
+    if (!unreadable.empty()) return 1;
     add(set.ids.background, pics.background);
     add(set.ids.hover, pics.hover);
     add(set.ids.selected, pics.selected);

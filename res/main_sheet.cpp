@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/main/MainWindowTables.h"
+#include "res/catalogue.h"
 
 namespace res {
 namespace {
@@ -39,6 +40,7 @@ Sheet MainSheet(int deviceType) {
     s.fills.push_back({{r.left - 22, r.top + 4, r.left - 6, r.bottom - 4}, MAIN_MARKER_COLOURS[mode]});
   }
 
+  for (const MainFixedItem& label : plan->labels) s.labels.push_back(LabelOf(label));
   for (const MainFixedItem& button : plan->buttons) {
     const Kind kind = button.id == ITEM_EXIT ? Kind::CloseBox : Kind::Button;
     const bool captioned = plan->family != LayoutFamily::Keys82 && button.id == ITEM_LAYER_TOP;

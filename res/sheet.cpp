@@ -6,7 +6,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <cstdio>
 #include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/skin.h"
 
 namespace res {
 namespace {
@@ -26,6 +31,8 @@ const QColor kCapHover = C(70, 98, 140);
 const QColor kCapHoverTop = C(86, 118, 166);
 const QColor kAccent = C(0, 150, 215);
 const QColor kAccentTop = C(30, 178, 238);
+// Deep enough that light and green captions read on it.
+const QColor kSelectedFace = C(0, 84, 140);
 const QColor kText = C(214, 218, 226);
 const QColor kTextDim = C(150, 156, 168);
 
@@ -74,7 +81,7 @@ void DrawKey(QPainter& p, const Item& item, State state) {
 
 void DrawButton(QPainter& p, const Item& item, State state) {
   QRect r = ToQRect(item.rect);
-  QColor face = state == State::Selected ? kAccent : state == State::Hover ? C(74, 82, 100) : C(48, 53, 64);
+  QColor face = state == State::Selected ? kSelectedFace : state == State::Hover ? C(74, 82, 100) : C(48, 53, 64);
   p.setPen(Qt::NoPen);
   p.setBrush(kBody);
   p.drawRect(r);
@@ -197,6 +204,9 @@ QImage BodyMask(const Sheet& sheet) {
   QRect body = sheet.outline.IsEmpty() ? mask.rect() : ToQRect(sheet.outline);
   p.drawRoundedRect(body, sheet.corner, sheet.corner);
   for (const Item& item : sheet.items) p.fillRect(ToQRect(item.rect), QColor(255, 255, 255));
+  // The sizing corner: see-through pixels could not be grabbed.
+  const int band = platform::kSizingBand;
+  p.fillRect(QRect(sheet.size.cx - band, sheet.size.cy - band, band, band), QColor(255, 255, 255));
   p.end();
   return mask;
 }
@@ -219,7 +229,63 @@ void ApplyKey(QImage& img, const QImage& mask, COLORREF key) {
   }
 }
 
+double Luminance(COLORREF c) {
+  auto channel = [](int v) {
+    const double x = v / 255.0;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+
+// The colours covering at least kMinFaceShare of `r` in `img`.
+std::vector<COLORREF> FacesUnder(const QImage& img, const QRect& r) {
+  std::map<QRgb, int> count;
+  const QRect area = r.intersected(img.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = area.left(); x <= area.right(); ++x) ++count[line[x] & 0xFFFFFFu];
+  }
+  std::vector<COLORREF> faces;
+  const double pixels = static_cast<double>(area.width()) * area.height();
+  for (const auto& [rgb, n] : count) {
+    if (n >= kMinFaceShare * pixels) faces.push_back(RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+  }
+  return faces;
+}
+
+std::string Hex(COLORREF c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+  return text;
+}
+
 }  // namespace
+
+double ContrastRatio(COLORREF a, COLORREF b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::vector<std::string> ContrastProblems(const Sheet& sheet, const Pictures& pictures) {
+  std::vector<std::string> problems;
+  const std::pair<const char*, const QImage*> images[] = {
+      {"background", &pictures.background}, {"hover", &pictures.hover}, {"selected", &pictures.selected}};
+  for (const TextLabel& label : sheet.labels) {
+    for (const auto& [name, img] : images) {
+      for (COLORREF face : FacesUnder(*img, ToQRect(label.rect))) {
+        for (COLORREF colour : label.colours) {
+          const double ratio = ContrastRatio(colour, face);
+          if (ratio >= kMinLabelContrast) continue;
+          char line[160];
+          std::snprintf(line, sizeof line, "label at %d,%d: %s on %s face %s: %.2f:1", static_cast<int>(label.rect.left),
+                        static_cast<int>(label.rect.top), Hex(colour).c_str(), name, Hex(face).c_str(), ratio);
+          problems.push_back(line);
+        }
+      }
+    }
+  }
+  return problems;
+}
 
 const char* SheetFontFamily() { return "WenQuanYi Micro Hei"; }
 

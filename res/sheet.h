@@ -5,6 +5,8 @@
 //  - no pixel inside the body (items included) has the key colour;
 //  - hover and selected differ from the background only inside items;
 //  - keys are keycaps with their names where the program draws no caption;
+//  - the bottom-right corner is opaque, so the window can be sized there;
+//  - every label colour has enough contrast against the faces under it;
 //  - the same sheet always gives the same pixels (fixed font, no randomness).
 #pragma once
 
@@ -52,6 +54,13 @@ struct Fill {
   COLORREF colour;
 };
 
+// Text the program writes over the picture, with every colour it may take
+// there (a label's normal and selected colours).
+struct TextLabel {
+  RECT rect;
+  std::vector<COLORREF> colours;
+};
+
 struct Sheet {
   SIZE size;
   COLORREF key;
@@ -60,6 +69,7 @@ struct Sheet {
   int corner = 12;            // radius of the body's rounded corners
   std::u16string title;       // drawn at the top left when the program writes none
   RECT outline{0, 0, 0, 0};   // the body; empty: the whole picture
+  std::vector<TextLabel> labels;  // checked for contrast, not drawn
 };
 
 struct Pictures {
@@ -67,6 +77,18 @@ struct Pictures {
 };
 
 Pictures DrawSheet(const Sheet& sheet);
+
+// Every label colour must stand out this much from each face under the label
+// in all three pictures (WCAG contrast ratio, 1 to 21).
+constexpr double kMinLabelContrast = 3.0;
+// A colour covering at least this share of a label's rectangle is a face
+// under it; thinner lines (outlines, anti-aliased edges) are not.
+constexpr double kMinFaceShare = 0.2;
+// The contrast ratio of two colours.
+double ContrastRatio(COLORREF a, COLORREF b);
+// One line per label colour that lacks kMinLabelContrast against a face
+// under it; empty when every label reads clearly.
+std::vector<std::string> ContrastProblems(const Sheet& sheet, const Pictures& pictures);
 
 // A plain picture of the body alone, for ids without drawings yet.
 Sheet PlaceholderSheet(SIZE size, COLORREF key, const std::u16string& title);

@@ -4,6 +4,7 @@
 
 #include "app/main/KeyLayouts.h"
 #include "app/track/TrackTables.h"
+#include "res/catalogue.h"
 
 namespace res {
 
@@ -19,6 +20,7 @@ Sheet TrackSheet(LayoutFamily family) {
     }
   }
   for (const MainFixedItem& item : TrackFixedItems(family)) {
+    if (item.label) s.labels.push_back(LabelOf(item));
     s.items.push_back({item.rect, item.label ? Kind::Label : Kind::CloseBox, u""});
   }
   s.items.push_back({TrackBarRect(family, TrackBarOf(family).fullHeight), Kind::Bar, u""});

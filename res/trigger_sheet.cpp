@@ -4,6 +4,7 @@
 
 #include "app/main/KeyLayouts.h"
 #include "app/trigger/TriggerTables.h"
+#include "res/catalogue.h"
 
 namespace res {
 namespace {
@@ -43,6 +44,7 @@ Sheet TriggerSheet(LayoutFamily family) {
     }
   }
   for (const MainFixedItem& item : TriggerFixedItems()) {
+    if (item.label) s.labels.push_back(LabelOf(item));
     s.items.push_back({item.rect, KindOf(item, TRIGGER_ITEM_CLOSE), u""});
   }
   return s;
@@ -56,6 +58,7 @@ Sheet TriggerSetSheet() {
     s.fills.push_back({TriggerSetEditDesignRect(static_cast<TriggerSetEdit>(e)), TRIGGER_SET_EDIT_GROUND});
   }
   for (const MainFixedItem& item : TriggerSetItems(true)) {
+    if (item.label) s.labels.push_back(LabelOf(item));
     s.items.push_back({item.rect, KindOf(item, TRIGGER_SET_CLOSE), StepSymbol(item.id)});
   }
   s.items.push_back({TRIGGER_SET_BAR_COLUMN, Kind::Bar, u""});

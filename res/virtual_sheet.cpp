@@ -18,7 +18,10 @@ Sheet VirtualSheet() {
   s.fills.push_back({VIRTUAL_STATUS_AREA, VIRTUAL_STATUS_GROUND});
   for (int i = 0; i < VIRTUAL_FIRST_KEY_RECORD; ++i) {
     const SkinItem& item = items[static_cast<std::size_t>(i)];
-    if (item.m_bLabel) continue;
+    if (item.m_bLabel) {
+      s.labels.push_back(LabelOf(item));
+      continue;
+    }
     s.items.push_back({item.m_rect, item.m_nId == VIRTUAL_ITEM_CLOSE ? Kind::CloseBox : Kind::Button, u""});
   }
   for (const VirtualKey& key : VirtualKeyTable()) s.items.push_back({key.rect, Kind::Key, key.legend});

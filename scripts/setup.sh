@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libhidapi-dev libudev-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev
   clang libclang-rt-14-dev
-  fonts-wqy-microhei xvfb xauth
+  fonts-wqy-microhei fonts-nanum xvfb xauth
 )
 
 missing=()

@@ -5,13 +5,14 @@
 #include <cstring>
 
 #include "hwi/DeviceIds.h"
+#include "hwi/Protocol.h"
 #include "platform/core/clock.h"
 
 namespace sim {
 namespace {
 
+using namespace korvane::protocol;
 using Payload = std::array<std::uint8_t, 64>;
-constexpr int kChunk = 61;
 
 // Intel-HEX records as the keyboard's loader checks them: count, address
 // (2), type, data, checksum; the data length each type requires (-1: any).
@@ -393,8 +394,8 @@ void SimKeyboard::QueueLocked(const Payload& payload, bool isEnd) {
 }
 
 void SimKeyboard::QueueTableLocked(std::uint8_t chunkTag, const std::uint8_t* bytes, int count, std::uint8_t endTag) {
-  for (int offset = 0; offset < count; offset += kChunk) {
-    const int n = std::min(kChunk, count - offset);
+  for (int offset = 0; offset < count; offset += kChunkBytes) {
+    const int n = std::min(kChunkBytes, count - offset);
     Payload p{};
     p[1] = chunkTag;
     p[2] = static_cast<std::uint8_t>(n);
@@ -408,25 +409,25 @@ void SimKeyboard::QueueTableLocked(std::uint8_t chunkTag, const std::uint8_t* by
 
 void SimKeyboard::HandleLocked(const std::uint8_t* p) {
   // End reports of the colour and trigger writes carry their code everywhere.
-  if (p[0] == 0xE6 || p[0] == 0xD1) {
+  if (p[0] == kLightEnd || p[0] == kTriggerEnd) {
     table_tag_ = 0;
     return;
   }
   switch (p[1]) {
-    case 0xF9: {
+    case kVersion: {
       Payload a{};
-      a[1] = 0xF9;
+      a[1] = kVersion;
       const std::string text = version_override_.empty() ? DefaultVersionLocked() : version_override_;
       std::memcpy(a.data() + 2, text.data(), std::min<std::size_t>(text.size(), 62));
       QueueLocked(a);
       break;
     }
-    case 0xCF: {
+    case kKeyTravel: {
       // Travel in tenths of a millimetre, sweeping 0..40 and back unless
       // the key was given its own answer.
       const int step = travel_queries_++ % 80;
       Payload a{};
-      a[1] = 0xCF;
+      a[1] = kKeyTravel;
       a[2] = p[2];
       a[3] = static_cast<std::uint8_t>(step <= 40 ? step : 80 - step);
       if (const auto it = travel_.find(p[2]); it != travel_.end()) {
@@ -436,11 +437,11 @@ void SimKeyboard::HandleLocked(const std::uint8_t* p) {
       QueueLocked(a);
       break;
     }
-    case 0xF1:
+    case kKeyWriteStart:
       pending_slot_ = -1;
       pending_packets_ = 0;
       break;
-    case 0xF0: {
+    case kKeyRecord: {
       const int layer = p[2], key = p[3], type = p[4];
       if (layer < 1 || layer > 2 || key < 1 || key > 108) break;
       const int slot = Slot(layer, key);
@@ -454,50 +455,47 @@ void SimKeyboard::HandleLocked(const std::uint8_t* p) {
       keys_[slot] = {packet};
       pending_slot_ = slot;
       pending_packets_ = 0;
-      if (type >= 2 && type <= 4) {
-        const int length = p[9] * 256 + p[10];
-        pending_packets_ = length > 53 ? (length + 52) / 53 - 1 : 0;
-      }
+      if (type >= kRecordMacroFirst && type <= kRecordMacroLast) pending_packets_ = MacroPackets(p[9] * 256 + p[10]) - 1;
       break;
     }
-    case 0xF6:
+    case kKeyEnd:
       pending_slot_ = -1;
       pending_packets_ = 0;
       break;
-    case 0xF2: {
+    case kKeyRead: {
       for (const auto& [slot, packets] : keys_) {
         for (const Payload& packet : packets) QueueLocked(packet);
       }
       Payload end{};
-      end[0] = 0xF6;
+      end[0] = kKeyEnd;
       QueueLocked(end, true);
       break;
     }
-    case 0xE1:
-    case 0xD2:
+    case kLightWriteStart:
+    case kTriggerWriteStart:
       table_tag_ = p[1];
       table_offset_ = 0;
       break;
-    case 0xE0:
-    case 0xD4: {
-      const bool light = p[1] == 0xE0;
-      if (table_tag_ != (light ? 0xE1 : 0xD2)) break;
+    case kLightChunk:
+    case kTriggerChunk: {
+      const bool light = p[1] == kLightChunk;
+      if (table_tag_ != (light ? kLightWriteStart : kTriggerWriteStart)) break;
       std::uint8_t* table = light ? light_.data() : trigger_.data();
-      const int n = std::min<int>({p[2], kChunk, 324 - table_offset_});
+      const int n = std::min<int>({p[2], kChunkBytes, kTableBytes - table_offset_});
       if (n > 0) std::memcpy(table + table_offset_, p + 3, static_cast<std::size_t>(n));
       table_offset_ += std::max(n, 0);
       break;
     }
-    case 0xE2:
-      QueueTableLocked(0xE0, light_.data(), 324, 0xE6);
+    case kLightRead:
+      QueueTableLocked(kLightChunk, light_.data(), kTableBytes, kLightEnd);
       break;
-    case 0xD3:
-      QueueTableLocked(0xD4, trigger_.data(), 324, 0xD1);
+    case kTriggerRead:
+      QueueTableLocked(kTriggerChunk, trigger_.data(), kTableBytes, kTriggerEnd);
       break;
-    case 0xE3:
-      QueueTableLocked(0xE3, counter_.data(), 432, 0xE6);
+    case kCounterRead:
+      QueueTableLocked(kCounterRead, counter_.data(), kCounterBytes, kCounterEnd);
       break;
-    case 0x3A:
+    case kFirmwareLine:
       FirmwareLineLocked(p + 2);
       break;
     default:
@@ -514,7 +512,7 @@ int SimKeyboard::HostWrite(unsigned generation, const std::uint8_t* report, std:
     hold_released_.wait(lock, [&] { return !holding_ || !plugged_ || generation != generation_; });
     if (!plugged_ || generation != generation_) return -1;
     if (logging_) log_.push_back({Direction::Out, std::vector<std::uint8_t>(report, report + length)});
-    if (length == 65 && report[0] == 0x00) {
+    if (length == kReportSize && report[0] == kReportId) {
       HandleLocked(report + 1);
       result = static_cast<int>(length);
     }

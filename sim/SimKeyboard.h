@@ -219,8 +219,9 @@ class SimKeyboard {
 };
 
 // The system's HID interfaces as the library sees them on the simulator:
-// plugged keyboards (each with its interfaces mi_00, mi_01, mi_02) and any
-// further foreign paths, in the order they were added.
+// the foreign paths first, in the order they were added, then the plugged
+// keyboards in the order they were plugged, each with its interfaces mi_00,
+// mi_01 and mi_02.
 class SimHidSystem : public platform::hid::Backend {
  public:
   SimHidSystem() = default;
@@ -232,7 +233,7 @@ class SimHidSystem : public platform::hid::Backend {
   void Unplug(const std::shared_ptr<SimKeyboard>& keyboard);
   // Unplugs the keyboard and forgets it.
   void Remove(const std::shared_ptr<SimKeyboard>& keyboard);
-  // An interface of some other device, listed with the keyboards.
+  // An interface of some other device, listed before the keyboards.
   void AddForeignPath(const std::u16string& path);
   void ClearForeignPaths();
 

@@ -18,7 +18,8 @@ constexpr int kAppendRow = INT_MAX;
 constexpr int kDoubleClick = 199;
 constexpr int kLeftClick = 130;
 
-// The mode a single device code reads back as.
+// The mode a single device code reads back as. Differs on purpose from
+// FactoryModeOf in factory_defaults.cpp (198, 0, 222 up): do not merge.
 int ModeOfSingleCode(int code) {
   if (code >= 108 && code <= 125) return KEYMODE_MEDIA;
   if (code == 157 || code == 158 || code == 173) return KEYMODE_MOUSE;

@@ -309,6 +309,7 @@ int FactoryKeyCode(int deviceType, int keyIndex, int level) {
   return table->pairs[static_cast<std::size_t>(keyIndex)][static_cast<std::size_t>(level)];
 }
 
+// Differs on purpose from ModeOfSingleCode in device_sync.cpp (198, 0, 222 up): do not merge.
 int FactoryModeOf(int hwCode) {
   if (hwCode == 0) return KEYMODE_NONE;
   if (hwCode >= 75 && hwCode <= 77) return KEYMODE_POWER;

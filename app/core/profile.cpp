@@ -259,14 +259,17 @@ bool CAppData::LoadProfile(const std::u16string& path) {
   // section leaves only its own table empty.
   auto model = std::make_unique<ProfileModel>();
   ItemListReadBudget budget;
+  int sections = 0;
   for (int i = 0; i < 3; ++i) {
     if (!doc.FindNextElement(kLibraries[i])) continue;
+    ++sections;
     doc.EnterElement();
     model->libraries[i].ReadXml(doc, budget);
     doc.LeaveElement();
   }
 
   if (doc.FindNextElement(kLights)) {
+    ++sections;
     doc.EnterElement();
     while (doc.FindNextElement(u"AREA")) {
       const XmlAttributes area = doc.GetAttributes();
@@ -281,6 +284,7 @@ bool CAppData::LoadProfile(const std::u16string& path) {
   }
 
   if (doc.FindNextElement(kKeys)) {
+    ++sections;
     doc.EnterElement();
     while (doc.FindNextElement(u"KEY")) {
       const XmlAttributes keyAttributes = doc.GetAttributes();
@@ -306,6 +310,9 @@ bool CAppData::LoadProfile(const std::u16string& path) {
     }
     doc.LeaveElement();
   }
+  // A root that holds none of the sections is not a profile: taking it
+  // would wipe every library and key.
+  if (sections == 0) return false;
 
   m_listPredefinedCombo = std::move(model->libraries[0]);
   m_listPredefinedMacro = std::move(model->libraries[1]);

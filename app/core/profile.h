@@ -14,8 +14,8 @@
 constexpr int PROFILE_MAX_LIST_LEVELS = 3;
 
 // An item whose ID would make a list longer than this is skipped. The
-// keyboard's key-definition buffer holds 65,536 elements, so no content list
-// can be longer, and no library gets near it.
+// longest key definition the keyboard takes is a macro of 65,535 events, so
+// no content list can be longer, and no library gets near it.
 constexpr int PROFILE_MAX_LIST_ITEMS = 65536;
 
 // Items that one read may add only to fill gaps between the IDs of a file

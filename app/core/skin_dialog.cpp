@@ -67,13 +67,22 @@ void CSkinDialog::PlaceWindow() {
   if (m_style.centreOnOwner) CenterWindow();
 }
 
+int CSkinDialog::ScaledLabelFont(int fontSize, double scale, LabelScale rule) {
+  if (rule == LabelScale::Keep) return fontSize;
+  const double size = fontSize * scale + (rule == LabelScale::PlusOne ? 1.0 : 0.0);
+  return SkinFontIndex(platform::TruncToInt(size));
+}
+
+int CSkinDialog::LabelFont(const std::u16string& text, int fontSize, const RECT& rect, UINT format) {
+  return platform::FittingFontIndex(text, SharedFontIndex(fontSize), rect, format);
+}
+
 void CSkinDialog::ScaleItems() {
   const double s = Scale();
   for (SkinItem& item : m_skinItems) {
     if (item.m_bLabel || (m_style.rowCaptions && item.m_bListRow)) {
       if (m_style.labelScale == LabelScale::Keep) continue;
-      const double size = item.m_nFontSize * s + (m_style.labelScale == LabelScale::PlusOne ? 1.0 : 0.0);
-      item.m_nFontSize = SkinFontIndex(platform::TruncToInt(size));
+      item.m_nFontSize = ScaledLabelFont(item.m_nFontSize, s, m_style.labelScale);
       item.m_rect = platform::ScaleRect(item.m_rect, s);
       continue;
     }
@@ -104,8 +113,9 @@ bool CSkinDialog::HasCaption(const SkinItem& item) const {
 }
 
 void CSkinDialog::DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect) const {
-  painter.DrawText(SkinText(item.m_mapCaption, theAppData.m_strLanguage), rect, SharedFontIndex(item.m_nFontSize),
-                   LabelColour(item), LabelFormat(item));
+  const std::u16string& text = SkinText(item.m_mapCaption, theAppData.m_strLanguage);
+  const UINT format = LabelFormat(item);
+  painter.DrawText(text, rect, LabelFont(text, item.m_nFontSize, rect, format), LabelColour(item), format);
 }
 
 void CSkinDialog::ComposePicture(const RECT& area) {
@@ -194,8 +204,8 @@ int CSkinDialog::OnNcHitTest(POINT screen) {
   }
   if (any) return HTCLIENT;
   const RECT client = GetClientRect();
-  const bool right = pt.x > client.Width() - 6;
-  const bool bottom = pt.y > client.Height() - 6;
+  const bool right = pt.x >= client.Width() - platform::kSizingBand;
+  const bool bottom = pt.y >= client.Height() - platform::kSizingBand;
   if (right && bottom) return HTBOTTOMRIGHT;
   if (right) return HTRIGHT;
   if (bottom) return HTBOTTOM;

@@ -74,6 +74,12 @@ class CSkinDialog : public platform::Window {
   // Design size: the background picture's size.
   SIZE DesignSize() const;
 
+  // A label's font index at `scale` under the rule (the one ScaleItems uses).
+  static int ScaledLabelFont(int fontSize, double scale, LabelScale rule);
+  // The font a caption is drawn in: its record's font, or the largest smaller
+  // one that fits the rectangle when that one does not.
+  static int LabelFont(const std::u16string& text, int fontSize, const RECT& rect, UINT format);
+
   // First record with this id (ids above 0), or null.
   SkinItem* FindItem(int id);
   // Index of the record a click at this client point acts on, or -1.

@@ -6,15 +6,21 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/hid/hid.h"
 #include "sim/SimKeyboard.h"
 
 constexpr int DEMO_DEFAULT_DEVICE_TYPE = 1;
 
-// The device type of the demo's command line ("korvane-demo [device type]");
-// the default when none or no number is given.
+// The device types the demo can simulate: those of the known models.
+std::vector<int> DemoDeviceTypes();
+// The device type of the demo's command line ("korvane-demo [device type]"):
+// the default when none is given, 0 when the argument is not a device type
+// the demo can simulate.
 int DemoDeviceType(int argc, char** argv);
+// What the demo answers an argument it refuses, listing the types it knows.
+std::string DemoRefusalText(const char* argument);
 
 // The folder beside the demo program that holds its sample firmware images.
 inline constexpr char DEMO_FIRMWARE_FOLDER[] = "demo-firmware";

@@ -2,6 +2,8 @@
 // Usage: korvane-demo [device type]   (default 1)
 // Sample firmware images for the keyboard's model are written beside it,
 // into demo-firmware/.
+#include <cstdio>
+
 #include "app/main/VellDlg.h"
 #include "app/program/demo.h"
 #include "platform/application.h"
@@ -9,6 +11,12 @@
 
 int main(int argc, char** argv) {
   const int deviceType = DemoDeviceType(argc, argv);
+  // Refused before anything starts: the program would look for a keyboard
+  // that never comes.
+  if (deviceType == 0) {
+    std::fputs(DemoRefusalText(argv[1]).c_str(), stderr);
+    return 2;
+  }
   platform::Application application(argc, argv);
   platform::InstallDesktopServices();
   DemoKeyboard keyboard(deviceType);

@@ -72,9 +72,10 @@ struct XmlTextFile {
   std::u16string m_strLog;
   std::u16string m_strEncoding;
 
-  // For a save: the temporary file and the file it replaces.
+  // For a save: the temporary file, the file it replaces and their folder.
   std::string m_tempPath;
   std::string m_targetPath;
+  std::string m_dirPath;
 
   ~XmlTextFile() {
     if (m_file >= 0) ::close(m_file);
@@ -158,6 +159,7 @@ struct XmlTextFile {
       dir = m_targetPath.substr(0, slash == 0 ? 1 : slash);
       base = m_targetPath.substr(slash + 1);
     }
+    m_dirPath = dir;
     if (base.size() > 100) base.resize(100);  // the temporary name must fit too
     static std::atomic<unsigned> counter{0};
     int err = 0;
@@ -192,6 +194,17 @@ struct XmlTextFile {
     return true;
   }
 
+  // Puts the written bytes on the disk before the rename makes them the
+  // file: otherwise a power loss soon after a save can leave it empty.
+  bool Flush() {
+    while (::fsync(m_file) != 0) {
+      if (errno == EINTR) continue;
+      FileError(errno);
+      return false;
+    }
+    return true;
+  }
+
   bool Close() {
     int fd = m_file;
     m_file = -1;
@@ -209,7 +222,18 @@ struct XmlTextFile {
       return false;
     }
     m_tempPath.clear();
+    SyncFolder();
     return true;
+  }
+
+  // Makes the rename itself durable. The new file is in place already, so a
+  // folder that cannot be synced (some file systems refuse) fails nothing.
+  void SyncFolder() const {
+    const int dir = ::open(m_dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    while (::fsync(dir) != 0 && errno == EINTR) {
+    }
+    ::close(dir);
   }
 };
 
@@ -498,7 +522,7 @@ bool CXmlDocument::SaveFile(std::u16string_view path, std::u16string_view text, 
   }
   f.Log(u"write", encoding, LOG_ENCODING | LOG_LENGTH, f.m_nUnits);
   // The old file is replaced only by a completely written new one.
-  if (!f.Close()) return finish(false);
+  if (!f.Flush() || !f.Close()) return finish(false);
   if (!f.Commit()) return finish(false);
   return finish(true);
 }

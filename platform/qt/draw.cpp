@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <algorithm>
 #include <array>
@@ -116,19 +117,64 @@ Picture Canvas::Snapshot() const { return PictureFromImage(d_->image.copy()); }
 
 QString FontFamily() { return QStringLiteral("WenQuanYi Micro Hei"); }
 
-const QFont& FontAt(int index) {
-  static std::array<QFont, kFontCount>* fonts = [] {
-    auto* table = new std::array<QFont, kFontCount>();
-    for (int k = 0; k < kFontCount; ++k) {
-      QFont f(FontFamily());
-      f.setPixelSize(FontPixelHeight(k));
-      f.setStyleStrategy(QFont::PreferAntialias);
-      f.setHintingPreference(QFont::PreferNoHinting);
-      (*table)[static_cast<size_t>(k)] = f;
-    }
-    return table;
-  }();
-  return (*fonts)[static_cast<size_t>(ClampFontIndex(index))];
+namespace {
+
+// Hangul first from the Korean UI font; what it lacks from the shared one.
+QStringList FamiliesOf(FontScript script) {
+  if (script == FontScript::Hangul) return {QStringLiteral("NanumBarunGothic"), FontFamily()};
+  return {FontFamily()};
+}
+
+using FontTable = std::array<QFont, kFontCount>;
+
+FontTable* MakeFontTable(FontScript script) {
+  auto* table = new FontTable();
+  for (int k = 0; k < kFontCount; ++k) {
+    QFont f;
+    f.setFamilies(FamiliesOf(script));
+    f.setPixelSize(FontPixelHeight(k));
+    f.setStyleStrategy(QFont::PreferAntialias);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    (*table)[static_cast<size_t>(k)] = f;
+  }
+  return table;
+}
+
+QString DrawnText(const std::u16string& text) {
+  QString s = ToQString(text);
+  s.remove(QChar('\r'));
+  return s;
+}
+
+}  // namespace
+
+const QFont& FontAt(int index, FontScript script) {
+  static FontTable* fonts = MakeFontTable(FontScript::Default);
+  static FontTable* hangul = MakeFontTable(FontScript::Hangul);
+  const FontTable& table = script == FontScript::Hangul ? *hangul : *fonts;
+  return table[static_cast<size_t>(ClampFontIndex(index))];
+}
+
+SIZE TextExtent(const std::u16string& text, int fontIndex, UINT format, int wrapWidth) {
+  const QFontMetrics metrics(FontAt(fontIndex, ScriptOfText(text)));
+  const QString s = DrawnText(text);
+  if (format & DT_SINGLELINE) return {metrics.horizontalAdvance(s), metrics.height()};
+  const int flags = (format & DT_WORDBREAK) ? Qt::TextWordWrap : 0;
+  const QRect r = metrics.boundingRect(QRect(0, 0, std::max(wrapWidth, 1), 1 << 20), flags, s);
+  return {r.width(), r.height()};
+}
+
+int FittingFontIndex(const std::u16string& text, int fontIndex, const RECT& rect, UINT format) {
+  auto fits = [&](int index) {
+    const SIZE extent = TextExtent(text, index, format, rect.Width());
+    // Wrapped text must fit the height; a line, the width.
+    return (format & DT_WORDBREAK) ? extent.cy <= rect.Height() : extent.cx <= rect.Width();
+  };
+  if (text.empty() || fits(fontIndex)) return fontIndex;
+  for (int px = FontPixelHeight(fontIndex) - 1; px > kMinFittingFontPixels; --px) {
+    if (fits(px)) return px;
+  }
+  return kMinFittingFontPixels;
 }
 
 // ---- Painter ---------------------------------------------------------------
@@ -276,8 +322,7 @@ void Painter::DrawText(const std::u16string& text, const RECT& rect, int fontInd
                        UINT format) {
   if (!d_->painter || text.empty()) return;
   QPainter& p = *d_->painter;
-  QString s = ToQString(text);
-  s.remove(QChar('\r'));
+  const QString s = DrawnText(text);
   int flags = 0;
   if (format & DT_CENTER) {
     flags |= Qt::AlignHCenter;
@@ -300,7 +345,7 @@ void Painter::DrawText(const std::u16string& text, const RECT& rect, int fontInd
   }
   if (format & DT_WORDBREAK) flags |= Qt::TextWordWrap;
   p.save();
-  p.setFont(FontAt(fontIndex));
+  p.setFont(FontAt(fontIndex, ScriptOfText(text)));
   p.setPen(ToQColor(colour));
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   QRect r = ToQRect(rect);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/draw.h"
+#include "platform/fonts.h"
 
 namespace platform {
 
@@ -43,8 +44,8 @@ struct Painter::Impl {
 Picture PictureFromImage(QImage image);
 const QImage* ImageOf(const Picture& picture);  // null when the picture is null
 
-// Font k of the shared table (index clamped).
-const QFont& FontAt(int index);
+// Font k of the shared table (index clamped), for text of the script.
+const QFont& FontAt(int index, FontScript script = FontScript::Default);
 // The family every font uses, fixed so that drawings do not depend on the machine.
 QString FontFamily();
 

@@ -108,6 +108,29 @@ TEST_F(ProgressTest, ReadJobsApplyWhatArrived) {
   EXPECT_EQ(theAppData.m_nMostPressedKey, 5);
 }
 
+// The largest macro the library writes (65,535 events without delays) comes
+// back whole from the keyboard, and the read job reports success.
+TEST_F(ProgressTest, TheLargestMacroReadsBackWhole) {
+  auto kb = Open(1);
+  const int slot = KeySlot(2, 0);
+  CItemList macro;
+  macro.m_bIsAutoInterval = true;
+  macro.m_nDelay = 20;
+  const std::u16string names[] = {Name(Code(u"A")), Name(Code(u"B")), Name(Code(u"C"))};
+  for (int i = 0; i < 65535; ++i) macro.SetItemText(1 << 20, names[i % 3]);
+  theAppData.m_nMode[slot] = KEYMODE_MACRO;
+  theAppData.m_listComboKey[slot] = macro;
+  ASSERT_EQ(Run(PROGRESS_WRITE_KEY_CONFIGURATION), IDOK);
+  theAppData.ResetToDefaults();
+
+  EXPECT_EQ(Run(PROGRESS_READ_KEY_DEFINITION), IDOK);
+  EXPECT_EQ(theAppData.m_nMode[slot], KEYMODE_MACRO);
+  const CItemList& back = theAppData.m_listComboKey[slot];
+  EXPECT_EQ(back.GetCount(), 65535);
+  EXPECT_TRUE(back.m_items == macro.m_items);
+  EXPECT_EQ(back.m_nDelay, 20);
+}
+
 // Every job on a keyboard that is gone or never answers ends with IDCANCEL
 // and leaves the configuration as it was.
 TEST_F(ProgressTest, FailedJobsCancelAndChangeNothing) {

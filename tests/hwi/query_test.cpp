@@ -1,3 +1,4 @@
+#include "hwi/KeyboardUtil.h"
 #include "tests/hwi/HwiFixture.h"
 
 namespace hwitest {
@@ -59,14 +60,42 @@ TEST_F(Queries, KeyTravelOutsideTheKeysSendsNothing) {
   EXPECT_TRUE(kb->Log().empty());
 }
 
-TEST_F(Queries, AnAnswerForAnotherKeyIsReturnedAsItCame) {
+// An answer that arrived after its query gave up must not be taken as the
+// answer to the next query.
+TEST_F(Queries, StaleAnswersAreDroppedBeforeEachRequest) {
+  auto kb = Open(1);
+  kb->QueueAnswer({0x00, korvane::protocol::kKeyTravel, 7, 12});
+  char16_t text[64] = {};
+  ASSERT_TRUE(hwi.ReadKeyboardVersion(text));
+  EXPECT_EQ(std::u16string(text), u"KVVF1-MT;V1.05.");
+  EXPECT_EQ(kb->PendingAnswers(), 0u);
+
+  kb->QueueAnswer({0x00, korvane::protocol::kVersion, 'K', 'V'});
+  KeyTrackReply reply{};
+  ASSERT_TRUE(hwi.ReadKeyTrack(reply, 5));
+  EXPECT_EQ(reply[0], 5);
+  EXPECT_EQ(kb->PendingAnswers(), 0u);
+}
+
+// A device that always has a report ready cannot hold a query: after the
+// bounded drain the next report is taken as it comes, also one for another
+// key (the travel monitor ignores those).
+TEST_F(Queries, TheDrainIsBoundedAndTheAnswerIsTakenAsItCame) {
   auto kb = Open(1);
   kb->SetFault(sim::Fault::NoAnswer);  // the request itself gets no answer
-  kb->QueueAnswer({0x00, 0xCF, 9, 17});
+  for (int i = 0; i < kMaxStaleReports; ++i) kb->QueueAnswer({0x00, korvane::protocol::kVersion});
+  kb->QueueAnswer({0x00, korvane::protocol::kKeyTravel, 9, 17});
   KeyTrackReply reply{};
   ASSERT_TRUE(hwi.ReadKeyTrack(reply, 5));
   EXPECT_EQ(reply[0], 9);
   EXPECT_EQ(reply[1], 17);
+
+  // Endlessly repeating its last report, the keyboard still gets the
+  // request, and its answer is queued behind the repeats.
+  kb->SetFault(sim::Fault::EndlessAnswer);
+  ASSERT_TRUE(hwi.ReadKeyTrack(reply, 6));
+  EXPECT_EQ(reply[0], 6);
+  EXPECT_TRUE(clock.Sleeps().empty());
 }
 
 TEST_F(Queries, NoAnswerFailsAfterABoundedWaitAndKeepsTheBuffer) {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <utility>
+
 #include "hwi/Vell.h"
 #include "platform/core/thread.h"
 #include "tests/hwi/HwiFixture.h"
@@ -269,15 +272,51 @@ TEST_F(Transfers, NoAnswerFailsEveryReadAfterOneBoundedWait) {
   EXPECT_EQ(clock.Sleeps(), (std::vector<std::uint32_t>{1000, 1000, 1000}));
 }
 
+// Reports the host took from the keyboard since the log was last cleared.
+std::size_t InReports(const sim::SimKeyboard& kb) {
+  const auto log = kb.Log();
+  return static_cast<std::size_t>(
+      std::count_if(log.begin(), log.end(), [](const sim::LoggedReport& r) { return r.direction == sim::Direction::In; }));
+}
+
+// A keyboard that talks without records or an end report is given up on as
+// the table reads give up, not after the bound of the longest records.
+TEST_F(Transfers, AKeyReadWithoutRecordsGivesUpAfterTheTableBound) {
+  kb->SetFault(sim::Fault::EndlessAnswer);
+  kb->QueueAnswer({0x00, korvane::protocol::kLightChunk, 3, 1, 2, 3});
+  EXPECT_FALSE(hwi.readKeyDefinationFromDev(nullptr));
+  EXPECT_LE(InReports(*kb), static_cast<std::size_t>(kMaxTableReadReports));
+  EXPECT_GT(InReports(*kb), 0u);
+}
+
 TEST_F(Transfers, GarbledAnswersEndEveryReadWithoutHarm) {
   kb->SetFault(sim::Fault::GarbledAnswer);
   kb->SetKeyRecord(1, 1, {P({0x00, 0xF0, 1, 1, 0, 1, 4})});
-  hwi.readKeyDefinationFromDev(nullptr);
-  hwi.readKeyLightFromDev();
-  hwi.readKeyTriggerFromDev();
-  PressCounterArray out{};
-  hwi.getPressCounterFromDev(out);
-  SUCCEED();
+  char16_t text[64];
+  std::fill(std::begin(text), std::end(text), u'#');
+  ASSERT_TRUE(hwi.ReadKeyboardVersion(text));
+  KeyTrackReply reply{};
+  ASSERT_TRUE(hwi.ReadKeyTrack(reply, 5));
+  for (int i = 0; i < korvane::kAnswerChars; ++i) {
+    EXPECT_LE(text[i], 0xFF) << i;
+    EXPECT_LE(reply[static_cast<std::size_t>(i)], 0xFF) << i;
+  }
+
+  kb->ClearLog();
+  hwi.readKeyDefinationFromDev(TestWindow());
+  EXPECT_LE(InReports(*kb), static_cast<std::size_t>(kMaxKeyReadReports));
+  for (WPARAM slot : sink.ProgressValues()) EXPECT_LT(slot, static_cast<WPARAM>(korvane::kKeySlotCount));
+  // Every table read ends within its bound.
+  const std::pair<const char*, bool (*)(CVellHWI&)> reads[] = {
+      {"light", [](CVellHWI& h) { return h.readKeyLightFromDev(); }},
+      {"trigger", [](CVellHWI& h) { return h.readKeyTriggerFromDev(); }},
+      {"counters", [](CVellHWI& h) { PressCounterArray out{}; return h.getPressCounterFromDev(out); }},
+  };
+  for (const auto& [name, read] : reads) {
+    kb->ClearLog();
+    read(hwi);
+    EXPECT_LE(InReports(*kb), static_cast<std::size_t>(kMaxTableReadReports)) << name;
+  }
 }
 
 TEST_F(Transfers, UnpluggingMidTransferFailsWithoutTheEndReport) {

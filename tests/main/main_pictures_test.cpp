@@ -70,7 +70,8 @@ TEST_F(MainPictures, FollowTheWindowsItemsForEveryDeviceType) {
     EXPECT_EQ(strayKey, 0);        // and nothing else is
     EXPECT_EQ(strayDiff, 0);       // hover and selected change items only
     EXPECT_EQ(At(pics.background, 0, 0), MAIN_COLOR_KEY);
-    EXPECT_EQ(At(pics.selected, MAIN_PICTURE_WIDTH - 1, MAIN_PICTURE_HEIGHT - 1), MAIN_COLOR_KEY);
+    EXPECT_EQ(At(pics.selected, 0, MAIN_PICTURE_HEIGHT - 1), MAIN_COLOR_KEY);
+    EXPECT_NE(At(pics.selected, MAIN_PICTURE_WIDTH - 1, MAIN_PICTURE_HEIGHT - 1), MAIN_COLOR_KEY);  // sizing corner
 
     // Hover is lighter and selected differs on every key and button.
     for (const SkinItem& r : records) {

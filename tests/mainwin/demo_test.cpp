@@ -289,15 +289,23 @@ TEST_F(DemoTest, TriggerValuesReachTheKeyboardAndComeBack) {
 }
 
 TEST(DemoCommandLine, DeviceType) {
+  struct Case {
+    const char* argument;  // null: none given
+    int type;
+  };
+  const Case cases[] = {{nullptr, 1}, {"14", 14}, {"44", 44}, {"50", 0}, {"7", 0},
+                        {"16", 0},    {"0", 0},   {"-1", 0},  {"x1", 0}, {"", 0}};
   char prog[] = "korvane-demo";
-  char t14[] = "14";
-  char junk[] = "x1";
-  char* none[] = {prog, nullptr};
-  char* four[] = {prog, t14, nullptr};
-  char* bad[] = {prog, junk, nullptr};
-  EXPECT_EQ(DemoDeviceType(1, none), 1);
-  EXPECT_EQ(DemoDeviceType(2, four), 14);
-  EXPECT_EQ(DemoDeviceType(2, bad), 1);
+  for (const Case& c : cases) {
+    std::string argument = c.argument ? c.argument : "";
+    char* argv[] = {prog, c.argument ? argument.data() : nullptr, nullptr};
+    EXPECT_EQ(DemoDeviceType(c.argument ? 2 : 1, argv), c.type) << (c.argument ? c.argument : "(none)");
+  }
+  EXPECT_EQ(DemoDeviceTypes().size(), std::size(korvane::kProducts));
+  const std::string refusal = DemoRefusalText("50");
+  EXPECT_NE(refusal.find("\"50\""), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find(" 1 2 3 4 5 11 12 13 14 15 21 22 23 24 25 26 31 32 33 34 41 42 43 44\n"), std::string::npos)
+      << refusal;
 }
 
 }  // namespace

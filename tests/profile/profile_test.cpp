@@ -528,6 +528,8 @@ TEST_F(Profile, ABadFileChangesNothing) {
       "\xFF\xFE",                                          // a mark and nothing else
       "<?xml version=\"1.0\"?>\r\n<Other><PredefinedCombo/></Other>\r\n",  // another root
       "<korvane></korvane>",                               // names match exactly
+      "<Korvane/>",                                        // a root without sections
+      "<Korvane><Other><CurrentSettings/></Other></Korvane>",  // no section of its own
   };
   for (const std::string& bytes : files) {
     WriteBytes("bad.pro", bytes);
@@ -549,10 +551,11 @@ TEST_F(Profile, ABadFileChangesNothing) {
   ExpectSameProfile(*d, *original);
 }
 
-TEST_F(Profile, AnEmptyRootLoadsTheEmptyModel) {
+// One section is enough to be a profile; the sections it lacks load empty.
+TEST_F(Profile, ARootWithOneSectionLoadsTheRestEmpty) {
   auto d = std::make_unique<CAppData>();
   Fill108(*d, 3);
-  WriteBytes("e.pro", "<Korvane/>");
+  WriteBytes("e.pro", "<Korvane><CurrentSettings/></Korvane>");
   ASSERT_TRUE(d->LoadProfile(Path("e.pro")));
   CAppData empty;
   ExpectSameProfile(*d, empty);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/skin.h"
 #include "platform/testing/harness.h"
 #include "app/keymap/VirtualKeyboardLayout.h"
 #include "res/catalogue.h"
@@ -57,8 +58,16 @@ void CheckRules(const res::Sheet& sheet, const res::Pictures& pics, const std::s
   }
   if (sheet.corner > 0) {
     EXPECT_EQ(pics.background.pixel(0, 0) & 0xFFFFFFu, key) << name;
-    EXPECT_EQ(pics.background.pixel(w - 1, h - 1) & 0xFFFFFFu, key) << name;
+    EXPECT_EQ(pics.background.pixel(w - 1, 0) & 0xFFFFFFu, key) << name;
   }
+  // The window sizes from its bottom-right corner: none of it is see-through.
+  for (int y = h - platform::kSizingBand; y < h; ++y) {
+    for (int x = w - platform::kSizingBand; x < w; ++x) {
+      ASSERT_NE(pics.background.pixel(x, y) & 0xFFFFFFu, key) << name << " " << x << "," << y;
+    }
+  }
+  // Every label the program writes over the picture reads clearly.
+  for (const std::string& problem : res::ContrastProblems(sheet, pics)) ADD_FAILURE() << name << ": " << problem;
 }
 
 class GeneratorTest : public ::testing::Test {
@@ -178,6 +187,24 @@ TEST_F(GeneratorTest, KeysAreKeycapsWithTheirNames) {
   // A key on a colour-keyed picture never shows the key colour, even when drawn in it.
   sheet.key = RGB(64, 69, 81);  // the cap's own face colour
   CheckRules(sheet, res::DrawSheet(sheet), "key colour on the cap");
+}
+
+// The check itself: a caption on a face too close to its colour is reported,
+// in the picture where that face shows.
+TEST_F(GeneratorTest, TheContrastCheckFindsAnUnreadableLabel) {
+  EXPECT_NEAR(res::ContrastRatio(RGB(0, 0, 0), RGB(255, 255, 255)), 21.0, 1e-9);
+  EXPECT_LT(res::ContrastRatio(RGB(0, 255, 0), RGB(0, 150, 215)), res::kMinLabelContrast);
+  res::Sheet sheet;
+  sheet.size = {120, 60};
+  sheet.key = res::kKeyBlue;
+  sheet.fills = {{{10, 10, 110, 50}, RGB(0, 150, 215)}};
+  sheet.labels = {{{20, 20, 100, 40}, {RGB(200, 200, 200)}}};
+  const auto problems = res::ContrastProblems(sheet, res::DrawSheet(sheet));
+  ASSERT_EQ(problems.size(), 3u);  // the same face in all three pictures
+  EXPECT_NE(problems[0].find("#C8C8C8 on background face #0096D7"), std::string::npos) << problems[0];
+
+  sheet.fills[0].colour = RGB(28, 31, 38);
+  EXPECT_TRUE(res::ContrastProblems(sheet, res::DrawSheet(sheet)).empty());
 }
 
 }  // namespace

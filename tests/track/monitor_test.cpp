@@ -124,6 +124,25 @@ TEST_F(TrackTest, AnAnswerForAnotherKeyChangesNothing) {
   EXPECT_EQ(track->m_nTravelPixels, 60);
 }
 
+// An answer that came after its request had given up is dropped before the
+// next request: the readings never fall one behind.
+TEST_F(TrackTest, ALateAnswerNeverShiftsTheReadings) {
+  ASSERT_TRUE(StartTrack(1));
+  const std::vector<std::uint8_t> late = {0x00, 0xCF, 32, 40};
+  struct Step {
+    int travel;
+    bool lateAnswerFirst;
+    int pixels;
+  } steps[] = {{0, true, 0}, {20, false, 30}, {20, true, 30}, {0, true, 0}, {0, false, 0}};
+  for (const Step& step : steps) {
+    keyboard->SetTravel(32, static_cast<std::uint8_t>(step.travel));
+    if (step.lateAnswerFirst) keyboard->QueueAnswer(late);
+    ASSERT_TRUE(Tick());
+    EXPECT_EQ(track->m_nTravelPixels, step.pixels) << step.travel << (step.lateAnswerFirst ? " after a late answer" : "");
+    EXPECT_EQ(keyboard->PendingAnswers(), 0u) << step.travel;
+  }
+}
+
 TEST_F(TrackTest, AFailedReadingSaysSoOnceAndCloses) {
   struct Case {
     const char* name;

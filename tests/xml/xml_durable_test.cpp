@@ -1,0 +1,72 @@
+// A saved file must survive a power loss right after the save: its bytes
+// reach the disk before the rename puts it in place, and the folder after.
+// This test binary answers fsync itself, noting what was synced and what the
+// target held at that moment, and then syncs for real.
+#include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/xml/xml_document.h"
+#include "platform/core/codepage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sync {
+  std::string path;    // what the descriptor names
+  std::string target;  // the target file's bytes at that moment
+};
+
+std::vector<Sync>* g_syncs = nullptr;
+fs::path g_target;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  if (g_syncs) {
+    std::error_code ec;
+    const fs::path named = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    g_syncs->push_back({named.string(), Contents(g_target)});
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+namespace {
+
+TEST(XmlDurableSave, TheFileIsSyncedBeforeTheRenameAndTheFolderAfter) {
+  const fs::path dir = fs::temp_directory_path() / ("korvane_durable_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  g_target = dir / "p.pro";
+  std::ofstream(g_target, std::ios::binary) << "previous";
+
+  std::vector<Sync> syncs;
+  g_syncs = &syncs;
+  const bool saved = CXmlDocument::SaveFile(platform::Utf8ToWide(g_target.string()), u"<a/>", nullptr, nullptr);
+  g_syncs = nullptr;
+
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(syncs.size(), 2u);
+  // The temporary file beside the target, while the target is still old.
+  EXPECT_EQ(fs::path(syncs[0].path).parent_path(), fs::canonical(dir));
+  EXPECT_NE(fs::path(syncs[0].path).filename(), "p.pro");
+  EXPECT_EQ(syncs[0].target, "previous");
+  // Then the folder, once the new file is in place.
+  EXPECT_EQ(fs::path(syncs[1].path), fs::canonical(dir));
+  EXPECT_EQ(syncs[1].target, "<a/>");
+  fs::remove_all(dir);
+}
+
+}  // namespace
