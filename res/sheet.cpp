@@ -53,12 +53,42 @@ QFont FittingFont(const QString& text, int px, int width) {
   return FontPx(6);
 }
 
+// Below this a caption on one line is no longer legible; it wraps instead.
+constexpr int kSmallestSingleLinePx = 9;
+
+// The largest size, from px down, at which the caption fits the box on at most
+// two wrapped lines; 0 when none does.
+int WrappedFontPx(const QString& text, int px, const QRect& box) {
+  for (int size = px; size > 6; --size) {
+    QFontMetrics m(FontPx(size));
+    QRect need = m.boundingRect(QRect(0, 0, box.width(), 1 << 16), Qt::AlignCenter | Qt::TextWordWrap, text);
+    if (need.width() <= box.width() && need.height() <= box.height() && need.height() <= 2 * m.lineSpacing())
+      return size;
+  }
+  return 0;
+}
+
 void DrawCaption(QPainter& p, const QRect& r, const QString& text, const QColor& colour) {
   if (text.isEmpty() || r.width() < 4 || r.height() < 4) return;
   int px = std::clamp(r.height() * 2 / 5, 7, 16);
-  p.setFont(FittingFont(text, px, r.width() - 4));
+  const QRect box = r.adjusted(2, 1, -2, -1);
+  QFont single = FittingFont(text, px, r.width() - 4);
   p.setPen(colour);
-  p.drawText(r.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextSingleLine, text);
+  if (single.pixelSize() < kSmallestSingleLinePx) {
+    // Long names (the function buttons carry whole descriptions) read better on
+    // two lines than squeezed onto one; what fits nowhere ends in an ellipsis.
+    if (int wrapped = WrappedFontPx(text, std::max(px, kSmallestSingleLinePx), box)) {
+      p.setFont(FontPx(wrapped));
+      p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+      return;
+    }
+    p.setFont(FontPx(kSmallestSingleLinePx - 1));
+    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
+               QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, box.width()));
+    return;
+  }
+  p.setFont(single);
+  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
 void DrawKey(QPainter& p, const Item& item, State state) {
