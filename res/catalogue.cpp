@@ -13,14 +13,13 @@
 #include "res/backlight_sheet.h"
 #include "res/keymap_sheet.h"
 #include "res/main_sheet.h"
+#include "res/track_sheet.h"
 #include "res/trigger_sheet.h"
 
 namespace res {
 namespace {
 
 constexpr SIZE kFirmwareSize{385, 220};
-constexpr SIZE kTriggerSize{1250, 470};
-constexpr SIZE kTrack82Size{850, 470};
 constexpr SIZE kProgressSize{385, 220};
 
 std::function<Sheet()> Plain(SIZE size, COLORREF key, std::u16string title) {
@@ -134,9 +133,8 @@ std::vector<PictureSet> Catalogue() {
   for (const Family& f : kFamilies) {
     Add(out, std::string("trigger ") + f.family, {f.trigger, f.highlight, f.trigger_third},
         [layout = f.layout] { return TriggerSheet(layout); });
-    SIZE track = std::string(f.family) == "82" ? kTrack82Size : kTriggerSize;
     Add(out, std::string("travel monitor ") + f.family, {f.track, f.track_hover, f.track_selected},
-        Plain(track, kKeyNearBlue, u""));
+        [layout = f.layout] { return TrackSheet(layout); });
   }
   Add(out, "trigger value editor", {277, 278, 276}, TriggerSetSheet);
   return out;

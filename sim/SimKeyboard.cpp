@@ -243,6 +243,18 @@ int SimKeyboard::TravelQueries() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return travel_queries_;
 }
+void SimKeyboard::SetTravel(int key, std::uint8_t travel) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  travel_[key].fixed = travel;
+}
+void SimKeyboard::SetTravelEcho(int key, int echoedKey) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  travel_[key].echo = echoedKey;
+}
+void SimKeyboard::SetTravelSweep(int key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  travel_.erase(key);
+}
 std::size_t SimKeyboard::PendingAnswers() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return answers_.size();
@@ -411,12 +423,17 @@ void SimKeyboard::HandleLocked(const std::uint8_t* p) {
       break;
     }
     case kKeyTravel: {
-      // Travel in tenths of a millimetre, sweeping 0..40 and back.
+      // Travel in tenths of a millimetre, sweeping 0..40 and back unless
+      // the key was given its own answer.
       const int step = travel_queries_++ % 80;
       Payload a{};
       a[1] = kKeyTravel;
       a[2] = p[2];
       a[3] = static_cast<std::uint8_t>(step <= 40 ? step : 80 - step);
+      if (const auto it = travel_.find(p[2]); it != travel_.end()) {
+        if (it->second.fixed >= 0) a[3] = static_cast<std::uint8_t>(it->second.fixed);
+        if (it->second.echo >= 0) a[2] = static_cast<std::uint8_t>(it->second.echo);
+      }
       QueueLocked(a);
       break;
     }

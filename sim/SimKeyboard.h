@@ -119,8 +119,14 @@ class SimKeyboard {
   void ReleaseHold();
   // The hold was reached and is not released.
   bool Holding() const;
-  // Travel reported for a key: moves by one step on every query.
+  // Travel reported for a key: by default the sweep, 0..40 and back by one
+  // step on every query (the demo keeps it); a key can instead answer a
+  // fixed byte (0x80 and above included) or echo another key index.
   int TravelQueries() const;
+  void SetTravel(int key, std::uint8_t travel);
+  void SetTravelEcho(int key, int echoedKey);
+  // Back to the sweep, echoing the key itself.
+  void SetTravelSweep(int key);
 
   // Answers queued by the host's requests and not yet read.
   std::size_t PendingAnswers() const;
@@ -201,6 +207,11 @@ class SimKeyboard {
   bool holding_ = false;
   std::condition_variable hold_released_;
   int travel_queries_ = 0;
+  struct TravelAnswer {
+    int fixed = -1;  // a byte, or -1 for the sweep
+    int echo = -1;   // the key index answered, or -1 for the key asked for
+  };
+  std::map<int, TravelAnswer> travel_;  // by key index
 
   std::deque<std::array<std::uint8_t, 64>> answers_;
   std::array<std::uint8_t, 64> last_answer_{};

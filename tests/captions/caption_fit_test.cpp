@@ -18,6 +18,7 @@
 #include "app/main/KeyLayouts.h"
 #include "app/main/MainWindowLayout.h"
 #include "app/main/MainWindowTables.h"
+#include "app/track/TrackTables.h"
 #include "app/trigger/TriggerTables.h"
 #include "platform/core/codepage.h"
 #include "platform/fonts.h"
@@ -72,6 +73,10 @@ Records TriggerRecords(int) { return FromFixed(TriggerFixedItems()); }
 // The Korean layout holds every record of the other languages and two more.
 Records TriggerSetRecords(int) { return FromFixed(TriggerSetItems(true)); }
 
+// The travel monitor's keys carry no caption either; its close box moves
+// with the family.
+Records TrackRecords(int deviceType) { return FromFixed(TrackFixedItems(FamilyOfDeviceType(deviceType))); }
+
 struct Screen {
   const char* name;
   // How the screen's labels take the scale (its SkinStyle's labelScale).
@@ -92,6 +97,7 @@ const Screen kScreens[] = {
     {"virtual keyboard", CSkinDialog::LabelScale::Truncate, Filled<VIRTUAL_ITEM_COUNT, FillVirtualKeyboardItems>},
     {"trigger", CSkinDialog::LabelScale::Truncate, TriggerRecords},
     {"trigger value editor", CSkinDialog::LabelScale::Truncate, TriggerSetRecords},
+    {"key travel monitor", CSkinDialog::LabelScale::Truncate, TrackRecords},
     {"firmware update", CSkinDialog::LabelScale::Truncate, Filled<FIRMWARE_ITEM_COUNT, FillFirmwareItems>},
 };
 

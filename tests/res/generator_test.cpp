@@ -11,6 +11,7 @@
 #include "res/catalogue.h"
 
 #include "res/sheet.h"
+#include "res/track_sheet.h"
 #include "res/trigger_sheet.h"
 
 namespace {
@@ -141,6 +142,33 @@ TEST_F(GeneratorTest, TriggerPicturesShowTheirItems) {
   EXPECT_NE(set.selected.pixel(190, 140), set.background.pixel(190, 140));
   EXPECT_EQ(set.hover.pixel(190, 140), set.background.pixel(190, 140));
   EXPECT_NE(set.hover.pixel(300, 80), set.background.pixel(300, 80));  // a step button
+}
+
+TEST_F(GeneratorTest, TravelMonitorPicturesShowKeysCloseBoxAndBar) {
+  struct Case {
+    LayoutFamily family;
+    SIZE size;
+    POINT bar, wKey, closeBox;
+  } cases[] = {
+      {LayoutFamily::Keys82, {850, 470}, {183, 129}, {200, 268}, {828, 22}},
+      {LayoutFamily::Keys108, {1250, 470}, {184, 100}, {205, 245}, {1228, 30}},
+      {LayoutFamily::Keys99, {1250, 470}, {184, 100}, {290, 245}, {1228, 30}},
+  };
+  for (const Case& c : cases) {
+    const res::Sheet sheet = res::TrackSheet(c.family);
+    const res::Pictures pics = res::DrawSheet(sheet);
+    const std::string name = "travel monitor " + std::to_string(static_cast<int>(c.family));
+    CheckRules(sheet, pics, name);
+    EXPECT_EQ(pics.background.width(), c.size.cx) << name;
+    // The bar's track, down to its last row, is full only in the selected picture.
+    EXPECT_NE(pics.selected.pixel(c.bar.x, c.bar.y), pics.background.pixel(c.bar.x, c.bar.y)) << name;
+    EXPECT_EQ(pics.hover.pixel(c.bar.x, c.bar.y), pics.background.pixel(c.bar.x, c.bar.y)) << name;
+    EXPECT_EQ(pics.selected.pixel(c.bar.x, c.bar.y + 1), pics.background.pixel(c.bar.x, c.bar.y + 1)) << name;
+    for (POINT p : {c.wKey, c.closeBox}) {
+      EXPECT_NE(pics.hover.pixel(p.x, p.y), pics.background.pixel(p.x, p.y)) << name << " " << p.x;
+      EXPECT_NE(pics.selected.pixel(p.x, p.y), pics.background.pixel(p.x, p.y)) << name << " " << p.x;
+    }
+  }
 }
 
 TEST_F(GeneratorTest, KeysAreKeycapsWithTheirNames) {
