@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 #include "platform/application.h"
 #include "platform/core/vkeys.h"
@@ -86,6 +88,15 @@ void SendNativeKey(Window& window, QEvent::Type type, UINT vk, UINT scanCode, UI
 }
 
 }  // namespace
+
+std::string TempPathOfThisProcess(const std::string& name) {
+  // A folder of the process, so the name itself stays as given (the firmware
+  // screen reads the model and version from it).
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("korvane-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
 
 void EnsureApplication() {
   if (Application::Exists()) return;

@@ -16,6 +16,11 @@ namespace platform::testing {
 // platform was chosen). Safe to call from every test.
 void EnsureApplication();
 
+// A path of this name in a temporary folder that no other test process uses:
+// ctest runs tests side by side, each in a process of its own, so fixed names
+// in a shared folder collide.
+std::string TempPathOfThisProcess(const std::string& name);
+
 // Creates, initialises and shows `window` without a modal run; false when
 // its initialisation ended it.
 bool Show(Window& window);

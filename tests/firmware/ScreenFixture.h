@@ -58,7 +58,7 @@ class ScreenTest : public apptest::ScreenTestBase {
 
   // A file of this test holding `bytes`, named `name`; its full path.
   std::u16string File(const std::string& name, const std::string& bytes) {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = platform::testing::TempPathOfThisProcess(name);
     std::ofstream(path, std::ios::binary) << bytes;
     files_.push_back(path);
     return std::u16string(path.begin(), path.end());

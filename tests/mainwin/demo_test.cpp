@@ -113,7 +113,7 @@ std::u16string WrittenText() { return DownloadResultMessage(FIRMWARE_RESULT_WRIT
 class DemoFirmwareTest : public DemoTest {
  protected:
   DemoFirmwareTest() : demo(1) {
-    images = WriteDemoFirmwareImages(::testing::TempDir() + "korvane-demo-firmware", *demo.Keyboard());
+    images = WriteDemoFirmwareImages(t::TempPathOfThisProcess("demo-firmware"), *demo.Keyboard());
   }
   // Runs the program: opens the firmware screen, lets `drive` work on it,
   // then leaves the program through its exit flow (if it still runs).

@@ -13,7 +13,7 @@ namespace t = platform::testing;
 namespace {
 
 std::string WriteTemp(const std::vector<std::uint8_t>& bytes) {
-  std::string path = testing::TempDir() + "korvane-res-test.res";
+  std::string path = t::TempPathOfThisProcess("res-test.res");
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
   return path;
