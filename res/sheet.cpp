@@ -74,9 +74,10 @@ void DrawCaption(QPainter& p, const QRect& r, const QString& text, const QColor&
   const QRect box = r.adjusted(2, 1, -2, -1);
   QFont single = FittingFont(text, px, r.width() - 4);
   p.setPen(colour);
-  if (single.pixelSize() < kSmallestSingleLinePx) {
+  if (single.pixelSize() < kSmallestSingleLinePx && text.contains(u' ')) {
     // Long names (the function buttons carry whole descriptions) read better on
     // two lines than squeezed onto one; what fits nowhere ends in an ellipsis.
+    // A single word (a keycap legend) stays whole, however small.
     if (int wrapped = WrappedFontPx(text, std::max(px, kSmallestSingleLinePx), box)) {
       p.setFont(FontPx(wrapped));
       p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);

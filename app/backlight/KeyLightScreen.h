@@ -43,9 +43,6 @@ class CKeyLightScreen : public CSkinDialog {
   // A key's frame: the ring just outside its window rectangle in its
   // working colour, pen and brush alike.
   void DrawItemOverStretch(platform::Painter& painter, const SkinItem& item, int index) override;
-  // Enter: nothing. The dialog default would end the screen with IDOK and
-  // lose the work or apply a colour nobody chose.
-  void OnOK() override {}
 
  private:
   const KeyLightTable& m_colours;

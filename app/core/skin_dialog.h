@@ -123,6 +123,9 @@ class CSkinDialog : public platform::Window {
 
   // --- the mechanism; screens extend these by overriding the steps ---
   bool OnInitDialog() override;
+  // Enter never ends a skinned screen: the dialog default would end it with
+  // IDOK having stored nothing. Its OK item commits; Esc and the close box drop.
+  void OnOK() override {}
   void OnPaint(platform::Painter& painter) override;
   int OnNcHitTest(POINT screen) override;
   void OnLButtonUp(POINT client) override;

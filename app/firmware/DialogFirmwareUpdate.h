@@ -44,8 +44,6 @@ class CVellDialogFirmwareUpdate : public CSkinDialog {
   void OnSkinInit() override;
   void DrawInPicture(platform::Painter& memory) override;
   void OnItemClick(int id, int index) override;
-  // Enter never ends the screen; Esc and the close command only between downloads.
-  void OnOK() override {}
   void OnCancel() override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

@@ -133,8 +133,6 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool OnKeyDown(UINT vk) override;
-  // Enter never ends this screen; Esc and the close box cancel.
-  void OnOK() override {}
 
   // Skinned-screen steps.
   void BuildLayout() override;

@@ -49,8 +49,6 @@ class VellDialogVirtual : public CSkinDialog {
   void OnLButtonUp(POINT client) override;
   void OnLButtonDblClk(POINT client) override;
   void OnItemClick(int id, int index) override;
-  // Enter picks nothing and ends nothing: OK is the item.
-  void OnOK() override {}
 
   // The status line's colours (text and ground) and its hidden caret.
   void OnCtlColor();

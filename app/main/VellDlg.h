@@ -85,8 +85,6 @@ class CVellDlg : public CSkinDialog {
   void DrawOverStretch(platform::Painter& painter) override;
   void OnItemClick(int id, int index) override;
   void OnTimer(UINT id) override;
-  // Enter does nothing; Esc and the close command run the exit flow.
-  void OnOK() override {}
   void OnCancel() override { ExitFlow(); }
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

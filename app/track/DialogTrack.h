@@ -39,7 +39,6 @@ class VellDialogTrack : public CSkinDialog {
   void OnTimer(UINT id) override;
   // No key acts on the monitor, Esc and Enter included.
   bool OnKeyDown(UINT vk) override;
-  void OnOK() override {}
   // The window's close command: the readings stop before it ends.
   void OnCancel() override;
   void OnDestroy() override;

@@ -60,8 +60,6 @@ class VellDialogTrigger : public CSkinDialog {
   void DrawItemOverStretch(platform::Painter& painter, const SkinItem& item, int index) override;
   void OnPaint(platform::Painter& painter) override;
   void OnItemClick(int id, int index) override;
-  // Enter does nothing: only OK stores the working copy.
-  void OnOK() override {}
 
  private:
   void BuildFamily(LayoutFamily family);

@@ -45,8 +45,6 @@ class VellDialogTriggerSet : public CSkinDialog {
   void OnPaint(platform::Painter& painter) override;
   void OnLButtonUp(POINT client) override;
   void OnItemClick(int id, int index) override;
-  // Enter does nothing; Esc and the close command drop the editor.
-  void OnOK() override {}
   void OnCancel() override { End(IDCANCEL); }
 
  private:
