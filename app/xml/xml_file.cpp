@@ -279,7 +279,10 @@ bool ReadUtf8InPieces(XmlTextFile& f, std::u16string& text, long long& nulls) {
     if (want > 0 && !f.Read(piece.get() + carry, want, got)) return false;
     f.m_nUnits += static_cast<long long>(got);
     char* const fresh = piece.get() + carry;
-    char* const end = std::remove(fresh, fresh + got, '\0');
+    // Files rarely hold NUL bytes: the library's search finds none quickly,
+    // and only from the first one on are bytes moved.
+    auto* const firstNul = static_cast<char*>(std::memchr(fresh, '\0', got));
+    char* const end = firstNul != nullptr ? std::remove(firstNul, fresh + got, '\0') : fresh + got;
     nulls += (fresh + got) - end;
     const size_t have = static_cast<size_t>(end - piece.get());
     const bool last = got < want || want == 0;
