@@ -24,8 +24,7 @@ class Painted : public Screen {
 void LoadPictures() {
   static const bool loaded = [] {
     platform::testing::EnsureApplication();
-    platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
-    if (!lib.IsLoaded()) lib = platform::ResourceLibrary::LoadFile(platform::ProgramDir() + "../bin/Korvane RES.res");
+    platform::ResourceLibrary lib = platform::testing::LoadBuiltResources();
     theApp.LoadSkins(lib, 1);
     theApp.CreateBrushAndFonts();
     theAppData.m_strLanguage = "en-US";

@@ -23,7 +23,7 @@ void BM_FirmwareScreenPaint(benchmark::State& state) {
   theAppData.m_strLanguage = "en-US";
   theAppData.m_fScale = static_cast<float>(state.range(0)) / 10.0f;
   theAppData.m_hwi.__createDev();
-  theApp.LoadSkins(platform::ResourceLibrary::LoadFile(platform::ProgramDir() + "../bin/Korvane RES.res"), 1);
+  theApp.LoadSkins(platform::testing::LoadBuiltResources(), 1);
   theApp.CreateBrushAndFonts();
   {
     CVellDialogFirmwareUpdate screen;

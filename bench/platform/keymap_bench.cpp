@@ -28,8 +28,7 @@ std::unique_ptr<CVellDialogKeyMapSettings> OpenMacroPage(double scale) {
     theAppData.ResetToDefaults();
     theAppData.m_strLanguage = "en-US";
     theApp.CreateBrushAndFonts();
-    platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
-    if (!lib.IsLoaded()) lib = platform::ResourceLibrary::LoadFile(platform::ProgramDir() + "../bin/Korvane RES.res");
+    platform::ResourceLibrary lib = platform::testing::LoadBuiltResources();
     theApp.LoadSkins(lib, 1);
     for (int i = 0; i < 12; ++i) theAppData.m_listPredefinedMacro.m_items.push_back(u"macro");
     theAppData.m_listPredefinedMacro.m_children.resize(theAppData.m_listPredefinedMacro.m_items.size());

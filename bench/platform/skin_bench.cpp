@@ -50,8 +50,7 @@ const Skin& Pictures() {
   static Skin skin = [] {
     platform::testing::EnsureApplication();
     Skin s;
-    platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
-    if (!lib.IsLoaded()) lib = platform::ResourceLibrary::LoadFile(platform::ProgramDir() + "../bin/Korvane RES.res");
+    platform::ResourceLibrary lib = platform::testing::LoadBuiltResources();
     s.bg = lib.LoadBitmap(101);
     s.hover = lib.LoadBitmap(102);
     s.selected = lib.LoadBitmap(103);

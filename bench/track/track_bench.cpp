@@ -30,8 +30,7 @@ class Screen : public VellDialogTrack {
 template <typename Run>
 void WithMonitor(benchmark::State& state, Run run) {
   platform::testing::EnsureApplication();
-  platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
-  if (!lib.IsLoaded()) lib = platform::ResourceLibrary::LoadFile(platform::ProgramDir() + "../bin/Korvane RES.res");
+  platform::ResourceLibrary lib = platform::testing::LoadBuiltResources();
   if (!lib.IsLoaded()) {
     state.SkipWithError("no resource library");
     return;

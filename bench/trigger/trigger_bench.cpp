@@ -20,8 +20,7 @@ class Screen : public VellDialogTrigger {
 
 void BM_TriggerPaint108AtScale2(benchmark::State& state) {
   platform::testing::EnsureApplication();
-  platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
-  if (!lib.IsLoaded()) lib = platform::ResourceLibrary::LoadFile(platform::ProgramDir() + "../bin/Korvane RES.res");
+  platform::ResourceLibrary lib = platform::testing::LoadBuiltResources();
   if (!lib.IsLoaded()) {
     state.SkipWithError("no resource library");
     return;

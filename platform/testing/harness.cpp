@@ -98,6 +98,12 @@ std::string TempPathOfThisProcess(const std::string& name) {
   return (dir / name).string();
 }
 
+ResourceLibrary LoadBuiltResources() {
+  ResourceLibrary lib = ResourceLibrary::Load();
+  if (!lib.IsLoaded()) lib = ResourceLibrary::LoadFile(ProgramDir() + "../bin/Korvane RES.res");
+  return lib;
+}
+
 void EnsureApplication() {
   if (Application::Exists()) return;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -8,6 +8,7 @@
 
 #include "platform/core/types.h"
 #include "platform/draw.h"
+#include "platform/resources.h"
 #include "platform/window.h"
 
 namespace platform::testing {
@@ -20,6 +21,10 @@ void EnsureApplication();
 // ctest runs tests side by side, each in a process of its own, so fixed names
 // in a shared folder collide.
 std::string TempPathOfThisProcess(const std::string& name);
+
+// The resource library the build drew: beside the program, or in bin/ when
+// the program (a benchmark) runs from a folder of its own.
+ResourceLibrary LoadBuiltResources();
 
 // Creates, initialises and shows `window` without a modal run; false when
 // its initialisation ended it.
