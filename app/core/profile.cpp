@@ -49,17 +49,36 @@ struct ProfileModel {
   std::array<CItemList, KEY_SLOT_COUNT> content;
 };
 
+// The settings of a list in the order they are written, each set once for
+// the writer and the reader.
+constexpr std::array<std::u16string_view, 7> kListSettingNames = {
+    u"SizeOfView"sv, u"ViewStartAt"sv, u"CursorPos"sv, u"Cycles"sv, u"IsAutoInterval"sv, u"Delay"sv, u"PlayMode"sv};
+
+struct ListSettings {
+  std::array<int, kListSettingNames.size()> values;
+  bool operator==(const ListSettings&) const = default;
+};
+
+ListSettings SettingsOf(const CItemList& list) {
+  return {{list.m_nSizeOfView, list.m_nViewStartAt, list.m_nCursorPos, list.m_nCycles,
+           list.m_bIsAutoInterval ? 1 : 0, list.m_nDelay, list.m_nPlayMode}};
+}
+
+template <class Out>
+bool WriteSettings(const ListSettings& settings, Out& out) {
+  for (std::size_t i = 0; i < kListSettingNames.size(); ++i) {
+    if (!out.SetAttribute(kListSettingNames[i], settings.values[i])) return false;
+  }
+  return true;
+}
+
 // The writing steps of a list, in the document's editing vocabulary. `Out`
-// is the document itself (DocumentSteps) or an XmlWriter, which gives the
+// is the document itself (DocumentSteps) or a ProfileWriter, which gives the
 // same text without keeping an index: the profile writes through it.
 template <class Out>
 bool WriteListSteps(const CItemList& list, Out& out) {
   if (!out.AppendElement(u"List")) return false;
-  bool ok = out.SetAttribute(u"SizeOfView", list.m_nSizeOfView) &&
-            out.SetAttribute(u"ViewStartAt", list.m_nViewStartAt) &&
-            out.SetAttribute(u"CursorPos", list.m_nCursorPos) && out.SetAttribute(u"Cycles", list.m_nCycles) &&
-            out.SetAttribute(u"IsAutoInterval", list.m_bIsAutoInterval ? 1 : 0) &&
-            out.SetAttribute(u"Delay", list.m_nDelay) && out.SetAttribute(u"PlayMode", list.m_nPlayMode);
+  bool ok = out.SetListSettings(SettingsOf(list));
   out.EnterElement();
   for (std::size_t i = 0; ok && i < list.m_items.size(); ++i) {
     ok = out.AppendElement(u"x");
@@ -91,8 +110,32 @@ struct DocumentSteps {
   bool SetAttribute(std::u16string_view name, Value value) {
     return doc.SetAttribute(doc.m_nCurrent, name, value);
   }
+  bool SetListSettings(const ListSettings& settings) { return WriteSettings(settings, *this); }
   void EnterElement() { doc.EnterElement(); }
   bool LeaveElement() { return doc.LeaveElement(); }
+};
+
+// The writer of a profile. A recorded macro has an empty list below each of
+// its hundreds of events, all with the same settings: the settings of a list
+// are formatted once and copied while the next lists have the same values.
+class ProfileWriter : public XmlWriter {
+ public:
+  using XmlWriter::XmlWriter;
+
+  bool SetListSettings(const ListSettings& settings) {
+    if (m_haveLast && settings == m_last) return CopyAttributes(m_lastText);
+    m_haveLast = false;
+    if (!WriteSettings(settings, static_cast<XmlWriter&>(*this))) return false;
+    m_last = settings;
+    m_lastText = WrittenAttributes();
+    m_haveLast = true;
+    return true;
+  }
+
+ private:
+  ListSettings m_last{};
+  std::u16string m_lastText;  // the attributes as written for m_last
+  bool m_haveLast = false;
 };
 
 }  // namespace
@@ -204,7 +247,7 @@ bool CAppData::SaveProfile(const std::u16string& path) {
   std::u16string text;
   text.reserve(room);
   text = kDeclaration;
-  XmlWriter out(text);
+  ProfileWriter out(text);
   bool ok = out.AppendElement(kRoot);
   out.EnterElement();
 

@@ -74,6 +74,7 @@ bool XmlWriter::AppendElement(std::u16string_view name) {
     AppendParts(m_text, u'<', name);
   }
   m_current = {name, false};
+  m_attributesAt = m_text.size();
   m_currentOpen = true;
   m_haveCurrent = true;
   return true;
@@ -95,6 +96,17 @@ bool XmlWriter::SetAttribute(std::u16string_view name, int value) {
   // The room asked for as for any value; digits need no escaping.
   if (!m_currentOpen || !HasRoomFor(name.size() + n * kLongestEscape + 4)) return false;
   AppendParts(m_text, u' ', name, std::u16string_view(u"=\""), std::u16string_view(wide, n), u'"');
+  return true;
+}
+
+std::u16string_view XmlWriter::WrittenAttributes() const {
+  if (!m_currentOpen) return {};
+  return std::u16string_view(m_text).substr(m_attributesAt);
+}
+
+bool XmlWriter::CopyAttributes(std::u16string_view written) {
+  if (!m_currentOpen || !HasRoomFor(written.size())) return false;
+  m_text += written;
   return true;
 }
 

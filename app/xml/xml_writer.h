@@ -24,6 +24,14 @@ class XmlWriter {
   // value is escaped as the document escapes it.
   bool SetAttribute(std::u16string_view name, std::u16string_view value);
   bool SetAttribute(std::u16string_view name, int value);
+  // The attributes written so far to the element appended last, as text
+  // (" name=\"value\"" each); empty once its start tag has ended. A view
+  // into the text: valid until the next call.
+  std::u16string_view WrittenAttributes() const;
+  // Appends attributes as WrittenAttributes gave them for an earlier
+  // element: a file that repeats one element thousands of times formats its
+  // attributes once.
+  bool CopyAttributes(std::u16string_view written);
   // The current element becomes the parent; no element is current.
   void EnterElement();
   // The parent becomes current again; false at the top.
@@ -43,6 +51,7 @@ class XmlWriter {
   std::u16string& m_text;
   std::vector<Open> m_parents;
   Open m_current;
+  std::size_t m_attributesAt = 0;  // where the current element's attributes begin
   bool m_currentOpen = false;  // "<name attributes" written, not yet ended
   bool m_haveCurrent = false;
 };

@@ -361,6 +361,41 @@ TEST_F(Profile, FullConfigurationIsWrittenExactly) {
   EXPECT_EQ(ReadBytes("t.pro"), platform::WideToUtf8(ProfileText(*d)));
 }
 
+TEST_F(Profile, ListsThatDifferInOneSettingAreWrittenAndReadAsTheyAre) {
+  // A macro's empty lists repeat one set of settings; each case changes one
+  // setting (to a value of the same length) in the third of four, so a
+  // reused text or reused values would show.
+  const struct {
+    const char* name;
+    void (*change)(CItemList&);
+  } cases[] = {
+      {"SizeOfView", [](CItemList& l) { l.m_nSizeOfView = 8; }},
+      {"ViewStartAt", [](CItemList& l) { l.m_nViewStartAt = -1; }},
+      {"CursorPos", [](CItemList& l) { l.m_nCursorPos = 1; }},
+      {"Cycles", [](CItemList& l) { l.m_nCycles = 2; }},
+      {"IsAutoInterval", [](CItemList& l) { l.m_bIsAutoInterval = true; }},
+      {"Delay", [](CItemList& l) { l.m_nDelay = 31; }},
+      {"PlayMode", [](CItemList& l) { l.m_nPlayMode = 1; }},
+  };
+  for (const auto& c : cases) {
+    CAppData d;
+    d.m_nDeviceType = 1;
+    d.ResetToDefaults();
+    CItemList macro = profile_test::Macro(2, 20);
+    c.change(macro.m_children[2]);
+    d.m_listPredefinedMacro.SetItemText(200000, u"m");
+    d.m_listPredefinedMacro.SetChild(0, macro);
+    d.m_listComboKey[static_cast<std::size_t>(KeySlot(1, LAYER_FN))] = macro;
+    ASSERT_TRUE(d.SaveProfile(Path("t.pro"))) << c.name;
+    EXPECT_EQ(ReadBytes("t.pro"), platform::WideToUtf8(ProfileText(d))) << c.name;
+
+    CAppData back;
+    ASSERT_TRUE(back.LoadProfile(Path("t.pro"))) << c.name;
+    ExpectSameProfile(back, d);
+    ExpectSameList(back.m_listPredefinedMacro.m_children[0], macro, c.name);
+  }
+}
+
 TEST_F(Profile, SaveReportsFailureAndKeepsTheOldFile) {
   CAppData d;
   d.m_nDeviceType = 1;
