@@ -8,6 +8,7 @@
 #include <array>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -51,25 +52,41 @@ struct ProfileModel {
 
 // The settings of a list in the order they are written, each set once for
 // the writer and the reader.
-constexpr std::array<std::u16string_view, 7> kListSettingNames = {
+constexpr std::array<std::u16string_view, PROFILE_LIST_SETTINGS> kListSettingNames = {
     u"SizeOfView"sv, u"ViewStartAt"sv, u"CursorPos"sv, u"Cycles"sv, u"IsAutoInterval"sv, u"Delay"sv, u"PlayMode"sv};
 
-struct ListSettings {
-  std::array<int, kListSettingNames.size()> values;
-  bool operator==(const ListSettings&) const = default;
-};
+using ListSettings = std::array<int, PROFILE_LIST_SETTINGS>;
 
 ListSettings SettingsOf(const CItemList& list) {
-  return {{list.m_nSizeOfView, list.m_nViewStartAt, list.m_nCursorPos, list.m_nCycles,
-           list.m_bIsAutoInterval ? 1 : 0, list.m_nDelay, list.m_nPlayMode}};
+  return {list.m_nSizeOfView, list.m_nViewStartAt, list.m_nCursorPos, list.m_nCycles,
+          list.m_bIsAutoInterval ? 1 : 0, list.m_nDelay, list.m_nPlayMode};
 }
 
 template <class Out>
 bool WriteSettings(const ListSettings& settings, Out& out) {
-  for (std::size_t i = 0; i < kListSettingNames.size(); ++i) {
-    if (!out.SetAttribute(kListSettingNames[i], settings.values[i])) return false;
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    if (!out.SetAttribute(kListSettingNames[i], settings[i])) return false;
   }
   return true;
+}
+
+// The settings of the current "List" tag as written. A tag that begins with
+// the text the last one was read from reads as it did, without a scan.
+ListSettings ReadSettings(const CXmlDocument& doc, ItemListReadState& shared) {
+  const std::u16string_view text = doc.m_strText;
+  const std::u16string_view last = shared.lastListTag;
+  const auto tag = static_cast<std::size_t>(doc.Record(doc.m_nCurrent).m_nOffset);
+  // Compared as bytes: the library compares UTF-16 a unit at a time.
+  if (!last.empty() && tag <= text.size() && text.size() - tag >= last.size() &&
+      std::memcmp(text.data() + tag, last.data(), last.size() * sizeof(char16_t)) == 0) {
+    return shared.lastListSettings;
+  }
+  const XmlAttributes attributes = doc.GetAttributes();
+  ListSettings settings;
+  for (std::size_t i = 0; i < settings.size(); ++i) settings[i] = Attribute(attributes, kListSettingNames[i]);
+  shared.lastListTag = attributes.ScannedText();
+  shared.lastListSettings = settings;
+  return settings;
 }
 
 // The writing steps of a list, in the document's editing vocabulary. `Out`
@@ -168,26 +185,20 @@ bool CItemList::WriteXml(CXmlDocument& doc) const {
 }
 
 bool CItemList::ReadXml(CXmlDocument& doc) {
-  ItemListReadBudget budget;
-  return ReadXml(doc, budget);
+  ItemListReadState shared;
+  return ReadXml(doc, shared);
 }
 
-bool CItemList::ReadXml(CXmlDocument& doc, ItemListReadBudget& budget) {
-  ReadXmlLevel(doc, 1, budget);
+bool CItemList::ReadXml(CXmlDocument& doc, ItemListReadState& shared) {
+  ReadXmlLevel(doc, 1, shared);
   return true;
 }
 
-void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& budget) {
+void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadState& shared) {
   Clear();
   if (!doc.FindNextElement(u"List"sv)) return;
-  const XmlAttributes list = doc.GetAttributes();
-  const int sizeOfView = Attribute(list, u"SizeOfView"sv);
-  const int viewStartAt = Attribute(list, u"ViewStartAt"sv);
-  const int cursorPos = Attribute(list, u"CursorPos"sv);
-  const int cycles = Attribute(list, u"Cycles"sv);
-  const bool autoInterval = Attribute(list, u"IsAutoInterval"sv) != 0;
-  const int delay = Attribute(list, u"Delay"sv);
-  const int playMode = Attribute(list, u"PlayMode"sv);
+  const auto [sizeOfView, viewStartAt, cursorPos, cycles, autoInterval, delay, playMode] =
+      ReadSettings(doc, shared);
 
   // Room for the items up front: a recorded macro has hundreds.
   std::size_t children = 0;
@@ -205,8 +216,8 @@ void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& b
       // IDs that never appear leave empty items with children in
       // constructor state.
       const long long gaps = static_cast<long long>(index - m_items.size());
-      if (gaps > budget.gapItems) continue;
-      budget.gapItems -= gaps;
+      if (gaps > shared.gapItems) continue;
+      shared.gapItems -= gaps;
       m_items.resize(index + 1);
       m_children.resize(index + 1);
     }
@@ -214,7 +225,7 @@ void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& b
     CItemList child;
     if (level < PROFILE_MAX_LIST_LEVELS) {
       doc.EnterElement();
-      child.ReadXmlLevel(doc, level + 1, budget);
+      child.ReadXmlLevel(doc, level + 1, shared);
       doc.LeaveElement();
     }
     m_children[index] = std::move(child);
@@ -229,7 +240,7 @@ void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& b
   m_nViewStartAt = std::clamp(viewStartAt, -1, count);
   m_nCursorPos = std::clamp(cursorPos, -1, std::max(m_nSizeOfView - 1, 0));
   m_nCycles = std::clamp(cycles, 0, PROFILE_MAX_CYCLES);
-  m_bIsAutoInterval = autoInterval;
+  m_bIsAutoInterval = autoInterval != 0;
   m_nDelay = std::clamp(delay, 0, PROFILE_MAX_DELAY);
   m_nPlayMode = std::clamp(playMode, 0, PROFILE_MAX_PLAY_MODE);
 }
@@ -311,13 +322,13 @@ bool CAppData::LoadProfile(const std::u16string& path) {
   // Every section is looked up forward from the last one found, so a missing
   // section leaves only its own table empty.
   auto model = std::make_unique<ProfileModel>();
-  ItemListReadBudget budget;
+  ItemListReadState shared;
   int sections = 0;
   for (int i = 0; i < 3; ++i) {
     if (!doc.FindNextElement(kLibraries[i])) continue;
     ++sections;
     doc.EnterElement();
-    model->libraries[i].ReadXml(doc, budget);
+    model->libraries[i].ReadXml(doc, shared);
     doc.LeaveElement();
   }
 
@@ -355,7 +366,7 @@ bool CAppData::LoadProfile(const std::u16string& path) {
       doc.EnterElement();
       if (doc.FindNextElement(u"ComboKey"sv)) {
         doc.EnterElement();
-        content.ReadXml(doc, budget);
+        content.ReadXml(doc, shared);
         doc.LeaveElement();
       }
       doc.LeaveElement();

@@ -68,6 +68,11 @@ class XmlAttributes {
   std::u16string Get(std::u16string_view name) const;
   // The value as written (entities not decoded); nullopt when absent.
   std::optional<std::u16string_view> Find(std::u16string_view name) const;
+  // The text the scan read: from the tag's "<" to the character that ended
+  // its attributes. Another tag that begins with this text has the same
+  // attributes. Empty when the scan ran to the end of the text (more text
+  // after it would read on).
+  std::u16string_view ScannedText() const { return m_scanned; }
 
  private:
   friend class CXmlDocument;
@@ -91,6 +96,7 @@ class XmlAttributes {
   Entry m_first[kInPlace];
   std::size_t m_count = 0;
   std::vector<Entry> m_more;
+  std::u16string_view m_scanned;
 };
 
 class CXmlDocument {

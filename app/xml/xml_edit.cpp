@@ -330,6 +330,9 @@ XmlAttributes CXmlDocument::GetAttributes() const {
     all.Add({text.data() + attr.nameOffset, text.data() + attr.hit.valueOffset, attr.nameLength,
              attr.hit.valueLength});
   }
+  const auto tag = static_cast<std::size_t>(m_index[m_nCurrent].m_nOffset);
+  const auto end = static_cast<std::size_t>(scan.Position());
+  if (end < text.size()) all.m_scanned = text.substr(tag, end + 1 - tag);
   return all;
 }
 

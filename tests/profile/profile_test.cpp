@@ -216,6 +216,33 @@ TEST(ProfileList, WithoutAListTheListIsClearedAndThePositionStays) {
   EXPECT_EQ(list.m_nCycles, 1);
 }
 
+TEST(ProfileList, ATagReadsAsItDoesAloneWhateverTagCameBefore) {
+  // The second list of each case follows the first in one file; read there,
+  // it must give what it gives read alone.
+  const struct {
+    const char* name;
+    const char16_t* first;
+    const char16_t* second;
+  } cases[] = {
+      {"identical", u"<List Delay=\"40\" Cycles=\"2\"/>", u"<List Delay=\"40\" Cycles=\"2\"/>"},
+      {"one digit differs", u"<List Delay=\"40\" Cycles=\"2\"/>", u"<List Delay=\"41\" Cycles=\"2\"/>"},
+      {"the first begins the second", u"<List Delay=\"40\"/>", u"<List Delay=\"40\" Cycles=\"2\"/>"},
+      {"the second begins the first", u"<List Delay=\"40\" Cycles=\"2\"/>", u"<List Delay=\"40\"/>"},
+      {"with children", u"<List Delay=\"40\"/>", u"<List Delay=\"40\"><x ID=\"0\" t1=\"a\"/></List>"},
+      {"a reference", u"<List Delay=\"40\"/>", u"<List Delay=\"&#52;1\"/>"},
+      {"another order", u"<List Delay=\"40\" Cycles=\"2\"/>", u"<List Cycles=\"3\" Delay=\"40\"/>"},
+      {"another case", u"<List Delay=\"40\"/>", u"<List delay=\"40\"/>"},
+      {"a closing bracket in a value", u"<List Delay=\"4>0\" Cycles=\"2\"/>", u"<List Delay=\"4>0\" Cycles=\"3\"/>"},
+  };
+  for (const auto& c : cases) {
+    const CItemList both = ReadList(std::u16string(u"<List><x ID=\"0\" t1=\"a\">") + c.first +
+                                    u"</x><x ID=\"1\" t1=\"b\">" + c.second + u"</x></List>");
+    ASSERT_EQ(both.GetCount(), 2) << c.name;
+    ExpectSameList(both.m_children[0], ReadList(c.first), std::string(c.name) + ", first");
+    ExpectSameList(both.m_children[1], ReadList(c.second), std::string(c.name) + ", second");
+  }
+}
+
 TEST(ProfileList, NumbersReadAsTheCLibraryReadsThem) {
   struct Case {
     const char16_t* text;
@@ -269,13 +296,13 @@ TEST(ProfileList, LargeIdsAndGapsAreBounded) {
   EXPECT_EQ(l.m_items.back(), u"last");
 
   // One budget across lists: once the gaps are spent, scattered IDs are skipped.
-  ItemListReadBudget budget;
-  budget.gapItems = 100;
+  ItemListReadState shared;
+  shared.gapItems = 100;
   CXmlDocument doc(L(a, u"<x ID=\"60\"/><x ID=\"200\"/><x ID=\"61\"/><x ID=\"101\"/><x ID=\"102\"/>"));
   CItemList g;
-  g.ReadXml(doc, budget);
+  g.ReadXml(doc, shared);
   EXPECT_EQ(g.GetCount(), 103);  // 60 gaps, then 39 more; 200 would need 139
-  EXPECT_EQ(budget.gapItems, 1);
+  EXPECT_EQ(shared.gapItems, 1);
 }
 
 TEST(ProfileList, NestingBelowThreeLevelsReadsAsEmpty) {
