@@ -288,7 +288,7 @@ bool ReadUtf8InPieces(XmlTextFile& f, std::u16string& text, long long& nulls) {
     const bool last = got < want || want == 0;
     const size_t whole =
         last ? have : WholeUtf8Prefix(reinterpret_cast<const unsigned char*>(piece.get()), have);
-    text += platform::Utf8ToWide(std::string_view(piece.get(), whole));
+    platform::AppendUtf8ToWide(text, std::string_view(piece.get(), whole));
     if (last) return true;
     carry = have - whole;
     std::memmove(piece.get(), piece.get() + whole, carry);

@@ -293,10 +293,16 @@ void AppendCodePoint(std::u16string& out, char32_t cp) {
 unsigned AnsiCodePage() { return 1252; }
 
 std::u16string Utf8ToWide(std::string_view b) {
-  // Never more units than bytes. Decoded through a small buffer, so that a
-  // large text is written once rather than cleared first.
+  // Never more units than bytes.
   std::u16string out;
   out.reserve(b.size());
+  AppendUtf8ToWide(out, b);
+  return out;
+}
+
+void AppendUtf8ToWide(std::u16string& out, std::string_view b) {
+  // Decoded through a small buffer, so that a large text is written once
+  // rather than cleared first.
   constexpr size_t kChunk = 4096;
   char16_t chunk[kChunk];
   char16_t* o = chunk;
@@ -382,7 +388,6 @@ std::u16string Utf8ToWide(std::string_view b) {
     i = j;
   }
   out.append(chunk, static_cast<size_t>(o - chunk));
-  return out;
 }
 
 std::string WideToUtf8(std::u16string_view text) {
