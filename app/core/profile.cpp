@@ -109,16 +109,6 @@ bool WriteListSteps(const CItemList& list, Out& out) {
   return ok;
 }
 
-// About the characters a list writes, for the room its text needs.
-std::size_t WrittenChars(const CItemList& list) {
-  constexpr std::size_t kListLine = 112, kItemLines = 32;  // "<List ...>", "<x ID="n" t1="">" and "</x>"
-  std::size_t n = kListLine;
-  for (std::size_t i = 0; i < list.m_items.size(); ++i) {
-    n += kItemLines + 2 * list.m_items[i].size() + WrittenChars(list.m_children[i]);
-  }
-  return n;
-}
-
 // The document's editing operations, attributes going to the current element.
 struct DocumentSteps {
   CXmlDocument& doc;
@@ -250,15 +240,18 @@ void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadState& sh
 
 bool CAppData::SaveProfile(const std::u16string& path) {
   // Written front to back: the text the document's editing steps give,
-  // without the index they keep up (a large profile has 10^5 elements).
-  constexpr std::size_t kSlotChars = 160;  // the AREA, KEY and ComboKey lines of a key and layer
-  std::size_t room = std::size(kDeclaration) + WrittenChars(m_listPredefinedCombo) +
-                     WrittenChars(m_listPredefinedMacro) + WrittenChars(m_listPredefinedEmu);
-  for (const CItemList& content : m_listComboKey) room += kSlotChars + WrittenChars(content);
+  // without the index they keep up (a large profile has 10^5 elements). The
+  // text goes to the file a piece at a time, while the piece is still in the
+  // cache: a profile of long macros is tens of megabytes.
+  // The file is written beside the old one and replaces it only when
+  // complete: a failed save leaves the old file as it was.
+  XmlFileSaver file;
+  if (!file.Open(path)) return false;
+  constexpr std::size_t kPieceUnits = 1u << 15;
   std::u16string text;
-  text.reserve(room);
+  text.reserve(2 * kPieceUnits);
   text = kDeclaration;
-  ProfileWriter out(text);
+  ProfileWriter out(text, [&file](std::u16string_view piece) { return file.Write(piece); }, kPieceUnits);
   bool ok = out.AppendElement(kRoot);
   out.EnterElement();
 
@@ -298,13 +291,8 @@ bool CAppData::SaveProfile(const std::u16string& path) {
       out.LeaveElement();
     }
   }
-  out.Finish();
-  if (!ok) return false;
-
-  // The document writes through a temporary file: a failed save leaves the
-  // old file as it was.
-  int flags = 0;
-  return CXmlDocument::SaveFile(path, text, &flags, nullptr);
+  ok = out.Finish() && ok;
+  return ok && file.Commit();
 }
 
 bool CAppData::LoadProfile(const std::u16string& path) {

@@ -55,7 +55,21 @@ void AppendParts(std::u16string& text, const Parts&... parts) {
 }
 }  // namespace
 
-bool XmlWriter::HasRoomFor(std::size_t chars) const { return m_text.size() + chars <= kMaxText; }
+bool XmlWriter::HasRoomFor(std::size_t chars) const {
+  return m_handedOn + m_text.size() + chars <= kMaxText;
+}
+
+bool XmlWriter::HandOn(std::size_t atLeast) {
+  if (m_sinkFailed) return false;
+  if (!m_sink || m_text.size() < atLeast || m_text.empty()) return true;
+  if (!m_sink(m_text)) {
+    m_sinkFailed = true;
+    return false;
+  }
+  m_handedOn += m_text.size();
+  m_text.clear();
+  return true;
+}
 
 void XmlWriter::EndCurrent() {
   if (!m_currentOpen) return;
@@ -66,6 +80,8 @@ void XmlWriter::EndCurrent() {
 bool XmlWriter::AppendElement(std::u16string_view name) {
   if (!HasRoomFor(name.size() + 8)) return false;
   EndCurrent();
+  // Nothing written before an element is needed again.
+  if (!HandOn(m_pieceUnits)) return false;
   if (!m_parents.empty() && !m_parents.back().hasChildren) {
     // The first child turns the parent's empty-element tag into a start tag.
     AppendParts(m_text, u'>', kLineEnd, u'<', name);
@@ -132,8 +148,9 @@ bool XmlWriter::LeaveElement() {
   return true;
 }
 
-void XmlWriter::Finish() {
+bool XmlWriter::Finish() {
   while (LeaveElement()) {
   }
   EndCurrent();
+  return HandOn(0);
 }
