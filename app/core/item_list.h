@@ -12,7 +12,7 @@ struct ItemListReadState;
 
 class CItemList {
  public:
-  CItemList();
+  CItemList() = default;
   // Copies are deep: texts, children and every setting, view size included.
   CItemList(const CItemList&) = default;
   CItemList(CItemList&&) noexcept = default;

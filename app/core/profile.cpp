@@ -208,17 +208,21 @@ void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadState& sh
       const long long gaps = static_cast<long long>(index - m_items.size());
       if (gaps > shared.gapItems) continue;
       shared.gapItems -= gaps;
-      m_items.resize(index + 1);
-      m_children.resize(index + 1);
+      if (gaps > 0) {
+        m_items.resize(index);
+        m_children.resize(index);
+      }
+      m_items.emplace_back();
+      m_children.emplace_back();
+    } else {
+      m_children[index] = CItemList();  // a repeated ID replaces the item and its child
     }
     m_items[index] = x.Get(u"t1"sv);
-    CItemList child;
     if (level < PROFILE_MAX_LIST_LEVELS) {
       doc.EnterElement();
-      child.ReadXmlLevel(doc, level + 1, shared);
+      m_children[index].ReadXmlLevel(doc, level + 1, shared);
       doc.LeaveElement();
     }
-    m_children[index] = std::move(child);
   }
   doc.LeaveElement();
 

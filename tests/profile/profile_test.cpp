@@ -185,8 +185,8 @@ TEST(ProfileList, ItemsArePlacedByTheirIds) {
   EXPECT_EQ(list.m_children[2].m_nSizeOfView, 6);
 
   // A repeated ID overwrites; negative IDs and an x without a List.
-  const CItemList more = ReadList(L(a, u"<x ID=\"0\" t1=\"first\"/><x ID=\"-1\" t1=\"neg\"/>"
-                                       u"<x ID=\"0\" t1=\"second\"/><x t1=\"no id\"/>"));
+  const CItemList more = ReadList(L(a, u"<x ID=\"0\" t1=\"first\">" + L(u"SizeOfView=\"9\" Cycles=\"4\"", u"<x/>") +
+                                       u"</x><x ID=\"-1\" t1=\"neg\"/><x ID=\"0\" t1=\"second\"/><x t1=\"no id\"/>"));
   ASSERT_EQ(more.GetCount(), 1);
   EXPECT_EQ(more.m_items[0], u"no id");  // a missing ID reads as 0
   EXPECT_EQ(more.m_children[0].m_nSizeOfView, 0);
