@@ -35,6 +35,8 @@ constexpr int kMarkBits = CXmlDocument::FILE_UTF16LE_BOM | CXmlDocument::FILE_UT
                           CXmlDocument::FILE_UTF16BE_BOM;
 // Files at least this long are refused: the index addresses 31-bit offsets.
 constexpr long long kMaxFileBytes = 1LL << 31;
+// A saved file's bytes go toward the disk in steps of this many.
+constexpr long long kWriteBackBytes = 4LL << 20;
 
 struct ByteOrderMark {
   const char* bytes;
@@ -75,6 +77,9 @@ struct XmlTextFile {
 
   // For a save: the temporary file, the file it replaces and their folder.
   std::string m_tempPath;
+  // Bytes written to the temporary file; those sent toward the disk already.
+  long long m_nWritten = 0;
+  long long m_nWriteBackFrom = 0;
   std::string m_targetPath;
   std::string m_dirPath;
 
@@ -197,7 +202,20 @@ struct XmlTextFile {
       }
       done += static_cast<size_t>(w);
     }
+    m_nWritten += static_cast<long long>(done);
+    StartWriteBack();
     return true;
+  }
+
+  // Sends what a large file has written so far toward the disk while more is
+  // written, so that the fsync before the rename waits only for the rest. A
+  // hint: the fsync alone makes the file durable.
+  void StartWriteBack() {
+#if defined(__linux__)
+    if (m_nWritten - m_nWriteBackFrom < kWriteBackBytes) return;
+    ::sync_file_range(m_file, m_nWriteBackFrom, m_nWritten - m_nWriteBackFrom, SYNC_FILE_RANGE_WRITE);
+    m_nWriteBackFrom = m_nWritten;
+#endif
   }
 
   // Puts the written bytes on the disk before the rename makes them the
