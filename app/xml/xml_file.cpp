@@ -80,6 +80,7 @@ struct XmlTextFile {
   // Bytes written to the temporary file; those sent toward the disk already.
   long long m_nWritten = 0;
   long long m_nWriteBackFrom = 0;
+  std::string m_pieceBytes;  // one piece of the text converted, kept for the next
   std::string m_targetPath;
   std::string m_dirPath;
 
@@ -319,10 +320,12 @@ bool ReadUtf8InPieces(XmlTextFile& f, std::u16string& text, long long& nulls) {
 bool WriteUtf8InPieces(XmlTextFile& f, std::u16string_view text) {
   constexpr std::size_t kPieceUnits = 1u << 15;
   f.m_nUnits = 0;
+  std::string& piece = f.m_pieceBytes;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t end = std::min(text.size(), i + kPieceUnits);
     if (end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) --end;
-    const std::string piece = platform::WideToUtf8(text.substr(i, end - i));
+    piece.clear();
+    platform::AppendWideToUtf8(piece, text.substr(i, end - i));
     if (!f.Write(piece)) return false;
     f.m_nUnits += static_cast<long long>(piece.size());
     i = end;

@@ -391,27 +391,34 @@ void AppendUtf8ToWide(std::u16string& out, std::string_view b) {
 }
 
 std::string WideToUtf8(std::u16string_view text) {
-  // At most three bytes per unit (a pair of units gives four): counted
-  // first, so that a large text of ASCII does not claim three times its size.
-  std::size_t bound = 0;
-  std::size_t k = 0;
-  for (; k + kAsciiBlock <= text.size(); k += kAsciiBlock) {
-    if (IsAsciiBlock(text.data() + k)) {
-      bound += kAsciiBlock;
-    } else {
-      for (std::size_t j = k; j < k + kAsciiBlock; ++j) bound += text[j] < 0x80 ? 1 : 3;
-    }
-  }
-  for (; k < text.size(); ++k) bound += text[k] < 0x80 ? 1 : 3;
-  std::string out(bound, '\0');
-  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  // As many bytes as units: exact for ASCII, which markup mostly is.
+  std::string out;
+  out.reserve(text.size());
+  AppendWideToUtf8(out, text);
+  return out;
+}
+
+void AppendWideToUtf8(std::string& out, std::u16string_view text) {
+  // Encoded through a small buffer, so that the text is read once and the
+  // output is neither counted nor cleared first.
+  constexpr size_t kChunk = 4096;
+  constexpr size_t kRoom = kAsciiBlock > 4 ? kAsciiBlock : 4;  // a block of ASCII, or one code point
+  unsigned char chunk[kChunk];
+  unsigned char* o = chunk;
+  const auto flush = [&] {
+    out.append(reinterpret_cast<const char*>(chunk), static_cast<size_t>(o - chunk));
+    o = chunk;
+  };
   for (size_t i = 0; i < text.size();) {
-    while (i + kAsciiBlock <= text.size() && IsAsciiBlock(text.data() + i)) {
+    if (o > chunk + kChunk - kRoom) flush();
+    while (i + kAsciiBlock <= text.size() && o <= chunk + kChunk - kAsciiBlock &&
+           IsAsciiBlock(text.data() + i)) {
       NarrowAsciiBlock(text.data() + i, o);
       o += kAsciiBlock;
       i += kAsciiBlock;
     }
     if (i >= text.size()) break;
+    if (o > chunk + kChunk - kRoom) continue;  // the buffer is full: empty it first
     char16_t c = text[i];
     if (c < 0x80) {
       *o++ = static_cast<unsigned char>(c);
@@ -433,8 +440,7 @@ std::string WideToUtf8(std::u16string_view text) {
       *o++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
     }
   }
-  out.resize(static_cast<size_t>(o - reinterpret_cast<unsigned char*>(out.data())));
-  return out;
+  flush();
 }
 
 std::u16string BytesToWide(unsigned codePage, std::string_view bytes) {
