@@ -2,53 +2,13 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-namespace {
-
-bool IsNameStart(char16_t c) {
-  return c == u':' || c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-         (c >= 0x7B && c <= 0x7E) || c >= 0x80;
-}
-
-// Tab, line feed, carriage return, blank, "/" and ">", as one bit test.
-constexpr uint64_t kTagNameEnds = (1ull << '\t') | (1ull << '\n') | (1ull << '\r') | (1ull << ' ') |
-                                  (1ull << '/') | (1ull << '>');
-
-inline bool EndsTagName(char16_t c) { return c < 64 && ((kTagNameEnds >> c) & 1); }
-
-// First unit in [p, e) equal to a or b, or e. Eight units at a time where
-// the processor allows.
-inline const char16_t* FindEither(const char16_t* p, const char16_t* e, char16_t a, char16_t b) {
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-  while (e - p >= 8) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)));
-    if (mask != 0) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
-    p += 8;
-  }
-#endif
-  while (p < e && *p != a && *p != b) ++p;
-  return p;
-}
-
-}  // namespace
-
-int XmlTokenizer::FindLess(int pos) const {
-  return static_cast<int>(FindEither(m_p + pos, m_p + m_n, u'<', u'<') - m_p);
-}
-
 int XmlTokenizer::Find(int from, std::u16string_view what) const {
   if (from > m_n) return -1;
   auto pos = std::u16string_view(m_p, static_cast<size_t>(m_n)).find(what, static_cast<size_t>(from));
   return pos == std::u16string_view::npos ? -1 : static_cast<int>(pos);
 }
 
-XmlNode XmlTokenizer::Next(int pos) const {
+XmlNode XmlTokenizer::Other(int pos) const {
   XmlNode node;
   node.offset = pos;
   if (pos >= m_n) {
@@ -98,20 +58,10 @@ XmlNode XmlTokenizer::Tag(int pos) const {
   char16_t c1 = m_p[pos + 1];
   XmlNode node;
   node.offset = pos;
-  if (c1 == u'/') {
-    int i = pos + 2;
-    while (i < m_n && !EndsTagName(m_p[i])) ++i;
-    node.nameOffset = pos + 2;
-    node.nameLength = i - (pos + 2);
-    while (i < m_n && m_p[i] != u'>') ++i;
-    if (i >= m_n) return Unterminated(pos, u"end_tag");
-    node.kind = XML_NODE_END_TAG;
-    node.length = i + 1 - pos;
-    return node;
-  }
+  if (c1 == u'/') return EndTag(pos);
   if (c1 == u'?') {
     int i = pos + 2;
-    while (i < m_n && !EndsTagName(m_p[i])) ++i;
+    while (i < m_n && !XmlEndsTagName(m_p[i])) ++i;
     node.nameOffset = pos + 2;
     node.nameLength = i - (pos + 2);
     int end = Find(pos + 2, u"?>");
@@ -144,7 +94,7 @@ XmlNode XmlTokenizer::Tag(int pos) const {
     if (c2 == u'D') return Doctype(pos);
     return Error(pos, pos + 2, u"exclamation_tag_syntax");
   }
-  if (IsNameStart(c1)) return StartTag(pos);
+  if (XmlIsNameStart(c1)) return StartTag(pos);
   return Error(pos, pos + 1, u"first_tag_syntax");
 }
 
@@ -204,7 +154,7 @@ XmlNode XmlTokenizer::StartTag(int pos) const {
   const char16_t* const b = m_p;
   const char16_t* const e = m_p + m_n;
   const char16_t* p = b + pos + 1;
-  while (p < e && !EndsTagName(*p)) ++p;
+  while (p < e && !XmlEndsTagName(*p)) ++p;
   node.nameOffset = pos + 1;
   node.nameLength = static_cast<int>(p - b) - (pos + 1);
   const char16_t* valueSlash = nullptr;  // a "/" that ends an unquoted value belongs to it
