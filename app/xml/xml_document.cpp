@@ -57,9 +57,14 @@ constexpr size_t kMaxText = static_cast<size_t>(INT_MAX) - 64;
 // room left over costs address space only.
 constexpr size_t kCharsPerElementEstimate = 32;
 
+// Element names are short: compared in place rather than through memcmp.
 bool SameText(const char16_t* a, int alen, const char16_t* b, int blen) {
-  return alen == blen && std::memcmp(a, b, static_cast<size_t>(alen) * sizeof(char16_t)) == 0;
+  if (alen != blen) return false;
+  for (int i = 0; i < alen; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
+
 
 struct OpenElement {
   int record;
@@ -214,7 +219,6 @@ bool CXmlDocument::ParseText() {
   for (;;) {
     if (pos < n && t[pos] != u'<') {
       pos = tok.FindLess(pos);  // text and white space belong to the text only
-      continue;
     }
     XmlNode node = tok.Next(pos);
     if (node.kind == XML_NODE_END) break;

@@ -2,53 +2,13 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-namespace {
-
-bool IsNameStart(char16_t c) {
-  return c == u':' || c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-         (c >= 0x7B && c <= 0x7E) || c >= 0x80;
-}
-
-// Tab, line feed, carriage return, blank, "/" and ">", as one bit test.
-constexpr uint64_t kTagNameEnds = (1ull << '\t') | (1ull << '\n') | (1ull << '\r') | (1ull << ' ') |
-                                  (1ull << '/') | (1ull << '>');
-
-inline bool EndsTagName(char16_t c) { return c < 64 && ((kTagNameEnds >> c) & 1); }
-
-// First unit in [p, e) equal to a or b, or e. Eight units at a time where
-// the processor allows.
-inline const char16_t* FindEither(const char16_t* p, const char16_t* e, char16_t a, char16_t b) {
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-  while (e - p >= 8) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)));
-    if (mask != 0) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
-    p += 8;
-  }
-#endif
-  while (p < e && *p != a && *p != b) ++p;
-  return p;
-}
-
-}  // namespace
-
-int XmlTokenizer::FindLess(int pos) const {
-  return static_cast<int>(FindEither(m_p + pos, m_p + m_n, u'<', u'<') - m_p);
-}
-
 int XmlTokenizer::Find(int from, std::u16string_view what) const {
   if (from > m_n) return -1;
   auto pos = std::u16string_view(m_p, static_cast<size_t>(m_n)).find(what, static_cast<size_t>(from));
   return pos == std::u16string_view::npos ? -1 : static_cast<int>(pos);
 }
 
-XmlNode XmlTokenizer::Next(int pos) const {
+XmlNode XmlTokenizer::Other(int pos) const {
   XmlNode node;
   node.offset = pos;
   if (pos >= m_n) {
@@ -98,20 +58,10 @@ XmlNode XmlTokenizer::Tag(int pos) const {
   char16_t c1 = m_p[pos + 1];
   XmlNode node;
   node.offset = pos;
-  if (c1 == u'/') {
-    int i = pos + 2;
-    while (i < m_n && !EndsTagName(m_p[i])) ++i;
-    node.nameOffset = pos + 2;
-    node.nameLength = i - (pos + 2);
-    while (i < m_n && m_p[i] != u'>') ++i;
-    if (i >= m_n) return Unterminated(pos, u"end_tag");
-    node.kind = XML_NODE_END_TAG;
-    node.length = i + 1 - pos;
-    return node;
-  }
+  if (c1 == u'/') return EndTag(pos);
   if (c1 == u'?') {
     int i = pos + 2;
-    while (i < m_n && !EndsTagName(m_p[i])) ++i;
+    while (i < m_n && !XmlEndsTagName(m_p[i])) ++i;
     node.nameOffset = pos + 2;
     node.nameLength = i - (pos + 2);
     int end = Find(pos + 2, u"?>");
@@ -144,91 +94,118 @@ XmlNode XmlTokenizer::Tag(int pos) const {
     if (c2 == u'D') return Doctype(pos);
     return Error(pos, pos + 2, u"exclamation_tag_syntax");
   }
-  if (IsNameStart(c1)) return StartTag(pos);
+  if (XmlIsNameStart(c1)) return StartTag(pos);
   return Error(pos, pos + 1, u"first_tag_syntax");
 }
 
 namespace {
 
-// The characters a start tag's scan stops at: its end, the "=" before a
-// value and the quotes around one.
-inline bool IsTagMark(char16_t c) { return c == u'>' || c == u'=' || c == u'"' || c == u'\''; }
+constexpr int kMaskBlock = 16;
 
-constexpr int kMarkBlock = 8;
+// Bit k is set where unit k of a block is one of the marks of a start tag.
+struct TagMasks {
+  unsigned endOrEquals;  // ">" or "="
+  unsigned end;          // ">"
+  unsigned doubleQuote;
+  unsigned singleQuote;
+};
 
-// Bit 2k is set where unit k of the eight at p is a tag mark.
-inline unsigned TagMarks(const char16_t* p) {
+// The masks of the units [p, p + units); units is at most kMaskBlock.
+inline TagMasks MasksOf(const char16_t* p, int units) {
+  TagMasks m{};
 #if defined(__SSE2__)
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i m = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'>')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'='))),
-      _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\''))));
-  return static_cast<unsigned>(_mm_movemask_epi8(m)) & 0x5555u;
-#else
-  unsigned bits = 0;
-  for (int k = 0; k < kMarkBlock; ++k) bits |= IsTagMark(p[k]) ? 1u << (2 * k) : 0u;
-  return bits;
+  if (units == kMaskBlock) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+    // One bit per unit: the two halves' comparisons packed to bytes.
+    auto bitsOf = [&](char16_t c) {
+      const __m128i v = _mm_set1_epi16(static_cast<short>(c));
+      return static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(lo, v), _mm_cmpeq_epi16(hi, v))));
+    };
+    m.end = bitsOf(u'>');
+    m.endOrEquals = m.end | bitsOf(u'=');
+    m.doubleQuote = bitsOf(u'"');
+    m.singleQuote = bitsOf(u'\'');
+    return m;
+  }
 #endif
+  for (int k = 0; k < units; ++k) {
+    const unsigned bit = 1u << k;
+    switch (p[k]) {
+      case u'>': m.end |= bit; m.endOrEquals |= bit; break;
+      case u'=': m.endOrEquals |= bit; break;
+      case u'"': m.doubleQuote |= bit; break;
+      case u'\'': m.singleQuote |= bit; break;
+      default: break;
+    }
+  }
+  return m;
 }
 
 }  // namespace
 
-// The tag is read mark by mark, eight units at a time: outside a value only
+// The tag is read mark by mark, sixteen units at a time: outside a value only
 // ">" (the end) and "=" (a value follows) count; inside a quoted value only
-// its closing quote does.
+// its closing quote does. A quote outside a value is text of the tag.
 XmlNode XmlTokenizer::StartTag(int pos) const {
   XmlNode node;
   node.offset = pos;
   const char16_t* const b = m_p;
   const char16_t* const e = m_p + m_n;
   const char16_t* p = b + pos + 1;
-  while (p < e && !EndsTagName(*p)) ++p;
+  while (p < e && !XmlEndsTagName(*p)) ++p;
   node.nameOffset = pos + 1;
   node.nameLength = static_cast<int>(p - b) - (pos + 1);
   const char16_t* valueSlash = nullptr;  // a "/" that ends an unquoted value belongs to it
   char16_t quote = 0;                    // inside a value quoted with it
   while (p < e) {
+    // The block starts at p; k is the first unit of it not yet read.
     const char16_t* const block = p;
-    const int units = e - block >= kMarkBlock ? kMarkBlock : static_cast<int>(e - block);
-    unsigned bits = 0;
-    if (units == kMarkBlock) {
-      bits = TagMarks(block);
-    } else {
-      for (int k = 0; k < units; ++k) bits |= IsTagMark(block[k]) ? 1u << (2 * k) : 0u;
-    }
-    const char16_t* next = block + units;  // where the next block starts, unless a value moves it
-    while (bits != 0) {
-      const int k = __builtin_ctz(bits) >> 1;
-      bits &= bits - 1;
-      const char16_t* h = block + k;
-      const char16_t c = *h;
+    const int units = e - block >= kMaskBlock ? kMaskBlock : static_cast<int>(e - block);
+    const TagMasks m = MasksOf(block, units);
+    int k = 0;
+    for (;;) {
+      if (k >= units) {
+        p = block + units;
+        break;
+      }
+      const unsigned from = ~0u << k;
       if (quote != 0) {
-        if (c == quote) quote = 0;
+        const unsigned close = (quote == u'"' ? m.doubleQuote : m.singleQuote) & from;
+        if (close == 0) {
+          p = block + units;
+          break;
+        }
+        k = __builtin_ctz(close) + 1;
+        quote = 0;
         continue;
       }
-      if (c == u'>') {
+      const unsigned marks = m.endOrEquals & from;
+      if (marks == 0) {
+        p = block + units;
+        break;
+      }
+      const int j = __builtin_ctz(marks);
+      const char16_t* h = block + j;
+      if (m.end & (1u << j)) {
         node.kind = XML_NODE_START_TAG;
         node.length = static_cast<int>(h + 1 - b) - pos;
         node.emptyElement = h[-1] == u'/' && h - 1 != valueSlash;
         return node;
       }
-      if (c != u'=') continue;  // a quote outside a value is text of the tag
       // "=": the next non-blank character opens the value.
+      if (j + 1 < units && ((m.doubleQuote | m.singleQuote) >> (j + 1)) & 1) {
+        quote = h[1];  // the usual case: the quote follows at once
+        k = j + 2;
+        continue;
+      }
       const char16_t* v = h + 1;
       while (v < e && XmlIsSpace(*v)) ++v;
       if (v >= e) return Unterminated(pos, u"start_tag");
       if (*v == u'"' || *v == u'\'') {
         quote = *v;
-        if (v == h + 1) {
-          // The quote is the next mark of this block (or starts the next).
-          if (k + 1 < units) {
-            bits &= ~(1u << (2 * (k + 1)));
-          } else {
-            next = v + 1;
-          }
-          continue;
-        }
-        next = v + 1;
+        p = v + 1;
         break;
       }
       while (v < e && !XmlIsSpace(*v) && *v != u'>') ++v;
@@ -236,10 +213,9 @@ XmlNode XmlTokenizer::StartTag(int pos) const {
         const char16_t before = v - 2 >= b + pos ? v[-2] : u' ';
         if (!XmlIsSpace(before) && before != u'"' && before != u'\'') valueSlash = v - 1;
       }
-      next = v;
+      p = v;
       break;
     }
-    p = next;
   }
   return Unterminated(pos, u"start_tag");
 }

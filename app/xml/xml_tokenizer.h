@@ -3,6 +3,10 @@
 
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 enum XmlNodeKind : int {
   XML_NODE_END_TAG = 0,
   XML_NODE_START_TAG = 1,
@@ -44,16 +48,65 @@ inline bool XmlEndsName(char16_t c) {
   }
 }
 
+inline bool XmlIsNameStart(char16_t c) {
+  return c == u':' || c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+         (c >= 0x7B && c <= 0x7E) || c >= 0x80;
+}
+
+// Tab, line feed, carriage return, blank, "/" and ">": what ends a tag's name.
+inline bool XmlEndsTagName(char16_t c) {
+  constexpr unsigned long long kEnds = (1ull << '\t') | (1ull << '\n') | (1ull << '\r') | (1ull << ' ') |
+                                       (1ull << '/') | (1ull << '>');
+  return c < 64 && ((kEnds >> c) & 1);
+}
+
 class XmlTokenizer {
  public:
   explicit XmlTokenizer(std::u16string_view text) : m_p(text.data()), m_n(static_cast<int>(text.size())) {}
-  // The node that starts at pos.
-  XmlNode Next(int pos) const;
-  // Position of the next "<" at or after pos, or the text length.
-  int FindLess(int pos) const;
+  // The node that starts at pos. Start and end tags, nearly every node of a
+  // document, are read here without a call; the rest by Other.
+  XmlNode Next(int pos) const {
+    if (pos + 1 < m_n && m_p[pos] == u'<') {
+      const char16_t c1 = m_p[pos + 1];
+      if (XmlIsNameStart(c1)) return StartTag(pos);
+      if (c1 == u'/') return EndTag(pos);
+    }
+    return Other(pos);
+  }
+  // Position of the next "<" at or after pos, or the text length: eight
+  // units at a time where the processor allows. Inline: most calls skip only
+  // the line break between two tags.
+  int FindLess(int pos) const {
+    const char16_t* p = m_p + pos;
+    const char16_t* const e = m_p + m_n;
+#if defined(__SSE2__)
+    const __m128i less = _mm_set1_epi16(static_cast<short>(u'<'));
+    for (; e - p >= 8; p += 8) {
+      const int mask = _mm_movemask_epi8(
+          _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), less));
+      if (mask != 0) return static_cast<int>(p - m_p) + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+    }
+#endif
+    while (p < e && *p != u'<') ++p;
+    return static_cast<int>(p - m_p);
+  }
 
  private:
+  XmlNode Other(int pos) const;
   XmlNode Tag(int pos) const;
+  XmlNode EndTag(int pos) const {
+    XmlNode node;
+    node.offset = pos;
+    int i = pos + 2;
+    while (i < m_n && !XmlEndsTagName(m_p[i])) ++i;
+    node.nameOffset = pos + 2;
+    node.nameLength = i - (pos + 2);
+    while (i < m_n && m_p[i] != u'>') ++i;
+    if (i >= m_n) return Unterminated(pos, u"end_tag");
+    node.kind = XML_NODE_END_TAG;
+    node.length = i + 1 - pos;
+    return node;
+  }
   XmlNode StartTag(int pos) const;
   XmlNode Doctype(int pos) const;
   XmlNode Error(int pos, int from, const char16_t* entry) const;

@@ -5,6 +5,13 @@
 #include <span>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KORVANE_BLEND_AVX2 1
+#else
+#define KORVANE_BLEND_AVX2 0
+#endif
+
 namespace platform {
 
 namespace {
@@ -58,19 +65,86 @@ class Axis {
   std::int64_t step_;
 };
 
-// The two inner loops, plain enough for the compiler to vectorise; on a
-// processor with AVX2 a second build of each runs.
+// CutOutKey is plain enough for the compiler to vectorise; on a processor
+// with AVX2 a second build of it runs.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define KORVANE_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define KORVANE_WIDE_VECTORS
 #endif
 
+#if KORVANE_BLEND_AVX2
+// Both blends use a + ((b - a) * w + 128) / 256, rounded down, which equals
+// (a * (256 - w) + b * w + 128) / 256 exactly (256 a is a whole multiple);
+// the multiply-high with rounding of (b - a) by w << 7 gives that quotient in
+// one step on 16-bit lanes. w is below 256, so w << 7 fits a signed lane.
+__attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i a, __m256i b, __m256i weight) {
+  return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), weight));
+}
+
+__attribute__((target("avx2"))) int BlendRowsAvx2(const std::uint8_t* a, const std::uint8_t* b, int w,
+                                                  std::uint8_t* out, int bytes) {
+  const __m256i weight = _mm256_set1_epi16(static_cast<short>(w << 7));
+  const __m256i zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    // Unpacking and packing both work within 128-bit halves: bytes keep their places.
+    const __m256i lo = BlendLanes(_mm256_unpacklo_epi8(va, zero), _mm256_unpacklo_epi8(vb, zero), weight);
+    const __m256i hi = BlendLanes(_mm256_unpackhi_epi8(va, zero), _mm256_unpackhi_epi8(vb, zero), weight);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) int BlendColumnsAvx2(const std::uint32_t* src, const std::int32_t* first,
+                                                     const std::int32_t* second, const std::uint32_t* weight,
+                                                     std::uint32_t* out, std::uint8_t* keyed, std::uint32_t key,
+                                                     int count) {
+  const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
+  const __m256i colourBits = _mm256_set1_epi32(static_cast<int>(kColourBits));
+  const __m256i keyBits = _mm256_set1_epi32(static_cast<int>(key));
+  const auto* pixels = reinterpret_cast<const int*>(src);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i a = _mm256_i32gather_epi32(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + i)), 4);
+    const __m256i b = _mm256_i32gather_epi32(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + i)), 4);
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + i));
+    const __m256i w7 = _mm256_slli_epi32(_mm256_or_si256(w, _mm256_slli_epi32(w, 16)), 7);
+    // Red and blue in the low bytes of the 16-bit lanes, then green and alpha.
+    const __m256i rb = BlendLanes(_mm256_and_si256(a, lowBytes), _mm256_and_si256(b, lowBytes), w7);
+    const __m256i ag = BlendLanes(_mm256_srli_epi16(a, 8), _mm256_srli_epi16(b, 8), w7);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8)));
+    const __m256i hits = _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(a, colourBits), keyBits),
+                                         _mm256_cmpeq_epi32(_mm256_and_si256(b, colourBits), keyBits));
+    // Eight lanes of 0 or -1 to eight bytes of 0 or 1 (packing stays within halves).
+    const __m256i words = _mm256_packs_epi32(hits, hits);
+    const __m256i bytes = _mm256_packs_epi16(words, words);
+    const std::uint32_t low = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(bytes)) & 0x01010101u;
+    const std::uint32_t high =
+        static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1))) & 0x01010101u;
+    std::memcpy(keyed + i, &low, sizeof low);
+    std::memcpy(keyed + i + 4, &high, sizeof high);
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+}  // namespace
+
+namespace blend {
+namespace {
+
 // One weight for the whole row (the vertical blend), byte by byte:
 // out = (a * (256 - w) + b * w + 128) / 256, exact for w = 0.
-KORVANE_WIDE_VECTORS
-void BlendRows(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b, int w,
-               std::uint8_t* __restrict out, int bytes) {
+void RowsPortable(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b, int w,
+                  std::uint8_t* __restrict out, int bytes) {
   const std::uint16_t wb = static_cast<std::uint16_t>(w), wa = static_cast<std::uint16_t>(256 - w);
   for (int i = 0; i < bytes; ++i) {
     out[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[i] * wa + b[i] * wb + 128) >> 8);
@@ -81,10 +155,9 @@ void BlendRows(const std::uint8_t* __restrict a, const std::uint8_t* __restrict 
 // its own weight, two channels at a time in 16-bit halves of a 32-bit lane
 // (red and blue, then alpha and green). Marks the columns whose neighbours
 // hold the key.
-KORVANE_WIDE_VECTORS
-void BlendColumns(const std::uint32_t* __restrict src, const std::int32_t* __restrict first,
-                  const std::int32_t* __restrict second, const std::uint32_t* __restrict weight,
-                  std::uint32_t* __restrict out, std::uint8_t* __restrict keyed, std::uint32_t key, int count) {
+void ColumnsPortable(const std::uint32_t* __restrict src, const std::int32_t* __restrict first,
+                     const std::int32_t* __restrict second, const std::uint32_t* __restrict weight,
+                     std::uint32_t* __restrict out, std::uint8_t* __restrict keyed, std::uint32_t key, int count) {
   for (int i = 0; i < count; ++i) {
     const std::uint32_t a = src[first[i]], b = src[second[i]];
     const std::uint32_t wb = weight[i], wa = 256u - wb;
@@ -94,6 +167,42 @@ void BlendColumns(const std::uint32_t* __restrict src, const std::int32_t* __res
     keyed[i] = static_cast<std::uint8_t>(((a & kColourBits) == key) | ((b & kColourBits) == key));
   }
 }
+
+}  // namespace
+
+bool Wide() {
+#if KORVANE_BLEND_AVX2
+  return HasAvx2();
+#else
+  return false;
+#endif
+}
+
+void Rows(const std::uint8_t* a, const std::uint8_t* b, int w, std::uint8_t* out, int bytes, bool wide) {
+  int done = 0;
+#if KORVANE_BLEND_AVX2
+  if (wide) done = BlendRowsAvx2(a, b, w, out, bytes);
+#else
+  (void)wide;
+#endif
+  RowsPortable(a + done, b + done, w, out + done, bytes - done);
+}
+
+void Columns(const std::uint32_t* src, const std::int32_t* first, const std::int32_t* second,
+             const std::uint32_t* weight, std::uint32_t* out, std::uint8_t* keyed, std::uint32_t key, int count,
+             bool wide) {
+  int done = 0;
+#if KORVANE_BLEND_AVX2
+  if (wide) done = BlendColumnsAvx2(src, first, second, weight, out, keyed, key, count);
+#else
+  (void)wide;
+#endif
+  ColumnsPortable(src, first + done, second + done, weight + done, out + done, keyed + done, key, count - done);
+}
+
+}  // namespace blend
+
+namespace {
 
 inline const std::uint8_t* BytesOf(const std::vector<std::uint32_t>& v) {
   return reinterpret_cast<const std::uint8_t*>(v.data());
@@ -172,8 +281,8 @@ class RegionStretcher {
     if (sy.weight == 0) {
       std::memcpy(out, a.pixels.data() + at, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
     } else {
-      BlendRows(BytesOf(a.pixels) + at * 4, BytesOf(b.pixels) + at * 4, sy.weight,
-                reinterpret_cast<std::uint8_t*>(out), n * 4);
+      blend::Rows(BytesOf(a.pixels) + at * 4, BytesOf(b.pixels) + at * 4, sy.weight,
+                  reinterpret_cast<std::uint8_t*>(out), n * 4, wide_);
     }
     if (!a.anyKey && !b.anyKey) return;
     const std::uint32_t* nearest = source_.Row(sy.nearest);
@@ -201,8 +310,8 @@ class RegionStretcher {
     const int n = columns.last - columns.first;
     // Without a key, a value no pixel's colour bits can equal.
     const std::uint32_t key = key_ ? *key_ : ~0u;
-    BlendColumns(source_.Row(y), firsts_.data() + at, seconds_.data() + at, weights_.data() + at,
-                 row.pixels.data() + at, row.keyed.data() + at, key, n);
+    blend::Columns(source_.Row(y), firsts_.data() + at, seconds_.data() + at, weights_.data() + at,
+                   row.pixels.data() + at, row.keyed.data() + at, key, n, wide_);
     row.anyKey = key_ && std::memchr(row.keyed.data() + at, 1, static_cast<std::size_t>(n)) != nullptr;
     row.sourceY = y;
     row.columns = columns;
@@ -219,6 +328,7 @@ class RegionStretcher {
   std::vector<std::uint32_t> weights_;
   Row rows_[2];
   unsigned clock_ = 0;
+  const bool wide_ = blend::Wide();
 };
 
 // Equal sizes: a plain copy, offset by (dx, dy) into the source.

@@ -35,4 +35,17 @@ void StretchPixels(const PixelRows& source, const RECT& from, const PixelRows& t
 // pixels show (1) and which not (0); whether any entry of `shape` changed.
 bool CutOutKey(std::uint32_t* row, std::uint8_t* shape, int count, std::uint32_t key);
 
+// The stretch's two blends: the vertical one of two rows with one weight
+// (bytes), the horizontal one of a row's columns with a weight each (pixels,
+// marking in `keyed` the columns whose neighbours hold `key`). `wide` takes
+// the processor's wide vectors where it has them (Wide()); the results are
+// the same, bit for bit, as the portable loops give.
+namespace blend {
+bool Wide();
+void Rows(const std::uint8_t* a, const std::uint8_t* b, int w, std::uint8_t* out, int bytes, bool wide);
+void Columns(const std::uint32_t* src, const std::int32_t* first, const std::int32_t* second,
+             const std::uint32_t* weight, std::uint32_t* out, std::uint8_t* keyed, std::uint32_t key, int count,
+             bool wide);
+}  // namespace blend
+
 }  // namespace platform

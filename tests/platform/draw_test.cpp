@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/core/pixels.h"
 #include "platform/draw.h"
 #include "platform/fonts.h"
 #include "platform/testing/harness.h"
@@ -97,6 +102,46 @@ TEST_F(DrawTest, StretchIsExactAtScaleOneAndSmoothAbove) {
   int r = GetRValue(big.Pixel(3, 0));  // the edge is blended, not stepped
   EXPECT_GT(r, 10);
   EXPECT_LT(r, 200);
+}
+
+// The wide-vector blends give the portable loops' results bit for bit: the
+// vertical one for every pair of bytes at every weight, the horizontal one
+// on random pixels with key hits, down to the tails that no vector covers.
+TEST_F(DrawTest, WideBlendsEqualThePortableOnes) {
+  if (!platform::blend::Wide()) GTEST_SKIP() << "no wide vectors on this processor";
+  constexpr int kPairs = 65536 + 5;
+  std::vector<std::uint8_t> a(kPairs), b(kPairs), wide(kPairs), portable(kPairs);
+  for (int i = 0; i < kPairs; ++i) {
+    a[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i >> 8);
+  }
+  for (int w = 0; w < 256; ++w) {
+    platform::blend::Rows(a.data(), b.data(), w, wide.data(), kPairs, true);
+    platform::blend::Rows(a.data(), b.data(), w, portable.data(), kPairs, false);
+    ASSERT_EQ(wide, portable) << "row weight " << w;
+  }
+
+  constexpr std::uint32_t kKey = 0x0000FFu;
+  std::mt19937 random(7);
+  std::vector<std::uint32_t> src(301);
+  for (std::uint32_t& px : src) px = random() % 5 == 0 ? (random() & 0xFF000000u) | kKey : random();
+  for (int count : {0, 7, 8, 1003}) {
+    const auto n = static_cast<std::size_t>(count);
+    std::vector<std::int32_t> first(n), second(n);
+    std::vector<std::uint32_t> weight(n), outWide(n), outPortable(n);
+    std::vector<std::uint8_t> keyedWide(n), keyedPortable(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      first[i] = static_cast<std::int32_t>(random() % 300);
+      second[i] = first[i] + static_cast<std::int32_t>(random() % 2);
+      weight[i] = random() % 256;
+    }
+    platform::blend::Columns(src.data(), first.data(), second.data(), weight.data(), outWide.data(),
+                             keyedWide.data(), kKey, count, true);
+    platform::blend::Columns(src.data(), first.data(), second.data(), weight.data(), outPortable.data(),
+                             keyedPortable.data(), kKey, count, false);
+    EXPECT_EQ(outWide, outPortable) << count << " columns";
+    EXPECT_EQ(keyedWide, keyedPortable) << count << " columns";
+  }
 }
 
 // A stretch drawn in clipped strips gives exactly the pixels of one drawn
