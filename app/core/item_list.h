@@ -63,7 +63,8 @@ class CItemList {
   // without one the list is cleared and the position stays. Values outside
   // what the screens can show are brought into range. Always true.
   bool ReadXml(CXmlDocument& doc);
-  // The same, with what every list of one file shares (the gap budget).
+  // The same, with what every list of one file shares (the gap budget, the
+  // last List tag read).
   bool ReadXml(CXmlDocument& doc, ItemListReadState& shared);
 
   int m_nSizeOfView = 0;

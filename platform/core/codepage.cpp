@@ -292,13 +292,20 @@ void AppendCodePoint(std::u16string& out, char32_t cp) {
 
 unsigned AnsiCodePage() { return 1252; }
 
-std::u16string Utf8ToWide(std::string_view b) {
-  // Never more units than bytes.
-  std::u16string out;
-  out.reserve(b.size());
-  AppendUtf8ToWide(out, b);
+namespace {
+// A whole text converted by one append, with room for as many units out as
+// in: never too little from UTF-8 (never more units than bytes), and exact
+// to UTF-8 for ASCII, which markup mostly is.
+template <class Out, class In>
+Out Converted(In in, void (*append)(Out&, In)) {
+  Out out;
+  out.reserve(in.size());
+  append(out, in);
   return out;
 }
+}  // namespace
+
+std::u16string Utf8ToWide(std::string_view b) { return Converted<std::u16string>(b, AppendUtf8ToWide); }
 
 void AppendUtf8ToWide(std::u16string& out, std::string_view b) {
   // Decoded through a small buffer, so that a large text is written once
@@ -390,13 +397,7 @@ void AppendUtf8ToWide(std::u16string& out, std::string_view b) {
   out.append(chunk, static_cast<size_t>(o - chunk));
 }
 
-std::string WideToUtf8(std::u16string_view text) {
-  // As many bytes as units: exact for ASCII, which markup mostly is.
-  std::string out;
-  out.reserve(text.size());
-  AppendWideToUtf8(out, text);
-  return out;
-}
+std::string WideToUtf8(std::u16string_view text) { return Converted<std::string>(text, AppendWideToUtf8); }
 
 void AppendWideToUtf8(std::string& out, std::u16string_view text) {
   // Encoded through a small buffer, so that the text is read once and the
