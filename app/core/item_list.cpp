@@ -16,8 +16,6 @@ int ClampToInt(long long v) {
 
 }  // namespace
 
-CItemList::CItemList() { Clear(); }
-
 CItemList& CItemList::operator=(const CItemList& other) {
   if (this != &other) {
     CItemList copy(other);

@@ -8,11 +8,11 @@
 #include <vector>
 
 class CXmlDocument;
-struct ItemListReadBudget;
+struct ItemListReadState;
 
 class CItemList {
  public:
-  CItemList();
+  CItemList() = default;
   // Copies are deep: texts, children and every setting, view size included.
   CItemList(const CItemList&) = default;
   CItemList(CItemList&&) noexcept = default;
@@ -63,8 +63,9 @@ class CItemList {
   // without one the list is cleared and the position stays. Values outside
   // what the screens can show are brought into range. Always true.
   bool ReadXml(CXmlDocument& doc);
-  // The same, with a gap budget shared by every list of one file.
-  bool ReadXml(CXmlDocument& doc, ItemListReadBudget& budget);
+  // The same, with what every list of one file shares (the gap budget, the
+  // last List tag read).
+  bool ReadXml(CXmlDocument& doc, ItemListReadState& shared);
 
   int m_nSizeOfView = 0;
   int m_nViewStartAt = 0;
@@ -82,5 +83,5 @@ class CItemList {
   bool InRange(long long index) const;
   CItemList EmptyChild() const;
   void AppendScrolled(const std::u16string& text);
-  void ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& budget);
+  void ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadState& shared);
 };

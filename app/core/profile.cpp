@@ -8,6 +8,7 @@
 #include <array>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -49,17 +50,52 @@ struct ProfileModel {
   std::array<CItemList, KEY_SLOT_COUNT> content;
 };
 
+// The settings of a list in the order they are written, each set once for
+// the writer and the reader.
+constexpr std::array<std::u16string_view, PROFILE_LIST_SETTINGS> kListSettingNames = {
+    u"SizeOfView"sv, u"ViewStartAt"sv, u"CursorPos"sv, u"Cycles"sv, u"IsAutoInterval"sv, u"Delay"sv, u"PlayMode"sv};
+
+using ListSettings = std::array<int, PROFILE_LIST_SETTINGS>;
+
+ListSettings SettingsOf(const CItemList& list) {
+  return {list.m_nSizeOfView, list.m_nViewStartAt, list.m_nCursorPos, list.m_nCycles,
+          list.m_bIsAutoInterval ? 1 : 0, list.m_nDelay, list.m_nPlayMode};
+}
+
+template <class Out>
+bool WriteSettings(const ListSettings& settings, Out& out) {
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    if (!out.SetAttribute(kListSettingNames[i], settings[i])) return false;
+  }
+  return true;
+}
+
+// The settings of the current "List" tag as written. A tag that begins with
+// the text the last one was read from reads as it did, without a scan.
+ListSettings ReadSettings(const CXmlDocument& doc, ItemListReadState& shared) {
+  const std::u16string_view text = doc.m_strText;
+  const std::u16string_view last = shared.lastListTag;
+  const auto tag = static_cast<std::size_t>(doc.Record(doc.m_nCurrent).m_nOffset);
+  // Compared as bytes: the library compares UTF-16 a unit at a time.
+  if (!last.empty() && tag <= text.size() && text.size() - tag >= last.size() &&
+      std::memcmp(text.data() + tag, last.data(), last.size() * sizeof(char16_t)) == 0) {
+    return shared.lastListSettings;
+  }
+  const XmlAttributes attributes = doc.GetAttributes();
+  ListSettings settings;
+  for (std::size_t i = 0; i < settings.size(); ++i) settings[i] = Attribute(attributes, kListSettingNames[i]);
+  shared.lastListTag = attributes.ScannedText();
+  shared.lastListSettings = settings;
+  return settings;
+}
+
 // The writing steps of a list, in the document's editing vocabulary. `Out`
-// is the document itself (DocumentSteps) or an XmlWriter, which gives the
+// is the document itself (DocumentSteps) or a ProfileWriter, which gives the
 // same text without keeping an index: the profile writes through it.
 template <class Out>
 bool WriteListSteps(const CItemList& list, Out& out) {
   if (!out.AppendElement(u"List")) return false;
-  bool ok = out.SetAttribute(u"SizeOfView", list.m_nSizeOfView) &&
-            out.SetAttribute(u"ViewStartAt", list.m_nViewStartAt) &&
-            out.SetAttribute(u"CursorPos", list.m_nCursorPos) && out.SetAttribute(u"Cycles", list.m_nCycles) &&
-            out.SetAttribute(u"IsAutoInterval", list.m_bIsAutoInterval ? 1 : 0) &&
-            out.SetAttribute(u"Delay", list.m_nDelay) && out.SetAttribute(u"PlayMode", list.m_nPlayMode);
+  bool ok = out.SetListSettings(SettingsOf(list));
   out.EnterElement();
   for (std::size_t i = 0; ok && i < list.m_items.size(); ++i) {
     ok = out.AppendElement(u"x");
@@ -73,16 +109,6 @@ bool WriteListSteps(const CItemList& list, Out& out) {
   return ok;
 }
 
-// About the characters a list writes, for the room its text needs.
-std::size_t WrittenChars(const CItemList& list) {
-  constexpr std::size_t kListLine = 112, kItemLines = 32;  // "<List ...>", "<x ID="n" t1="">" and "</x>"
-  std::size_t n = kListLine;
-  for (std::size_t i = 0; i < list.m_items.size(); ++i) {
-    n += kItemLines + 2 * list.m_items[i].size() + WrittenChars(list.m_children[i]);
-  }
-  return n;
-}
-
 // The document's editing operations, attributes going to the current element.
 struct DocumentSteps {
   CXmlDocument& doc;
@@ -91,8 +117,32 @@ struct DocumentSteps {
   bool SetAttribute(std::u16string_view name, Value value) {
     return doc.SetAttribute(doc.m_nCurrent, name, value);
   }
+  bool SetListSettings(const ListSettings& settings) { return WriteSettings(settings, *this); }
   void EnterElement() { doc.EnterElement(); }
   bool LeaveElement() { return doc.LeaveElement(); }
+};
+
+// The writer of a profile. A recorded macro has an empty list below each of
+// its hundreds of events, all with the same settings: the settings of a list
+// are formatted once and copied while the next lists have the same values.
+class ProfileWriter : public XmlWriter {
+ public:
+  using XmlWriter::XmlWriter;
+
+  bool SetListSettings(const ListSettings& settings) {
+    if (m_haveLast && settings == m_last) return CopyAttributes(m_lastText);
+    m_haveLast = false;
+    if (!WriteSettings(settings, static_cast<XmlWriter&>(*this))) return false;
+    m_last = settings;
+    m_lastText = WrittenAttributes();
+    m_haveLast = true;
+    return true;
+  }
+
+ private:
+  ListSettings m_last{};
+  std::u16string m_lastText;  // the attributes as written for m_last
+  bool m_haveLast = false;
 };
 
 }  // namespace
@@ -125,26 +175,20 @@ bool CItemList::WriteXml(CXmlDocument& doc) const {
 }
 
 bool CItemList::ReadXml(CXmlDocument& doc) {
-  ItemListReadBudget budget;
-  return ReadXml(doc, budget);
+  ItemListReadState shared;
+  return ReadXml(doc, shared);
 }
 
-bool CItemList::ReadXml(CXmlDocument& doc, ItemListReadBudget& budget) {
-  ReadXmlLevel(doc, 1, budget);
+bool CItemList::ReadXml(CXmlDocument& doc, ItemListReadState& shared) {
+  ReadXmlLevel(doc, 1, shared);
   return true;
 }
 
-void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& budget) {
+void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadState& shared) {
   Clear();
   if (!doc.FindNextElement(u"List"sv)) return;
-  const XmlAttributes list = doc.GetAttributes();
-  const int sizeOfView = Attribute(list, u"SizeOfView"sv);
-  const int viewStartAt = Attribute(list, u"ViewStartAt"sv);
-  const int cursorPos = Attribute(list, u"CursorPos"sv);
-  const int cycles = Attribute(list, u"Cycles"sv);
-  const bool autoInterval = Attribute(list, u"IsAutoInterval"sv) != 0;
-  const int delay = Attribute(list, u"Delay"sv);
-  const int playMode = Attribute(list, u"PlayMode"sv);
+  const auto [sizeOfView, viewStartAt, cursorPos, cycles, autoInterval, delay, playMode] =
+      ReadSettings(doc, shared);
 
   // Room for the items up front: a recorded macro has hundreds.
   std::size_t children = 0;
@@ -162,19 +206,23 @@ void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& b
       // IDs that never appear leave empty items with children in
       // constructor state.
       const long long gaps = static_cast<long long>(index - m_items.size());
-      if (gaps > budget.gapItems) continue;
-      budget.gapItems -= gaps;
-      m_items.resize(index + 1);
-      m_children.resize(index + 1);
+      if (gaps > shared.gapItems) continue;
+      shared.gapItems -= gaps;
+      if (gaps > 0) {
+        m_items.resize(index);
+        m_children.resize(index);
+      }
+      m_items.emplace_back();
+      m_children.emplace_back();
+    } else {
+      m_children[index] = CItemList();  // a repeated ID replaces the item and its child
     }
     m_items[index] = x.Get(u"t1"sv);
-    CItemList child;
     if (level < PROFILE_MAX_LIST_LEVELS) {
       doc.EnterElement();
-      child.ReadXmlLevel(doc, level + 1, budget);
+      m_children[index].ReadXmlLevel(doc, level + 1, shared);
       doc.LeaveElement();
     }
-    m_children[index] = std::move(child);
   }
   doc.LeaveElement();
 
@@ -186,7 +234,7 @@ void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& b
   m_nViewStartAt = std::clamp(viewStartAt, -1, count);
   m_nCursorPos = std::clamp(cursorPos, -1, std::max(m_nSizeOfView - 1, 0));
   m_nCycles = std::clamp(cycles, 0, PROFILE_MAX_CYCLES);
-  m_bIsAutoInterval = autoInterval;
+  m_bIsAutoInterval = autoInterval != 0;
   m_nDelay = std::clamp(delay, 0, PROFILE_MAX_DELAY);
   m_nPlayMode = std::clamp(playMode, 0, PROFILE_MAX_PLAY_MODE);
 }
@@ -196,15 +244,18 @@ void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadBudget& b
 
 bool CAppData::SaveProfile(const std::u16string& path) {
   // Written front to back: the text the document's editing steps give,
-  // without the index they keep up (a large profile has 10^5 elements).
-  constexpr std::size_t kSlotChars = 160;  // the AREA, KEY and ComboKey lines of a key and layer
-  std::size_t room = std::size(kDeclaration) + WrittenChars(m_listPredefinedCombo) +
-                     WrittenChars(m_listPredefinedMacro) + WrittenChars(m_listPredefinedEmu);
-  for (const CItemList& content : m_listComboKey) room += kSlotChars + WrittenChars(content);
+  // without the index they keep up (a large profile has 10^5 elements). The
+  // text goes to the file a piece at a time, while the piece is still in the
+  // cache: a profile of long macros is tens of megabytes.
+  // The file is written beside the old one and replaces it only when
+  // complete: a failed save leaves the old file as it was.
+  XmlFileSaver file;
+  if (!file.Open(path)) return false;
+  constexpr std::size_t kPieceUnits = 1u << 15;
   std::u16string text;
-  text.reserve(room);
+  text.reserve(2 * kPieceUnits);
   text = kDeclaration;
-  XmlWriter out(text);
+  ProfileWriter out(text, [&file](std::u16string_view piece) { return file.Write(piece); }, kPieceUnits);
   bool ok = out.AppendElement(kRoot);
   out.EnterElement();
 
@@ -244,13 +295,8 @@ bool CAppData::SaveProfile(const std::u16string& path) {
       out.LeaveElement();
     }
   }
-  out.Finish();
-  if (!ok) return false;
-
-  // The document writes through a temporary file: a failed save leaves the
-  // old file as it was.
-  int flags = 0;
-  return CXmlDocument::SaveFile(path, text, &flags, nullptr);
+  ok = out.Finish() && ok;
+  return ok && file.Commit();
 }
 
 bool CAppData::LoadProfile(const std::u16string& path) {
@@ -268,13 +314,13 @@ bool CAppData::LoadProfile(const std::u16string& path) {
   // Every section is looked up forward from the last one found, so a missing
   // section leaves only its own table empty.
   auto model = std::make_unique<ProfileModel>();
-  ItemListReadBudget budget;
+  ItemListReadState shared;
   int sections = 0;
   for (int i = 0; i < 3; ++i) {
     if (!doc.FindNextElement(kLibraries[i])) continue;
     ++sections;
     doc.EnterElement();
-    model->libraries[i].ReadXml(doc, budget);
+    model->libraries[i].ReadXml(doc, shared);
     doc.LeaveElement();
   }
 
@@ -312,7 +358,7 @@ bool CAppData::LoadProfile(const std::u16string& path) {
       doc.EnterElement();
       if (doc.FindNextElement(u"ComboKey"sv)) {
         doc.EnterElement();
-        content.ReadXml(doc, budget);
+        content.ReadXml(doc, shared);
         doc.LeaveElement();
       }
       doc.LeaveElement();

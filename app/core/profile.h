@@ -4,6 +4,8 @@
 // by CItemList::WriteXml / ReadXml.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -32,9 +34,18 @@ constexpr int PROFILE_MAX_CYCLES = 255;    // the play count the keyboard keeps
 constexpr int PROFILE_MAX_DELAY = 65535;   // delays travel as 16 bits
 constexpr int PROFILE_MAX_PLAY_MODE = 2;
 
-// What one read of lists may still add beyond the items a file holds.
-struct ItemListReadBudget {
+// The settings a "List" element has, in the order it writes them.
+constexpr std::size_t PROFILE_LIST_SETTINGS = 7;
+
+// What every list of one read shares.
+struct ItemListReadState {
+  // Items the read may still add beyond the items a file holds.
   long long gapItems = PROFILE_MAX_GAP_ITEMS;
+  // The text of the last "List" tag read and its settings as written: a
+  // recorded macro repeats one tag hundreds of times, and the same text
+  // reads as the same values.
+  std::u16string lastListTag;
+  std::array<int, PROFILE_LIST_SETTINGS> lastListSettings{};
 };
 
 // Messages of the main window, by language code ("zh-CN" Chinese, "en-US"

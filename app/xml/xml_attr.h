@@ -43,6 +43,9 @@ class XmlAttrScanner {
   bool Next(Attr& attr);
   // End of the last token so far: where a new attribute goes.
   int InsertAt() const { return insertAt_; }
+  // After the last attribute: the character that ended the tag's
+  // attributes ("/", ">" or "?"), or the end of the text.
+  int Position() const { return p_; }
 
  private:
   int SkipSpace(int p) const;

@@ -68,6 +68,11 @@ class XmlAttributes {
   std::u16string Get(std::u16string_view name) const;
   // The value as written (entities not decoded); nullopt when absent.
   std::optional<std::u16string_view> Find(std::u16string_view name) const;
+  // The text the scan read: from the tag's "<" to the character that ended
+  // its attributes. Another tag that begins with this text has the same
+  // attributes. Empty when the scan ran to the end of the text (more text
+  // after it would read on).
+  std::u16string_view ScannedText() const { return m_scanned; }
 
  private:
   friend class CXmlDocument;
@@ -91,6 +96,35 @@ class XmlAttributes {
   Entry m_first[kInPlace];
   std::size_t m_count = 0;
   std::vector<Entry> m_more;
+  std::u16string_view m_scanned;
+};
+
+// A file saved as UTF-8 without a mark, its text handed over piece by piece
+// as it is built, so that a large text is never held whole. As SaveFile, it
+// writes a temporary file that replaces the old one only in Commit: a save
+// that fails part way, or is never committed, leaves the old file as it was.
+class XmlFileSaver {
+ public:
+  XmlFileSaver();
+  ~XmlFileSaver();
+  XmlFileSaver(const XmlFileSaver&) = delete;
+  XmlFileSaver& operator=(const XmlFileSaver&) = delete;
+
+  bool Open(std::u16string_view path);
+  // The next piece of the text. The two units of a pair may arrive in two
+  // pieces: the bytes are those of the whole text converted at once.
+  bool Write(std::u16string_view piece);
+  // Puts the file on the disk and in place of the old one; false after any
+  // failure before.
+  bool Commit();
+
+ private:
+  struct File;
+  bool Fail();
+
+  std::unique_ptr<File> m_file;
+  char16_t m_pendingHigh = 0;  // the first unit of a pair whose second is still to come
+  bool m_failed = false;
 };
 
 class CXmlDocument {

@@ -224,31 +224,30 @@ XmlAttrHit XmlScanAttribute(std::u16string_view text, int tagOffset, std::u16str
 }
 
 std::u16string CXmlDocument::DecodeValue(std::u16string_view v) {
-  if (v.find(u'&') == std::u16string_view::npos) return std::u16string(v);
+  size_t amp = v.find(u'&');
+  if (amp == std::u16string_view::npos) return std::u16string(v);
+  // No room asked for up front: most values decode to a few units and then
+  // fit in the string itself.
   std::u16string out;
-  out.reserve(v.size());
-  size_t i = 0;
-  while (i < v.size()) {
-    char16_t c = v[i];
-    if (c != u'&') {
-      out.push_back(c);
-      ++i;
-      continue;
-    }
+  size_t i = 0;  // what is not yet in out
+  // The text between references goes in whole: macros hold 10^5 escaped values.
+  for (; amp != std::u16string_view::npos; amp = v.find(u'&', i)) {
+    out.append(v.data() + i, amp - i);
+    i = amp + 1;
     // A reference: at most 9 ASCII characters and then ";".
-    size_t j = i + 1;
-    while (j < v.size() && j - i - 1 < 10 && v[j] != u';' && v[j] < 0x80) ++j;
-    if (j < v.size() && v[j] == u';' && j - i - 1 <= 9) {
-      char32_t cp = ResolveReference(v.substr(i + 1, j - i - 1));
+    size_t j = i;
+    while (j < v.size() && j - i < 10 && v[j] != u';' && v[j] < 0x80) ++j;
+    if (j < v.size() && v[j] == u';' && j - i <= 9) {
+      const char32_t cp = ResolveReference(v.substr(i, j - i));
       if (cp != 0) {
         platform::AppendCodePoint(out, cp);
         i = j + 1;
         continue;
       }
     }
-    out.push_back(c);
-    ++i;
+    out += u'&';  // not a reference: kept as written
   }
+  out.append(v.data() + i, v.size() - i);
   return out;
 }
 
@@ -330,6 +329,9 @@ XmlAttributes CXmlDocument::GetAttributes() const {
     all.Add({text.data() + attr.nameOffset, text.data() + attr.hit.valueOffset, attr.nameLength,
              attr.hit.valueLength});
   }
+  const auto tag = static_cast<std::size_t>(m_index[m_nCurrent].m_nOffset);
+  const auto end = static_cast<std::size_t>(scan.Position());
+  if (end < text.size()) all.m_scanned = text.substr(tag, end + 1 - tag);
   return all;
 }
 

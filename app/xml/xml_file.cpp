@@ -35,6 +35,8 @@ constexpr int kMarkBits = CXmlDocument::FILE_UTF16LE_BOM | CXmlDocument::FILE_UT
                           CXmlDocument::FILE_UTF16BE_BOM;
 // Files at least this long are refused: the index addresses 31-bit offsets.
 constexpr long long kMaxFileBytes = 1LL << 31;
+// A saved file's bytes go toward the disk in steps of this many.
+constexpr long long kWriteBackBytes = 4LL << 20;
 
 struct ByteOrderMark {
   const char* bytes;
@@ -75,6 +77,10 @@ struct XmlTextFile {
 
   // For a save: the temporary file, the file it replaces and their folder.
   std::string m_tempPath;
+  // Bytes written to the temporary file; those sent toward the disk already.
+  long long m_nWritten = 0;
+  long long m_nWriteBackFrom = 0;
+  std::string m_pieceBytes;  // one piece of the text converted, kept for the next
   std::string m_targetPath;
   std::string m_dirPath;
 
@@ -197,7 +203,20 @@ struct XmlTextFile {
       }
       done += static_cast<size_t>(w);
     }
+    m_nWritten += static_cast<long long>(done);
+    StartWriteBack();
     return true;
+  }
+
+  // Sends what a large file has written so far toward the disk while more is
+  // written, so that the fsync before the rename waits only for the rest. A
+  // hint: the fsync alone makes the file durable.
+  void StartWriteBack() {
+#if defined(__linux__)
+    if (m_nWritten - m_nWriteBackFrom < kWriteBackBytes) return;
+    ::sync_file_range(m_file, m_nWriteBackFrom, m_nWritten - m_nWriteBackFrom, SYNC_FILE_RANGE_WRITE);
+    m_nWriteBackFrom = m_nWritten;
+#endif
   }
 
   // Puts the written bytes on the disk before the rename makes them the
@@ -288,7 +307,7 @@ bool ReadUtf8InPieces(XmlTextFile& f, std::u16string& text, long long& nulls) {
     const bool last = got < want || want == 0;
     const size_t whole =
         last ? have : WholeUtf8Prefix(reinterpret_cast<const unsigned char*>(piece.get()), have);
-    text += platform::Utf8ToWide(std::string_view(piece.get(), whole));
+    platform::AppendUtf8ToWide(text, std::string_view(piece.get(), whole));
     if (last) return true;
     carry = have - whole;
     std::memmove(piece.get(), piece.get() + whole, carry);
@@ -301,10 +320,12 @@ bool ReadUtf8InPieces(XmlTextFile& f, std::u16string& text, long long& nulls) {
 bool WriteUtf8InPieces(XmlTextFile& f, std::u16string_view text) {
   constexpr std::size_t kPieceUnits = 1u << 15;
   f.m_nUnits = 0;
+  std::string& piece = f.m_pieceBytes;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t end = std::min(text.size(), i + kPieceUnits);
     if (end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) --end;
-    const std::string piece = platform::WideToUtf8(text.substr(i, end - i));
+    piece.clear();
+    platform::AppendWideToUtf8(piece, text.substr(i, end - i));
     if (!f.Write(piece)) return false;
     f.m_nUnits += static_cast<long long>(piece.size());
     i = end;
@@ -313,6 +334,56 @@ bool WriteUtf8InPieces(XmlTextFile& f, std::u16string_view text) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Saving in pieces
+
+struct XmlFileSaver::File {
+  XmlTextFile f;
+};
+
+XmlFileSaver::XmlFileSaver() = default;
+XmlFileSaver::~XmlFileSaver() = default;  // the temporary file goes with f
+
+bool XmlFileSaver::Fail() {
+  m_failed = true;
+  return false;
+}
+
+bool XmlFileSaver::Open(std::u16string_view path) {
+  if (m_file) return Fail();
+  m_file = std::make_unique<File>();
+  m_file->f.m_nFlags = kModeWrite;
+  return m_file->f.OpenWrite(PathBytes(path)) || Fail();
+}
+
+bool XmlFileSaver::Write(std::u16string_view piece) {
+  if (!m_file || m_failed) return Fail();
+  if (piece.empty()) return true;
+  XmlTextFile& f = m_file->f;
+  if (m_pendingHigh != 0) {
+    const char16_t pair[2] = {m_pendingHigh, piece[0]};
+    const bool whole = piece[0] >= 0xDC00 && piece[0] <= 0xDFFF;
+    m_pendingHigh = 0;
+    if (!WriteUtf8InPieces(f, std::u16string_view(pair, whole ? 2 : 1))) return Fail();
+    if (whole) piece.remove_prefix(1);
+  }
+  if (!piece.empty() && piece.back() >= 0xD800 && piece.back() <= 0xDBFF) {
+    m_pendingHigh = piece.back();
+    piece.remove_suffix(1);
+  }
+  return WriteUtf8InPieces(f, piece) || Fail();
+}
+
+bool XmlFileSaver::Commit() {
+  if (!m_file || m_failed) return Fail();
+  XmlTextFile& f = m_file->f;
+  if (m_pendingHigh != 0 && !WriteUtf8InPieces(f, std::u16string_view(&m_pendingHigh, 1))) return Fail();
+  m_pendingHigh = 0;
+  // The old file is replaced only by a completely written new one.
+  if (!f.Flush() || !f.Close() || !f.Commit()) return Fail();
+  return true;
+}
 
 // ---------------------------------------------------------------------------
 // Encoding rules

@@ -55,7 +55,21 @@ void AppendParts(std::u16string& text, const Parts&... parts) {
 }
 }  // namespace
 
-bool XmlWriter::HasRoomFor(std::size_t chars) const { return m_text.size() + chars <= kMaxText; }
+bool XmlWriter::HasRoomFor(std::size_t chars) const {
+  return m_handedOn + m_text.size() + chars <= kMaxText;
+}
+
+bool XmlWriter::HandOn(std::size_t atLeast) {
+  if (m_sinkFailed) return false;
+  if (!m_sink || m_text.size() < atLeast || m_text.empty()) return true;
+  if (!m_sink(m_text)) {
+    m_sinkFailed = true;
+    return false;
+  }
+  m_handedOn += m_text.size();
+  m_text.clear();
+  return true;
+}
 
 void XmlWriter::EndCurrent() {
   if (!m_currentOpen) return;
@@ -66,6 +80,8 @@ void XmlWriter::EndCurrent() {
 bool XmlWriter::AppendElement(std::u16string_view name) {
   if (!HasRoomFor(name.size() + 8)) return false;
   EndCurrent();
+  // Nothing written before an element is needed again.
+  if (!HandOn(m_pieceUnits)) return false;
   if (!m_parents.empty() && !m_parents.back().hasChildren) {
     // The first child turns the parent's empty-element tag into a start tag.
     AppendParts(m_text, u'>', kLineEnd, u'<', name);
@@ -74,6 +90,7 @@ bool XmlWriter::AppendElement(std::u16string_view name) {
     AppendParts(m_text, u'<', name);
   }
   m_current = {name, false};
+  m_attributesAt = m_text.size();
   m_currentOpen = true;
   m_haveCurrent = true;
   return true;
@@ -95,6 +112,17 @@ bool XmlWriter::SetAttribute(std::u16string_view name, int value) {
   // The room asked for as for any value; digits need no escaping.
   if (!m_currentOpen || !HasRoomFor(name.size() + n * kLongestEscape + 4)) return false;
   AppendParts(m_text, u' ', name, std::u16string_view(u"=\""), std::u16string_view(wide, n), u'"');
+  return true;
+}
+
+std::u16string_view XmlWriter::WrittenAttributes() const {
+  if (!m_currentOpen) return {};
+  return std::u16string_view(m_text).substr(m_attributesAt);
+}
+
+bool XmlWriter::CopyAttributes(std::u16string_view written) {
+  if (!m_currentOpen || !HasRoomFor(written.size())) return false;
+  m_text += written;
   return true;
 }
 
@@ -120,8 +148,9 @@ bool XmlWriter::LeaveElement() {
   return true;
 }
 
-void XmlWriter::Finish() {
+bool XmlWriter::Finish() {
   while (LeaveElement()) {
   }
   EndCurrent();
+  return HandOn(0);
 }

@@ -292,11 +292,24 @@ void AppendCodePoint(std::u16string& out, char32_t cp) {
 
 unsigned AnsiCodePage() { return 1252; }
 
-std::u16string Utf8ToWide(std::string_view b) {
-  // Never more units than bytes. Decoded through a small buffer, so that a
-  // large text is written once rather than cleared first.
-  std::u16string out;
-  out.reserve(b.size());
+namespace {
+// A whole text converted by one append, with room for as many units out as
+// in: never too little from UTF-8 (never more units than bytes), and exact
+// to UTF-8 for ASCII, which markup mostly is.
+template <class Out, class In>
+Out Converted(In in, void (*append)(Out&, In)) {
+  Out out;
+  out.reserve(in.size());
+  append(out, in);
+  return out;
+}
+}  // namespace
+
+std::u16string Utf8ToWide(std::string_view b) { return Converted<std::u16string>(b, AppendUtf8ToWide); }
+
+void AppendUtf8ToWide(std::u16string& out, std::string_view b) {
+  // Decoded through a small buffer, so that a large text is written once
+  // rather than cleared first.
   constexpr size_t kChunk = 4096;
   char16_t chunk[kChunk];
   char16_t* o = chunk;
@@ -382,31 +395,31 @@ std::u16string Utf8ToWide(std::string_view b) {
     i = j;
   }
   out.append(chunk, static_cast<size_t>(o - chunk));
-  return out;
 }
 
-std::string WideToUtf8(std::u16string_view text) {
-  // At most three bytes per unit (a pair of units gives four): counted
-  // first, so that a large text of ASCII does not claim three times its size.
-  std::size_t bound = 0;
-  std::size_t k = 0;
-  for (; k + kAsciiBlock <= text.size(); k += kAsciiBlock) {
-    if (IsAsciiBlock(text.data() + k)) {
-      bound += kAsciiBlock;
-    } else {
-      for (std::size_t j = k; j < k + kAsciiBlock; ++j) bound += text[j] < 0x80 ? 1 : 3;
-    }
-  }
-  for (; k < text.size(); ++k) bound += text[k] < 0x80 ? 1 : 3;
-  std::string out(bound, '\0');
-  auto* o = reinterpret_cast<unsigned char*>(out.data());
+std::string WideToUtf8(std::u16string_view text) { return Converted<std::string>(text, AppendWideToUtf8); }
+
+void AppendWideToUtf8(std::string& out, std::u16string_view text) {
+  // Encoded through a small buffer, so that the text is read once and the
+  // output is neither counted nor cleared first.
+  constexpr size_t kChunk = 4096;
+  constexpr size_t kRoom = kAsciiBlock > 4 ? kAsciiBlock : 4;  // a block of ASCII, or one code point
+  unsigned char chunk[kChunk];
+  unsigned char* o = chunk;
+  const auto flush = [&] {
+    out.append(reinterpret_cast<const char*>(chunk), static_cast<size_t>(o - chunk));
+    o = chunk;
+  };
   for (size_t i = 0; i < text.size();) {
-    while (i + kAsciiBlock <= text.size() && IsAsciiBlock(text.data() + i)) {
+    if (o > chunk + kChunk - kRoom) flush();
+    while (i + kAsciiBlock <= text.size() && o <= chunk + kChunk - kAsciiBlock &&
+           IsAsciiBlock(text.data() + i)) {
       NarrowAsciiBlock(text.data() + i, o);
       o += kAsciiBlock;
       i += kAsciiBlock;
     }
     if (i >= text.size()) break;
+    if (o > chunk + kChunk - kRoom) continue;  // the buffer is full: empty it first
     char16_t c = text[i];
     if (c < 0x80) {
       *o++ = static_cast<unsigned char>(c);
@@ -428,8 +441,7 @@ std::string WideToUtf8(std::u16string_view text) {
       *o++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
     }
   }
-  out.resize(static_cast<size_t>(o - reinterpret_cast<unsigned char*>(out.data())));
-  return out;
+  flush();
 }
 
 std::u16string BytesToWide(unsigned codePage, std::string_view bytes) {

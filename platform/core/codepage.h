@@ -38,7 +38,13 @@ void AppendCodePoint(std::u16string& out, char32_t cp);
 
 // UTF-8 <-> UTF-16 shorthands.
 std::u16string Utf8ToWide(std::string_view bytes);
+// Utf8ToWide appending to a text: a large file decoded piece by piece needs
+// no copy of each piece.
+void AppendUtf8ToWide(std::u16string& out, std::string_view bytes);
 std::string WideToUtf8(std::u16string_view text);
+// WideToUtf8 appending to bytes: a large text written piece by piece through
+// one buffer.
+void AppendWideToUtf8(std::string& out, std::u16string_view text);
 
 // The C library's message text for an error number.
 std::string SystemErrorText(int errorNumber);

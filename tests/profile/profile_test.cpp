@@ -185,8 +185,8 @@ TEST(ProfileList, ItemsArePlacedByTheirIds) {
   EXPECT_EQ(list.m_children[2].m_nSizeOfView, 6);
 
   // A repeated ID overwrites; negative IDs and an x without a List.
-  const CItemList more = ReadList(L(a, u"<x ID=\"0\" t1=\"first\"/><x ID=\"-1\" t1=\"neg\"/>"
-                                       u"<x ID=\"0\" t1=\"second\"/><x t1=\"no id\"/>"));
+  const CItemList more = ReadList(L(a, u"<x ID=\"0\" t1=\"first\">" + L(u"SizeOfView=\"9\" Cycles=\"4\"", u"<x/>") +
+                                       u"</x><x ID=\"-1\" t1=\"neg\"/><x ID=\"0\" t1=\"second\"/><x t1=\"no id\"/>"));
   ASSERT_EQ(more.GetCount(), 1);
   EXPECT_EQ(more.m_items[0], u"no id");  // a missing ID reads as 0
   EXPECT_EQ(more.m_children[0].m_nSizeOfView, 0);
@@ -214,6 +214,33 @@ TEST(ProfileList, WithoutAListTheListIsClearedAndThePositionStays) {
   back.FindNextElement(u"a");
   list.ReadXml(back);
   EXPECT_EQ(list.m_nCycles, 1);
+}
+
+TEST(ProfileList, ATagReadsAsItDoesAloneWhateverTagCameBefore) {
+  // The second list of each case follows the first in one file; read there,
+  // it must give what it gives read alone.
+  const struct {
+    const char* name;
+    const char16_t* first;
+    const char16_t* second;
+  } cases[] = {
+      {"identical", u"<List Delay=\"40\" Cycles=\"2\"/>", u"<List Delay=\"40\" Cycles=\"2\"/>"},
+      {"one digit differs", u"<List Delay=\"40\" Cycles=\"2\"/>", u"<List Delay=\"41\" Cycles=\"2\"/>"},
+      {"the first begins the second", u"<List Delay=\"40\"/>", u"<List Delay=\"40\" Cycles=\"2\"/>"},
+      {"the second begins the first", u"<List Delay=\"40\" Cycles=\"2\"/>", u"<List Delay=\"40\"/>"},
+      {"with children", u"<List Delay=\"40\"/>", u"<List Delay=\"40\"><x ID=\"0\" t1=\"a\"/></List>"},
+      {"a reference", u"<List Delay=\"40\"/>", u"<List Delay=\"&#52;1\"/>"},
+      {"another order", u"<List Delay=\"40\" Cycles=\"2\"/>", u"<List Cycles=\"3\" Delay=\"40\"/>"},
+      {"another case", u"<List Delay=\"40\"/>", u"<List delay=\"40\"/>"},
+      {"a closing bracket in a value", u"<List Delay=\"4>0\" Cycles=\"2\"/>", u"<List Delay=\"4>0\" Cycles=\"3\"/>"},
+  };
+  for (const auto& c : cases) {
+    const CItemList both = ReadList(std::u16string(u"<List><x ID=\"0\" t1=\"a\">") + c.first +
+                                    u"</x><x ID=\"1\" t1=\"b\">" + c.second + u"</x></List>");
+    ASSERT_EQ(both.GetCount(), 2) << c.name;
+    ExpectSameList(both.m_children[0], ReadList(c.first), std::string(c.name) + ", first");
+    ExpectSameList(both.m_children[1], ReadList(c.second), std::string(c.name) + ", second");
+  }
 }
 
 TEST(ProfileList, NumbersReadAsTheCLibraryReadsThem) {
@@ -269,13 +296,13 @@ TEST(ProfileList, LargeIdsAndGapsAreBounded) {
   EXPECT_EQ(l.m_items.back(), u"last");
 
   // One budget across lists: once the gaps are spent, scattered IDs are skipped.
-  ItemListReadBudget budget;
-  budget.gapItems = 100;
+  ItemListReadState shared;
+  shared.gapItems = 100;
   CXmlDocument doc(L(a, u"<x ID=\"60\"/><x ID=\"200\"/><x ID=\"61\"/><x ID=\"101\"/><x ID=\"102\"/>"));
   CItemList g;
-  g.ReadXml(doc, budget);
+  g.ReadXml(doc, shared);
   EXPECT_EQ(g.GetCount(), 103);  // 60 gaps, then 39 more; 200 would need 139
-  EXPECT_EQ(budget.gapItems, 1);
+  EXPECT_EQ(shared.gapItems, 1);
 }
 
 TEST(ProfileList, NestingBelowThreeLevelsReadsAsEmpty) {
@@ -359,6 +386,41 @@ TEST_F(Profile, FullConfigurationIsWrittenExactly) {
   Fill108(*d);
   ASSERT_TRUE(d->SaveProfile(Path("t.pro")));
   EXPECT_EQ(ReadBytes("t.pro"), platform::WideToUtf8(ProfileText(*d)));
+}
+
+TEST_F(Profile, ListsThatDifferInOneSettingAreWrittenAndReadAsTheyAre) {
+  // A macro's empty lists repeat one set of settings; each case changes one
+  // setting (to a value of the same length) in the third of four, so a
+  // reused text or reused values would show.
+  const struct {
+    const char* name;
+    void (*change)(CItemList&);
+  } cases[] = {
+      {"SizeOfView", [](CItemList& l) { l.m_nSizeOfView = 8; }},
+      {"ViewStartAt", [](CItemList& l) { l.m_nViewStartAt = -1; }},
+      {"CursorPos", [](CItemList& l) { l.m_nCursorPos = 1; }},
+      {"Cycles", [](CItemList& l) { l.m_nCycles = 2; }},
+      {"IsAutoInterval", [](CItemList& l) { l.m_bIsAutoInterval = true; }},
+      {"Delay", [](CItemList& l) { l.m_nDelay = 31; }},
+      {"PlayMode", [](CItemList& l) { l.m_nPlayMode = 1; }},
+  };
+  for (const auto& c : cases) {
+    CAppData d;
+    d.m_nDeviceType = 1;
+    d.ResetToDefaults();
+    CItemList macro = profile_test::Macro(2, 20);
+    c.change(macro.m_children[2]);
+    d.m_listPredefinedMacro.SetItemText(200000, u"m");
+    d.m_listPredefinedMacro.SetChild(0, macro);
+    d.m_listComboKey[static_cast<std::size_t>(KeySlot(1, LAYER_FN))] = macro;
+    ASSERT_TRUE(d.SaveProfile(Path("t.pro"))) << c.name;
+    EXPECT_EQ(ReadBytes("t.pro"), platform::WideToUtf8(ProfileText(d))) << c.name;
+
+    CAppData back;
+    ASSERT_TRUE(back.LoadProfile(Path("t.pro"))) << c.name;
+    ExpectSameProfile(back, d);
+    ExpectSameList(back.m_listPredefinedMacro.m_children[0], macro, c.name);
+  }
 }
 
 TEST_F(Profile, SaveReportsFailureAndKeepsTheOldFile) {

@@ -46,26 +46,40 @@ extern "C" int fsync(int fd) {
 namespace {
 
 TEST(XmlDurableSave, TheFileIsSyncedBeforeTheRenameAndTheFolderAfter) {
+  // The whole text at once, and in pieces.
+  const struct {
+    const char* name;
+    bool (*save)(const std::u16string& path);
+  } ways[] = {
+      {"whole", [](const std::u16string& path) { return CXmlDocument::SaveFile(path, u"<a/>", nullptr, nullptr); }},
+      {"in pieces",
+       [](const std::u16string& path) {
+         XmlFileSaver saver;
+         return saver.Open(path) && saver.Write(u"<a") && saver.Write(u"/>") && saver.Commit();
+       }},
+  };
   const fs::path dir = fs::temp_directory_path() / ("korvane_durable_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  g_target = dir / "p.pro";
-  std::ofstream(g_target, std::ios::binary) << "previous";
+  for (const auto& way : ways) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    g_target = dir / "p.pro";
+    std::ofstream(g_target, std::ios::binary) << "previous";
 
-  std::vector<Sync> syncs;
-  g_syncs = &syncs;
-  const bool saved = CXmlDocument::SaveFile(platform::Utf8ToWide(g_target.string()), u"<a/>", nullptr, nullptr);
-  g_syncs = nullptr;
+    std::vector<Sync> syncs;
+    g_syncs = &syncs;
+    const bool saved = way.save(platform::Utf8ToWide(g_target.string()));
+    g_syncs = nullptr;
 
-  ASSERT_TRUE(saved);
-  ASSERT_EQ(syncs.size(), 2u);
-  // The temporary file beside the target, while the target is still old.
-  EXPECT_EQ(fs::path(syncs[0].path).parent_path(), fs::canonical(dir));
-  EXPECT_NE(fs::path(syncs[0].path).filename(), "p.pro");
-  EXPECT_EQ(syncs[0].target, "previous");
-  // Then the folder, once the new file is in place.
-  EXPECT_EQ(fs::path(syncs[1].path), fs::canonical(dir));
-  EXPECT_EQ(syncs[1].target, "<a/>");
+    ASSERT_TRUE(saved) << way.name;
+    ASSERT_EQ(syncs.size(), 2u) << way.name;
+    // The temporary file beside the target, while the target is still old.
+    EXPECT_EQ(fs::path(syncs[0].path).parent_path(), fs::canonical(dir)) << way.name;
+    EXPECT_NE(fs::path(syncs[0].path).filename(), "p.pro") << way.name;
+    EXPECT_EQ(syncs[0].target, "previous") << way.name;
+    // Then the folder, once the new file is in place.
+    EXPECT_EQ(fs::path(syncs[1].path), fs::canonical(dir)) << way.name;
+    EXPECT_EQ(syncs[1].target, "<a/>") << way.name;
+  }
   fs::remove_all(dir);
 }
 

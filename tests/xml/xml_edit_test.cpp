@@ -219,6 +219,9 @@ TEST(XmlWriter, WritesWhatTheEditingStepsWrite) {
     CXmlDocument doc(kDecl);
     std::u16string written = kDecl;
     XmlWriter writer(written);
+    // The same, handed on at every element.
+    std::u16string piece = kDecl, pieces;
+    XmlWriter handing(piece, [&pieces](std::u16string_view p) { pieces += p; return true; }, 1);
     for (const std::u16string& step : c.script) {
       const std::u16string_view rest = std::u16string_view(step).substr(std::min<size_t>(2, step.size()));
       const size_t blank = rest.find(u' ');
@@ -226,23 +229,50 @@ TEST(XmlWriter, WritesWhatTheEditingStepsWrite) {
         case u'A':
           doc.AppendElement(rest);
           writer.AppendElement(rest);
+          handing.AppendElement(rest);
           break;
         case u'S':
           doc.SetAttribute(doc.m_nCurrent, rest.substr(0, blank), rest.substr(blank + 1));
           writer.SetAttribute(rest.substr(0, blank), rest.substr(blank + 1));
+          handing.SetAttribute(rest.substr(0, blank), rest.substr(blank + 1));
           break;
         case u'E':
           doc.EnterElement();
           writer.EnterElement();
+          handing.EnterElement();
           break;
         default:
           doc.LeaveElement();
           writer.LeaveElement();
+          handing.LeaveElement();
       }
     }
-    writer.Finish();
+    EXPECT_TRUE(writer.Finish());
     EXPECT_EQ(written, doc.m_strText) << c.name;
+    EXPECT_TRUE(handing.Finish());
+    EXPECT_EQ(piece, u"") << c.name;
+    EXPECT_EQ(pieces, doc.m_strText) << c.name;
   }
+}
+
+// Attributes copied from an earlier element read as if set again; a sink
+// that refuses a piece ends the writing.
+TEST(XmlWriter, CopiedAttributesAndARefusingSink) {
+  std::u16string text;
+  int taken = 0;
+  XmlWriter writer(text, [&taken](std::u16string_view) { return ++taken < 2; }, 1);
+  ASSERT_TRUE(writer.AppendElement(u"a"));
+  ASSERT_TRUE(writer.SetAttribute(u"n", 1));
+  ASSERT_TRUE(writer.SetAttribute(u"v", u"<&>"));
+  const std::u16string attributes(writer.WrittenAttributes());
+  EXPECT_EQ(attributes, u" n=\"1\" v=\"&lt;&amp;&gt;\"");
+  ASSERT_TRUE(writer.AppendElement(u"b"));  // hands on the first element
+  ASSERT_TRUE(writer.CopyAttributes(attributes));
+  EXPECT_EQ(writer.WrittenAttributes(), attributes);
+  EXPECT_EQ(text, u"<b" + attributes);
+  EXPECT_FALSE(writer.AppendElement(u"c"));  // the second piece is refused
+  EXPECT_FALSE(writer.Finish());
+  EXPECT_EQ(taken, 2);
 }
 
 }  // namespace

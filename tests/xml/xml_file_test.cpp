@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/xml/xml_document.h"
 #include "platform/core/codepage.h"
@@ -300,6 +302,61 @@ TEST_F(XmlFile, FailedRenameLeavesNoTemporaryFile) {
   for (auto& e : fs::directory_iterator(dir_)) (void)e, ++count;
   EXPECT_EQ(count, 1);
   EXPECT_TRUE(fs::is_directory(dir_ / "busy.pro" / "inside"));
+}
+
+// A text saved in pieces gives the bytes of the whole text converted at
+// once, wherever it is cut, a pair of units included.
+TEST_F(XmlFile, PiecesSaveAsTheWholeText) {
+  const std::u16string pair = u"\U0001F600";
+  const size_t inPair = kProfile.find(pair) + 1;
+  const struct {
+    const char* name;
+    std::u16string text;
+    std::vector<size_t> cuts;
+  } cases[] = {
+      {"whole", kProfile, {}},
+      {"at every unit", kProfile, {}},
+      {"between the units of a pair", kProfile, {inPair}},
+      {"a lone first unit last", kProfile + pair.substr(0, 1), {kProfile.size()}},
+      {"a lone first unit before another", pair.substr(0, 1) + u"<a/>", {1}},
+  };
+  for (const auto& c : cases) {
+    std::vector<size_t> cuts = c.cuts;
+    if (std::string_view(c.name) == "at every unit")
+      for (size_t i = 1; i < c.text.size(); ++i) cuts.push_back(i);
+    XmlFileSaver saver;
+    ASSERT_TRUE(saver.Open(Path("p.pro"))) << c.name;
+    size_t from = 0;
+    for (size_t cut : cuts) {
+      EXPECT_TRUE(saver.Write(std::u16string_view(c.text).substr(from, cut - from))) << c.name;
+      from = cut;
+    }
+    EXPECT_TRUE(saver.Write(std::u16string_view(c.text).substr(from))) << c.name;
+    ASSERT_TRUE(saver.Commit()) << c.name;
+    EXPECT_EQ(ReadBytes("p.pro"), platform::WideToUtf8(c.text)) << c.name;
+  }
+}
+
+// A save in pieces that fails or is never committed leaves the old file and
+// no temporary file.
+TEST_F(XmlFile, AnUnfinishedSaveInPiecesKeepsThePreviousFile) {
+  WriteBytes("keep.pro", "previous");
+  {
+    XmlFileSaver saver;
+    ASSERT_TRUE(saver.Open(Path("keep.pro")));
+    ASSERT_TRUE(saver.Write(kProfile));
+  }
+  EXPECT_EQ(ReadBytes("keep.pro"), "previous");
+  int count = 0;
+  for (auto& e : fs::directory_iterator(dir_)) (void)e, ++count;
+  EXPECT_EQ(count, 1);
+
+  XmlFileSaver nowhere;
+  EXPECT_FALSE(nowhere.Open(Path("no/such/dir.pro")));
+  EXPECT_FALSE(nowhere.Write(kProfile));
+  EXPECT_FALSE(nowhere.Commit());
+  XmlFileSaver unopened;
+  EXPECT_FALSE(unopened.Commit());
 }
 
 TEST_F(XmlFile, SaveReplacesAndKeepsMode) {
