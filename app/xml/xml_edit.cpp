@@ -323,15 +323,43 @@ XmlAttributes CXmlDocument::GetAttributes() const {
   XmlAttributes all;
   if (m_nCurrent <= 0 || m_nCurrent >= m_nNextFree) return all;
   const std::u16string_view text(m_strText);
-  XmlAttrScanner scan(text, m_index[m_nCurrent].m_nOffset);
+  const int tag = m_index[m_nCurrent].m_nOffset;
+  // A tag in the form this library writes (the name, then ` name="value"`
+  // each, up to "/" or ">") is read straight, to the result the general scan
+  // gives; at anything else that scan reads the tag from its start.
+  const auto readPlain = [&]() {
+    const char16_t* const t = text.data();
+    const int n = static_cast<int>(text.size());
+    int p = FindAttrNameEnd(t, tag + 1, n);
+    if (p == tag + 1) return false;
+    for (;;) {
+      if (p >= n) return false;
+      if (t[p] == u'/' || t[p] == u'>') {
+        all.m_scanned = text.substr(static_cast<std::size_t>(tag), static_cast<std::size_t>(p + 1 - tag));
+        return true;
+      }
+      if (t[p] != u' ') return false;
+      const int name = p + 1;
+      const int nameEnd = FindAttrNameEnd(t, name, n);
+      if (nameEnd == name || n - nameEnd < 2 || t[nameEnd] != u'=' || t[nameEnd + 1] != u'"') return false;
+      const int value = nameEnd + 2;
+      const int close = static_cast<int>(XmlFindUnit(t + value, t + n, u'"') - t);
+      if (close >= n) return false;
+      all.Add({t + name, t + value, nameEnd - name, close - value});
+      p = close + 1;
+    }
+  };
+  if (readPlain()) return all;
+  all = XmlAttributes{};
+  XmlAttrScanner scan(text, tag);
   XmlAttrScanner::Attr attr;
   while (scan.Next(attr)) {
     all.Add({text.data() + attr.nameOffset, text.data() + attr.hit.valueOffset, attr.nameLength,
              attr.hit.valueLength});
   }
-  const auto tag = static_cast<std::size_t>(m_index[m_nCurrent].m_nOffset);
   const auto end = static_cast<std::size_t>(scan.Position());
-  if (end < text.size()) all.m_scanned = text.substr(tag, end + 1 - tag);
+  const auto from = static_cast<std::size_t>(tag);
+  if (end < text.size()) all.m_scanned = text.substr(from, end + 1 - from);
   return all;
 }
 

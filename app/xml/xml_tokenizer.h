@@ -60,6 +60,21 @@ inline bool XmlEndsTagName(char16_t c) {
   return c < 64 && ((kEnds >> c) & 1);
 }
 
+// The first unit equal to c in [p, e), or e: eight units at a time where the
+// processor allows.
+inline const char16_t* XmlFindUnit(const char16_t* p, const char16_t* e, char16_t c) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+  for (; e - p >= 8; p += 8) {
+    const int mask =
+        _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted));
+    if (mask != 0) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+  }
+#endif
+  while (p < e && *p != c) ++p;
+  return p;
+}
+
 class XmlTokenizer {
  public:
   explicit XmlTokenizer(std::u16string_view text) : m_p(text.data()), m_n(static_cast<int>(text.size())) {}
@@ -73,23 +88,9 @@ class XmlTokenizer {
     }
     return Other(pos);
   }
-  // Position of the next "<" at or after pos, or the text length: eight
-  // units at a time where the processor allows. Inline: most calls skip only
-  // the line break between two tags.
-  int FindLess(int pos) const {
-    const char16_t* p = m_p + pos;
-    const char16_t* const e = m_p + m_n;
-#if defined(__SSE2__)
-    const __m128i less = _mm_set1_epi16(static_cast<short>(u'<'));
-    for (; e - p >= 8; p += 8) {
-      const int mask = _mm_movemask_epi8(
-          _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), less));
-      if (mask != 0) return static_cast<int>(p - m_p) + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
-    }
-#endif
-    while (p < e && *p != u'<') ++p;
-    return static_cast<int>(p - m_p);
-  }
+  // Position of the next "<" at or after pos, or the text length. Inline:
+  // most calls skip only the line break between two tags.
+  int FindLess(int pos) const { return static_cast<int>(XmlFindUnit(m_p + pos, m_p + m_n, u'<') - m_p); }
 
  private:
   XmlNode Other(int pos) const;

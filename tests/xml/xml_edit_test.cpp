@@ -142,6 +142,38 @@ TEST(XmlEdit, ReferencesAreDecoded) {
   EXPECT_EQ(doc.GetAttribute(u"d"), u"w");
 }
 
+// All attributes read at once give what reading them one by one gives, in
+// the form this library writes and in every other; the scanned text ends at
+// the character that ended the attributes.
+TEST(XmlEdit, AttributesReadAtOnceAsOneByOne) {
+  struct Case {
+    const char16_t* tag;
+    const char16_t* scanned;
+  };
+  const Case cases[] = {
+      {u"<x a=\"1\" b=\"2\"/>", u"<x a=\"1\" b=\"2\"/"},
+      {u"<x a=\"&lt;&amp;\" b=\"\">", u"<x a=\"&lt;&amp;\" b=\"\">"},
+      {u"<x/>", u"<x/"},
+      {u"<x a=\"1\" a=\"2\" c=\"3\">", u"<x a=\"1\" a=\"2\" c=\"3\">"},
+      {u"<x a=\"1 > 2\" b=\"3\">", u"<x a=\"1 > 2\" b=\"3\">"},
+      {u"<x a=\"1\"b=\"2\"/>", u"<x a=\"1\"b=\"2\"/"},
+      {u"<x  a=\"1\"\tb=\"2\" />", u"<x  a=\"1\"\tb=\"2\" /"},
+      {u"<x a = \"1\" b='2'>", u"<x a = \"1\" b='2'>"},
+      {u"<x a b=\"2\"/>", u"<x a b=\"2\"/"},
+      {u"<x =\"0\" a=\"1\" c=x>", u"<x =\"0\" a=\"1\" c=x>"},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    CXmlDocument doc(c.tag);
+    ASSERT_TRUE(doc.FindNextElement(u"x")) << "case " << i;
+    const XmlAttributes all = doc.GetAttributes();
+    for (const char16_t* name : {u"a", u"b", u"c", u"d"}) {
+      EXPECT_TRUE(all.Get(name) == doc.GetAttribute(name)) << "case " << i << ", attribute " << char(name[0]);
+    }
+    EXPECT_TRUE(all.ScannedText() == std::u16string_view(c.scanned)) << "case " << i;
+  }
+}
+
 TEST(XmlEdit, EscapeDecodeRoundTrip) {
   const std::u16string values[] = {u"", u"plain", u"<>&\"'", u"&amp;&lt;", u"\U0001F600 \u00e9",
                                    u"a\r\nb\tc"};
