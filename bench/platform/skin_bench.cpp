@@ -1,9 +1,13 @@
 // Composing a 1260 x 710 screen at design size and stretching it to the
 // window, as every paint of the main window does, at UI scales 1, 1.5 and 2;
-// then the same through the skinned-screen base: a full repaint and a hover
-// change, which repaints only the two keys whose look changed.
-// Goal: a full compose and stretch at scale 2 within 4 ms (the counter
-// ms_over_4ms_goal is a frame's time over the goal; at most 1 meets it).
+// then the same through the skinned-screen base: its full paint, a full
+// repaint of its window and a hover change, which repaints only the two keys
+// whose look changed.
+// Goal: a full compose and stretch, and a screen's full paint, at scale 2
+// within 4 ms (the counter ms_over_4ms_goal is a frame's time over the goal;
+// at most 1 meets it). The window's full repaint adds what the toolkit does
+// with the painted frame (its copy into the toolkit's own buffer) and the
+// window's shape; it is reported as ms_per_frame beside it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,15 +31,18 @@ RECT KeyRect(int row, int col) {
   return {kLeft + col * kPitch, kTop + row * kPitch, kLeft + col * kPitch + kKey, kTop + row * kPitch + kKey};
 }
 
-// Frames a second, and at scale 2 the time of a frame over the goal.
+// Frames a second, and at scale 2 the time of a frame over the goal (or,
+// for what the goal does not cover, the time of a frame).
 class GoalTimer {
  public:
   GoalTimer() : start_(std::chrono::steady_clock::now()) {}
-  void Report(benchmark::State& state, double scale) const {
+  void Report(benchmark::State& state, double scale, bool goal = true) const {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     const double frames = static_cast<double>(state.iterations());
     state.counters["fps"] = frames / seconds;
-    if (scale == 2.0) state.counters["ms_over_4ms_goal"] = seconds * 1000.0 / frames / kGoalMs;
+    if (scale != 2.0) return;
+    const double ms = seconds * 1000.0 / frames;
+    state.counters[goal ? "ms_over_4ms_goal" : "ms_per_frame"] = goal ? ms / kGoalMs : ms;
   }
 
  private:
@@ -101,6 +108,7 @@ BENCHMARK(BM_ComposeAndStretch)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMil
 // other one selected, 20 labels over the stretch.
 class KeyScreen : public CSkinDialog {
  public:
+  using CSkinDialog::OnPaint;
   KeyScreen() : CSkinDialog(kRows * kCols + kLabels, SkinStyle{}) {
     SetSkinPictures(&Pictures().bg, &Pictures().hover, &Pictures().selected);
   }
@@ -141,6 +149,22 @@ std::unique_ptr<KeyScreen> OpenScreen(double scale) {
   return screen;
 }
 
+// The screen's whole paint into a frame of its window's size.
+void BM_ScreenFullPaint(benchmark::State& state) {
+  const double scale = static_cast<double>(state.range(0)) / 10.0;
+  auto screen = OpenScreen(scale);
+  const RECT client = screen->GetClientRect();
+  platform::Canvas frame(client.Width(), client.Height());
+  const GoalTimer timer;
+  for (auto _ : state) {
+    platform::Painter painter(frame);
+    screen->OnPaint(painter);
+    benchmark::DoNotOptimize(frame.Pixel(0, 0));
+  }
+  timer.Report(state, scale);
+}
+BENCHMARK(BM_ScreenFullPaint)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ScreenFullRepaint(benchmark::State& state) {
   const double scale = static_cast<double>(state.range(0)) / 10.0;
   auto screen = OpenScreen(scale);
@@ -149,7 +173,7 @@ void BM_ScreenFullRepaint(benchmark::State& state) {
     screen->Invalidate();
     screen->UpdateWindow();
   }
-  timer.Report(state, scale);
+  timer.Report(state, scale, false);
 }
 BENCHMARK(BM_ScreenFullRepaint)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
