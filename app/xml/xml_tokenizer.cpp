@@ -196,16 +196,8 @@ XmlNode XmlTokenizer::StartTag(int pos) const {
       }
       // "=": the next non-blank character opens the value.
       if (j + 1 < units && ((m.doubleQuote | m.singleQuote) >> (j + 1)) & 1) {
-        // The usual case: the quote follows at once, and mostly the value
-        // ends within the block too.
-        quote = h[1];
-        const unsigned close = (quote == u'"' ? m.doubleQuote : m.singleQuote) & (~0u << (j + 2));
-        if (close == 0) {
-          p = block + units;
-          break;
-        }
-        k = __builtin_ctz(close) + 1;
-        quote = 0;
+        quote = h[1];  // the usual case: the quote follows at once
+        k = j + 2;
         continue;
       }
       const char16_t* v = h + 1;
