@@ -164,24 +164,22 @@ XmlNode XmlTokenizer::StartTag(int pos) const {
     const char16_t* const block = p;
     const int units = e - block >= kMaskBlock ? kMaskBlock : static_cast<int>(e - block);
     const TagMasks m = MasksOf(block, units);
-    int k = 0;
+    int k = 0;  // at most kMaskBlock: the masks hold no bit from there on
+    // Passes the closing quote of the open value, looked for from unit
+    // `from`; false when it is not in this block.
+    const auto passValue = [&](int from) {
+      const unsigned close = (quote == u'"' ? m.doubleQuote : m.singleQuote) & (~0u << from);
+      if (close == 0) return false;
+      k = __builtin_ctz(close) + 1;
+      quote = 0;
+      return true;
+    };
     for (;;) {
-      if (k >= units) {
+      if (quote != 0 && !passValue(k)) {
         p = block + units;
         break;
       }
-      const unsigned from = ~0u << k;
-      if (quote != 0) {
-        const unsigned close = (quote == u'"' ? m.doubleQuote : m.singleQuote) & from;
-        if (close == 0) {
-          p = block + units;
-          break;
-        }
-        k = __builtin_ctz(close) + 1;
-        quote = 0;
-        continue;
-      }
-      const unsigned marks = m.endOrEquals & from;
+      const unsigned marks = m.endOrEquals & (~0u << k);
       if (marks == 0) {
         p = block + units;
         break;
@@ -196,8 +194,11 @@ XmlNode XmlTokenizer::StartTag(int pos) const {
       }
       // "=": the next non-blank character opens the value.
       if (j + 1 < units && ((m.doubleQuote | m.singleQuote) >> (j + 1)) & 1) {
-        quote = h[1];  // the usual case: the quote follows at once
-        k = j + 2;
+        quote = h[1];  // the usual case: the quote follows at once, the value mostly ends in the block
+        if (!passValue(j + 2)) {
+          p = block + units;
+          break;
+        }
         continue;
       }
       const char16_t* v = h + 1;
