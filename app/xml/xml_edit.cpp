@@ -275,11 +275,17 @@ std::u16string CXmlDocument::GetElementName(int record) const {
 bool CXmlDocument::FindNextElement(std::u16string_view name) {
   int candidate = m_nCurrent != 0 ? m_index[m_nCurrent].m_nNext : m_index[m_nParent].m_nFirstChild;
   const size_t n = m_strText.size();
+  const char16_t* const t = m_strText.data();
+  // The element's name is `name` when the text there begins with it and the
+  // name ends right after: compared in place, without measuring the name.
+  const auto named = [&](size_t s) {
+    if (n - s < name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+      if (t[s + i] != name[i]) return false;
+    return s + name.size() == n || XmlEndsName(t[s + name.size()]);
+  };
   while (candidate != 0) {
-    size_t p = std::min(static_cast<size_t>(m_index[candidate].m_nOffset) + 1, n);
-    size_t s = p;
-    while (p < n && !XmlEndsName(m_strText[p])) ++p;
-    if (p - s == name.size() && std::u16string_view(m_strText).substr(s, p - s) == name) {
+    if (named(std::min(static_cast<size_t>(m_index[candidate].m_nOffset) + 1, n))) {
       m_nCurrent = candidate;
       m_nParent = m_index[candidate].m_nParent;
       m_nChild = 0;

@@ -181,7 +181,8 @@ TEST(XmlEdit, EscapeDecodeRoundTrip) {
 }
 
 TEST(XmlNavigate, FindEnterLeave) {
-  CXmlDocument doc(u"<r><KEY i=\"1\"><x/></KEY><AREA/><KEY i=\"2\"/></r>");
+  // Names that begin or end like the one looked for are passed over.
+  CXmlDocument doc(u"<r><KE/><KEYS i=\"0\"/><KEY i=\"1\"><x/></KEY><AREA/><KEY i=\"2\"/></r>");
   EXPECT_FALSE(doc.LeaveElement());
   doc.EnterElement();  // no current element: nothing happens
   EXPECT_EQ(doc.m_nParent, 0);
