@@ -181,7 +181,7 @@ TEST(XmlEdit, EscapeDecodeRoundTrip) {
 }
 
 TEST(XmlNavigate, FindEnterLeave) {
-  // Names that begin or end like the one looked for are passed over.
+  // A name that is the start of the one looked for, or starts with it, is passed over.
   CXmlDocument doc(u"<r><KE/><KEYS i=\"0\"/><KEY i=\"1\"><x/></KEY><AREA/><KEY i=\"2\"/></r>");
   EXPECT_FALSE(doc.LeaveElement());
   doc.EnterElement();  // no current element: nothing happens
