@@ -5,43 +5,91 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-// Conversions take runs of ASCII in blocks of this many units.
-constexpr size_t kAsciiBlock = 8;
+// Conversions take runs of ASCII in blocks: of sixteen units through plain
+// ASCII, of eight through text that mixes other characters in.
+constexpr size_t kAsciiBlock = 16;  // the larger: what a buffer keeps room for
+constexpr size_t kShortAsciiBlock = 8;
 
-inline bool IsAsciiBlock(const unsigned char* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return (v & 0x8080808080808080ull) == 0;
-}
-
-inline bool IsAsciiBlock(const char16_t* p) {
-  std::uint64_t v[2];
+// No bit of `high` in any of the words of [p, p + W * 8): the words are
+// or-ed in one expression, which the compiler keeps in registers.
+template <size_t W>
+inline bool NoHighBits(const void* p, std::uint64_t high) {
+  std::uint64_t v[W];
   std::memcpy(v, p, sizeof v);
-  return ((v[0] | v[1]) & 0xFF80FF80FF80FF80ull) == 0;
+  return [&]<size_t... I>(std::index_sequence<I...>) {
+    return ((v[I] | ...) & high) == 0;
+  }(std::make_index_sequence<W>{});
 }
 
-// One block of ASCII widened to UTF-16 or narrowed back, one register each.
-using AsciiBytes = std::uint8_t __attribute__((vector_size(kAsciiBlock)));
-using AsciiUnits = std::uint16_t __attribute__((vector_size(kAsciiBlock * 2)));
+template <size_t N>
+inline bool IsAsciiBlock(const unsigned char* p) {
+  return NoHighBits<N / 8>(p, 0x8080808080808080ull);
+}
 
-inline void WidenAsciiBlock(const unsigned char* from, char16_t* to) {
-  AsciiBytes bytes;
+template <size_t N>
+inline bool IsAsciiBlock(const char16_t* p) {
+  return NoHighBits<N / 4>(p, 0xFF80FF80FF80FF80ull);
+}
+
+// One block of ASCII widened to UTF-16 or narrowed back, in vector registers.
+template <size_t N>
+struct AsciiVectors;
+template <>
+struct AsciiVectors<kShortAsciiBlock> {
+  using Bytes = std::uint8_t __attribute__((vector_size(kShortAsciiBlock)));
+  using Units = std::uint16_t __attribute__((vector_size(kShortAsciiBlock * 2)));
+};
+template <>
+struct AsciiVectors<kAsciiBlock> {
+  using Bytes = std::uint8_t __attribute__((vector_size(kAsciiBlock)));
+  using Units = std::uint16_t __attribute__((vector_size(kAsciiBlock * 2)));
+};
+
+template <size_t N>
+inline void ConvertAsciiBlock(const unsigned char* from, char16_t* to) {
+  using Bytes = typename AsciiVectors<N>::Bytes;
+  using Units = typename AsciiVectors<N>::Units;
+  Bytes bytes;
   std::memcpy(&bytes, from, sizeof bytes);
-  const AsciiUnits units = __builtin_convertvector(bytes, AsciiUnits);
+  const Units units = __builtin_convertvector(bytes, Units);
   std::memcpy(to, &units, sizeof units);
 }
 
-inline void NarrowAsciiBlock(const char16_t* from, unsigned char* to) {
-  AsciiUnits units;
+template <size_t N>
+inline void ConvertAsciiBlock(const char16_t* from, unsigned char* to) {
+  using Bytes = typename AsciiVectors<N>::Bytes;
+  using Units = typename AsciiVectors<N>::Units;
+  Units units;
   std::memcpy(&units, from, sizeof units);
-  const AsciiBytes bytes = __builtin_convertvector(units, AsciiBytes);
+  const Bytes bytes = __builtin_convertvector(units, Bytes);
   std::memcpy(to, &bytes, sizeof bytes);
+}
+
+// Converts the run of ASCII at from[i] onward into o, a block at a time,
+// while blocks of it remain and o is at or before `last` (where the buffer
+// still has room for the largest block).
+template <class From, class To>
+inline void ConvertAsciiRun(const From* from, size_t& i, size_t n, To*& o, const To* last) {
+  while (o <= last) {
+    if (i + kAsciiBlock <= n && IsAsciiBlock<kAsciiBlock>(from + i)) {
+      ConvertAsciiBlock<kAsciiBlock>(from + i, o);
+      i += kAsciiBlock;
+      o += kAsciiBlock;
+    } else if (i + kShortAsciiBlock <= n && IsAsciiBlock<kShortAsciiBlock>(from + i)) {
+      ConvertAsciiBlock<kShortAsciiBlock>(from + i, o);
+      i += kShortAsciiBlock;
+      o += kShortAsciiBlock;
+    } else {
+      return;
+    }
+  }
 }
 
 // Next code point of UTF-16 text; a lone surrogate gives U+FFFD.
@@ -322,12 +370,8 @@ void AppendUtf8ToWide(std::u16string& out, std::string_view b) {
       out.append(chunk, static_cast<size_t>(o - chunk));
       o = chunk;
     }
-    // Markup is mostly ASCII: eight bytes at a time while they are.
-    while (i + kAsciiBlock <= n && o <= chunk + kChunk - kAsciiBlock && IsAsciiBlock(s + i)) {
-      WidenAsciiBlock(s + i, o);
-      o += kAsciiBlock;
-      i += kAsciiBlock;
-    }
+    // Markup is mostly ASCII: taken a block at a time while it is.
+    ConvertAsciiRun(s, i, n, o, chunk + kChunk - kAsciiBlock);
     if (i >= n) break;
     if (o > chunk + kChunk - kAsciiBlock) continue;  // the buffer is full: empty it first
     unsigned char c = s[i];
@@ -412,12 +456,7 @@ void AppendWideToUtf8(std::string& out, std::u16string_view text) {
   };
   for (size_t i = 0; i < text.size();) {
     if (o > chunk + kChunk - kRoom) flush();
-    while (i + kAsciiBlock <= text.size() && o <= chunk + kChunk - kAsciiBlock &&
-           IsAsciiBlock(text.data() + i)) {
-      NarrowAsciiBlock(text.data() + i, o);
-      o += kAsciiBlock;
-      i += kAsciiBlock;
-    }
+    ConvertAsciiRun(text.data(), i, text.size(), o, chunk + kChunk - kAsciiBlock);
     if (i >= text.size()) break;
     if (o > chunk + kChunk - kRoom) continue;  // the buffer is full: empty it first
     char16_t c = text[i];
