@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/clock.h"
+#include "platform/core/codepage.h"
 #include "platform/core/post.h"
 #include "platform/core/thread.h"
 #include "platform/core/types.h"
@@ -42,4 +46,29 @@ TEST(Thread, PassesParameterAndJoins) {
   t.Join();
   EXPECT_EQ(value, 42);
   EXPECT_EQ(t.ExitCode(), 7u);
+}
+
+// Runs of ASCII go through in blocks and a small buffer: another character
+// after any number of ASCII units converts as it does alone, both ways, and
+// the bytes are those the code points take.
+TEST(Codepage, Utf8ConvertsAcrossAsciiBlocks) {
+  struct Case {
+    const char* name;
+    std::u16string other;
+    std::size_t bytes;  // of `other` in UTF-8
+  };
+  const Case cases[] = {
+      {"two bytes", u"\u00e9", 2}, {"three bytes", u"\ud55c", 3}, {"a pair", u"\U0001F600", 4}};
+  for (const Case& c : cases) {
+    std::vector<std::size_t> places;
+    for (std::size_t k = 0; k <= 40; ++k) places.push_back(k);
+    for (std::size_t k = 4080; k <= 4100; ++k) places.push_back(k);  // where a buffer of 4,096 fills
+    for (std::size_t before : places) {
+      const std::u16string text = std::u16string(before, u'a') + c.other + std::u16string(40, u'b');
+      const std::string bytes = platform::WideToUtf8(text);
+      EXPECT_EQ(bytes.size(), before + c.bytes + 40) << c.name << " after " << before;
+      EXPECT_EQ(bytes.substr(0, before), std::string(before, 'a')) << c.name << " after " << before;
+      EXPECT_TRUE(platform::Utf8ToWide(bytes) == text) << c.name << " after " << before;
+    }
+  }
 }
