@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$(nproc)"
+source scripts/release.sh
+configure_release
+# Only what the demo runs: the program, its libraries and the resource file.
+cmake --build build/release -j "$(nproc)" --target korvane-demo
 exec build/release/bin/korvane-demo "$@"

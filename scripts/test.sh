@@ -11,18 +11,17 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-build() {  # dir, cmake args...
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DKORVANE_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-}
+source scripts/release.sh
 
 echo "== normal build"
-build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure_release
+cmake --build build/release -j "$jobs"
 ctest --test-dir build/release -j "$jobs" --output-on-failure
 
 echo "== sanitizer build"
-build build/asan -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF
+cmake -S . -B build/asan -G Ninja -DKORVANE_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON \
+  -DKORVANE_BENCH=OFF >/dev/null
+cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan -j "$jobs" --output-on-failure
 
 echo "== benchmarks (smoke run)"
