@@ -1,7 +1,5 @@
 #include "app/firmware/FirmwareImage.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,6 +7,7 @@
 #include <new>
 
 #include "platform/core/codepage.h"
+#include "platform/core/file.h"
 
 namespace {
 
@@ -117,28 +116,22 @@ ImageCheck ValidateFirmwareImage(std::string_view bytes) {
 ImageLoad LoadFirmwareFile(const std::u16string& path, std::string* bytes) {
   bytes->clear();
   if (path.empty()) return ImageLoad::NotOpened;
-  const int fd = ::open(platform::WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+  long long fileSize = 0;
+  const int fd = platform::OpenRegularFile(platform::WideToUtf8(path), &fileSize);
   if (fd < 0) return ImageLoad::NotOpened;
-  struct stat info {};
   ImageLoad result = ImageLoad::Loaded;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    result = ImageLoad::NotOpened;
-  } else if (static_cast<unsigned long long>(info.st_size) > FIRMWARE_IMAGE_MAX_BYTES) {
+  if (static_cast<unsigned long long>(fileSize) > FIRMWARE_IMAGE_MAX_BYTES) {
     result = ImageLoad::TooLarge;
   } else {
-    const std::size_t size = static_cast<std::size_t>(info.st_size);
+    const std::size_t size = static_cast<std::size_t>(fileSize);
     try {
       bytes->resize(size);
     } catch (const std::bad_alloc&) {
       result = ImageLoad::NoMemory;
     }
-    std::size_t got = 0;
-    while (result == ImageLoad::Loaded && got < size) {
-      const ssize_t n = ::read(fd, bytes->data() + got, size - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
+    if (result == ImageLoad::Loaded && platform::ReadUpTo(fd, bytes->data(), size) != fileSize) {
+      result = ImageLoad::ShortRead;
     }
-    if (result == ImageLoad::Loaded && got < size) result = ImageLoad::ShortRead;
   }
   ::close(fd);
   if (result != ImageLoad::Loaded) bytes->clear();

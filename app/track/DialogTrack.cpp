@@ -7,6 +7,7 @@
 #include "hwi/VellHWI.h"
 #include "platform/core/vkeys.h"
 #include "platform/draw.h"
+#include "platform/services/device_notify.h"
 #include "platform/services/dialogs.h"
 
 namespace {
@@ -149,7 +150,9 @@ void VellDialogTrack::ReadTravel() {
   if (!theAppData.m_hwi.ReadKeyTrack(reply, theAppData.m_nTrackKey)) {
     // No reading may run while the message is up, nor after it.
     StopReadings();
-    platform::MessageBox(GetSafeHwnd(), TRACK_TEXT_FAILED, TRACK_TEXT_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+    if (!LeftToTheMainWindow()) {
+      platform::MessageBox(GetSafeHwnd(), TRACK_TEXT_FAILED, TRACK_TEXT_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+    }
     End();
     return;
   }
@@ -159,4 +162,14 @@ void VellDialogTrack::ReadTravel() {
   if (!TrackBarMoves(m_nTravelPixels, pixels)) return;
   m_nTravelPixels = pixels;
   Invalidate();
+}
+
+bool VellDialogTrack::LeftToTheMainWindow() {
+  // A keyboard that is still there but did not answer is this screen's to
+  // report. One that has gone is reported by the main window's device-change
+  // check, once for the whole program; the notice is raised here too, so the
+  // check follows even when the system's own notice comes late. With no
+  // window to hear it the loss would go unreported, and this screen says it.
+  if (theAppData.m_hwi.DetectDevice()) return false;
+  return platform::RaiseDeviceChange(platform::DeviceEvent::Left) > 0;
 }

@@ -52,6 +52,9 @@ class VellDialogTrack : public CSkinDialog {
   void MarkTrackedKey();
   void TrackKey(SkinItem& item);
   void ReadTravel();
+  // After a failed reading: true when the keyboard has gone and a window
+  // that reports the loss has been told, so this screen shows no message.
+  bool LeftToTheMainWindow();
   void StopReadings();
   void End();
 

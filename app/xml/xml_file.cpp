@@ -17,6 +17,7 @@
 #include "app/xml/xml_document.h"
 #include "app/xml/xml_tokenizer.h"
 #include "platform/core/codepage.h"
+#include "platform/core/file.h"
 
 namespace {
 
@@ -105,41 +106,30 @@ struct XmlTextFile {
   }
 
   bool OpenRead(const std::string& path) {
-    m_file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    long long size = 0;
+    m_file = platform::OpenRegularFile(path, &size);
     if (m_file < 0) {
       FileError(errno);
       return false;
     }
-    struct stat st {};
-    if (::fstat(m_file, &st) != 0) {
-      FileError(errno);
-      return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-      FileError(EISDIR);
-      return false;
-    }
-    if (st.st_size >= kMaxFileBytes) {
+    if (size >= kMaxFileBytes) {
       FileError(EFBIG);
       return false;
     }
-    m_nFileLength = st.st_size;
+    m_nFileLength = size;
     return true;
   }
 
-  // Reads up to count bytes at the current position into out; got: how many.
+  // Reads up to count bytes at the current position into out; got: how many
+  // (fewer when the file got shorter meanwhile).
   bool Read(char* out, size_t count, size_t& got) {
     got = 0;
-    while (got < count) {
-      ssize_t r = ::read(m_file, out + got, count - got);
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        FileError(errno);
-        return false;
-      }
-      if (r == 0) break;  // the file got shorter meanwhile
-      got += static_cast<size_t>(r);
+    const long long n = platform::ReadUpTo(m_file, out, count);
+    if (n < 0) {
+      FileError(errno);
+      return false;
     }
+    got = static_cast<size_t>(n);
     return true;
   }
   bool Read(long long count, std::string& out) {

@@ -1,10 +1,11 @@
 #include "platform/resources.h"
 
-#include <fstream>
-#include <iterator>
+#include <unistd.h>
+
 #include <optional>
 
 #include "platform/application.h"
+#include "platform/core/file.h"
 #include "platform/core/resfile.h"
 
 namespace platform {
@@ -23,15 +24,17 @@ ResourceLibrary ResourceLibrary::Load(const std::string& name) { return LoadFile
 
 ResourceLibrary ResourceLibrary::LoadFile(const std::string& path) {
   ResourceLibrary lib;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return lib;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  constexpr std::streamoff kLimit = 512LL << 20;  // far above any skin set
-  if (size <= 0 || size > kLimit) return lib;
-  in.seekg(0);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return lib;
+  long long size = 0;
+  const int fd = OpenRegularFile(path, &size);
+  if (fd < 0) return lib;
+  constexpr long long kLimit = 512LL << 20;  // far above any skin set
+  std::vector<std::uint8_t> bytes;
+  if (size > 0 && size <= kLimit) {
+    bytes.resize(static_cast<std::size_t>(size));
+    if (ReadUpTo(fd, bytes.data(), bytes.size()) != size) bytes.clear();
+  }
+  ::close(fd);
+  if (bytes.empty()) return lib;
   if (auto file = ResourceFile::Parse(std::move(bytes))) {
     lib.d_ = std::make_unique<Impl>();
     lib.d_->file = std::make_shared<const ResourceFile>(std::move(*file));

@@ -3,10 +3,13 @@
 // keyboard takes its firmware.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "app/firmware/FirmwareWriter.h"
 #include "platform/core/vkeys.h"
 #include "platform/skin.h"
 #include "tests/firmware/ScreenFixture.h"
+#include "tests/platform/special_files.h"
 
 namespace fwtest {
 namespace {
@@ -276,6 +279,49 @@ TEST_F(ScreenTest, AfterAFileThatCouldNotBeOpenedUpdateWaitsForOpen) {
   OpenFile(File("VF1-MT_V1.06.bin", Image(1, 6)));
   ASSERT_TRUE(UpdateAndWait());
   EXPECT_EQ(LastBox(), DownloadResultMessage(FIRMWARE_RESULT_WRITTEN, "en-US")->text);
+}
+
+// No file named as an image holds the screen up: a FIFO without a writer,
+// a device and a folder are refused at once by Open, and a file swapped for
+// a FIFO before Update fails the download, with the text for a file that
+// cannot be opened; nothing reaches the keyboard and the screen can end.
+TEST_F(ScreenTest, FilesThatAreNotRegularAreRefusedAtOnce) {
+  Start();
+  const std::string fifo = t::TempPathOfThisProcess("VF1-MT_V1.07.bin");
+  const std::string device = t::TempPathOfThisProcess("VF1-MT_V1.08.bin");
+  const std::string folder = t::TempPathOfThisProcess("VF1-MT_V1.09.bin");
+  ASSERT_TRUE(filetest::MakeFifo(fifo));
+  ::unlink(device.c_str());
+  ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
+  ::rmdir(folder.c_str());
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  kb->ClearLog();
+  for (const std::string& path : {fifo, device, folder}) {
+    filetest::FifoWatchdog watchdog(fifo);
+    const std::size_t boxes = services.MessageBoxes().size();
+    OpenFile(std::u16string(path.begin(), path.end()));
+    EXPECT_FALSE(watchdog.Fired()) << path;
+    EXPECT_EQ(services.MessageBoxes().size(), boxes + 1) << path;
+    EXPECT_EQ(LastBox(), u"Can't open firmware file") << path;
+    EXPECT_TRUE(screen->m_editFile.GetText().empty()) << path;
+  }
+
+  const std::u16string good = File("VF1-MT_V1.06.bin", Image(1, 6));
+  OpenFile(good);
+  ASSERT_EQ(screen->m_editFile.GetText(), good);
+  const std::string swapped(good.begin(), good.end());
+  ASSERT_TRUE(filetest::MakeFifo(swapped));
+  {
+    filetest::FifoWatchdog watchdog(swapped);
+    ASSERT_TRUE(UpdateAndWait());
+    EXPECT_FALSE(watchdog.Fired());
+  }
+  EXPECT_EQ(LastBox(), u"Can't open firmware file");
+  EXPECT_TRUE(kb->Log().empty());
+  Click(FIRMWARE_ITEM_CANCEL);
+  EXPECT_FALSE(screen->IsWindowVisible());
+  for (const std::string& path : {fifo, device}) ::unlink(path.c_str());
+  ::rmdir(folder.c_str());
 }
 
 TEST_F(ScreenTest, AKeyboardLostMidwayFailsAndUpdateMayRetry) {

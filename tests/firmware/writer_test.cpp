@@ -15,6 +15,7 @@
 #include "platform/testing/recording_sink.h"
 #include "sim/SimFirmwareImage.h"
 #include "tests/app/AppFixture.h"
+#include "tests/platform/special_files.h"
 
 namespace {
 
@@ -142,13 +143,20 @@ TEST_F(FirmwareWriter, RefusedFilesSendNothing) {
 }
 
 TEST_F(FirmwareWriter, FilesThatCannotBeReadOrAreTooLarge) {
-  // Missing, empty path, a folder: not opened.
-  for (const std::u16string& path : {std::u16string(u"/nonexistent/korvane.bin"), std::u16string(),
-                                      std::u16string(u"/tmp")}) {
-    theAppData.m_strFirmwarePath = path;
+  // Missing, empty path, a folder, a device, a FIFO without a writer: not
+  // opened, and none of them holds the worker up.
+  UseFile("");
+  const std::string fifo = path_;
+  ASSERT_TRUE(filetest::MakeFifo(fifo));
+  for (const std::string& path : {std::string("/nonexistent/korvane.bin"), std::string(), std::string("/tmp"),
+                                  std::string("/dev/zero"), fifo}) {
+    filetest::FifoWatchdog watchdog(fifo);
+    theAppData.m_strFirmwarePath = std::u16string(path.begin(), path.end());
     Run();
-    EXPECT_EQ(Results().back(), static_cast<WPARAM>(FIRMWARE_RESULT_NOT_OPENED));
+    EXPECT_FALSE(watchdog.Fired()) << path;
+    EXPECT_EQ(Results().back(), static_cast<WPARAM>(FIRMWARE_RESULT_NOT_OPENED)) << path;
   }
+  std::remove(fifo.c_str());
   // One byte over 16 MiB: refused before it is read (a sparse file).
   UseFile("");
   const int fd = ::open(path_.c_str(), O_WRONLY);
@@ -157,7 +165,7 @@ TEST_F(FirmwareWriter, FilesThatCannotBeReadOrAreTooLarge) {
   ::close(fd);
   Run();
   EXPECT_EQ(Results().back(), static_cast<WPARAM>(FIRMWARE_RESULT_FAILED));
-  EXPECT_EQ(Results().size(), 4u);
+  EXPECT_EQ(Results().size(), 6u);
   EXPECT_TRUE(kb->Log().empty());
 }
 

@@ -12,6 +12,7 @@
 #include "platform/services/shell.h"
 #include "platform/services/tray.h"
 #include "tests/mainwin/MainFixture.h"
+#include "tests/platform/special_files.h"
 
 namespace maintest {
 namespace {
@@ -193,6 +194,29 @@ TEST_F(ProfileFiles, FailuresAreReported) {
   Click(ITEM_OPEN);
   EXPECT_EQ(BoxTexts(), (std::vector<std::u16string>{ProfileSaveFailedText("en-US"), ProfileOpenFailedText("en-US")}));
   EXPECT_EQ(theAppData.m_nMode[KeySlot(2, 0)], KEYMODE_MACRO);  // nothing changed
+}
+
+// Open of a FIFO without a writer, a device or a folder says at once that
+// the profile could not be opened, and the configuration stays.
+TEST_F(ProfileFiles, OpenRefusesWhatIsNotARegularFileAtOnce) {
+  ASSERT_TRUE(Start(1));
+  theAppData.m_strLanguage = "en-US";
+  const std::string fifo = (dir / "fifo.pro").string();
+  ASSERT_TRUE(filetest::MakeFifo(fifo));
+  fs::create_directory(dir / "folder.pro");
+  theAppData.m_nMode[KeySlot(2, 0)] = KEYMODE_MACRO;
+  for (const std::string& path : {fifo, std::string("/dev/zero"), (dir / "folder.pro").string()}) {
+    filetest::FifoWatchdog watchdog(fifo);
+    services.AnswerFileDialog(fs::path(path).u16string());
+    Click(ITEM_OPEN);
+    EXPECT_FALSE(watchdog.Fired()) << path;
+    ASSERT_FALSE(BoxTexts().empty()) << path;
+    EXPECT_EQ(BoxTexts().back(), ProfileOpenFailedText("en-US")) << path;
+    clock.Advance(500);  // past the click lock after Open
+    t::FireTimer(*dlg, TIMER_CLICK_LOCK);
+  }
+  EXPECT_EQ(BoxTexts().size(), 3u);
+  EXPECT_EQ(theAppData.m_nMode[KeySlot(2, 0)], KEYMODE_MACRO);
 }
 
 // After an open, clicks are ignored until the lock's time has passed on the

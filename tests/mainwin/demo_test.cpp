@@ -15,6 +15,7 @@
 #include "app/main/VellDlg.h"
 #include "app/program/demo.h"
 #include "app/trigger/DialogTrigger.h"
+#include "app/track/DialogTrack.h"
 #include "app/trigger/DialogTriggerSet.h"
 #include "platform/core/clock.h"
 #include "platform/services/desktop.h"
@@ -285,6 +286,71 @@ TEST_F(DemoTest, TriggerValuesReachTheKeyboardAndComeBack) {
     EXPECT_EQ(boxes[boxesBefore + 1].text, u"OK!") << type;
     services.onMessageBox = nullptr;
     theAppData.m_hwi.__closeDev();
+  }
+}
+
+// One message for one event while the travel monitor reads: a keyboard
+// pulled mid-reading ends the monitor without a box of its own and the main
+// window's single "Keyboard is not connected!" ends the program; a keyboard
+// that stays but does not answer gets the monitor's message once, and the
+// program goes on.
+TEST_F(DemoTest, TheTravelMonitorLeavesAnUnplugToTheMainWindow) {
+  struct Case {
+    const char* name;
+    std::function<void(DemoKeyboard&)> fail;
+    std::u16string box;
+    bool quits;
+  };
+  const Case cases[] = {
+      {"pulled", [](DemoKeyboard& demo) { demo.Keyboard()->UnplugAfterReports(1); }, u"Keyboard is not connected!",
+       true},
+      {"silent", [](DemoKeyboard& demo) { demo.Keyboard()->SetFault(sim::Fault::NoAnswer); },
+       u"Write command unsuccessful!!", false},
+  };
+  for (const Case& c : cases) {
+    DemoKeyboard demo(1);
+    const std::size_t boxesBefore = services.MessageBoxes().size();
+    services.onMessageBox = [](const platform::MessageBoxRequest& box) {
+      return box.type & MB_YESNO ? IDNO : IDOK;  // do not save
+    };
+    bool monitorRan = false;
+    Drive([&](CVellDlg& dlg) {
+      t::RunSoon([&] {
+        auto* trigger = ShownModal<VellDialogTrigger>();
+        if (!trigger) {
+          platform::QuitAll();
+          return;
+        }
+        t::RunSoon([&] {
+          auto* monitor = ShownModal<VellDialogTrack>();
+          if (!monitor) {
+            platform::QuitAll();
+            return;
+          }
+          monitorRan = true;
+          c.fail(demo);
+          t::FireTimer(*monitor, TRACK_TIMER_ID);
+          t::PumpUntil([&] { return platform::IsQuitting(); }, c.quits ? 5000 : 200);
+        });
+        ClickItem(*trigger, TRIGGER_ITEM_TRACK);
+        if (!platform::IsQuitting()) ClickItem(*trigger, TRIGGER_ITEM_CANCEL);
+      });
+      Click(dlg, ITEM_TRIGGER);
+      if (!platform::IsQuitting()) Click(dlg, ITEM_EXIT);
+    });
+    RunKorvane();
+    EXPECT_TRUE(monitorRan) << c.name;
+    std::vector<std::u16string> boxes;
+    for (std::size_t i = boxesBefore; i < services.MessageBoxes().size(); ++i) {
+      boxes.push_back(services.MessageBoxes()[i].text);
+    }
+    // The exit flow's question follows when the program goes on.
+    ASSERT_FALSE(boxes.empty()) << c.name;
+    EXPECT_EQ(boxes[0], c.box) << c.name;
+    EXPECT_EQ(boxes.size(), c.quits ? 1u : 2u) << c.name;
+    services.onMessageBox = nullptr;
+    theAppData.m_hwi.__closeDev();
+    platform::ResetQuit();
   }
 }
 

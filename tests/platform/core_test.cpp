@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
+#include "platform/core/file.h"
 #include "platform/core/post.h"
 #include "platform/core/thread.h"
 #include "platform/core/types.h"
+#include "tests/platform/special_files.h"
 
 TEST(Types, ColorrefIsBgr) {
   EXPECT_EQ(RGB(0, 0, 255), 0x00FF0000u);
@@ -71,4 +78,52 @@ TEST(Codepage, Utf8ConvertsAcrossAsciiBlocks) {
       EXPECT_TRUE(platform::Utf8ToWide(bytes) == text) << c.name << " after " << before;
     }
   }
+}
+
+// Only a regular file opens, and no open waits: a FIFO without a writer, a
+// device and a folder are refused at once with an error that tells them apart.
+TEST(File, OnlyRegularFilesOpenAndNothingWaits) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("korvane_file_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string regular = (dir / "image.bin").string();
+  const std::string fifo = (dir / "fifo.bin").string();
+  std::ofstream(regular, std::ios::binary) << "0123456789";
+  ASSERT_TRUE(filetest::MakeFifo(fifo));
+
+  long long size = -1;
+  const int fd = platform::OpenRegularFile(regular, &size);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(size, 10);
+  char bytes[16] = {};
+  EXPECT_EQ(platform::ReadUpTo(fd, bytes, sizeof bytes), 10);  // the end stops it
+  EXPECT_EQ(std::string(bytes), "0123456789");
+  ::close(fd);
+
+  struct Case {
+    const char* name;
+    std::string path;
+    int error;
+  } const cases[] = {
+      {"missing", (dir / "missing.bin").string(), ENOENT},
+      {"folder", dir.string(), EISDIR},
+      {"FIFO without a writer", fifo, EINVAL},
+      {"device", "/dev/zero", EINVAL},
+  };
+  for (const Case& c : cases) {
+    filetest::FifoWatchdog watchdog(fifo);
+    errno = 0;
+    size = -1;
+    EXPECT_EQ(platform::OpenRegularFile(c.path, &size), -1) << c.name;
+    EXPECT_EQ(errno, c.error) << c.name;
+    EXPECT_EQ(size, -1) << c.name;
+    EXPECT_FALSE(watchdog.Fired()) << c.name;
+  }
+  if (::geteuid() != 0) {
+    fs::permissions(regular, fs::perms::none);
+    errno = 0;
+    EXPECT_EQ(platform::OpenRegularFile(regular, &size), -1);
+    EXPECT_EQ(errno, EACCES);
+  }
+  fs::remove_all(dir);
 }

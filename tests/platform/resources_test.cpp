@@ -7,6 +7,7 @@
 #include "platform/core/resfile.h"
 #include "platform/resources.h"
 #include "platform/testing/harness.h"
+#include "tests/platform/special_files.h"
 
 namespace t = platform::testing;
 
@@ -50,6 +51,19 @@ TEST_F(ResourcesTest, MissingLibraryOrIdGivesNullPictures) {
   EXPECT_TRUE(lib.LoadIcon(139).IsNull());
   lib.Free();
   EXPECT_TRUE(lib.LoadBitmap(139).IsNull());
+}
+
+// A library path that names a FIFO without a writer, a device or a folder
+// loads nothing, and at once.
+TEST_F(ResourcesTest, OnlyARegularFileIsALibrary) {
+  const std::string fifo = t::TempPathOfThisProcess("fifo.res");
+  ASSERT_TRUE(filetest::MakeFifo(fifo));
+  for (const std::string& path : {fifo, std::string("/dev/zero"), platform::ProgramDir()}) {
+    filetest::FifoWatchdog watchdog(fifo);
+    EXPECT_FALSE(platform::ResourceLibrary::LoadFile(path).IsLoaded()) << path;
+    EXPECT_FALSE(watchdog.Fired()) << path;
+  }
+  std::remove(fifo.c_str());
 }
 
 // A bitmap decodes on its first use, once for all its copies, and stays

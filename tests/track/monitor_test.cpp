@@ -143,6 +143,9 @@ TEST_F(TrackTest, ALateAnswerNeverShiftsTheReadings) {
   }
 }
 
+// No main window listens for device changes here, so a keyboard that has
+// gone is the monitor's to report too (with one, the main window reports it:
+// the demo program's tests).
 TEST_F(TrackTest, AFailedReadingSaysSoOnceAndCloses) {
   struct Case {
     const char* name;
@@ -374,8 +377,9 @@ TEST_F(TrackTest, TheOverlapOfKeys54And70StaysAtEveryScale) {
 }
 
 // Track on the trigger screen runs the real monitor on the simulated
-// keyboard's sweep; here the keyboard goes away after two readings, so the
-// monitor says so and the trigger screen is back.
+// keyboard's sweep; here the keyboard goes away after two readings and no
+// main window is there to report it, so the monitor says so and the trigger
+// screen is back.
 TEST_F(TrackTest, TrackOnTheTriggerScreenOpensTheMonitor) {
   for (int type : {1, 44}) {
     ASSERT_TRUE(Start(type));

@@ -13,6 +13,7 @@
 
 #include "app/xml/xml_document.h"
 #include "platform/core/codepage.h"
+#include "tests/platform/special_files.h"
 
 namespace {
 
@@ -270,6 +271,21 @@ TEST_F(XmlFile, FileErrors) {
   EXPECT_EQ(log, u"<file_error msg=\"No such file or directory\" n=\"2\"/>");
   EXPECT_FALSE(CXmlDocument::LoadFile(platform::Utf8ToWide(dir_.string()), nullptr, &log, text));
   EXPECT_NE(log.find(u"file_error"), std::u16string::npos);
+}
+
+// A FIFO without a writer and a device are no files to load: refused at
+// once, and the open never waits for a writer.
+TEST_F(XmlFile, OnlyRegularFilesLoad) {
+  const std::string fifo = (dir_ / "fifo.pro").string();
+  ASSERT_TRUE(filetest::MakeFifo(fifo));
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    filetest::FifoWatchdog watchdog(fifo);
+    std::u16string log, text = u"old";
+    EXPECT_FALSE(CXmlDocument::LoadFile(platform::Utf8ToWide(path), nullptr, &log, text)) << path;
+    EXPECT_FALSE(watchdog.Fired()) << path;
+    EXPECT_EQ(text, u"") << path;
+    EXPECT_EQ(log, u"<file_error msg=\"Invalid argument\" n=\"22\"/>") << path;
+  }
 }
 
 TEST_F(XmlFile, FailedSaveKeepsThePreviousFile) {

@@ -1,0 +1,23 @@
+// Opening a file for reading. A path the user picks, or one that changed
+// since it was picked, may name a FIFO, a device or a folder: a plain open
+// of a FIFO waits for a writer, and a device reads without end. Every file
+// the program reads goes through here, so none of that can hold it up.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// Opens `path` for reading and takes it only when it is a regular file; the
+// open itself never waits. Returns a close-on-exec descriptor whose reads
+// block as usual, and the file's size then in *size; or -1 with errno set:
+// the open's own error, EISDIR for a folder, EINVAL for anything else that
+// is not a regular file (a FIFO, a device, a socket).
+int OpenRegularFile(const std::string& path, long long* size);
+
+// Reads until `count` bytes have arrived or the file ends; the number read,
+// or -1 with errno set. Interrupted reads are taken up again.
+long long ReadUpTo(int fd, void* out, std::size_t count);
+
+}  // namespace platform
