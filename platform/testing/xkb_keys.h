@@ -9,6 +9,7 @@ namespace platform::testing::xkb {
 constexpr UINT kEscape = 9;
 constexpr UINT kTab = 23;
 constexpr UINT kEnter = 36;
+constexpr UINT kLeftCtrl = 37;
 constexpr UINT kA = 38;
 constexpr UINT kS = 39;
 constexpr UINT kD = 40;

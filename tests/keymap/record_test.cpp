@@ -269,6 +269,18 @@ TEST_F(RecordTest, CombinationAndEmulationKeys) {
   EXPECT_EQ(S().m_listEmuKeys.m_nDelay, 70) << "the emulation keeps its interval";
 }
 
+TEST_F(RecordTest, CombinationShowsEachKeyAsItArrives) {
+  Show(1);
+  Click(KM_COMBO);
+  Click(KM_RECORD_COMBO);
+  Press(VK_CONTROL, xkb::kLeftCtrl, t::kModCtrl);
+  EXPECT_EQ(S().m_editCombo.GetText(), u"LCTRL");
+  Press('A', xkb::kA, t::kModCtrl);
+  EXPECT_EQ(S().m_editCombo.GetText(), u"LCTRL + A");
+  EndByClick();
+  EXPECT_EQ(S().m_editCombo.GetText(), u"LCTRL + A");
+}
+
 TEST_F(RecordTest, SingleKey) {
   struct Case {
     const char* name;
