@@ -18,6 +18,7 @@ constexpr UINT kG = 42;
 constexpr UINT kH = 43;
 constexpr UINT kJ = 44;
 constexpr UINT kLeftShift = 50;
+constexpr UINT kX = 53;
 constexpr UINT kC = 54;
 constexpr UINT kB = 56;
 constexpr UINT kLeftAlt = 64;
