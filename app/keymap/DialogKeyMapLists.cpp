@@ -363,6 +363,7 @@ void CVellDialogKeyMapSettings::OnVirtualKeyboardClick(int id) {
       const int code = theAppData.m_nVirtualKeyCombo[static_cast<std::size_t>(i)];
       m_listComboKeys.SetItemText(APPEND_ROW, theAppData.GetKeyName(theAppData.KeyCodeOfDevice(code), false));
     }
+    ShowComboKeys();
     InvalidateItems(KM_COMBO_KEYS_ROW_FIRST, KM_COMBO_KEYS_ROW_LAST);
   }
 }

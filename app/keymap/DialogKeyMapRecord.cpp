@@ -273,6 +273,7 @@ void CVellDialogKeyMapSettings::RecordSingleKey(int code) {
 void CVellDialogKeyMapSettings::RecordComboKey(int code) {
   if (m_listComboKeys.GetCount() >= CONTENT_KEY_LIMIT) return;
   Append(m_listComboKeys, theAppData.GetKeyName(code, false));
+  ShowComboKeys();
   InvalidateItems(KM_COMBO_KEYS_ROW_FIRST, KM_COMBO_KEYS_ROW_LAST);
 }
 

@@ -341,6 +341,15 @@ void CVellDialogKeyMapSettings::FillRows(int firstId, int count, const CItemList
   }
 }
 
+void CVellDialogKeyMapSettings::ShowComboKeys() {
+  std::u16string keys;
+  for (std::size_t i = 0; i < m_listComboKeys.m_items.size(); ++i) {
+    if (i > 0) keys += u" + ";
+    keys += m_listComboKeys.m_items[i];
+  }
+  SetEditText(m_editCombo, keys);
+}
+
 void CVellDialogKeyMapSettings::MarkFunctions(int firstId, int lastId, int chosen) {
   for (SkinItem& item : m_skinItems) {
     if (item.m_nId < firstId || item.m_nId > lastId || item.m_bLabel) continue;
@@ -354,12 +363,7 @@ void CVellDialogKeyMapSettings::PreparePage() {
     case 1: {
       Item(KM_SINGLE_KEY_LABEL).m_mapCaption[language] = theAppData.GetKeyName(m_nSingleKey, false);
       FillRows(KM_COMBO_ROW_FIRST, KM_COMBO_ROW_LAST - KM_COMBO_ROW_FIRST + 1, m_listCombo);
-      std::u16string keys;
-      for (std::size_t i = 0; i < m_listComboKeys.m_items.size(); ++i) {
-        if (i > 0) keys += u" + ";
-        keys += m_listComboKeys.m_items[i];
-      }
-      SetEditText(m_editCombo, keys);
+      ShowComboKeys();
       break;
     }
     case 2: {

@@ -153,6 +153,11 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
   // --- painting ---
   void PreparePage();
   void FillRows(int firstId, int count, const CItemList& list);
+  // The combination's keys, joined with " + ", into the edit over rows
+  // 141..143. Called wherever those rows change: the edit covers them, so
+  // repainting the rows alone paints nothing of the screen and never
+  // reaches the painting that fills the edit.
+  void ShowComboKeys();
   void MarkFunctions(int firstId, int lastId, int chosen);
   void ShowHoverTip();
   static void SetEditText(platform::Edit& edit, const std::u16string& text);

@@ -156,6 +156,10 @@ bool IsKeyboardHookInstalled() {
   return !g_hooks.empty();
 }
 
+void RetakeKeyboard() {
+  if (IsKeyboardHookInstalled()) Notify(true);
+}
+
 void SetHookStateListener(HookStateListener listener) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_listener = listener;

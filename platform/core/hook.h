@@ -82,8 +82,14 @@ bool IsKeyboardHookInstalled();
 
 // Told on the UI thread whenever the first hook is installed (true) or the
 // last one removed (false); the GUI layer takes and gives back the keyboard.
+// Told true again by RetakeKeyboard.
 using HookStateListener = void (*)(bool installed);
 void SetHookStateListener(HookStateListener listener);
+
+// Called on the UI thread when a box or dialog of the program has ended:
+// its window held the keyboard while it was open and gave it up as it
+// closed, so while a hook is installed the listener takes it again.
+void RetakeKeyboard();
 
 // Tests: forgets the key state.
 void ResetKeyState();

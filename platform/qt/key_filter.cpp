@@ -9,6 +9,7 @@
 
 #include "platform/core/scancode.h"
 #include "platform/qt/window_widget.h"
+#include "platform/qt/x11_repeat.h"
 
 namespace platform {
 namespace {
@@ -56,6 +57,7 @@ QPointer<QWindow> g_grab;
 
 QWindow* WindowToGrab() {
   if (QWindow* focus = QGuiApplication::focusWindow()) return focus;
+  if (g_grab && g_grab->isVisible()) return g_grab;
   if (QWidget* active = QApplication::activeWindow()) return active->windowHandle();
   for (QWindow* w : QGuiApplication::topLevelWindows()) {
     if (w->isVisible()) return w;
@@ -76,14 +78,20 @@ bool IsX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 // Under X11 the program takes the whole desktop's keyboard while a hook is
 // installed, so recorded keys act nowhere else. Wayland gives no client that.
+// Told again while installed when a box or dialog has ended: its window took
+// the grab over and gave it up as it closed, and the X focus may have gone
+// to the root window with it.
 void HoldKeyboard(bool installed) {
   if (!IsX11()) return;
-  if (installed) {
-    QWindow* w = WindowToGrab();
-    if (w && w->setKeyboardGrabEnabled(true)) g_grab = w;
-  } else {
+  SetPressOnlyRepeat(installed);
+  if (!installed) {
     ReleaseKeyboard();
+    return;
   }
+  QWindow* w = WindowToGrab();
+  if (!w) return;
+  if (!QGuiApplication::focusWindow()) w->requestActivate();
+  if (w->setKeyboardGrabEnabled(true)) g_grab = w;
 }
 
 // A window of the program that takes the focus while the hook is installed

@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <vector>
 
+#include "platform/core/hook.h"
 #include "platform/core/pixels.h"
 #include "platform/core/vkeys.h"
 #include "platform/draw.h"
@@ -170,6 +171,7 @@ int Window::DoModal() {
     owner_widget->raise();
     owner_widget->activateWindow();
   }
+  RetakeKeyboard();
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/core/hook.h"
 #include "platform/services/shell.h"
 
 namespace platform {
@@ -47,7 +48,9 @@ int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption
   request.text = std::u16string(text);
   request.caption = caption.empty() ? AppName() : std::u16string(caption);
   request.type = type;
-  return GetServices().MessageBox(request);
+  const int result = GetServices().MessageBox(request);
+  RetakeKeyboard();
+  return result;
 }
 
 int AppMessageBox(std::u16string_view text, UINT type) {
@@ -112,6 +115,7 @@ FileDialog::FileDialog(bool open, std::u16string_view defaultExt, std::u16string
 int FileDialog::DoModal() {
   std::u16string path;
   int result = GetServices().FileDialog(request_, &path);
+  RetakeKeyboard();
   if (result != IDOK || path.empty()) {
     path_.clear();
     return IDCANCEL;
@@ -152,6 +156,7 @@ int ColorDialog::DoModal() {
   std::array<COLORREF, 16> custom = GetCustomColors();
   COLORREF chosen = request_.initial;
   int result = GetServices().ColorDialog(request_, &custom, &chosen);
+  RetakeKeyboard();
   SetCustomColors(custom);
   if (result != IDOK) {
     color_ = request_.initial;

@@ -1,5 +1,6 @@
 #include "platform/services/menu.h"
 
+#include "platform/core/hook.h"
 #include "platform/core/post.h"
 
 namespace platform {
@@ -46,6 +47,7 @@ UINT PopupMenu::Track(POINT screenPoint, HWND owner, UINT flags) const {
   request.flags = flags;
   request.items = &items_;
   UINT id = GetServices().TrackPopupMenu(request);
+  RetakeKeyboard();
   if (id == 0 || !HoldsId(items_, id)) return 0;
   if ((flags & TPM_RETURNCMD) == 0 && owner != nullptr) {
     PostMessage(owner, WM_COMMAND, static_cast<WPARAM>(id), 0);

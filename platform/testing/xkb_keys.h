@@ -9,6 +9,7 @@ namespace platform::testing::xkb {
 constexpr UINT kEscape = 9;
 constexpr UINT kTab = 23;
 constexpr UINT kEnter = 36;
+constexpr UINT kLeftCtrl = 37;
 constexpr UINT kA = 38;
 constexpr UINT kS = 39;
 constexpr UINT kD = 40;
@@ -17,6 +18,7 @@ constexpr UINT kG = 42;
 constexpr UINT kH = 43;
 constexpr UINT kJ = 44;
 constexpr UINT kLeftShift = 50;
+constexpr UINT kX = 53;
 constexpr UINT kC = 54;
 constexpr UINT kB = 56;
 constexpr UINT kLeftAlt = 64;

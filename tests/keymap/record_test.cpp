@@ -166,6 +166,17 @@ TEST_F(RecordTest, MacroDelaysAndLimits) {
          Release('A', xkb::kA);
        },
        {u"A Down", u"<30 ms>", u"A UP", u"<50 ms>"}},
+      {"auto-repeat as presses alone: the same", false,
+       [this] {
+         Press('A', xkb::kA);
+         clock.Advance(500);
+         Press('A', xkb::kA);
+         clock.Advance(30);
+         Press('A', xkb::kA);
+         clock.Advance(30);
+         Release('A', xkb::kA);
+       },
+       {u"A Down", u"<30 ms>", u"A UP", u"<50 ms>"}},
       {"a delay over 65.535 s is 65535", false, [this] { Strike('A', xkb::kA, 70000); },
        {u"A Down", u"<65535 ms>", u"A UP", u"<50 ms>"}},
       {"the release of a key held before: no delay first", false,
@@ -235,11 +246,18 @@ TEST_F(RecordTest, CombinationAndEmulationKeys) {
     Release('A', xkb::kA);
     Strike('A', xkb::kA);
   };
+  // Ctrl and Alt held, X held until it repeats (as presses alone).
+  const auto ctrlAltXHeld = [this] {
+    Press(VK_CONTROL, xkb::kLeftCtrl, t::kModCtrl);
+    Press(VK_MENU, xkb::kLeftAlt, t::kModCtrl | t::kModAlt);
+    for (int i = 0; i < 4; ++i) Press('X', xkb::kX, t::kModCtrl | t::kModAlt);
+  };
   const auto sevenKeys = [this] {
     for (const Letter& l : kLetters) Strike(l.vk, l.scan);
   };
   const Case cases[] = {
       {"combination: a held key twice", 1, false, KM_RECORD_COMBO, aHeldThenAgain, {u"A", u"A"}},
+      {"combination: held keys once each", 1, false, KM_RECORD_COMBO, ctrlAltXHeld, {u"LCTRL", u"LALT", u"X"}},
       {"combination: six keys at most", 1, false, KM_RECORD_COMBO, sevenKeys,
        {u"A", u"S", u"D", u"F", u"G", u"H"}},
       {"combination: left Shift by its side", 1, false, KM_RECORD_COMBO,
@@ -267,6 +285,18 @@ TEST_F(RecordTest, CombinationAndEmulationKeys) {
     EXPECT_FALSE(platform::IsKeyboardHookInstalled());
   }
   EXPECT_EQ(S().m_listEmuKeys.m_nDelay, 70) << "the emulation keeps its interval";
+}
+
+TEST_F(RecordTest, CombinationShowsEachKeyAsItArrives) {
+  Show(1);
+  Click(KM_COMBO);
+  Click(KM_RECORD_COMBO);
+  Press(VK_CONTROL, xkb::kLeftCtrl, t::kModCtrl);
+  EXPECT_EQ(S().m_editCombo.GetText(), u"LCTRL");
+  Press('A', xkb::kA, t::kModCtrl);
+  EXPECT_EQ(S().m_editCombo.GetText(), u"LCTRL + A");
+  EndByClick();
+  EXPECT_EQ(S().m_editCombo.GetText(), u"LCTRL + A");
 }
 
 TEST_F(RecordTest, SingleKey) {

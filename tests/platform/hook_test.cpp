@@ -220,20 +220,33 @@ class KeyFilter : public CoreHook {
   Plain window;
 };
 
+// A held key repeats as release and press pairs marked auto-repeat, or, as
+// the X server gives it while a hook is installed, as presses alone.
 TEST_F(KeyFilter, AutoRepeatGivesRepeatedPressesOnly) {
-  HHOOK h = platform::SetWindowsHookExW(WH_KEYBOARD_LL, &Record, Module(), 0);
   using platform::testing::NativeKeyDown;
   using platform::testing::NativeKeyUp;
-  NativeKeyDown(window, 'A', Xkb(30));
-  NativeKeyUp(window, 'A', Xkb(30), 0, true);
-  NativeKeyDown(window, 'A', Xkb(30), 0, true);
-  NativeKeyUp(window, 'A', Xkb(30), 0, true);
-  NativeKeyDown(window, 'A', Xkb(30), 0, true);
-  NativeKeyUp(window, 'A', Xkb(30));
-  platform::UnhookWindowsHookEx(h);
-  std::vector<UINT> messages;
-  for (const auto& [m, r] : g_seen) messages.push_back(m);
-  EXPECT_EQ(messages, (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP}));
+  struct Case {
+    const char* name;
+    bool pairs;
+  };
+  const Case cases[] = {{"release and press pairs", true}, {"presses alone", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_seen.clear();
+    HHOOK h = platform::SetWindowsHookExW(WH_KEYBOARD_LL, &Record, Module(), 0);
+    NativeKeyDown(window, 'A', Xkb(30));
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      if (c.pairs) NativeKeyUp(window, 'A', Xkb(30), 0, true);
+      EXPECT_EQ(platform::GetAsyncKeyState('A'), KEY_STATE_DOWN) << "held throughout";
+      NativeKeyDown(window, 'A', Xkb(30), 0, c.pairs);
+    }
+    NativeKeyUp(window, 'A', Xkb(30));
+    platform::UnhookWindowsHookEx(h);
+    std::vector<UINT> messages;
+    for (const auto& [m, r] : g_seen) messages.push_back(m);
+    EXPECT_EQ(messages, (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP}));
+    EXPECT_EQ(platform::GetAsyncKeyState('A'), 0);
+  }
   EXPECT_TRUE(window.keys.empty());
 }
 

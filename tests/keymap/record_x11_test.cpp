@@ -1,0 +1,134 @@
+// Recording on a real X server, where held keys repeat and boxes take the
+// keyboard grab: runs where a display is present (Xvfb), skipped elsewhere.
+// Keys come through XTest; the program runs on that display, not offscreen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/app_data.h"
+#include "app/keymap/DialogKeyMapSettings.h"
+#include "hwi/KeyboardHook.h"
+#include "platform/core/hook.h"
+#include "platform/services/desktop.h"
+#include "tests/keymap/KeyMapFixture.h"
+#include "tests/keymap/xtest_keyboard.h"
+
+namespace {
+
+namespace t = platform::testing;
+using Items = std::vector<std::u16string>;
+
+// Before any application exists: the test program's one application runs on
+// the display when there is one.
+const bool kDisplay = [] {
+  if (!xtest::Open()) return false;
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  return true;
+}();
+
+// Kernel key codes of the keys held.
+constexpr unsigned kEvdevZ = 44;
+constexpr unsigned kEvdevA = 30;
+constexpr unsigned kEvdevPlayPause = 164;
+// Longer than the server's delay before a held key repeats, and several of
+// its repeats.
+constexpr int kHoldMs = 1500;
+constexpr int kSettleMs = 300;
+constexpr int kBoxTimeoutMs = 5000;
+
+class X11RecordTest : public keymaptest::KeyMapTest {
+ protected:
+  void SetUp() override {
+    if (!kDisplay) GTEST_SKIP() << "no X display";
+    theAppData.m_listPredefinedCombo.SetItemText(0, u"c1");
+    theAppData.m_listPredefinedMacro.SetItemText(0, u"m1");
+    theAppData.m_listPredefinedMacro.m_children[0].m_bIsAutoInterval = false;
+  }
+  ~X11RecordTest() override {
+    if (dlg) dlg->DestroyWindow();
+    UninstallHook();
+  }
+
+  void ClickAndSettle(int id) {
+    Click(id);
+    t::Pump(kSettleMs);
+  }
+  // Holds a key down for kHoldMs, pumping; `whileHeld` runs just before
+  // the release.
+  void Hold(unsigned evdev, const std::function<void()>& whileHeld = {}) {
+    xtest::Key(xtest::Keycode(evdev), true);
+    t::Pump(kHoldMs);
+    if (whileHeld) whileHeld();
+    xtest::Key(xtest::Keycode(evdev), false);
+    t::Pump(kSettleMs);
+  }
+  // A click on the shown page's tab, which only ends the recording.
+  void EndByClick() { ClickAndSettle(KM_TAB_FIRST + dlg->m_nPage - 1); }
+};
+
+TEST_F(X11RecordTest, AHeldKeyIsOneKeyInACombinationAndOnePressInAMacro) {
+  ASSERT_TRUE(ShowScreen(1));
+  t::Pump(kSettleMs);
+  ClickAndSettle(KM_COMBO);
+  ClickAndSettle(KM_RECORD_COMBO);
+  ASSERT_TRUE(platform::IsKeyboardHookInstalled());
+  ASSERT_TRUE(xtest::KeyboardTaken()) << "no key held unless the program has the keyboard";
+  Hold(kEvdevZ, [&] { EXPECT_EQ(dlg->m_editCombo.GetText(), u"Z") << "shown as it arrives"; });
+  EndByClick();
+  EXPECT_EQ(dlg->m_listComboKeys.m_items, (Items{u"Z"}));
+  EXPECT_EQ(dlg->m_editCombo.GetText(), u"Z");
+
+  ClickAndSettle(KM_TAB_FIRST + 1);
+  ClickAndSettle(KM_RECORD_MACRO);
+  ASSERT_TRUE(xtest::KeyboardTaken());
+  Hold(kEvdevA);
+  EndByClick();
+  // The fake clock stands still: every delay reads 0 ms but the closing one.
+  EXPECT_EQ(dlg->m_listMacroEvents.m_items, (Items{u"A Down", u"<0 ms>", u"A UP", u"<50 ms>"}));
+}
+
+TEST_F(X11RecordTest, TheKeyboardIsHeldAgainAfterTheSingleKeyBox) {
+  // Shared with steps that may run after the test: the timeout's.
+  auto boxOpen = std::make_shared<bool>(false);
+  bool takenWhileOpen = false;
+  services.onMessageBox = [&, boxOpen](const platform::MessageBoxRequest& request) {
+    *boxOpen = true;
+    t::RunSoon([&] {
+      takenWhileOpen = xtest::KeyboardTaken();
+      EXPECT_TRUE(xtest::ClickOpenBox());
+    }, kSettleMs);
+    // A box the click missed must not hang the test: ending the program
+    // closes it.
+    t::RunSoon([boxOpen] {
+      if (!*boxOpen) return;
+      ADD_FAILURE() << "the box is still open";
+      platform::QuitAll();
+    }, kBoxTimeoutMs);
+    const int result = platform::DesktopServices().MessageBox(request);
+    *boxOpen = false;
+    return result;
+  };
+  ASSERT_TRUE(ShowScreen(1));
+  t::Pump(kSettleMs);
+  ClickAndSettle(KM_RECORD_SINGLE);
+  ASSERT_TRUE(xtest::KeyboardTaken());
+  xtest::Key(xtest::Keycode(kEvdevPlayPause), true);
+  xtest::Key(xtest::Keycode(kEvdevPlayPause), false);
+  ASSERT_TRUE(t::PumpUntil([&] { return !services.MessageBoxes().empty() && !*boxOpen; }, 2 * kBoxTimeoutMs));
+  t::Pump(kSettleMs);
+  EXPECT_TRUE(takenWhileOpen) << "the box holds the keyboard while it is open";
+  EXPECT_TRUE(dlg->m_bRecordSingle);
+  ASSERT_TRUE(platform::IsKeyboardHookInstalled());
+  EXPECT_TRUE(xtest::KeyboardTaken()) << "held again once the box closed";
+  EXPECT_TRUE(xtest::FocusOnProgram());
+
+  EndByClick();
+  EXPECT_FALSE(platform::IsKeyboardHookInstalled());
+  EXPECT_FALSE(xtest::KeyboardTaken()) << "given back with the hook";
+}
+
+}  // namespace
