@@ -3,10 +3,10 @@
 // keyboard takes its firmware.
 #include <gtest/gtest.h>
 
-#include "app/firmware/FirmwareWriter.h"
+#include "app/firmware/firmware_writer.h"
 #include "platform/core/vkeys.h"
 #include "platform/skin.h"
-#include "tests/firmware/ScreenFixture.h"
+#include "tests/firmware/screen_fixture.h"
 
 namespace fwtest {
 namespace {

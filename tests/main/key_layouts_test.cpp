@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/main/KeyLayouts.h"
+#include "app/main/key_layouts.h"
 
 namespace {
 

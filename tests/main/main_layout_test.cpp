@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main/MainWindowLayout.h"
+#include "app/main/main_window_layout.h"
 
 namespace {
 

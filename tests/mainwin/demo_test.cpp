@@ -8,20 +8,20 @@
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/main/MainWindowTables.h"
-#include "app/firmware/DialogFirmwareUpdate.h"
-#include "app/firmware/FirmwareUpdateLayout.h"
-#include "app/firmware/FirmwareWriter.h"
-#include "app/main/VellDlg.h"
+#include "app/main/main_window_tables.h"
+#include "app/firmware/dialog_firmware_update.h"
+#include "app/firmware/firmware_update_layout.h"
+#include "app/firmware/firmware_writer.h"
+#include "app/main/vell_dlg.h"
 #include "app/program/demo.h"
-#include "app/trigger/DialogTrigger.h"
-#include "app/trigger/DialogTriggerSet.h"
+#include "app/trigger/dialog_trigger.h"
+#include "app/trigger/dialog_trigger_set.h"
 #include "platform/core/clock.h"
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
 #include "sim/SimFirmwareImage.h"
-#include "tests/mainwin/MainFixture.h"
+#include "tests/mainwin/main_fixture.h"
 
 namespace t = platform::testing;
 
