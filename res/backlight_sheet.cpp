@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/backlight/bk_light_tables.h"
-#include "app/main/key_layouts.h"
+#include "app/layout/key_layouts.h"
 #include "res/catalogue.h"
 
 namespace res {

@@ -9,7 +9,7 @@
 #include "app/core/progress_layout.h"
 #include "app/core/skin_ids.h"
 #include "app/firmware/firmware_update_layout.h"
-#include "app/main/main_window_tables.h"
+#include "app/layout/screen_records.h"
 #include "res/backlight_sheet.h"
 #include "res/keymap_sheet.h"
 #include "res/main_sheet.h"

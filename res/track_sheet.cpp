@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/main/key_layouts.h"
+#include "app/layout/key_layouts.h"
 #include "app/track/track_tables.h"
 #include "res/catalogue.h"
 

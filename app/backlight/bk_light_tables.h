@@ -10,7 +10,7 @@
 #include <array>
 #include <span>
 
-#include "app/main/main_window_tables.h"
+#include "app/layout/screen_records.h"
 #include "platform/core/types.h"
 
 // Record counts of the two screens.

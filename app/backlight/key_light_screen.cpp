@@ -1,8 +1,8 @@
 #include "app/backlight/key_light_screen.h"
 
 #include "app/backlight/bk_light_tables.h"
-#include "app/main/key_layouts.h"
-#include "app/main/main_window_layout.h"
+#include "app/layout/key_layouts.h"
+#include "app/layout/screen_records.h"
 #include "platform/draw.h"
 #include "platform/services/dialogs.h"
 

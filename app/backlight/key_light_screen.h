@@ -10,7 +10,7 @@
 
 #include "app/core/keyboard.h"
 #include "app/core/skin_dialog.h"
-#include "app/main/main_window_tables.h"
+#include "app/layout/screen_records.h"
 
 // Red, green, blue per key index; entry 0 belongs to no key.
 using KeyLightTable = std::array<std::array<int, 3>, KEY_ARRAY_SIZE>;

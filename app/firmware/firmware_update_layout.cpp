@@ -3,7 +3,7 @@
 #include <iterator>
 #include <span>
 
-#include "app/main/main_window_tables.h"
+#include "app/layout/screen_records.h"
 
 namespace {
 

@@ -1,31 +1,5 @@
 #include "app/main/main_window_layout.h"
 
-#include <string>
-
-#include "app/core/language.h"
-
-void FillKeyItem(SkinItem& item, const KeyLayoutKey& key, const RECT& rect) {
-  item.m_nId = key.ItemId();
-  item.m_nKeyIndex = key.keyIndex;
-  item.m_rect = rect;
-  const std::u16string name(key.name);
-  item.m_mapCaption[LANG_KOREAN] = name;
-  item.m_mapCaption[LANG_CHINESE] = name;
-  item.m_mapCaption[LANG_ENGLISH] = name;
-  item.m_mapTip[LANG_CHINESE] = std::u16string(key.tip);
-}
-
-int WriteKeyRecords(const KeyLayout& layout, std::span<const RECT> rects, std::span<SkinItem> items,
-                    int first) {
-  for (const KeyLayoutKey& key : layout.keys) {
-    const auto k = static_cast<std::size_t>(key.keyIndex - 1);
-    const int record = first + layout.RecordOffset(key.keyIndex);
-    if (record < 0 || record >= static_cast<int>(items.size()) || k >= rects.size()) continue;
-    FillKeyItem(items[static_cast<std::size_t>(record)], key, rects[k]);
-  }
-  return first + layout.RecordSpan();
-}
-
 int WriteMainWindowRecords(const MainWindowPlan& plan, std::span<SkinItem> items) {
   const int size = static_cast<int>(items.size());
   int next = WriteFixedRecords(plan.buttons, items, 0);

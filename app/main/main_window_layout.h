@@ -9,22 +9,8 @@
 #include <span>
 
 #include "app/core/skin_item.h"
-#include "app/main/key_layouts.h"
+#include "app/layout/key_layouts.h"
 #include "app/main/main_window_tables.h"
-
-// A key item: id, key index, rectangle, the name under the three language
-// codes and the tooltip under "zh-CN" only. Every other field is left as
-// it is (fresh records keep the defaults: hit-tested like a button, no
-// caption drawn). Other keyboard screens use it with their own rectangles.
-void FillKeyItem(SkinItem& item, const KeyLayoutKey& key, const RECT& rect);
-
-// Writes one key item per key of `layout`, in key-index order, from record
-// `first`, with `rects` (index = key index − 1) as their rectangles, leaving
-// the family's empty record untouched; returns the record after the last
-// one the keys span. Records past the array are not written. Every screen
-// that shows the keyboard places its keys this way.
-int WriteKeyRecords(const KeyLayout& layout, std::span<const RECT> rects, std::span<SkinItem> items,
-                    int first);
 
 // Writes a plan from record 0 and returns the number of records it spans
 // (the family's empty record included). Never writes past the array.

@@ -2,9 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
-
-#include "app/core/language.h"
 
 namespace {
 
@@ -665,26 +662,4 @@ std::optional<MainWindowPlan> MainWindowPlanOf(int deviceType) {
   plan.keyRects = MainKeyRects(family);
   plan.labels = MainLabels(family, plan.variant);
   return plan;
-}
-
-void FillFixedItem(SkinItem& item, const MainFixedItem& fixed) {
-  item.m_nId = fixed.id;
-  item.m_rect = fixed.rect;
-  if (!fixed.label) return;
-  item.m_bLabel = 1;
-  item.m_mapCaption[LANG_KOREAN] = std::u16string(fixed.korean);
-  item.m_mapCaption[LANG_CHINESE] = std::u16string(fixed.chinese);
-  item.m_mapCaption[LANG_ENGLISH] = std::u16string(fixed.english);
-  item.m_nFontSize = fixed.fontSize;
-  item.m_nFormat = static_cast<int>(fixed.format);
-  item.m_crText = fixed.text;
-  item.m_crTextSelected = fixed.textSelected;
-}
-
-int WriteFixedRecords(std::span<const MainFixedItem> fixed, std::span<SkinItem> items, int first) {
-  for (const MainFixedItem& f : fixed) {
-    if (first >= 0 && first < static_cast<int>(items.size())) FillFixedItem(items[static_cast<std::size_t>(first)], f);
-    ++first;
-  }
-  return first;
 }

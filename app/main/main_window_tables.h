@@ -12,8 +12,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/core/skin_item.h"
-#include "app/main/key_layouts.h"
+#include "app/layout/key_layouts.h"
+#include "app/layout/screen_records.h"
 #include "platform/core/types.h"
 
 // Ids of the main window's fixed items.
@@ -76,51 +76,6 @@ constexpr COLORREF MAIN_MARKER_COLOURS[9] = {
 // The main-window rectangle of every key of a family, index = key index − 1;
 // empty for LayoutFamily::None.
 std::span<const RECT> MainKeyRects(LayoutFamily family);
-
-// One fixed item of the main window: an image button (id and rectangle
-// only) or a text label with its captions and drawing attributes.
-struct MainFixedItem {
-  int id = -1;
-  RECT rect{};
-  bool label = false;
-  // Captions under "KOREA", "zh-CN" and "en-US".
-  std::u16string_view korean;
-  std::u16string_view chinese;
-  std::u16string_view english;
-  int fontSize = 13;
-  UINT format = DT_CENTER;
-  COLORREF text = RGB(200, 200, 200);
-  COLORREF textSelected = RGB(200, 200, 200);
-};
-
-// Fixed items as the screens' tables write them: a button (id and
-// rectangle), or a label with its captions, font and format (grey text).
-constexpr MainFixedItem FixedButton(int id, RECT r) {
-  MainFixedItem item;
-  item.id = id;
-  item.rect = r;
-  return item;
-}
-constexpr MainFixedItem FixedLabel(int id, RECT r, std::u16string_view ko, std::u16string_view zh,
-                                   std::u16string_view en, int fontSize = 13, UINT format = DT_CENTER) {
-  MainFixedItem item = FixedButton(id, r);
-  item.label = true;
-  item.korean = ko;
-  item.chinese = zh;
-  item.english = en;
-  item.fontSize = fontSize;
-  item.format = format;
-  return item;
-}
-
-// A fixed item as a record: a button gets id and rectangle, a label
-// also its captions, font, format and colours.
-void FillFixedItem(SkinItem& item, const MainFixedItem& fixed);
-
-// Writes the fixed items in order from record `first`; returns the record
-// after them. Records past the array are not written. Every screen with a
-// fixed-item table places its items this way.
-int WriteFixedRecords(std::span<const MainFixedItem> fixed, std::span<SkinItem> items, int first);
 
 // The three sets of fixed items: family 1 with the backlight button (device
 // types 1 and 4, and any other type below 10 but 2, 3 and 5), family 1

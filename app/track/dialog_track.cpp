@@ -2,8 +2,8 @@
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/main/key_layouts.h"
-#include "app/main/main_window_layout.h"
+#include "app/layout/key_layouts.h"
+#include "app/layout/screen_records.h"
 #include "hwi/VellHWI.h"
 #include "platform/core/vkeys.h"
 #include "platform/draw.h"

@@ -12,7 +12,7 @@
 #include <span>
 
 #include "app/core/keyboard.h"
-#include "app/main/main_window_tables.h"
+#include "app/layout/screen_records.h"
 #include "platform/core/types.h"
 
 enum TrackItemId : int {

@@ -3,7 +3,7 @@
 #include "app/core/app_data.h"
 #include "app/core/language.h"
 #include "app/core/vell_app.h"
-#include "app/main/main_window_layout.h"
+#include "app/layout/screen_records.h"
 #include "platform/draw.h"
 #include "platform/services/pump.h"
 #include "platform/skin.h"

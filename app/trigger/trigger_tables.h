@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/core/keyboard.h"
-#include "app/main/main_window_tables.h"
+#include "app/layout/screen_records.h"
 #include "platform/core/types.h"
 
 // ---------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/main/key_layouts.h"
+#include "app/layout/key_layouts.h"
 #include "platform/skin.h"
 #include "tests/backlight/bk_light_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "app/firmware/firmware_update_layout.h"
 #include "app/keymap/key_map_layout.h"
 #include "app/keymap/virtual_keyboard_layout.h"
-#include "app/main/key_layouts.h"
+#include "app/layout/key_layouts.h"
 #include "app/main/main_window_layout.h"
 #include "app/main/main_window_tables.h"
 #include "app/track/track_tables.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "app/main/key_layouts.h"
+#include "app/layout/key_layouts.h"
 #include "platform/skin.h"
 #include "tests/track/track_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/main/key_layouts.h"
+#include "app/layout/key_layouts.h"
 
 #include <array>
 #include <cstddef>
