@@ -3,8 +3,8 @@
 #include <span>
 #include <string>
 
-#include "app/backlight/BkLightTables.h"
-#include "app/main/KeyLayouts.h"
+#include "app/backlight/bk_light_tables.h"
+#include "app/layout/key_layouts.h"
 #include "res/catalogue.h"
 
 namespace res {

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "app/backlight/BkLightTables.h"
+#include "app/backlight/bk_light_tables.h"
 #include "app/core/progress_layout.h"
 #include "app/core/skin_ids.h"
-#include "app/firmware/FirmwareUpdateLayout.h"
-#include "app/main/MainWindowTables.h"
+#include "app/firmware/firmware_update_layout.h"
+#include "app/layout/screen_records.h"
 #include "res/backlight_sheet.h"
 #include "res/keymap_sheet.h"
 #include "res/main_sheet.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/core/skin_item.h"
-#include "app/main/MainWindowTables.h"
+#include "app/layout/screen_records.h"
 #include "res/sheet.h"
 
 namespace res {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/core/language.h"
-#include "app/keymap/KeyMapLayout.h"
+#include "app/keymap/key_map_layout.h"
 #include "res/catalogue.h"
 
 namespace res {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/main/MainWindowTables.h"
+#include "app/main/main_window_tables.h"
 #include "res/catalogue.h"
 
 namespace res {

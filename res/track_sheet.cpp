@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/main/KeyLayouts.h"
-#include "app/track/TrackTables.h"
+#include "app/layout/key_layouts.h"
+#include "app/track/track_tables.h"
 #include "res/catalogue.h"
 
 namespace res {

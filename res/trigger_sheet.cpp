@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/main/KeyLayouts.h"
-#include "app/trigger/TriggerTables.h"
+#include "app/layout/key_layouts.h"
+#include "app/trigger/trigger_tables.h"
 #include "res/catalogue.h"
 
 namespace res {

@@ -4,7 +4,7 @@
 // and the ground under the status line.
 #include <vector>
 
-#include "app/keymap/VirtualKeyboardLayout.h"
+#include "app/keymap/virtual_keyboard_layout.h"
 #include "res/catalogue.h"
 
 namespace res {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/firmware/FirmwareChecks.h"
+#include "app/firmware/firmware_checks.h"
 #include "platform/core/codepage.h"
 #include "sim/SimFirmwareImage.h"
 

@@ -4,7 +4,7 @@
 // into demo-firmware/.
 #include <cstdio>
 
-#include "app/main/VellDlg.h"
+#include "app/main/vell_dlg.h"
 #include "app/program/demo.h"
 #include "platform/application.h"
 #include "platform/services/desktop.h"

@@ -3,7 +3,7 @@
 // the main window ends.
 #include <memory>
 
-#include "app/main/VellDlg.h"
+#include "app/main/vell_dlg.h"
 #include "platform/application.h"
 #include "platform/hid/hid.h"
 #include "platform/hid/hidapi_backend.h"

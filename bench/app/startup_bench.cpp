@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/core/vell_app.h"
-#include "app/main/VellDlg.h"
+#include "app/main/vell_dlg.h"
 #include "app/program/demo.h"
 #include "platform/application.h"
 #include "platform/services/desktop.h"

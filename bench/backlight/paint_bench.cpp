@@ -4,8 +4,8 @@
 // goal: 4 ms a frame.
 #include <benchmark/benchmark.h>
 
-#include "app/backlight/DialogBkLightMultiSelect.h"
-#include "app/backlight/DialogBkLightSettings.h"
+#include "app/backlight/dialog_bk_light_multi_select.h"
+#include "app/backlight/dialog_bk_light_settings.h"
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
 #include "platform/application.h"

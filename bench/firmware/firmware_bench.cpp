@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/firmware/FirmwareImage.h"
+#include "app/firmware/firmware_image.h"
 #include "sim/SimFirmwareImage.h"
 
 namespace {

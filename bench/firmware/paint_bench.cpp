@@ -5,7 +5,7 @@
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/firmware/DialogFirmwareUpdate.h"
+#include "app/firmware/dialog_firmware_update.h"
 #include "platform/application.h"
 #include "platform/hid/hid.h"
 #include "platform/resources.h"

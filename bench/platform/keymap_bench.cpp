@@ -8,8 +8,8 @@
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/keymap/DialogKeyMapSettings.h"
-#include "app/keymap/DialogVirtual.h"
+#include "app/keymap/dialog_key_map_settings.h"
+#include "app/keymap/dialog_virtual.h"
 #include "platform/application.h"
 #include "platform/draw.h"
 #include "platform/resources.h"

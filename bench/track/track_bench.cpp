@@ -7,7 +7,7 @@
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/track/DialogTrack.h"
+#include "app/track/dialog_track.h"
 #include "platform/application.h"
 #include "platform/draw.h"
 #include "platform/hid/hid.h"

@@ -5,7 +5,7 @@
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/trigger/DialogTrigger.h"
+#include "app/trigger/dialog_trigger.h"
 #include "platform/draw.h"
 #include "platform/application.h"
 #include "platform/resources.h"

@@ -8,7 +8,7 @@
 #include "app/core/vell_app.h"
 #include "platform/core/vkeys.h"
 #include "platform/testing/harness.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/app_fixture.h"
 
 namespace t = platform::testing;
 

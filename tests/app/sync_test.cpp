@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "tests/app/AppFixture.h"
+#include "tests/app/app_fixture.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/main/MainWindowTables.h"
-#include "app/main/VellDlg.h"
+#include "app/main/main_window_tables.h"
+#include "app/main/vell_dlg.h"
 #include "app/program/demo.h"
 #include "platform/core/clock.h"
-#include "tests/backlight/BkLightFixture.h"
+#include "tests/backlight/bk_light_fixture.h"
 
 namespace bltest {
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/main/KeyLayouts.h"
+#include "app/layout/key_layouts.h"
 #include "platform/skin.h"
-#include "tests/backlight/BkLightFixture.h"
+#include "tests/backlight/bk_light_fixture.h"
 
 namespace bltest {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/core/vkeys.h"
 #include "platform/services/dialogs.h"
-#include "tests/backlight/BkLightFixture.h"
+#include "tests/backlight/bk_light_fixture.h"
 
 namespace bltest {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/vkeys.h"
-#include "tests/backlight/BkLightFixture.h"
+#include "tests/backlight/bk_light_fixture.h"
 
 namespace bltest {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/firmware/FirmwareChecks.h"
+#include "app/firmware/firmware_checks.h"
 #include "platform/services/dialogs.h"
 
 namespace {

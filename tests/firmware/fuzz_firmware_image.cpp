@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/firmware/FirmwareImage.h"
+#include "app/firmware/firmware_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const ImageCheck check = ValidateFirmwareImage(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/firmware/FirmwareImage.h"
+#include "app/firmware/firmware_image.h"
 #include "hwi/VellHWI.h"
 #include "platform/hid/hid.h"
 #include "sim/SimFirmwareImage.h"

@@ -5,10 +5,10 @@
 
 #include <unistd.h>
 
-#include "app/firmware/FirmwareWriter.h"
+#include "app/firmware/firmware_writer.h"
 #include "platform/core/vkeys.h"
 #include "platform/skin.h"
-#include "tests/firmware/ScreenFixture.h"
+#include "tests/firmware/screen_fixture.h"
 #include "tests/platform/special_files.h"
 
 namespace fwtest {

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "app/firmware/FirmwareImage.h"
-#include "app/firmware/FirmwareWriter.h"
+#include "app/firmware/firmware_image.h"
+#include "app/firmware/firmware_writer.h"
 #include "platform/core/thread.h"
 #include "platform/testing/recording_sink.h"
 #include "sim/SimFirmwareImage.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/app_fixture.h"
 #include "tests/platform/special_files.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "tests/hwi/HwiFixture.h"
+#include "tests/hwi/hwi_fixture.h"
 
 namespace hwitest {
 namespace {

@@ -1,5 +1,5 @@
 #include "hwi/KeyboardUtil.h"
-#include "tests/hwi/HwiFixture.h"
+#include "tests/hwi/hwi_fixture.h"
 
 namespace hwitest {
 namespace {

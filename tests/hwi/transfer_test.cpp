@@ -3,7 +3,7 @@
 
 #include "hwi/Vell.h"
 #include "platform/core/thread.h"
-#include "tests/hwi/HwiFixture.h"
+#include "tests/hwi/hwi_fixture.h"
 
 namespace hwitest {
 namespace {

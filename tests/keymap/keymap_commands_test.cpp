@@ -8,7 +8,7 @@
 #include "app/core/app_data.h"
 #include "platform/core/clock.h"
 #include "platform/core/vkeys.h"
-#include "tests/keymap/KeyMapFixture.h"
+#include "tests/keymap/key_map_fixture.h"
 
 namespace keymaptest {
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/core/app_data.h"
-#include "app/keymap/DialogKeyMapSettings.h"
-#include "app/main/MainWindowTables.h"
+#include "app/keymap/dialog_key_map_settings.h"
+#include "app/main/main_window_tables.h"
 #include "platform/core/vkeys.h"
 #include "platform/testing/xkb_keys.h"
-#include "tests/keymap/KeyMapFixture.h"
-#include "tests/mainwin/MainFixture.h"
+#include "tests/keymap/key_map_fixture.h"
+#include "tests/mainwin/main_fixture.h"
 
 namespace keymaptest {
 namespace {

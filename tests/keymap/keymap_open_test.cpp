@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/core/app_data.h"
-#include "app/keymap/KeyMapLayout.h"
+#include "app/keymap/key_map_layout.h"
 #include "platform/skin.h"
-#include "tests/keymap/KeyMapFixture.h"
+#include "tests/keymap/key_map_fixture.h"
 
 namespace keymaptest {
 namespace {

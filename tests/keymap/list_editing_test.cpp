@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/core/app_data.h"
-#include "app/keymap/ListEditing.h"
+#include "app/keymap/list_editing.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/core/app_data.h"
-#include "app/keymap/DialogKeyMapSettings.h"
-#include "app/keymap/DialogVirtual.h"
-#include "app/keymap/ListEditing.h"
-#include "app/keymap/VirtualKeyboardLayout.h"
+#include "app/keymap/dialog_key_map_settings.h"
+#include "app/keymap/dialog_virtual.h"
+#include "app/keymap/list_editing.h"
+#include "app/keymap/virtual_keyboard_layout.h"
 #include "platform/core/vkeys.h"
-#include "tests/keymap/KeyMapFixture.h"
+#include "tests/keymap/key_map_fixture.h"
 
 namespace {
 

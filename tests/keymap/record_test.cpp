@@ -10,12 +10,12 @@
 
 #include "app/core/app_data.h"
 #include "app/core/keyboard.h"
-#include "app/keymap/DialogKeyMapSettings.h"
+#include "app/keymap/dialog_key_map_settings.h"
 #include "hwi/KeyboardHook.h"
 #include "platform/core/hook.h"
 #include "platform/core/vkeys.h"
 #include "platform/testing/xkb_keys.h"
-#include "tests/keymap/KeyMapFixture.h"
+#include "tests/keymap/key_map_fixture.h"
 
 namespace {
 

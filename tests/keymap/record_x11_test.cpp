@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/core/app_data.h"
-#include "app/keymap/DialogKeyMapSettings.h"
+#include "app/keymap/dialog_key_map_settings.h"
 #include "hwi/KeyboardHook.h"
 #include "platform/core/hook.h"
 #include "platform/services/desktop.h"
-#include "tests/keymap/KeyMapFixture.h"
+#include "tests/keymap/key_map_fixture.h"
 #include "tests/keymap/xtest_keyboard.h"
 
 namespace {

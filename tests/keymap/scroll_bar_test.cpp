@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/keymap/SkinScrollBar.h"
+#include "app/keymap/skin_scroll_bar.h"
 #include "platform/draw.h"
 #include "platform/services/mouse.h"
 #include "platform/testing/harness.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/core/app_data.h"
-#include "app/keymap/DialogVirtual.h"
-#include "app/keymap/VirtualKeyboardLayout.h"
+#include "app/keymap/dialog_virtual.h"
+#include "app/keymap/virtual_keyboard_layout.h"
 #include "platform/core/vkeys.h"
-#include "tests/keymap/KeyMapFixture.h"
+#include "tests/keymap/key_map_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/core/skin_ids.h"
-#include "app/main/MainWindowLayout.h"
+#include "app/main/main_window_layout.h"
 #include "platform/testing/harness.h"
 #include "res/catalogue.h"
 #include "res/main_sheet.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/core/skin_ids.h"
-#include "app/main/MainWindowTables.h"
+#include "app/main/main_window_tables.h"
 
 namespace {
 

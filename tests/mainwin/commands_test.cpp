@@ -11,7 +11,7 @@
 #include "platform/services/device_notify.h"
 #include "platform/services/shell.h"
 #include "platform/services/tray.h"
-#include "tests/mainwin/MainFixture.h"
+#include "tests/mainwin/main_fixture.h"
 #include "tests/platform/special_files.h"
 
 namespace maintest {

@@ -2,7 +2,7 @@
 // composed picture, the labels' language and the info panel's texts.
 #include <gtest/gtest.h>
 
-#include "tests/mainwin/MainFixture.h"
+#include "tests/mainwin/main_fixture.h"
 
 namespace maintest {
 namespace {

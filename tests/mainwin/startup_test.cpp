@@ -4,7 +4,7 @@
 
 #include "platform/services/shell.h"
 #include "platform/skin.h"
-#include "tests/mainwin/MainFixture.h"
+#include "tests/mainwin/main_fixture.h"
 
 namespace maintest {
 namespace {

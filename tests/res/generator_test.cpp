@@ -7,7 +7,7 @@
 
 #include "platform/skin.h"
 #include "platform/testing/harness.h"
-#include "app/keymap/VirtualKeyboardLayout.h"
+#include "app/keymap/virtual_keyboard_layout.h"
 #include "res/catalogue.h"
 
 #include "res/sheet.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "app/main/KeyLayouts.h"
+#include "app/layout/key_layouts.h"
 #include "platform/skin.h"
-#include "tests/track/TrackFixture.h"
+#include "tests/track/track_fixture.h"
 
 namespace tracktest {
 namespace {

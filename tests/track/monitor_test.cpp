@@ -12,7 +12,7 @@
 #include "platform/core/vkeys.h"
 #include "platform/services/dialogs.h"
 #include "platform/skin.h"
-#include "tests/track/TrackFixture.h"
+#include "tests/track/track_fixture.h"
 
 namespace tracktest {
 namespace {

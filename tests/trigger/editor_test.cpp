@@ -6,7 +6,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/vkeys.h"
 #include "platform/services/pump.h"
-#include "tests/trigger/TriggerFixture.h"
+#include "tests/trigger/trigger_fixture.h"
 
 namespace triggertest {
 namespace {

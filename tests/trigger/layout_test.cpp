@@ -9,7 +9,7 @@
 
 #include "platform/skin.h"
 
-#include "tests/trigger/TriggerFixture.h"
+#include "tests/trigger/trigger_fixture.h"
 
 namespace triggertest {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/core/vkeys.h"
 #include "platform/services/dialogs.h"
 #include "platform/skin.h"
-#include "tests/trigger/TriggerFixture.h"
+#include "tests/trigger/trigger_fixture.h"
 
 namespace triggertest {
 namespace {

@@ -1,0 +1,538 @@
+#include "app/main/vell_dlg.h"
+
+#include <memory>
+#include <string>
+
+#include "app/backlight/dialog_bk_light_settings.h"
+#include "app/core/app_data.h"
+#include "app/core/decimal.h"
+#include "app/core/dialog_progress.h"
+#include "app/core/language.h"
+#include "app/core/profile.h"
+#include "app/core/vell_app.h"
+#include "app/firmware/dialog_firmware_update.h"
+#include "app/keymap/dialog_key_map_settings.h"
+#include "app/main/main_window_layout.h"
+#include "app/trigger/dialog_trigger.h"
+#include "hwi/DeviceIds.h"
+#include "platform/core/clock.h"
+#include "platform/services/desktop.h"
+#include "platform/services/device_notify.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/menu.h"
+#include "platform/services/mouse.h"
+#include "platform/services/shell.h"
+#include "platform/services/tray.h"
+#include "platform/skin.h"
+
+namespace {
+
+CSkinDialog::SkinStyle MainStyle() {
+  CSkinDialog::SkinStyle style;
+  style.colorKey = MAIN_COLOR_KEY;
+  return style;
+}
+
+// The info panel's header and layer lines, by language code; other codes
+// have neither.
+std::u16string InfoHeader(const std::string& language, const std::u16string& most, const std::u16string& least) {
+  if (language == LANG_CHINESE) {
+    return u"Korvane 编程软件 [版本 1.1.13]\r\n\r\n高频键：" + most + u" 低频键：" + least + u"\r\n敲击次数：";
+  }
+  if (language == LANG_ENGLISH) {
+    return u"Korvane Programming Software [Ver. 1.1.13]\r\n\r\nHighest: " + most + u" Lowest: " + least +
+           u"\r\nCounter: ";
+  }
+  if (language == LANG_KOREAN) {
+    return u"Korvane 설정 프로그램 [Ver. 1.1.13]\r\n\r\n사용 빈도가 가장 높은 키：" + most +
+           u" 사용 빈도가 가장 낮은 키：" + least + u"\r\n입력 횟수：";
+  }
+  return {};
+}
+
+std::u16string InfoLayerLines(const std::string& language, const std::u16string& mode0, const std::u16string& text0,
+                              const std::u16string& mode1, const std::u16string& text1) {
+  if (language == LANG_CHINESE) {
+    return u"\r\n\r\n顶层键：" + mode0 + u" " + text0 + u"\r\n\r\nFN组合键：" + mode1 + u" " + text1 + u"\r\n";
+  }
+  if (language == LANG_ENGLISH) {
+    return u"\r\n\r\nTop layer Key: " + mode0 + u" " + text0 + u"\r\n\r\nFn layer Key: " + mode1 + u" " + text1 +
+           u"\r\n";
+  }
+  if (language == LANG_KOREAN) {
+    return u"\r\n\r\n기본키 설정：" + mode0 + u" " + text0 + u"\r\n\r\nFN조합키：" + mode1 + u" " + text1 + u"\r\n";
+  }
+  return {};
+}
+
+int ModeAt(int keyIndex, int level) {
+  const int slot = keyIndex * 2 + level;
+  if (keyIndex < 0 || !IsValidSlot(slot)) return KEYMODE_NONE;
+  return theAppData.m_nMode[static_cast<std::size_t>(slot)];
+}
+
+}  // namespace
+
+std::u16string ExitNotWrittenQuestion(const std::string& language) {
+  switch (TextLanguageOf(language)) {
+    case TextLanguage::Chinese: return u"配置未写入，是否继续退出?";
+    case TextLanguage::English: return u"Configuration don't be writted,continue to exit?";
+    case TextLanguage::Korean: break;
+  }
+  return u"해당 설정을 저장하지 않고 종료하시겠습니까?";
+}
+
+std::u16string ExitSaveQuestion(const std::string& language) {
+  switch (TextLanguageOf(language)) {
+    case TextLanguage::Chinese: return u"是否保存按键配置文件?";
+    case TextLanguage::English: return u"Save configuration file of key?";
+    case TextLanguage::Korean: break;
+  }
+  return u"설정한 키를 저장하시겠습니까?";
+}
+
+bool HasMakerPrefix(const char16_t* version) {
+  return version && version[0] == korvane::kVersionPrefixW[0] && version[1] == korvane::kVersionPrefixW[1];
+}
+
+CVellDlg::CVellDlg() : CSkinDialog(MAIN_ITEM_COUNT, MainStyle()) {
+  SetSkinPictures(&theApp.m_hbmMain, &theApp.m_hbmMainHover, &theApp.m_hbmMainSelected);
+  m_hIcon = theApp.m_hResDll.IsLoaded() ? theApp.m_hResDll.LoadIcon(IDR_MAINFRAME) : platform::Picture();
+}
+
+CVellDlg::~CVellDlg() {
+  // Gone while this is still a CVellDlg, so that OnDestroy takes the tray
+  // icon and the device notices along.
+  if (IsWindow()) DestroyWindow();
+}
+
+int CVellDlg::ScreenHeight() const { return platform::GetScreenSize().cy; }
+
+void CVellDlg::BuildLayout82() { BuildMainLayout82(m_skinItems, theAppData.m_nDeviceType); }
+void CVellDlg::BuildLayout108() { BuildMainLayout108(m_skinItems); }
+void CVellDlg::BuildLayout87() { BuildMainLayout87(m_skinItems); }
+void CVellDlg::BuildLayout68() { BuildMainLayout68(m_skinItems); }
+void CVellDlg::BuildLayout99() { BuildMainLayout99(m_skinItems); }
+
+int CVellDlg::FindItemById(int id) const {
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    if (m_skinItems[i].m_nId == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int CVellDlg::Box(const std::u16string& text, UINT type) {
+  return platform::MessageBox(GetSafeHwnd(), text, MESSAGE_CAPTION, type);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+bool CVellDlg::CheckKeyboard() {
+  CVellHWI& hwi = theAppData.m_hwi;
+  if (!hwi.__createDev()) {
+    std::u16string text;
+    if (theAppData.m_nDeviceType == 0 && hwi.DetectDeviceForMac() > 0) {
+      text = MAIN_TEXT_MAC_MODE;
+    } else {
+      text = theAppData.m_strLanguage == LANG_CHINESE ? MAIN_TEXT_NOT_CONNECTED_ZH : MAIN_TEXT_NOT_CONNECTED;
+    }
+    platform::AppMessageBox(text, MB_OK);
+    return false;
+  }
+  // 62 characters arrive; the zeros behind them end the text.
+  char16_t version[64] = {};
+  if (!hwi.ReadKeyboardVersion(version)) {
+    platform::AppMessageBox(MAIN_TEXT_OCCUPIED, MB_OK);
+    return false;
+  }
+  if (!HasMakerPrefix(version)) {
+    platform::AppMessageBox(MAIN_TEXT_NOT_CONNECTED, MB_OK);
+    return false;
+  }
+  return true;
+}
+
+bool CVellDlg::OnInitDialog() {
+  if (!CheckKeyboard()) {
+    EndDialog(IDOK);
+    return true;
+  }
+  if (!m_hIcon.IsNull()) SetIcon(m_hIcon);
+  theAppData.m_fScale = UiScaleForScreenHeight(ScreenHeight());
+  // Colour key, size and place, the family's layout, the records scaled;
+  // then OnSkinInit.
+  return CSkinDialog::OnInitDialog();
+}
+
+void CVellDlg::BuildLayout() {
+  const int type = theAppData.m_nDeviceType;
+  if (type < 10) {
+    BuildLayout82();
+  } else if (type < 20) {
+    BuildLayout108();
+  } else if (type < 30) {
+    BuildLayout87();
+  } else if (type < 40) {
+    BuildLayout68();
+  } else if (type < 50) {
+    BuildLayout99();
+  }
+}
+
+void CVellDlg::OnSkinInit() {
+  const double s = Scale();
+  m_editInfo.Create(*this, platform::ES_MULTILINE | platform::ES_READONLY | platform::ES_AUTOVSCROLL,
+                    platform::ScaleRect(MAIN_INFO_PANEL, s));
+  m_editInfo.SetFont(platform::TruncToInt(13 * s));
+  m_editInfo.SetColors(RGB(255, 111, 0), theApp.m_brBlack.colour);
+  // A read-only panel never shows a text cursor.
+  m_editInfo.HideCaret(true);
+  m_editInfo.OnSetFocus([this] { m_editInfo.HideCaret(true); });
+
+  const int topLabel = FindItemById(ITEM_LABEL_LAYER_TOP);
+  const int topButton = FindItemById(ITEM_LAYER_TOP);
+  if (topLabel >= 0) m_skinItems[static_cast<std::size_t>(topLabel)].m_bSelected = 1;
+  if (topButton >= 0) m_skinItems[static_cast<std::size_t>(topButton)].m_bSelected = 1;
+  theAppData.m_nLevel = LAYER_BASE;
+  theAppData.ResetToDefaults();
+  theAppData.m_bNotWritten = FALSE;
+  theAppData.m_bBusy = FALSE;
+
+  m_nid.owner = GetSafeHwnd();
+  m_nid.id = IDR_MAINFRAME;
+  m_nid.callbackMessage = WM_TRAY_NOTIFY;
+  m_nid.tip = MESSAGE_CAPTION;
+
+  for (std::size_t m = 0; m < m_crMarker.size(); ++m) m_crMarker[m] = MAIN_MARKER_COLOURS[m];
+
+  platform::RegisterDeviceNotification(GetSafeHwnd());
+}
+
+void CVellDlg::OnDestroy() {
+  // Whichever way the window goes, its tray icon goes with it.
+  if (m_nid.owner) platform::TrayRemove(m_nid);
+  m_bInTray = false;
+  platform::UnregisterDeviceNotification(GetSafeHwnd());
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void CVellDlg::OnPaint(platform::Painter& painter) {
+  if (IsIconic()) return;
+  // A key with any assignment on the current layer shows the selected picture.
+  for (SkinItem& item : m_skinItems) {
+    if (item.m_nId >= ITEM_KEY_BASE + 1) item.m_bSelected = ModeAt(item.m_nKeyIndex, theAppData.m_nLevel) > 0;
+  }
+  CSkinDialog::OnPaint(painter);
+}
+
+void CVellDlg::DrawItemInPicture(platform::Painter& memory, const SkinItem& item, int) {
+  if (item.m_nKeyIndex <= 0) return;
+  const int mode = ModeAt(item.m_nKeyIndex, theAppData.m_nLevel);
+  if (mode <= KEYMODE_SINGLE || mode >= KEYMODE_COUNT) return;
+  // A bar 4 pixels high and about 14 wide, centred on the key's bottom edge.
+  const double s = Scale();
+  const int w = platform::TruncToInt((item.m_rect.right - item.m_rect.left) / s);
+  const int x = (w - 14) / 2;
+  const int bottom = platform::TruncToInt(item.m_rect.bottom / s);
+  const RECT bar{platform::TruncToInt(item.m_rect.left / s) + x, bottom - 4,
+                 platform::TruncToInt(item.m_rect.right / s) - x, bottom};
+  const COLORREF colour = m_crMarker[static_cast<std::size_t>(mode)];
+  memory.Rectangle(bar, colour, colour);
+}
+
+void CVellDlg::DrawOverStretch(platform::Painter&) { UpdateInfoPanel(); }
+
+std::u16string CVellDlg::BuildInfoText() const {
+  const int n = KeyCountOfDeviceType(theAppData.m_nDeviceType);
+  // Most and least pressed key: English names whatever the language.
+  const auto nameOf = [&](int k) -> std::u16string {
+    if (k < 1 || k > n) return u"     ";
+    for (const SkinItem& item : m_skinItems) {
+      if (item.m_nKeyIndex == k) return SkinText(item.m_mapCaption, LANG_ENGLISH) + u" ";
+    }
+    return u" ";
+  };
+  const std::string& language = theAppData.m_strLanguage;
+  std::u16string text =
+      InfoHeader(language, nameOf(theAppData.m_nMostPressedKey), nameOf(theAppData.m_nLeastPressedKey));
+  for (const SkinItem& item : m_skinItems) {
+    if (item.m_nId < ITEM_KEY_BASE + 1 || !PtInRect(item.m_rect, m_ptMouse)) continue;
+    const int k = item.m_nKeyIndex;
+    if (k >= 0 && k < KEY_ARRAY_SIZE && theAppData.m_nPressCount[static_cast<std::size_t>(k)] >= 0) {
+      text += DecimalText(theAppData.m_nPressCount[static_cast<std::size_t>(k)]);
+    }
+    text += InfoLayerLines(language, theAppData.GetModeName(ModeAt(k, 0), language),
+                           theAppData.GetAssignmentText(k, 0), theAppData.GetModeName(ModeAt(k, 1), language),
+                           theAppData.GetAssignmentText(k, 1));
+  }
+  return text;
+}
+
+void CVellDlg::UpdateInfoPanel() {
+  if (!m_editInfo.IsCreated()) return;
+  const std::u16string text = BuildInfoText();
+  if (text != m_editInfo.GetText()) m_editInfo.SetText(text);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void CVellDlg::OnItemClick(int id, int index) {
+  // Locked for a moment after a profile was opened.
+  if (theAppData.m_bBusy) return;
+  switch (id) {
+    case ITEM_TRIGGER:
+      RunScreen(ITEM_TRIGGER);
+      Invalidate();
+      break;
+    case ITEM_LANGUAGE:
+      if (theAppData.m_strLanguage == LANG_CHINESE) {
+        theAppData.m_strLanguage = LANG_KOREAN;
+      } else if (theAppData.m_strLanguage == LANG_ENGLISH) {
+        theAppData.m_strLanguage = LANG_CHINESE;
+      } else {
+        theAppData.m_strLanguage = LANG_ENGLISH;
+      }
+      Invalidate();
+      break;
+    case ITEM_COUNTER:
+      RunTransferJob(PROGRESS_READ_PRESS_COUNTER, false);
+      Invalidate();
+      break;
+    case ITEM_HELP:
+      // A missing help file is not reported.
+      platform::ShellOpen(platform::FileNextToProgram(u"Korvane.chm"));
+      break;
+    case ITEM_TO_TRAY:
+      m_bInTray = platform::HideToTray(*this, m_nid);
+      break;
+    case ITEM_EXIT:
+      ExitFlow();
+      break;
+    case ITEM_SAVE:
+      SaveProfileAs();
+      Invalidate();
+      break;
+    case ITEM_OPEN:
+      OpenProfile();
+      Invalidate();
+      // Clicks are ignored for a moment, also after a cancelled dialog.
+      theAppData.m_bBusy = TRUE;
+      m_clickLockEnd = platform::GetTickCount() + CLICK_LOCK_MS;
+      SetTimer(TIMER_CLICK_LOCK, CLICK_LOCK_MS);
+      break;
+    case ITEM_DEFAULT:
+      theAppData.ResetToDefaults();
+      Invalidate();
+      break;
+    case ITEM_WRITE_KEYS:
+      RunTransferJob(PROGRESS_WRITE_KEY_CONFIGURATION, true);
+      break;
+    case ITEM_WRITE_LIGHT:
+      RunScreen(ITEM_WRITE_LIGHT);
+      break;
+    case ITEM_LOAD:
+      RunTransferJob(PROGRESS_READ_KEY_DEFINITION, true);
+      Invalidate();
+      break;
+    case ITEM_FIRMWARE:
+      RunScreen(ITEM_FIRMWARE);
+      break;
+    case ITEM_LAYER_TOP:
+      if (FindItemById(ITEM_LAYER_FN) < 0) {
+        // The 82-key family has one layer button: it switches between the layers.
+        SelectLevel(theAppData.m_nLevel == LAYER_BASE ? LAYER_FN : LAYER_BASE);
+      } else if (!m_skinItems[static_cast<std::size_t>(index)].m_bSelected) {
+        SelectLevel(LAYER_BASE);
+      }
+      break;
+    case ITEM_LAYER_FN:
+      if (!m_skinItems[static_cast<std::size_t>(index)].m_bSelected) SelectLevel(LAYER_FN);
+      break;
+    default:
+      if (id > ITEM_KEY_BASE && index >= 0) {
+        theAppData.m_nEditKeyIndex = m_skinItems[static_cast<std::size_t>(index)].m_nKeyIndex;
+        if (RunScreen(id) == IDOK) theAppData.m_bNotWritten = TRUE;
+        Invalidate();
+      }
+      break;
+  }
+}
+
+int CVellDlg::RunScreen(int itemId) {
+  switch (itemId) {
+    case ITEM_TRIGGER: {
+      VellDialogTrigger dlg;
+      return dlg.DoModal();
+    }
+    case ITEM_WRITE_LIGHT: {
+      CVellDialogBkLightSettings dlg;
+      return dlg.DoModal();
+    }
+    case ITEM_FIRMWARE: {
+      CVellDialogFirmwareUpdate dlg;
+      dlg.SetDownloadEndHandler([this] {
+        if (!m_bDeviceChangeDeferred) return;
+        m_bDeviceChangeDeferred = false;
+        OnDeviceChange();
+      });
+      m_pFirmwareScreen = &dlg;
+      const int result = dlg.DoModal();
+      m_pFirmwareScreen = nullptr;
+      return result;
+    }
+    default: {
+      CVellDialogKeyMapSettings dlg;
+      return dlg.DoModal();
+    }
+  }
+}
+
+void CVellDlg::SelectLevel(int level) {
+  theAppData.m_nLevel = level;
+  const auto select = [this](int id, bool on) {
+    const int i = FindItemById(id);
+    if (i >= 0) m_skinItems[static_cast<std::size_t>(i)].m_bSelected = on ? 1 : 0;
+  };
+  select(ITEM_LAYER_TOP, level == LAYER_BASE);
+  select(ITEM_LAYER_FN, level == LAYER_FN);
+  select(ITEM_LABEL_LAYER_TOP, level == LAYER_BASE);
+  select(ITEM_LABEL_LAYER_FN, level == LAYER_FN);
+  Invalidate();
+}
+
+void CVellDlg::RunTransferJob(int job, bool sayDone) {
+  CVellDialogProgress dlg;
+  dlg.m_nMode = job;
+  const int result = dlg.DoModal();
+  // The keyboard went away meanwhile: the program is ending.
+  if (platform::IsQuitting() || m_bDeviceLost) return;
+  if (result != IDOK) {
+    Box(MESSAGE_FAILED, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  // After a write, and after reading the assignments back, the configuration
+  // equals the keyboard's.
+  if (job == PROGRESS_WRITE_KEY_CONFIGURATION || job == PROGRESS_READ_KEY_DEFINITION) {
+    theAppData.m_bNotWritten = FALSE;
+  }
+  if (sayDone) Box(MAIN_TEXT_DONE, MB_OK | MB_ICONEXCLAMATION);
+}
+
+namespace {
+
+bool AskProfilePath(bool open, std::u16string* path) {
+  platform::FileDialog dlg(open, u"pro", {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER,
+                           MAIN_PROFILE_FILTER);
+  if (dlg.DoModal() != IDOK) return false;
+  *path = dlg.GetPathName();
+  return !path->empty();
+}
+
+}  // namespace
+
+void CVellDlg::SaveProfileAs() {
+  std::u16string path;
+  if (!AskProfilePath(false, &path)) return;
+  if (!theAppData.SaveProfile(path)) {
+    Box(ProfileSaveFailedText(theAppData.m_strLanguage), MB_OK | MB_ICONEXCLAMATION);
+  }
+}
+
+void CVellDlg::OpenProfile() {
+  std::u16string path;
+  if (!AskProfilePath(true, &path)) return;
+  if (!theAppData.LoadProfile(path)) {
+    Box(ProfileOpenFailedText(theAppData.m_strLanguage), MB_OK | MB_ICONEXCLAMATION);
+  }
+}
+
+void CVellDlg::ExitFlow() {
+  const std::string& language = theAppData.m_strLanguage;
+  if (theAppData.m_bNotWritten &&
+      Box(ExitNotWrittenQuestion(language), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    return;
+  }
+  if (Box(ExitSaveQuestion(language), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    std::u16string path;
+    if (AskProfilePath(false, &path)) {
+      Invalidate();
+      // A profile that could not be saved keeps the program open, so that
+      // nothing is lost.
+      if (!theAppData.SaveProfile(path)) {
+        Box(ProfileSaveFailedText(language), MB_OK | MB_ICONEXCLAMATION);
+        return;
+      }
+    }
+  }
+  platform::TrayRemove(m_nid);
+  m_bInTray = false;
+  EndDialog(IDCANCEL);
+}
+
+void CVellDlg::OnTimer(UINT id) {
+  if (id != TIMER_CLICK_LOCK) return;
+  // The lock lasts its time on the program's clock, however early the
+  // timer comes.
+  if (static_cast<std::int32_t>(platform::GetTickCount() - m_clickLockEnd) < 0) return;
+  theAppData.m_bBusy = FALSE;
+  KillTimer(TIMER_CLICK_LOCK);
+}
+
+LRESULT CVellDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_TRAY_NOTIFY) {
+    if (wParam != static_cast<WPARAM>(IDR_MAINFRAME)) return 1;
+    OnTrayNotify(wParam, lParam);
+    return 0;
+  }
+  if (msg == WM_DEVICECHANGE) {
+    OnDeviceChange();
+    return 0;
+  }
+  return CSkinDialog::OnMessage(msg, wParam, lParam);
+}
+
+void CVellDlg::OnTrayNotify(WPARAM, LPARAM mouseMessage) {
+  if (mouseMessage == static_cast<LPARAM>(WM_LBUTTONDBLCLK)) {
+    platform::ShowFromTray(*this, m_nid);
+    m_bInTray = false;
+  } else if (mouseMessage == static_cast<LPARAM>(WM_RBUTTONUP)) {
+    // The one entry comes back as IDCANCEL: the exit flow.
+    platform::PopupMenu menu;
+    menu.Append(IDCANCEL, theAppData.m_strLanguage == LANG_CHINESE ? u"关闭" : u"Exit");
+    POINT at;
+    platform::GetCursorPos(&at);
+    menu.Track(at, GetSafeHwnd());
+  }
+}
+
+void CVellDlg::OnDeviceChange() {
+  // One unplug brings several notices: the first that finds the keyboard
+  // gone says so and quits; the rest are ignored.
+  if (m_bDeviceLost) return;
+  if (m_pFirmwareScreen && m_pFirmwareScreen->IsDownloading()) {
+    m_bDeviceChangeDeferred = true;
+    return;
+  }
+  if (theAppData.m_hwi.DetectDevice()) return;
+  m_bDeviceLost = true;
+  platform::AppMessageBox(MAIN_TEXT_NOT_CONNECTED, MB_OK);
+  platform::TrayRemove(m_nid);
+  m_bInTray = false;
+  platform::QuitAll();
+}
+
+// ---------------------------------------------------------------------------
+
+void InstallMainWindow() {
+  theApp.m_mainWindowFactory = [] { return std::make_unique<CVellDlg>(); };
+}
+
+int RunKorvane() {
+  InstallMainWindow();
+  theApp.InitInstance();
+  return 0;
+}

@@ -1,0 +1,60 @@
+// The trigger value editor, run by the trigger screen: steps the triple in
+// theAppData.m_triggerEdit in place (upper limit, lower limit, threshold
+// step), shows it in three read-only edits and the span between the limits
+// as a bar, and ends with OK or Cancel. Only the opener's handling of IDOK
+// gives the triple to keys.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "app/core/skin_dialog.h"
+#include "app/trigger/trigger_tables.h"
+#include "platform/edit.h"
+
+// The style both trigger screens share: labels scaled by truncation and
+// clickable (a button's text acts as the button), centred over the owner.
+CSkinDialog::SkinStyle TriggerScreenStyle(COLORREF colorKey);
+
+// How long a button release waits for a double click, which drops it.
+constexpr std::uint32_t TRIGGER_SET_DOUBLE_CLICK_WAIT_MS = 100;
+
+// Whether a step button's step is accepted for this triple, and the triple
+// after it; false for ids that are no step.
+bool TriggerStepAccepted(int id, const KeyTrigger& trigger);
+KeyTrigger TriggerStepped(int id, KeyTrigger trigger);
+
+class VellDialogTriggerSet : public CSkinDialog {
+ public:
+  VellDialogTriggerSet();
+  ~VellDialogTriggerSet() override;
+
+  // "0.8" .. "3.2" at 8..32; "0.3" .. "0.7" by threshold step.
+  std::array<std::u16string, TRIGGER_TRAVEL_TEXT_COUNT> m_strTravel;
+  std::array<std::u16string, TRIGGER_THRESHOLD_TEXT_COUNT> m_strThreshold;
+  platform::Edit m_editUpper;
+  platform::Edit m_editLower;
+  platform::Edit m_editThreshold;
+
+ protected:
+  void BuildLayout() override;
+  void OnSkinInit() override;
+  // No record is ever selected: the selected picture serves the bar alone.
+  bool ShowsSelected(const SkinItem&, int) const override { return false; }
+  void DrawInPicture(platform::Painter& memory) override;
+  void OnPaint(platform::Painter& painter) override;
+  void OnLButtonUp(POINT client) override;
+  void OnItemClick(int id, int index) override;
+  void OnCancel() override { End(IDCANCEL); }
+
+ private:
+  void End(int result);
+  void OnCtlColor();
+  void OnEnSetfocusEditUpper();
+  void OnEnSetfocusEditLower();
+  void OnEnSetfocusEditThreshold();
+  void ShowValues();
+
+  // Set once the editor is ending: a click still waiting is dropped.
+  bool m_bEnding = false;
+};
