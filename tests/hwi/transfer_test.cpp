@@ -457,7 +457,8 @@ TEST_F(Transfers, AKeyReadIsGoodOnlyWhenEveryReportWasAWholeRecord) {
         EXPECT_EQ(whole, s.whole) << i;
       }
     }
-    // Whatever the result, a spoilt answer stores nothing.
+    // A spoilt answer stores nothing, whatever the read says; a whole one
+    // brings the keyboard's records.
     int a[4] = {};
     ASSERT_TRUE(hwi.getKeyConfiguration(0, 5, a, 4));
     EXPECT_EQ(a[2], s.whole ? 0x2A : 0x10);
