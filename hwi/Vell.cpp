@@ -26,6 +26,18 @@ bool CVell::SendCommand(std::uint8_t command) {
   return SendPayload(payload);
 }
 
+bool CVell::SendRequest(std::uint8_t command) {
+  if (!m_pDevice) return false;
+  m_pDevice->DropStaleReports();
+  return SendCommand(command);
+}
+
+int CVell::NextReport(std::uint8_t* payload, int& reports, int bound) {
+  if (++reports > bound) return 0;
+  int length = kPayloadSize;
+  return m_pDevice->ReadReport(payload, &length, kReadTimeout) ? length : 0;
+}
+
 bool CVell::writeKeyConfigurationToDev(HWND hWnd, int nKeyCount, int nLayerCount) {
   const int keys = std::clamp(nKeyCount, 0, 108);
   const int layers = std::clamp(nLayerCount, 0, 2);
@@ -65,46 +77,54 @@ bool CVell::writeKeyConfigurationToDev(HWND hWnd, int nKeyCount, int nLayerCount
   return SendPayload(end);
 }
 
+// Every report of the answer must be a whole record in range, up to the end
+// report: anything else means the answer is not the keyboard's table. Such a
+// read is still followed up to its end report, so that the next exchange
+// starts on its own answer, but nothing more is stored.
 bool CVell::readKeyDefinationFromDev(HWND hWnd) {
-  if (!SendCommand(kKeyRead)) return false;
-  std::vector<std::uint8_t> packets;
+  if (!SendRequest(kKeyRead)) return false;
   int reports = 0;
   int withoutRecord = 0;  // reports in a row that carried no record
-  auto next = [&](std::uint8_t* p) {
-    if (++reports > kMaxKeyReadReports) return false;
-    int length = kPayloadSize;
-    return m_pDevice->ReadReport(p, &length, kReadTimeout);
-  };
+  bool whole = true;
   std::uint8_t p[kPayloadSize];
-  while (next(p)) {
-    if (p[0] == kKeyEnd) return true;
-    if (p[1] != kKeyRecord) {
-      // Only a record in progress may take many reports; chatter without
-      // records is given up on as the table reads do.
-      if (++withoutRecord >= kMaxTableReadReports) return false;
+  for (int length; (length = NextReport(p, reports, kMaxKeyReadReports)) > 0;) {
+    if (p[0] == kKeyEnd) return whole;
+    if (whole && p[1] == kKeyRecord && length == kPayloadSize) {
+      withoutRecord = 0;
+      const RecordRead read = TakeRecord(p, reports, hWnd);
+      if (read == RecordRead::ReadFailed) return false;
+      whole = read == RecordRead::Taken;
       continue;
     }
-    withoutRecord = 0;
-    const int layer = p[2];
-    const int key = p[3];
-    const int type = p[4];
-    const bool valid = layer >= 1 && layer <= 2 && key >= 1 && key <= 108 && type <= kRecordMacroLast;
-    const bool macro = type >= kRecordMacroFirst && type <= kRecordMacroLast;
-    const int count = macro ? MacroPackets(p[9] * 256 + p[10]) : 1;
-    const std::size_t slot = valid ? static_cast<std::size_t>(Slot(layer, key)) : 0;
-    if (valid) m_pKeyTable[slot].reset();
-    packets.assign(p, p + kPayloadSize);
-    packets.resize(static_cast<std::size_t>(count) * kPayloadSize);
-    // The continuation packets of a macro come as they are, tags unchecked;
-    // those of a record that is not stored are read and dropped.
-    for (int k = 1; k < count; ++k) {
-      if (!next(packets.data() + static_cast<std::size_t>(k) * kPayloadSize)) return false;
-    }
-    if (!valid) continue;
-    m_pKeyTable[slot] = DecodeRecord(key, layer, type, packets.data(), count);
-    if (hWnd) platform::PostMessage(hWnd, WM_HWI_PROGRESS, static_cast<WPARAM>(slot), 0);
+    whole = false;
+    // Only a record in progress may take many reports; chatter without
+    // records is given up on as the table reads do.
+    if (++withoutRecord >= kMaxTableReadReports) return false;
   }
   return false;
+}
+
+CVell::RecordRead CVell::TakeRecord(const std::uint8_t* first, int& reports, HWND hWnd) {
+  const int layer = first[2];
+  const int key = first[3];
+  const int type = first[4];
+  if (layer < 1 || layer > 2 || key < 1 || key > 108 || type > kRecordMacroLast) return RecordRead::NotWhole;
+  const bool macro = type >= kRecordMacroFirst;
+  const int count = macro ? MacroPackets(first[9] * 256 + first[10]) : 1;
+  const auto slot = static_cast<std::size_t>(Slot(layer, key));
+  m_pKeyTable[slot].reset();
+  std::vector<std::uint8_t> packets(first, first + kPayloadSize);
+  packets.resize(static_cast<std::size_t>(count) * kPayloadSize);
+  // The continuation packets of a macro come as they are, tags unchecked,
+  // but each one whole.
+  for (int k = 1; k < count; ++k) {
+    const int length = NextReport(packets.data() + static_cast<std::size_t>(k) * kPayloadSize, reports, kMaxKeyReadReports);
+    if (length == 0) return RecordRead::ReadFailed;
+    if (length < kPayloadSize) return RecordRead::NotWhole;
+  }
+  m_pKeyTable[slot] = DecodeRecord(key, layer, type, packets.data(), count);
+  if (hWnd) platform::PostMessage(hWnd, WM_HWI_PROGRESS, static_cast<WPARAM>(slot), 0);
+  return RecordRead::Taken;
 }
 
 std::unique_ptr<CKeyDefine> CVell::DecodeRecord(int key, int layer, int type, const std::uint8_t* packets, int count) {
@@ -137,21 +157,28 @@ bool CVell::WriteTable(std::uint8_t start, std::uint8_t chunk, std::uint8_t end,
   return SendPayload(last);
 }
 
+// Good only when the whole table arrived before the end report. The
+// keyboard cuts a table as the host does, 61 bytes a chunk and the last one
+// the rest: a chunk of another length, or one that arrived short, would put
+// every later byte at another key's place, so it fails the read and nothing
+// from it or after it is stored. The answer is still followed up to its end
+// report, so that the next exchange starts on its own answer.
 bool CVell::ReadTable(std::uint8_t request, std::uint8_t chunk, std::uint8_t end, std::uint8_t* table, int size) {
-  if (!SendCommand(request)) return false;
+  if (!SendRequest(request)) return false;
   int offset = 0;
-  for (int reports = 0; reports < kMaxTableReadReports; ++reports) {
-    std::uint8_t p[kPayloadSize];
-    int length = kPayloadSize;
-    if (!m_pDevice->ReadReport(p, &length, kReadTimeout)) return false;
-    if (p[1] == end) return true;
-    if (p[1] != chunk) continue;
-    // No chunk is longer than a report carries or than what arrived, and
-    // nothing lands past the table.
-    const int n = std::clamp(std::min<int>(p[2], kChunkBytes), 0, length - 3);
-    const int take = std::clamp(size - offset, 0, n);
-    std::memcpy(table + offset, p + 3, static_cast<std::size_t>(take));
-    offset += take;
+  bool whole = true;
+  int reports = 0;
+  std::uint8_t p[kPayloadSize];
+  for (int length; (length = NextReport(p, reports, kMaxTableReadReports)) > 0;) {
+    if (p[1] == end) return whole && offset == size;
+    if (p[1] != chunk || !whole) continue;
+    const int n = std::min(kChunkBytes, size - offset);
+    if (n == 0 || p[2] != n || length < kPayloadSize) {
+      whole = false;
+      continue;
+    }
+    std::memcpy(table + offset, p + 3, static_cast<std::size_t>(n));
+    offset += n;
   }
   return false;
 }

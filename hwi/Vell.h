@@ -56,9 +56,20 @@ class CVell : public CKeyboardDefine {
   std::uint8_t m_byCounter[kCounterBytes] = {};
 
  private:
+  // How one key record of a key read went.
+  enum class RecordRead { Taken, NotWhole, ReadFailed };
+
   bool SendCommand(std::uint8_t command);
+  // A read's request, after the reports already waiting were dropped: those
+  // belong to an earlier exchange and would be taken as this one's answer.
+  bool SendRequest(std::uint8_t command);
   bool SendPayload(const std::uint8_t* payload);
+  // The next report of an answer, counted against `bound`: its length, or 0
+  // when the read failed or the bound was reached.
+  int NextReport(std::uint8_t* payload, int& reports, int bound);
   bool WriteTable(std::uint8_t start, std::uint8_t chunk, std::uint8_t end, const std::uint8_t* bytes, int count);
+  // The record whose first packet is `first`, with its continuation packets.
+  RecordRead TakeRecord(const std::uint8_t* first, int& reports, HWND hWnd);
   // A definition of the record type from the record's `count` packets.
   static std::unique_ptr<CKeyDefine> DecodeRecord(int key, int layer, int type, const std::uint8_t* packets, int count);
   bool ReadTable(std::uint8_t request, std::uint8_t chunk, std::uint8_t end, std::uint8_t* table, int size);

@@ -80,6 +80,11 @@ class CVellHWI {
 
   // Posts WM_HWI_PROGRESS per key slot to hWnd (when set).
   bool writeKeyConfigurationToDev(HWND hWnd, int nKeyCount, int nLayerCount);
+  // The reads drop the reports already waiting before their request. Each is
+  // true only when its answer was whole: every report a whole record (keys),
+  // or the whole table in chunks of the protocol's length (colours, trigger
+  // values, counters), then the end report. Otherwise false, and what did
+  // not arrive whole is left as it was.
   bool readKeyDefinationFromDev(HWND hWnd);
 
   bool setKeyboardLightArea(const LightAreaArray& light);

@@ -265,9 +265,16 @@ void SimKeyboard::QueueAnswer(const std::vector<std::uint8_t>& payload) {
   std::copy_n(payload.begin(), std::min<std::size_t>(payload.size(), p.size()), p.begin());
   answers_.push_back(p);
 }
+void SimKeyboard::AnswerNextRequest(const std::vector<std::uint8_t>& payload) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Payload p{};
+  std::copy_n(payload.begin(), std::min<std::size_t>(payload.size(), p.size()), p.begin());
+  after_request_.push_back(p);
+}
 void SimKeyboard::ClearAnswers() {
   std::lock_guard<std::mutex> lock(mutex_);
   answers_.clear();
+  after_request_.clear();
 }
 std::vector<LoggedReport> SimKeyboard::Log() const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -303,6 +310,7 @@ void SimKeyboard::SetPlugged(bool plugged) {
   plugged_ = plugged;
   if (!plugged) {
     answers_.clear();
+    after_request_.clear();
     pending_slot_ = -1;
     pending_packets_ = 0;
     table_tag_ = 0;
@@ -320,6 +328,7 @@ void SimKeyboard::ResetImageLocked() {
 void SimKeyboard::LeaveBusLocked() {
   plugged_ = false;
   answers_.clear();
+  after_request_.clear();
   ResetImageLocked();
   hold_released_.notify_all();
 }
@@ -394,6 +403,9 @@ void SimKeyboard::QueueLocked(const Payload& payload, bool isEnd) {
 }
 
 void SimKeyboard::QueueTableLocked(std::uint8_t chunkTag, const std::uint8_t* bytes, int count, std::uint8_t endTag) {
+  Payload end{};
+  end[1] = endTag;
+  if (fault_ == Fault::EarlyEnd) QueueLocked(end);
   for (int offset = 0; offset < count; offset += kChunkBytes) {
     const int n = std::min(kChunkBytes, count - offset);
     Payload p{};
@@ -402,8 +414,6 @@ void SimKeyboard::QueueTableLocked(std::uint8_t chunkTag, const std::uint8_t* by
     std::memcpy(p.data() + 3, bytes + offset, static_cast<std::size_t>(n));
     QueueLocked(p);
   }
-  Payload end{};
-  end[1] = endTag;
   QueueLocked(end, true);
 }
 
@@ -463,11 +473,12 @@ void SimKeyboard::HandleLocked(const std::uint8_t* p) {
       pending_packets_ = 0;
       break;
     case kKeyRead: {
+      Payload end{};
+      end[0] = kKeyEnd;
+      if (fault_ == Fault::EarlyEnd) QueueLocked(end);
       for (const auto& [slot, packets] : keys_) {
         for (const Payload& packet : packets) QueueLocked(packet);
       }
-      Payload end{};
-      end[0] = kKeyEnd;
       QueueLocked(end, true);
       break;
     }
@@ -513,6 +524,8 @@ int SimKeyboard::HostWrite(unsigned generation, const std::uint8_t* report, std:
     if (!plugged_ || generation != generation_) return -1;
     if (logging_) log_.push_back({Direction::Out, std::vector<std::uint8_t>(report, report + length)});
     if (length == kReportSize && report[0] == kReportId) {
+      answers_.insert(answers_.end(), after_request_.begin(), after_request_.end());
+      after_request_.clear();
       HandleLocked(report + 1);
       result = static_cast<int>(length);
     }

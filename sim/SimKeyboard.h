@@ -43,6 +43,9 @@ enum class Fault {
   ShortAnswer,     // every answer arrives cut to ShortAnswerLength() bytes
   GarbledAnswer,   // every answer's bytes are noise
   EndlessAnswer,   // table and key reads never get their end report
+  EarlyEnd,        // table and key reads get their end report first, ahead
+                   // of the table, as a late end report of an earlier read
+                   // that arrives just after the request would come
 };
 
 // What a keyboard fresh from the factory holds per key (upper limit, lower
@@ -132,6 +135,10 @@ class SimKeyboard {
   std::size_t PendingAnswers() const;
   // Queues a raw answer payload, as if the keyboard had sent it unasked.
   void QueueAnswer(const std::vector<std::uint8_t>& payload);
+  // Queues a raw answer payload that arrives right after the next output
+  // report the keyboard takes, ahead of its own answer: the host has already
+  // dropped what was waiting when it comes.
+  void AnswerNextRequest(const std::vector<std::uint8_t>& payload);
   void ClearAnswers();
 
   // The report log.
@@ -214,6 +221,7 @@ class SimKeyboard {
   std::map<int, TravelAnswer> travel_;  // by key index
 
   std::deque<std::array<std::uint8_t, 64>> answers_;
+  std::deque<std::array<std::uint8_t, 64>> after_request_;  // AnswerNextRequest
   std::array<std::uint8_t, 64> last_answer_{};
   std::vector<LoggedReport> log_;
 };

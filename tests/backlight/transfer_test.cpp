@@ -1,9 +1,12 @@
 // Read and Write on the simulated keyboard: the colour reports carry the
 // working colours, and a transfer that does not complete says "Failed!".
+#include <algorithm>
 #include <array>
 #include <vector>
 
+#include "hwi/Protocol.h"
 #include "platform/core/vkeys.h"
+#include "tests/app/spoilt_answers.h"
 #include "tests/backlight/bk_light_fixture.h"
 
 namespace bltest {
@@ -129,6 +132,59 @@ TEST_F(BkLightTest, TransfersThatFailSaySo) {
                                                                     : std::array<int, 3>{0, 0, 0};
     EXPECT_EQ(theAppData.m_lightArea[4], stored4);
     EXPECT_EQ(theAppData.m_lightArea[3], (std::array<int, 3>{1, 1, 1}));
+    system.Remove(kb);
+    theAppData.m_hwi.__closeDev();
+  }
+}
+
+// Read takes only a whole colour table. A late end report waiting before the
+// request is dropped and the read is good; an answer that does not bring the
+// whole table says "Failed!" once and leaves the working colours and the
+// application's as they were, and Write then sends the old colours.
+TEST_F(BkLightTest, ReadTakesOnlyAWholeTable) {
+  const std::array<int, 3> working{10, 20, 30};
+  const std::array<int, 3> held{40, 50, 60};  // the keyboard's
+  auto bytesOf = [](const std::array<int, 3>& colour) {
+    std::vector<std::uint8_t> bytes;
+    for (int k = 1; k <= 108; ++k) {
+      for (int c : colour) bytes.push_back(static_cast<std::uint8_t>(c));
+    }
+    return bytes;
+  };
+  for (const apptest::SpoiltAnswer& spoil : apptest::kSpoiltAnswers) {
+    SCOPED_TRACE(spoil.name);
+    services = platform::ScriptedServices();
+    services.SetPassThrough(&platform::DesktopServices());
+    services.AnswerMessageBox(IDOK);
+    auto kb = Open(1);
+    const auto heldBytes = bytesOf(held);
+    std::array<std::uint8_t, 324> table{};
+    std::copy(heldBytes.begin(), heldBytes.end(), table.begin());
+    kb->SetLight(table);
+    for (int k = 1; k <= 108; ++k) theAppData.m_lightArea[static_cast<std::size_t>(k)] = working;
+    const auto before = theAppData.m_lightArea;
+    spoil.apply(*kb, korvane::protocol::kLightEnd);
+    KeyLightTable work{};
+    KeyLightTable stored{};
+    CVellDialogBkLightSettings light;
+    RunModal<CVellDialogBkLightSettings>(light, [&](CVellDialogBkLightSettings& s) {
+      for (int i = 0; i < spoil.reads; ++i) Click(s, BKLIGHT_ITEM_READ);
+      work = s.m_keyLight;
+      stored = theAppData.m_lightArea;
+      kb->ClearLog();
+      Click(s, BKLIGHT_ITEM_WRITE);
+    });
+    if (spoil.whole) {
+      EXPECT_TRUE(services.MessageBoxes().empty());
+      EXPECT_EQ(work[1], held);
+      EXPECT_EQ(work[108], held);
+      EXPECT_EQ(stored, work);
+    } else {
+      EXPECT_EQ(BoxTexts(), std::vector<std::u16string>(static_cast<std::size_t>(spoil.reads), u"Failed!"));
+      EXPECT_EQ(work, before);
+      EXPECT_EQ(stored, before);
+    }
+    EXPECT_EQ(apptest::SentTable(*kb, korvane::protocol::kLightChunk), bytesOf(spoil.whole ? held : working));
     system.Remove(kb);
     theAppData.m_hwi.__closeDev();
   }

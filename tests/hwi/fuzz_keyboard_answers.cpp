@@ -1,6 +1,7 @@
 // A misbehaving keyboard: whatever the fuzzer sends comes back as the
 // keyboard's answers, 64 bytes a report (the first byte of each chunk picks
 // its length, so short answers come too), to every read the library does.
+// They arrive after the request, past the drop of what was waiting.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,7 +16,7 @@ namespace {
 void Queue(sim::SimKeyboard& kb, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     const std::size_t n = std::min<std::size_t>(size, 65);
-    kb.QueueAnswer(std::vector<std::uint8_t>(data + 1, data + n));
+    kb.AnswerNextRequest(std::vector<std::uint8_t>(data + 1, data + n));
     data += n;
     size -= n;
   }

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "hwi/Vell.h"
 #include "platform/core/thread.h"
+#include "tests/app/spoilt_answers.h"
 #include "tests/hwi/hwi_fixture.h"
 
 namespace hwitest {
@@ -75,17 +77,32 @@ TEST_F(Transfers, KeyReadStoresWhatArrivesAndLeavesTheRest) {
   EXPECT_EQ(std::vector<int>(a, a + 3), (std::vector<int>{0, 1, 4}));
 }
 
+// Reports that are no record of the keyboard's table are skipped, nothing is
+// stored for them, and the read that met them is not whole.
 TEST_F(Transfers, KeyReadEndsOnTheFirstByteAndSkipsOtherReports) {
-  kb->SetFault(sim::Fault::NoAnswer);  // only what is queued below arrives
-  kb->QueueAnswer({0x00, 0xF6, 0xF6, 0xF6});      // the write's end form: skipped
-  kb->QueueAnswer({0x00, 0xF0, 3, 1, 0, 1, 9});   // layer 3
-  kb->QueueAnswer({0x00, 0xF0, 1, 0, 0, 1, 9});   // key 0
-  kb->QueueAnswer({0x00, 0xF0, 1, 109, 0, 1, 9}); // key 109
-  kb->QueueAnswer({0x00, 0xF0, 1, 1, 5, 1, 9});   // type 5
-  kb->QueueAnswer({0x00, 0xE0, 1, 1, 0, 1, 9});   // another table's chunk
-  kb->QueueAnswer({0xF6, 0xF0, 1, 2, 0, 1, 9});   // the end, whatever follows
+  kb->SetFault(sim::Fault::NoAnswer);  // only what is scripted below arrives
   ASSERT_TRUE(hwi.setKeyConfiguration(0, 1, {0, 1, 4}));
-  ASSERT_TRUE(hwi.readKeyDefinationFromDev(TestWindow()));
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> report;
+  };
+  const Case others[] = {
+      {"the write's end form", {0x00, 0xF6, 0xF6, 0xF6}},
+      {"layer 3", {0x00, 0xF0, 3, 1, 0, 1, 9}},
+      {"key 0", {0x00, 0xF0, 1, 0, 0, 1, 9}},
+      {"key 109", {0x00, 0xF0, 1, 109, 0, 1, 9}},
+      {"type 5", {0x00, 0xF0, 1, 1, 5, 1, 9}},
+      {"another table's chunk", {0x00, 0xE0, 1, 1, 0, 1, 9}},
+  };
+  for (const Case& c : others) {
+    kb->AnswerNextRequest(c.report);
+    kb->AnswerNextRequest({0x00, 0xF0, 1, 2, 0, 1, 9});  // a good record after it: not taken
+    kb->AnswerNextRequest({0xF6});
+    EXPECT_FALSE(hwi.readKeyDefinationFromDev(TestWindow())) << c.name;
+    EXPECT_EQ(kb->PendingAnswers(), 0u) << c.name << ": read up to the end report";
+  }
+  kb->AnswerNextRequest({0xF6, 0xF0, 1, 2, 0, 1, 9});  // the end, whatever follows
+  EXPECT_TRUE(hwi.readKeyDefinationFromDev(TestWindow()));
   EXPECT_TRUE(sink.Posts().empty());
   int a[4] = {};
   ASSERT_TRUE(hwi.getKeyConfiguration(0, 1, a, 4));
@@ -102,9 +119,9 @@ TEST_F(Transfers, AMacroRecordReadsItsContinuationReports) {
   Payload second = P({0x55, 0x55});
   second[11] = 99;
   kb->SetFault(sim::Fault::NoAnswer);
-  kb->QueueAnswer(std::vector<std::uint8_t>(first.begin(), first.end()));
-  kb->QueueAnswer(std::vector<std::uint8_t>(second.begin(), second.end()));
-  kb->QueueAnswer({0xF6});
+  kb->AnswerNextRequest(std::vector<std::uint8_t>(first.begin(), first.end()));
+  kb->AnswerNextRequest(std::vector<std::uint8_t>(second.begin(), second.end()));
+  kb->AnswerNextRequest({0xF6});
   ASSERT_TRUE(hwi.readKeyDefinationFromDev(nullptr));
   std::vector<int> a(100);
   ASSERT_TRUE(hwi.getKeyConfiguration(0, 3, a.data(), 100));
@@ -117,7 +134,8 @@ TEST_F(Transfers, AMacroRecordReadsItsContinuationReports) {
 TEST_F(Transfers, AMissingContinuationFailsAndEmptiesTheSlot) {
   ASSERT_TRUE(hwi.setKeyConfiguration(0, 3, {0, 1, 4}));
   kb->SetFault(sim::Fault::NoAnswer);
-  kb->QueueAnswer({0x00, 0xF0, 1, 3, 2, 1, 0, 0, 10, 0, 80});
+  Payload first = P({0x00, 0xF0, 1, 3, 2, 1, 0, 0, 10, 0, 80});
+  kb->AnswerNextRequest(std::vector<std::uint8_t>(first.begin(), first.end()));
   EXPECT_FALSE(hwi.readKeyDefinationFromDev(nullptr));
   int a[4] = {};
   ASSERT_TRUE(hwi.getKeyConfiguration(0, 3, a, 4));
@@ -214,27 +232,51 @@ TEST_F(Transfers, PressCountersAreLittleEndian) {
   EXPECT_EQ(again, out);
 }
 
+// The keyboard cuts a table as the host does: 61 bytes a chunk, the last one
+// the rest. A chunk of another length fails the read; nothing from it or
+// after it is stored, and the chunks before it stay as they came.
 TEST_F(Transfers, ChunksAreBoundedByTheReportAndTheTable) {
-  kb->SetFault(sim::Fault::NoAnswer);
-  Payload big = P({0x00, 0xE3, 0xFF});  // claims 255 bytes: 61 taken
-  big.fill(1);
-  big[0] = 0;
-  big[1] = 0xE3;
-  big[2] = 0xFF;
-  for (int i = 0; i < 9; ++i) kb->QueueAnswer(std::vector<std::uint8_t>(big.begin(), big.end()));
-  kb->QueueAnswer({0x00, 0xE6});
-  PressCounterArray out{};
-  ASSERT_TRUE(hwi.getPressCounterFromDev(out));
-  EXPECT_EQ(out[107], 0x01010101);
-  // Fewer bytes leave the rest as they were.
-  kb->QueueAnswer({0x00, 0xE3, 4, 9, 0, 0, 0});
-  kb->QueueAnswer({0x00, 0xE6});
-  ASSERT_TRUE(hwi.getPressCounterFromDev(out));
-  EXPECT_EQ(out[0], 9);
-  EXPECT_EQ(out[1], 0x01010101);
+  kb->SetFault(sim::Fault::NoAnswer);  // only what is scripted arrives
+  const std::vector<int> whole = {61, 61, 61, 61, 61, 61, 61, 5};
+  auto answer = [&](const std::vector<int>& sizes, int value) {
+    for (int n : sizes) {
+      std::vector<std::uint8_t> p(64, static_cast<std::uint8_t>(value));
+      p[0] = 0x00;
+      p[1] = 0xE3;
+      p[2] = static_cast<std::uint8_t>(n);
+      kb->AnswerNextRequest(p);
+    }
+    kb->AnswerNextRequest({0x00, 0xE6});
+  };
+  struct Case {
+    const char* name;
+    std::vector<int> sizes;
+    int stored;  // the bytes of the good chunks ahead of the bad one
+  };
+  const Case cases[] = {
+      {"claims more than a report carries", {255, 255, 255, 255, 255, 255, 255, 255, 255}, 0},
+      {"fewer bytes", {4}, 0},
+      {"shorter chunks", {60, 60, 60, 60, 60, 60, 60, 12}, 0},
+      {"the last chunk cut", {61, 61, 61, 61, 61, 61, 61, 4}, 427},
+      {"whole table, then more", {61, 61, 61, 61, 61, 61, 61, 5, 1}, 432},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PressCounterArray out{};
+    answer(whole, 5);
+    ASSERT_TRUE(hwi.getPressCounterFromDev(out));
+    answer(c.sizes, 9);
+    EXPECT_FALSE(hwi.getPressCounterFromDev(out));
+    for (int i = 0; i < 432; ++i) {
+      const auto byte = static_cast<std::uint32_t>(out[static_cast<std::size_t>(i / 4)]) >> (8 * (i % 4)) & 0xFF;
+      ASSERT_EQ(byte, i < c.stored ? 9u : 5u) << i;
+    }
+  }
 }
 
-TEST_F(Transfers, AShortChunkStoresOnlyTheBytesThatArrived) {
+// A chunk that arrived short is missing bytes: the read fails, and no byte
+// lands at the place of another key.
+TEST_F(Transfers, AShortChunkFailsTheReadAndStoresNothingShifted) {
   std::array<std::uint8_t, 324> light{};
   light.fill(5);
   kb->SetLight(light);
@@ -243,13 +285,12 @@ TEST_F(Transfers, AShortChunkStoresOnlyTheBytesThatArrived) {
   kb->SetShortAnswerLength(6);  // 00 E0 3D and three colour bytes
   light.fill(9);
   kb->SetLight(light);
-  ASSERT_TRUE(hwi.readKeyLightFromDev());
+  EXPECT_FALSE(hwi.readKeyLightFromDev());
   LightAreaArray back{};
   ASSERT_TRUE(hwi.getKeyboardLightArea(back));
-  EXPECT_EQ(back[0], 9);
-  EXPECT_EQ(back[17], 9);   // six chunks of three bytes
-  EXPECT_EQ(back[18], 5);   // the rest as it was, not zero
-  EXPECT_EQ(back[323], 5);
+  LightAreaArray before{};
+  before.fill(5);
+  EXPECT_EQ(back, before);
 }
 
 TEST_F(Transfers, AKeyboardThatNeverEndsCannotHoldAReadForever) {
@@ -283,9 +324,10 @@ std::size_t InReports(const sim::SimKeyboard& kb) {
 // the table reads give up, not after the bound of the longest records.
 TEST_F(Transfers, AKeyReadWithoutRecordsGivesUpAfterTheTableBound) {
   kb->SetFault(sim::Fault::EndlessAnswer);
-  kb->QueueAnswer({0x00, korvane::protocol::kLightChunk, 3, 1, 2, 3});
+  kb->AnswerNextRequest({0x00, korvane::protocol::kLightChunk, 3, 1, 2, 3});
   EXPECT_FALSE(hwi.readKeyDefinationFromDev(nullptr));
-  EXPECT_LE(InReports(*kb), static_cast<std::size_t>(kMaxTableReadReports));
+  // The drain before the request meets the endless repeats too.
+  EXPECT_LE(InReports(*kb), static_cast<std::size_t>(kMaxStaleReports + kMaxTableReadReports));
   EXPECT_GT(InReports(*kb), 0u);
 }
 
@@ -316,6 +358,114 @@ TEST_F(Transfers, GarbledAnswersEndEveryReadWithoutHarm) {
     kb->ClearLog();
     read(hwi);
     EXPECT_LE(InReports(*kb), static_cast<std::size_t>(kMaxTableReadReports)) << name;
+  }
+}
+
+// The tables a read brings whole, each with what the library hands out
+// after it; the keyboard is given one byte value for the whole table.
+struct TableRead {
+  const char* name;
+  std::uint8_t end;
+  void (*hold)(sim::SimKeyboard&, std::uint8_t);
+  bool (*read)(CVellHWI&, std::vector<int>&);
+};
+
+template <typename Array>
+std::vector<int> Ints(const Array& a) {
+  return std::vector<int>(a.begin(), a.end());
+}
+
+const TableRead kTableReads[] = {
+    {"colours", korvane::protocol::kLightEnd,
+     [](sim::SimKeyboard& k, std::uint8_t v) {
+       std::array<std::uint8_t, 324> t;
+       t.fill(v);
+       k.SetLight(t);
+     },
+     [](CVellHWI& h, std::vector<int>& out) {
+       const bool ok = h.readKeyLightFromDev();
+       LightAreaArray a{};
+       h.getKeyboardLightArea(a);
+       out = Ints(a);
+       return ok;
+     }},
+    {"triggers", korvane::protocol::kTriggerEnd,
+     [](sim::SimKeyboard& k, std::uint8_t v) {
+       std::array<std::uint8_t, 324> t;
+       t.fill(v);
+       k.SetTrigger(t);
+     },
+     [](CVellHWI& h, std::vector<int>& out) {
+       const bool ok = h.readKeyTriggerFromDev();
+       TriggerValueArray a{};
+       h.getKeyTriggerValue(a);
+       out = Ints(a);
+       return ok;
+     }},
+    {"press counters", korvane::protocol::kCounterEnd,
+     [](sim::SimKeyboard& k, std::uint8_t v) {
+       std::array<std::uint32_t, 108> t;
+       t.fill(v * 0x01010101u);
+       k.SetPressCounters(t);
+     },
+     [](CVellHWI& h, std::vector<int>& out) {
+       PressCounterArray a{};
+       const bool ok = h.getPressCounterFromDev(a);
+       out = Ints(a);
+       return ok;
+     }},
+};
+
+TEST_F(Transfers, ATableReadIsGoodOnlyWhenTheWholeTableArrived) {
+  for (const TableRead& t : kTableReads) {
+    for (const apptest::SpoiltAnswer& s : apptest::kSpoiltAnswers) {
+      SCOPED_TRACE(std::string(t.name) + ", " + s.name);
+      kb->SetFault(sim::Fault::None);
+      kb->ClearAnswers();
+      t.hold(*kb, 5);
+      std::vector<int> before;
+      ASSERT_TRUE(t.read(hwi, before));
+      t.hold(*kb, 9);
+      s.apply(*kb, t.end);
+      std::vector<int> out;
+      for (int i = 0; i < s.reads; ++i) EXPECT_EQ(t.read(hwi, out), s.whole) << i;
+      kb->SetFault(sim::Fault::None);
+      kb->ClearAnswers();
+      std::vector<int> held;
+      ASSERT_TRUE(t.read(hwi, held));
+      ASSERT_NE(held, before);
+      // Whole: the keyboard's table; otherwise what the library held before.
+      EXPECT_EQ(out, s.whole ? held : before);
+    }
+  }
+}
+
+TEST_F(Transfers, AKeyReadIsGoodOnlyWhenEveryReportWasAWholeRecord) {
+  kb->SetKeyRecord(1, 5, {P({0x00, 0xF0, 1, 5, 0x00, 0x01, 0x2A})});
+  kb->SetKeyRecord(2, 7, {P({0x00, 0xF0, 2, 7, 0x00, 0x01, 0x2B})});
+  ASSERT_TRUE(hwi.setKeyConfiguration(0, 1, {0, 1, 4}));  // no record on the keyboard
+  for (const apptest::SpoiltAnswer& s : apptest::kSpoiltAnswers) {
+    SCOPED_TRACE(s.name);
+    kb->SetFault(sim::Fault::None);
+    kb->ClearAnswers();
+    ASSERT_TRUE(hwi.setKeyConfiguration(0, 5, {0, 1, 0x10}));
+    ASSERT_TRUE(hwi.setKeyConfiguration(1, 7, {0, 1, 0x11}));
+    s.apply(*kb, korvane::protocol::kKeyEnd);
+    for (int i = 0; i < s.reads; ++i) {
+      const bool whole = hwi.readKeyDefinationFromDev(nullptr);
+      if (s.keyReadTellsIt) {
+        EXPECT_EQ(whole, s.whole) << i;
+      }
+    }
+    // A spoilt answer stores nothing, whatever the read says; a whole one
+    // brings the keyboard's records.
+    int a[4] = {};
+    ASSERT_TRUE(hwi.getKeyConfiguration(0, 5, a, 4));
+    EXPECT_EQ(a[2], s.whole ? 0x2A : 0x10);
+    ASSERT_TRUE(hwi.getKeyConfiguration(1, 7, a, 4));
+    EXPECT_EQ(a[2], s.whole ? 0x2B : 0x11);
+    ASSERT_TRUE(hwi.getKeyConfiguration(0, 1, a, 4));
+    EXPECT_EQ(a[2], 4);
   }
 }
 

@@ -3,14 +3,19 @@
 // click lock.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/core/profile.h"
+#include "hwi/Protocol.h"
 #include "platform/core/vkeys.h"
 #include "platform/services/device_notify.h"
 #include "platform/services/shell.h"
 #include "platform/services/tray.h"
+#include "tests/app/spoilt_answers.h"
 #include "tests/mainwin/main_fixture.h"
 #include "tests/platform/special_files.h"
 
@@ -138,6 +143,82 @@ TEST_F(MainWindowTest, ReadAndCountersSucceedThenFail) {
   EXPECT_EQ(BoxTexts(), (std::vector<std::u16string>{u"OK!!", u"Failed!", u"Failed!"}));
   EXPECT_TRUE(theAppData.m_bNotWritten);
   EXPECT_EQ(theAppData.m_nPressCount[10], 42);  // left as it was
+}
+
+// The key read and the press counter read take only a whole answer. A late
+// end report waiting before the request is dropped and the read is good; an
+// answer that does not bring the whole table says "Failed!" and changes
+// nothing, and Write then sends the assignments as they were.
+TEST_F(MainWindowTest, ReadsTakeOnlyAWholeAnswer) {
+  struct Read {
+    const char* name;
+    int item;
+    std::uint8_t end;
+  };
+  const Read reads[] = {
+      {"key read", ITEM_LOAD, korvane::protocol::kKeyEnd},
+      {"press counters", ITEM_COUNTER, korvane::protocol::kCounterEnd},
+  };
+  for (const Read& read : reads) {
+    for (const apptest::SpoiltAnswer& spoil : apptest::kSpoiltAnswers) {
+      SCOPED_TRACE(std::string(read.name) + ", " + spoil.name);
+      dlg.reset();
+      if (keyboard) system.Remove(keyboard);
+      theAppData.m_hwi.__closeDev();
+      services = platform::ScriptedServices();
+      services.SetPassThrough(&platform::DesktopServices());
+      ASSERT_TRUE(Start(1));
+      // The user's assignments, as a Write sends them.
+      theAppData.m_nMode[KeySlot(5, 0)] = KEYMODE_SINGLE;
+      theAppData.m_nHWCode[KeySlot(5, 0)] = Code(u"C");
+      keyboard->ClearLog();
+      ASSERT_TRUE(theAppData.WriteKeysToDevice(nullptr, 82));
+      const auto written = keyboard->OutReports();
+      // What the keyboard holds since: B on key 3, counters and colours.
+      std::array<std::uint8_t, 64> record{0x00, korvane::protocol::kKeyRecord, 1, 3, 0, 1};
+      record[6] = static_cast<std::uint8_t>(Code(u"B"));
+      keyboard->SetKeyRecord(1, 3, {record});
+      std::array<std::uint32_t, 108> counters{};
+      counters[9] = 42;
+      keyboard->SetPressCounters(counters);
+      std::array<std::uint8_t, 324> colours{};
+      colours.fill(77);
+      keyboard->SetLight(colours);
+      theAppData.m_nPressCount[2] = 7;
+      theAppData.m_bNotWritten = TRUE;
+      const DeviceTables before = theAppData.SnapshotTables();
+
+      spoil.apply(*keyboard, read.end);
+      keyboard->ClearLog();
+      for (int i = 0; i < spoil.reads; ++i) Click(read.item);
+      const bool keys = read.item == ITEM_LOAD;
+      if (spoil.whole) {
+        EXPECT_EQ(BoxTexts(), keys ? std::vector<std::u16string>{u"OK!!"} : std::vector<std::u16string>{});
+        EXPECT_EQ(keys ? theAppData.m_nHWCode[KeySlot(3, 0)] : theAppData.m_nPressCount[10], keys ? Code(u"B") : 42);
+        continue;
+      }
+      EXPECT_EQ(BoxTexts(), std::vector<std::u16string>(static_cast<std::size_t>(spoil.reads), u"Failed!"));
+      EXPECT_TRUE(apptest::SameTables(theAppData.SnapshotTables(), before));
+      EXPECT_TRUE(theAppData.m_bNotWritten);
+      if (!keys) continue;
+      // Where the key read tells it, the job asks for no colours after it;
+      // otherwise the colour read, which knows its length, does.
+      int colourRequests = 0;
+      for (const auto& r : keyboard->OutReports()) colourRequests += r.payload()[1] == korvane::protocol::kLightRead;
+      if (spoil.keyReadTellsIt) {
+        EXPECT_EQ(colourRequests, 0);
+      }
+
+      keyboard->ClearLog();
+      Click(ITEM_WRITE_KEYS);
+      EXPECT_EQ(BoxTexts().back(), u"OK!!");
+      std::vector<std::vector<std::uint8_t>> sent;
+      std::vector<std::vector<std::uint8_t>> first;
+      for (const auto& r : keyboard->OutReports()) sent.push_back(r.bytes);
+      for (const auto& r : written) first.push_back(r.bytes);
+      EXPECT_TRUE(sent == first) << "the Write sends what it sent before the Read";
+    }
+  }
 }
 
 class ProfileFiles : public MainWindowTest {

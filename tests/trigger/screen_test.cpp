@@ -2,12 +2,16 @@
 // panel, selection, Set with the editor, Read and Write, and the ways out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "app/core/app_data.h"
 #include "platform/core/vkeys.h"
 #include "platform/services/dialogs.h"
 #include "platform/skin.h"
+#include "hwi/Protocol.h"
+#include "tests/app/spoilt_answers.h"
 #include "tests/trigger/trigger_fixture.h"
 
 namespace triggertest {
@@ -322,6 +326,53 @@ TEST_F(TriggerTest, ReadOnASilentKeyboardAndWriteToAGoneOneFail) {
   // A later Cancel does not undo it.
   Click(TRIGGER_ITEM_CANCEL);
   EXPECT_EQ(theAppData.m_keyTrigger[4], (KeyTrigger{20, 28, 3}));
+}
+
+// Read takes only a whole trigger table. A late end report waiting before
+// the request is dropped and the read is good; an answer that does not bring
+// the whole table says "Failed!", leaves the working copy and the
+// application's table as they were, and Write then sends the old table.
+TEST_F(TriggerTest, ReadTakesOnlyAWholeTable) {
+  const KeyTrigger working{12, 28, 2};
+  const KeyTrigger stored{11, 24, 1};
+  const KeyTrigger held{14, 30, 3};  // the keyboard's
+  auto bytesOf = [](const KeyTrigger& t) {
+    std::vector<std::uint8_t> bytes;
+    for (int k = 1; k <= 108; ++k) {
+      for (int v : {t.nUpper, t.nLower, t.nThreshold}) bytes.push_back(static_cast<std::uint8_t>(v));
+    }
+    return bytes;
+  };
+  for (const apptest::SpoiltAnswer& s : apptest::kSpoiltAnswers) {
+    SCOPED_TRACE(s.name);
+    ASSERT_TRUE(Start(14));  // 108 keys
+    std::array<std::uint8_t, 324> table{};
+    const auto heldBytes = bytesOf(held);
+    std::copy(heldBytes.begin(), heldBytes.end(), table.begin());
+    keyboard->SetTrigger(table);
+    for (int k = 1; k <= 108; ++k) {
+      dlg->m_keyTrigger[static_cast<std::size_t>(k)] = working;
+      theAppData.m_keyTrigger[static_cast<std::size_t>(k)] = stored;
+    }
+    const Table before = dlg->m_keyTrigger;
+    const Table storedBefore = theAppData.m_keyTrigger;
+    s.apply(*keyboard, korvane::protocol::kTriggerEnd);
+    services = platform::ScriptedServices();
+    services.SetPassThrough(&platform::DesktopServices());
+    for (int i = 0; i < s.reads; ++i) Click(TRIGGER_ITEM_READ);
+    EXPECT_EQ(BoxTexts(), std::vector<std::u16string>(static_cast<std::size_t>(s.reads), s.whole ? u"OK!" : u"Failed!"));
+    if (s.whole) {
+      EXPECT_EQ(dlg->m_keyTrigger[1], held);
+      EXPECT_EQ(dlg->m_keyTrigger[108], held);
+      EXPECT_EQ(theAppData.m_keyTrigger, dlg->m_keyTrigger);
+    } else {
+      EXPECT_EQ(dlg->m_keyTrigger, before);
+      EXPECT_EQ(theAppData.m_keyTrigger, storedBefore);
+    }
+    keyboard->ClearLog();
+    Click(TRIGGER_ITEM_WRITE);
+    EXPECT_EQ(apptest::SentTable(*keyboard, korvane::protocol::kTriggerChunk), bytesOf(s.whole ? held : working));
+  }
 }
 
 // A job cut short by the program's end (keyboard lost) says nothing and
