@@ -304,7 +304,9 @@ bool Window::IsWindowEnabled() const { return widget_ && widget_->isEnabled(); }
 void Window::SetWindowText(const std::u16string& title) {
   if (widget_) widget_->setWindowTitle(ToQString(title));
 }
-std::u16string Window::GetWindowText() const { return widget_ ? FromQString(widget_->windowTitle()) : std::u16string(); }
+std::u16string Window::GetWindowText() const {
+  return widget_ ? FromQString(widget_->windowTitle()) : std::u16string();
+}
 void Window::SetIcon(const Picture& icon) {
   if (!widget_) return;
   const QImage* img = ImageOf(icon);

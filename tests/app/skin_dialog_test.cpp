@@ -301,7 +301,8 @@ platform::Picture DeferredCopy(const platform::Picture& picture) {
   const std::string path = t::TempPathOfThisProcess("deferred.png");
   EXPECT_TRUE(picture.SavePng(path));
   std::ifstream in(path, std::ios::binary);
-  auto bytes = std::make_shared<std::vector<char>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  auto bytes =
+      std::make_shared<std::vector<char>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return platform::Picture::Deferred(bytes, bytes->data(), bytes->size());
 }
 

@@ -98,6 +98,7 @@ TEST_F(MainWindowTest, EachScreenCarriesItsTitleLabel) {
       open.reset();
     }
   }
+  theAppData.m_nEditKeyIndex = 0;
   // The main window kept its own.
   EXPECT_EQ(dlg->GetWindowText(), u"Korvane");
 }
