@@ -36,6 +36,8 @@ class Picture {
   static Picture Deferred(std::shared_ptr<const void> owner, const void* data, std::size_t size);
   // False while a deferred picture waits for its first use.
   bool IsDecoded() const;
+  // Decodes a deferred picture now rather than at its first use.
+  void DecodeNow() const;
   bool SavePng(const std::string& path) const;
 
   struct Impl;

@@ -86,7 +86,9 @@ class Window {
   bool IsIconic() const;
   void EnableWindow(bool enable);
   bool IsWindowEnabled() const;
+  // The title window managers show in task bars and switchers.
   void SetWindowText(const std::u16string& title);
+  std::u16string GetWindowText() const;
   // The icon the system shows for the window (task bar, minimised).
   void SetIcon(const Picture& icon);
   void SetForegroundWindow();
@@ -99,6 +101,11 @@ class Window {
   // window does not exist.
   bool SetTimer(UINT id, UINT ms);
   bool KillTimer(UINT id);
+
+  // Runs `step` once on the UI thread, after the events waiting now have
+  // been handled; dropped when the window has gone by then. Work that can
+  // wait for a quiet moment (e.g. after the first frame) goes here.
+  void RunWhenIdle(std::function<void()> step);
 
  protected:
   // Called once after the window was created, before it is shown.

@@ -16,6 +16,9 @@ CSkinDialog::SkinStyle KeyLightStyle() {
   style.centreOnOwner = true;
   style.labelsClickable = true;
   style.hoverIdLimit = BKLIGHT_HOVER_ID_LIMIT;
+  // Both screens carry their title on the close box's id.
+  static_assert(static_cast<int>(MULTISELECT_ITEM_CLOSE) == static_cast<int>(BKLIGHT_ITEM_CLOSE));
+  style.titleLabelId = BKLIGHT_ITEM_CLOSE;
   return style;
 }
 

@@ -115,6 +115,7 @@ CSkinDialog::SkinStyle ProgressStyle() {
   style.labelPass = CSkinDialog::LabelPass::IntoPicture;
   style.growItems = true;
   style.centreOnOwner = true;
+  style.titleLabelId = PROGRESS_ITEM_TITLE;
   return style;
 }
 

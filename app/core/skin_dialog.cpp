@@ -57,8 +57,36 @@ bool CSkinDialog::OnInitDialog() {
   PlaceWindow();
   BuildLayout();
   ScaleItems();
+  FollowLanguageInTitle();
   OnSkinInit();
   return true;
+}
+
+std::u16string CSkinDialog::WindowTitle() const {
+  if (m_style.fixedTitle) return m_style.fixedTitle;
+  if (m_style.titleLabelId <= 0) return {};
+  for (const SkinItem& item : m_skinItems) {
+    if (item.m_bLabel && item.m_nId == m_style.titleLabelId) {
+      return SkinText(item.m_mapCaption, theAppData.m_strLanguage);
+    }
+  }
+  return {};
+}
+
+void CSkinDialog::FollowLanguageInTitle() {
+  if (m_titleLanguage == theAppData.m_strLanguage) return;
+  m_titleLanguage = theAppData.m_strLanguage;
+  SetWindowText(WindowTitle());
+}
+
+void CSkinDialog::DecodeWaitingPicture() {
+  for (const platform::Picture* picture : {m_pBackground, m_pHover, m_pSelected}) {
+    if (!picture || picture->IsDecoded()) continue;
+    picture->DecodeNow();
+    // One picture at a time: input that came meanwhile goes first.
+    RunWhenIdle([this] { DecodeWaitingPicture(); });
+    return;
+  }
 }
 
 void CSkinDialog::PlaceWindow() {
@@ -149,6 +177,8 @@ void CSkinDialog::ComposePicture(const RECT& area) {
 }
 
 void CSkinDialog::OnPaint(platform::Painter& painter) {
+  // A language switch repaints the screen: the title follows it here.
+  FollowLanguageInTitle();
   if (IsIconic()) return;
   const SIZE design = DesignSize();
   if (design.cx <= 0 || design.cy <= 0) return;
@@ -166,6 +196,10 @@ void CSkinDialog::OnPaint(platform::Painter& painter) {
     if (item.m_nId > 0 && !IsShown(item, index)) continue;
     DrawItemOverStretch(painter, item, index);
     if (!labelsInPicture && item.m_nId > 0 && HasCaption(item)) DrawLabel(painter, item, item.m_rect);
+  }
+  if (!m_bFirstFramePainted) {
+    m_bFirstFramePainted = true;
+    RunWhenIdle([this] { DecodeWaitingPicture(); });
   }
 }
 

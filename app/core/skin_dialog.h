@@ -4,7 +4,10 @@
 // and selected copies), stretches it smoothly to the window (a repaint only
 // the part under the invalid area, with the pixels a full one gives), writes
 // the labels, tracks hover through the hit test, drags the window by its empty
-// areas and acts when the left button is released over an item.
+// areas and acts when the left button is released over an item. It gives the
+// window its title (SkinStyle) and, right after the first frame, decodes the
+// pictures that frame did not need, so that the first hover is as quick as
+// any later one.
 //
 // A screen declares:
 //   - the size of its record array and its SkinStyle (constructor);
@@ -15,6 +18,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/core/skin_item.h"
@@ -58,6 +63,11 @@ class CSkinDialog : public platform::Window {
     // Above 0: only items with a lower id show the hover picture (keys, from
     // id 100 on, never do).
     int hoverIdLimit = 0;
+    // The window's title in task bars and window switchers: this text in
+    // every language, or else the caption of the first label with
+    // titleLabelId in the current language (nothing drawn changes).
+    const char16_t* fixedTitle = nullptr;
+    int titleLabelId = 0;
   };
 
   CSkinDialog(int itemCount, const SkinStyle& style);
@@ -73,6 +83,9 @@ class CSkinDialog : public platform::Window {
   double Scale() const;
   // Design size: the background picture's size.
   SIZE DesignSize() const;
+
+  // The window's title now, by the style (empty when it names none).
+  std::u16string WindowTitle() const;
 
   // A label's font index at `scale` under the rule (the one ScaleItems uses).
   static int ScaledLabelFont(int fontSize, double scale, LabelScale rule);
@@ -142,6 +155,11 @@ class CSkinDialog : public platform::Window {
  private:
   void PlaceWindow();
   void ScaleItems();
+  // Gives the window its title again when the language changed.
+  void FollowLanguageInTitle();
+  // Decodes the first of the screen's pictures that waits for its first
+  // use, then comes back for the next when the program is idle again.
+  void DecodeWaitingPicture();
   // Composes the design-size picture inside `area` (design pixels) only.
   void ComposePicture(const RECT& area);
 
@@ -150,6 +168,11 @@ class CSkinDialog : public platform::Window {
   std::unique_ptr<platform::Canvas> m_canvas;
 
   SkinStyle m_style;
+  // The language the title was last given in; none before the first.
+  std::optional<std::string> m_titleLanguage;
+  // The first frame has been painted: the pictures it did not need are
+  // decoded from then on, so that the first hover costs what any other does.
+  bool m_bFirstFramePainted = false;
   const platform::Picture* m_pBackground = nullptr;
   const platform::Picture* m_pHover = nullptr;
   const platform::Picture* m_pSelected = nullptr;

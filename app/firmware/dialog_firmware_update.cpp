@@ -26,6 +26,7 @@ CSkinDialog::SkinStyle FirmwareStyle() {
   style.labelPass = CSkinDialog::LabelPass::OverStretch;
   style.centreOnOwner = true;
   style.hoverIdLimit = 100;
+  style.titleLabelId = FIRMWARE_LABEL_TITLE;
   return style;
 }
 

@@ -22,6 +22,7 @@ CSkinDialog::SkinStyle KeyMapStyle() {
   style.labelsClickable = true;
   style.rowCaptions = true;
   style.hideInvisibleLabels = true;
+  style.titleLabelId = KM_TITLE;
   return style;
 }
 

@@ -18,6 +18,8 @@ CSkinDialog::SkinStyle VirtualStyle() {
   style.centreOnOwner = true;
   // The texts of OK and Cancel lie inside their buttons, which come first.
   style.labelsClickable = true;
+  // The title label carries the close box's id.
+  style.titleLabelId = VIRTUAL_ITEM_CLOSE;
   return style;
 }
 

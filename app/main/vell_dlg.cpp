@@ -30,6 +30,7 @@ namespace {
 CSkinDialog::SkinStyle MainStyle() {
   CSkinDialog::SkinStyle style;
   style.colorKey = MAIN_COLOR_KEY;
+  style.fixedTitle = MESSAGE_CAPTION;
   return style;
 }
 

@@ -16,7 +16,8 @@ namespace {
 constexpr CSkinDialog::SkinStyle kTrackStyle{.colorKey = TRACK_COLOR_KEY,
                                              .labelScale = CSkinDialog::LabelScale::Truncate,
                                              .centreOnOwner = true,
-                                             .labelsClickable = true};
+                                             .labelsClickable = true,
+                                             .titleLabelId = TRACK_LABEL_TITLE};
 
 // Reply elements: the key index the keyboard echoes and that key's travel.
 constexpr std::size_t kReplyKey = 0;

@@ -23,6 +23,7 @@ using platform::TruncToInt;
 CSkinDialog::SkinStyle TriggerStyle() {
   CSkinDialog::SkinStyle style = TriggerScreenStyle(TRIGGER_COLOR_KEY);
   style.hoverIdLimit = ITEM_KEY_BASE + 1;
+  style.titleLabelId = TRIGGER_LABEL_TITLE;
   return style;
 }
 

@@ -69,8 +69,18 @@ KeyTrigger TriggerStepped(int id, KeyTrigger trigger) {
   return trigger;
 }
 
+namespace {
+
+CSkinDialog::SkinStyle TriggerSetStyle() {
+  CSkinDialog::SkinStyle style = TriggerScreenStyle(TRIGGER_SET_COLOR_KEY);
+  style.titleLabelId = TRIGGER_SET_LABEL_TITLE;
+  return style;
+}
+
+}  // namespace
+
 VellDialogTriggerSet::VellDialogTriggerSet()
-    : CSkinDialog(TRIGGER_SET_ITEM_COUNT, TriggerScreenStyle(TRIGGER_SET_COLOR_KEY)) {
+    : CSkinDialog(TRIGGER_SET_ITEM_COUNT, TriggerSetStyle()) {
   SetSkinPictures(&theApp.m_hbmTriggerSet, &theApp.m_hbmTriggerSetHover, &theApp.m_hbmTriggerSetSelected);
 }
 

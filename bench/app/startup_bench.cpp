@@ -1,32 +1,54 @@
 // Start-up as a new user meets it: a fresh process on the simulated keyboard
 // (headless) from its first line to the main window's first painted frame,
-// and its resident memory then. Each run is a child process, so nothing is
-// warm but what the system caches.
-// Goals: the first frame within 200 ms, resident memory below 80 MB.
+// and its resident memory then; then, once the program has been idle, the
+// repaint of the first hover after start against later ones. Each run is a
+// child process, so nothing is warm but what the system caches.
+// Goals: the first frame within 200 ms, resident memory below 80 MB, the
+// first hover repainted within twice the time of a later one.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/core/vell_app.h"
+#include "app/main/main_window_tables.h"
 #include "app/main/vell_dlg.h"
 #include "app/program/demo.h"
 #include "platform/application.h"
 #include "platform/services/desktop.h"
+#include "platform/testing/harness.h"
 
 namespace {
 
 constexpr double kFirstFrameGoalMs = 200.0;
 constexpr double kResidentGoalMb = 80.0;
+constexpr double kFirstHoverGoalRatio = 2.0;
+// How long the program may take to become idle after its first frame.
+constexpr int kSettleLimitMs = 5000;
+
+// The buttons hovered one after the other: the first after start, then the
+// later ones. All show the hover picture and leave the info panel alone.
+constexpr int kHoveredButtons[] = {ITEM_SAVE, ITEM_OPEN, ITEM_DEFAULT, ITEM_LOAD, ITEM_WRITE_KEYS, ITEM_COUNTER};
+// A point over no item, where the pointer rests before each hover, and for
+// how long: every hover, the first too, starts from the same quiet moment,
+// so that only what the first one is still missing sets it apart.
+constexpr POINT kRestPoint{4, 4};
+constexpr int kRestMs = 100;
 
 struct Outcome {
   double firstFrameMs = -1.0;
   double residentMb = -1.0;
+  double settleMs = -1.0;        // first frame to the program idle, its pictures decoded
+  double residentIdleMb = -1.0;  // then
+  double firstHoverMs = -1.0;
+  double laterHoverMs = -1.0;  // median of the later hovers
 };
 
 double ResidentMb() {
@@ -42,15 +64,65 @@ using Clock = std::chrono::steady_clock;
 Clock::time_point g_start;
 Outcome g_outcome;
 
-// The main window, ended by its own first paint.
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The main window: at its first paint it notes the frame, then, once the
+// program is idle, hovers the buttons and ends.
 class FirstFrameDlg : public CVellDlg {
  protected:
   void OnPaint(platform::Painter& painter) override {
     CVellDlg::OnPaint(painter);
     if (g_outcome.firstFrameMs >= 0) return;
-    g_outcome.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - g_start).count();
+    g_outcome.firstFrameMs = MsSince(g_start);
     g_outcome.residentMb = ResidentMb();
-    EndDialog(IDCANCEL);
+    RunWhenIdle([this] {
+      Settle();
+      MeasureHovers();
+      EndDialog(IDCANCEL);
+    });
+  }
+
+ private:
+  // Runs what the program does on its own after the first frame: the work
+  // it left for idle moments and its pending events.
+  void Settle() {
+    const auto decoded = [] {
+      return theApp.m_hbmMain.IsDecoded() && theApp.m_hbmMainHover.IsDecoded() &&
+             theApp.m_hbmMainSelected.IsDecoded();
+    };
+    platform::testing::PumpUntil(decoded, kSettleLimitMs);
+    platform::testing::Pump();
+    g_outcome.settleMs = MsSince(g_start) - g_outcome.firstFrameMs;
+    g_outcome.residentIdleMb = ResidentMb();
+  }
+
+  // The pointer onto the button from a rest, and the repaint that shows it.
+  double HoverRepaintMs(int id) {
+    platform::testing::MouseMove(*this, kRestPoint);
+    UpdateWindow();
+    platform::testing::Pump(kRestMs);
+    const RECT& r = m_skinItems[static_cast<std::size_t>(FindItemById(id))].m_rect;
+    const Clock::time_point start = Clock::now();
+    platform::testing::MouseMove(*this, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    UpdateWindow();
+    return MsSince(start);
+  }
+
+  void MeasureHovers() {
+    std::vector<double> later;
+    for (int id : kHoveredButtons) {
+      if (FindItemById(id) < 0) return;
+      const double ms = HoverRepaintMs(id);
+      if (g_outcome.firstHoverMs < 0) {
+        g_outcome.firstHoverMs = ms;
+      } else {
+        later.push_back(ms);
+      }
+    }
+    std::sort(later.begin(), later.end());
+    g_outcome.laterHoverMs = later[later.size() / 2];
   }
 };
 
@@ -87,24 +159,44 @@ Outcome RunOnce() {
   return outcome;
 }
 
+struct Totals {
+  double firstFrameMs = 0.0, settleMs = 0.0, worstMb = 0.0, worstIdleMb = 0.0;
+  double firstHoverMs = 0.0, laterHoverMs = 0.0;
+  void Add(const Outcome& o) {
+    firstFrameMs += o.firstFrameMs;
+    settleMs += o.settleMs;
+    worstMb = std::max(worstMb, o.residentMb);
+    worstIdleMb = std::max(worstIdleMb, o.residentIdleMb);
+    firstHoverMs += o.firstHoverMs;
+    laterHoverMs += o.laterHoverMs;
+  }
+};
+
 void BM_StartToFirstFrame(benchmark::State& state) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  double worstMb = 0.0, totalMs = 0.0;
+  Totals totals;
   for (auto _ : state) {
     const Outcome o = RunOnce();
-    if (o.firstFrameMs < 0) {
-      state.SkipWithError("the child showed no frame");
+    if (o.firstFrameMs < 0 || o.firstHoverMs < 0 || o.laterHoverMs < 0) {
+      state.SkipWithError("the child showed no frame or hovered nothing");
       return;
     }
     state.SetIterationTime(o.firstFrameMs / 1000.0);
-    totalMs += o.firstFrameMs;
-    worstMb = std::max(worstMb, o.residentMb);
+    totals.Add(o);
   }
-  const double meanMs = totalMs / static_cast<double>(state.iterations());
+  const double runs = static_cast<double>(state.iterations());
+  const double meanMs = totals.firstFrameMs / runs;
   state.counters["first_frame_ms"] = meanMs;
   state.counters["over_200ms_goal"] = meanMs / kFirstFrameGoalMs;
-  state.counters["resident_mb"] = worstMb;
-  state.counters["over_80mb_goal"] = worstMb / kResidentGoalMb;
+  state.counters["resident_mb"] = totals.worstMb;
+  state.counters["over_80mb_goal"] = totals.worstMb / kResidentGoalMb;
+  state.counters["idle_after_first_frame_ms"] = totals.settleMs / runs;
+  state.counters["resident_idle_mb"] = totals.worstIdleMb;
+  const double firstHoverMs = totals.firstHoverMs / runs;
+  const double laterHoverMs = totals.laterHoverMs / runs;
+  state.counters["first_hover_ms"] = firstHoverMs;
+  state.counters["later_hover_ms"] = laterHoverMs;
+  state.counters["first_hover_over_2x_goal"] = firstHoverMs / (laterHoverMs * kFirstHoverGoalRatio);
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 

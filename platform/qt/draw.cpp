@@ -94,6 +94,10 @@ Picture Picture::Deferred(std::shared_ptr<const void> owner, const void* data, s
 
 bool Picture::IsDecoded() const { return !d_ || d_->decoded.load(std::memory_order_acquire); }
 
+void Picture::DecodeNow() const {
+  if (d_) d_->Image();
+}
+
 bool Picture::SavePng(const std::string& path) const {
   return !IsNull() && d_->image.save(QString::fromStdString(path), "PNG");
 }

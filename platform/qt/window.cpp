@@ -306,6 +306,9 @@ bool Window::IsWindowEnabled() const { return widget_ && widget_->isEnabled(); }
 void Window::SetWindowText(const std::u16string& title) {
   if (widget_) widget_->setWindowTitle(ToQString(title));
 }
+std::u16string Window::GetWindowText() const {
+  return widget_ ? FromQString(widget_->windowTitle()) : std::u16string();
+}
 void Window::SetIcon(const Picture& icon) {
   if (!widget_) return;
   const QImage* img = ImageOf(icon);
@@ -324,6 +327,16 @@ void Window::SetColorKey(COLORREF key) {
 
 bool Window::SetTimer(UINT id, UINT ms) { return widget_ && widget_->StartTimer(id, ms); }
 bool Window::KillTimer(UINT id) { return widget_ && widget_->StopTimer(id); }
+
+void Window::RunWhenIdle(std::function<void()> step) {
+  if (!widget_ || !step) return;
+  // The widget outlives its window when it is deleted later: a detached one
+  // runs nothing.
+  QPointer<WindowWidget> widget = widget_;
+  QTimer::singleShot(0, widget_, [widget, step = std::move(step)] {
+    if (widget && widget->window()) step();
+  });
+}
 
 // ---- WindowWidget ------------------------------------------------------------
 

@@ -240,6 +240,11 @@ Picture Grab(Window& window) {
   return PictureFromImage(w->backing().copy());
 }
 
+std::uint64_t NativeWindowId(Window& window) {
+  WindowWidget* w = WidgetOf(window);
+  return w ? static_cast<std::uint64_t>(w->winId()) : 0;
+}
+
 Picture Peek(Window& window) {
   WindowWidget* w = WidgetOf(window);
   if (!w) return Picture();

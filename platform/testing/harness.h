@@ -2,6 +2,7 @@
 // event loop until a condition holds, and grabbing what a window shows.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,6 +94,10 @@ bool ShapeContains(Window& window, POINT client);
 // (tests need not wait for it); FireTimer is false when the timer is not set.
 bool HasTimer(Window& window, UINT id);
 bool FireTimer(Window& window, UINT id);
+
+// The window system's own id of the window (the X window under X11), 0
+// while it has none; for checking what the window system sees of it.
+std::uint64_t NativeWindowId(Window& window);
 
 // The rectangles the window invalidated since the last call, in order
 // (Invalidate() counts as the whole client rectangle).

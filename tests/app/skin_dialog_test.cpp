@@ -2,6 +2,8 @@
 // hit codes and clicks, and the differences screens choose through its style.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,6 +262,105 @@ TEST_F(SkinDialogTest, HoverRepaintEqualsAFullRepaint) {
                                                 << design.y << ")";
     }
   }
+}
+
+// The window's title comes from the style: a fixed text, or the caption of a
+// title label in the current language, which follows a language switch at
+// the repaint the switch brings.
+TEST_F(SkinDialogTest, TitleFromTheStyle) {
+  CSkinDialog::SkinStyle none;
+  EXPECT_EQ(Open(1.0, none)->GetWindowText(), u"");
+
+  CSkinDialog::SkinStyle fixed;
+  fixed.fixedTitle = u"Fixed";
+  fixed.titleLabelId = 3;  // the fixed text wins
+  auto f = Open(1.0, fixed);
+  EXPECT_EQ(f->GetWindowText(), u"Fixed");
+  theAppData.m_strLanguage = "KOREA";
+  f->Invalidate();
+  t::Grab(*f);
+  EXPECT_EQ(f->GetWindowText(), u"Fixed");
+
+  theAppData.m_strLanguage = "en-US";
+  CSkinDialog::SkinStyle labelled;
+  labelled.titleLabelId = 3;
+  auto l = Open(1.0, labelled);
+  EXPECT_EQ(l->GetWindowText(), u"Hi");
+  EXPECT_EQ(l->WindowTitle(), u"Hi");
+  l->m_skinItems[2].m_mapCaption["KOREA"] = u"안녕";
+  theAppData.m_strLanguage = "KOREA";
+  l->Invalidate();
+  t::Grab(*l);
+  EXPECT_EQ(l->GetWindowText(), u"안녕");
+  // Nothing drawn carries the title: the label keeps its own place.
+  EXPECT_EQ(l->m_skinItems[2].m_rect, (RECT{40, 10, 78, 30}));
+}
+
+// Deferred pictures, as the resource library hands them out.
+platform::Picture DeferredCopy(const platform::Picture& picture) {
+  const std::string path = t::TempPathOfThisProcess("deferred.png");
+  EXPECT_TRUE(picture.SavePng(path));
+  std::ifstream in(path, std::ios::binary);
+  auto bytes =
+      std::make_shared<std::vector<char>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return platform::Picture::Deferred(bytes, bytes->data(), bytes->size());
+}
+
+// Records, at the end of its first frame, which pictures that frame decoded.
+class FirstFrameScreen : public Screen {
+ public:
+  using Screen::Screen;
+  bool painted = false;
+  bool hoverDecodedByFirstFrame = true;
+  bool backgroundDecodedByFirstFrame = false;
+  const Pictures* pics = nullptr;
+
+ protected:
+  void OnPaint(platform::Painter& painter) override {
+    CSkinDialog::OnPaint(painter);
+    if (painted) return;
+    painted = true;
+    hoverDecodedByFirstFrame = pics->hover.IsDecoded();
+    backgroundDecodedByFirstFrame = pics->body.IsDecoded();
+  }
+};
+
+// The first frame decodes only what it shows; the pictures it left (the
+// hover picture here) are decoded right after it, without a hover asking,
+// so the first hover costs what any later one does.
+TEST_F(SkinDialogTest, PicturesTheFirstFrameLeftAreDecodedRightAfterIt) {
+  Pictures deferred{DeferredCopy(pics.body), DeferredCopy(pics.hover), DeferredCopy(pics.selected)};
+  ASSERT_FALSE(deferred.hover.IsDecoded());
+  theAppData.m_fScale = 1.0f;
+  CSkinDialog::SkinStyle style;
+  style.colorKey = kKey;
+  FirstFrameScreen s(deferred, style);
+  s.pics = &deferred;
+  ASSERT_TRUE(t::Show(s));
+  t::Grab(s);
+  ASSERT_TRUE(s.painted);
+  EXPECT_TRUE(s.backgroundDecodedByFirstFrame);
+  EXPECT_FALSE(s.hoverDecodedByFirstFrame);
+  EXPECT_TRUE(t::PumpUntil([&] { return deferred.hover.IsDecoded(); }, 5000));
+  for (const SkinItem& item : s.m_skinItems) EXPECT_EQ(item.m_bHover, 0) << item.m_nId;
+  EXPECT_EQ(t::Grab(s).Pixel(15, 25), kBody);
+}
+
+// A screen gone before the program was idle decodes nothing more.
+TEST_F(SkinDialogTest, AScreenGoneBeforeIdleLeavesItsPictures) {
+  Pictures deferred{DeferredCopy(pics.body), DeferredCopy(pics.hover), DeferredCopy(pics.selected)};
+  theAppData.m_fScale = 1.0f;
+  CSkinDialog::SkinStyle style;
+  style.colorKey = kKey;
+  {
+    FirstFrameScreen s(deferred, style);
+    s.pics = &deferred;
+    ASSERT_TRUE(s.Create());
+    t::Grab(s);
+    ASSERT_TRUE(s.painted);
+  }
+  t::Pump(20);
+  EXPECT_FALSE(deferred.hover.IsDecoded());
 }
 
 }  // namespace

@@ -107,20 +107,25 @@ TEST_F(MainWindowTest, StartsOnTheFactoryDefaultsAtScaleOne) {
   for (const auto& report : keyboard->OutReports()) EXPECT_EQ(report.payload()[1], 0xF9);
 }
 
-// Start-up decodes only the pictures the main window shows; every other
-// screen's pictures wait for their screen.
+// Start-up decodes only the main window's pictures: the first frame those it
+// shows, the hover picture right after it, before any hover asks for it (so
+// the first hover repaints as quickly as the next); every other screen's
+// pictures wait for their screen.
 TEST_F(MainWindowTest, StartUpDecodesOnlyTheMainWindowsPictures) {
   ASSERT_TRUE(Start(1, 1080));
   t::Grab(*dlg);
   EXPECT_TRUE(theApp.m_hbmMain.IsDecoded());
   EXPECT_TRUE(theApp.m_hbmMainSelected.IsDecoded());
-  int waiting = 0;
-  for (const platform::Picture* p : theApp.SkinPictures()) waiting += p->IsDecoded() ? 0 : 1;
-  EXPECT_EQ(waiting, SKIN_PICTURE_COUNT - 2);
-  // The hover picture with the first hover; a screen's with its first use.
-  t::MouseMove(*dlg, dlg->Centre(ITEM_SAVE));
-  t::Grab(*dlg);
-  EXPECT_TRUE(theApp.m_hbmMainHover.IsDecoded());
+  const auto waiting = [] {
+    int count = 0;
+    for (const platform::Picture* p : theApp.SkinPictures()) count += p->IsDecoded() ? 0 : 1;
+    return count;
+  };
+  EXPECT_EQ(waiting(), SKIN_PICTURE_COUNT - 2);
+  EXPECT_TRUE(t::PumpUntil([] { return theApp.m_hbmMainHover.IsDecoded(); }));
+  EXPECT_EQ(dlg->m_ptMouse, (POINT{0, 0}));  // no hover asked for it
+  EXPECT_EQ(waiting(), SKIN_PICTURE_COUNT - 3);
+  // A screen's pictures with its first use.
   EXPECT_EQ(theApp.m_hbmFirmware.Size(), (SIZE{385, 220}));
   EXPECT_TRUE(theApp.m_hbmFirmware.IsDecoded());
 }
