@@ -1,8 +1,11 @@
-// Every caption a screen draws, in each of the three languages, fits its
-// rectangle at scale 1, as measured with the font the screen draws it in
-// (its record's font, or the largest smaller one that fits).
+// Every text a screen draws, in each of the three languages and at UI
+// scales 1 and 1.5, lies whole inside its place: the ink of each label,
+// drawn unclipped in the font the screen picks for it (its record's, or the
+// largest smaller one that fits), stays inside the label's rectangle and,
+// over a button, CAPTION_INSET pixels inside the face drawn there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "app/track/TrackTables.h"
 #include "app/trigger/TriggerTables.h"
 #include "platform/core/codepage.h"
+#include "platform/skin.h"
 #include "platform/fonts.h"
 #include "platform/testing/harness.h"
 
@@ -83,7 +87,15 @@ struct Screen {
   CSkinDialog::LabelScale labelScale;
   // The screen's records at design size, as it lays them out for a device type.
   Records (*records)(int deviceType);
+  // Whether two records show together (a screen of pages shows one page and
+  // the records of every page); null: all of them do.
+  bool (*together)(const SkinItem& label, const SkinItem& button) = nullptr;
 };
+
+// Key settings: a page's records with the ones every page shows.
+bool OnOnePage(const SkinItem& label, const SkinItem& button) {
+  return button.m_nId < 100 || label.m_nId < 100 || KeyMapPageOf(button.m_nId) == KeyMapPageOf(label.m_nId);
+}
 
 // One row per screen. A screen that is added to the program adds its row
 // here (and its library in CMakeLists.txt), so its captions are checked in
@@ -93,7 +105,7 @@ const Screen kScreens[] = {
     {"progress", CSkinDialog::LabelScale::Keep, Filled<PROGRESS_ITEM_COUNT, FillProgressItems>},
     {"backlight settings", CSkinDialog::LabelScale::Truncate, BkLightRecords},
     {"key selection", CSkinDialog::LabelScale::Truncate, MultiSelectRecords},
-    {"key settings", CSkinDialog::LabelScale::Truncate, KeyMapRecords},
+    {"key settings", CSkinDialog::LabelScale::Truncate, KeyMapRecords, OnOnePage},
     {"virtual keyboard", CSkinDialog::LabelScale::Truncate, Filled<VIRTUAL_ITEM_COUNT, FillVirtualKeyboardItems>},
     {"trigger", CSkinDialog::LabelScale::Truncate, TriggerRecords},
     {"trigger value editor", CSkinDialog::LabelScale::Truncate, TriggerSetRecords},
@@ -102,28 +114,76 @@ const Screen kScreens[] = {
 };
 
 const char* const kLanguages[] = {LANG_KOREAN, LANG_CHINESE, LANG_ENGLISH};
+// One device type of each layout family.
+const int kDeviceTypes[] = {1, 11, 21, 31, 41};
+const double kScales[] = {1.0, 1.5};
 
-TEST(Captions, EveryCaptionFitsItsRectangleInEveryLanguage) {
+// The records as the screen holds them at `scale` (CSkinDialog::ScaleItems).
+Records Scaled(Records items, const Screen& screen, double scale) {
+  for (SkinItem& item : items) {
+    if (item.m_bLabel) {
+      if (screen.labelScale == CSkinDialog::LabelScale::Keep) continue;
+      item.m_nFontSize = CSkinDialog::ScaledLabelFont(item.m_nFontSize, scale, screen.labelScale);
+    }
+    item.m_rect = platform::ScaleRect(item.m_rect, scale);
+  }
+  return items;
+}
+
+// The button a label lies over, found as the screen finds it.
+const SkinItem* ButtonUnder(const Records& items, const SkinItem& label, const Screen& screen) {
+  for (const SkinItem& item : items) {
+    if (item.m_nId <= 0 || item.m_bLabel) continue;
+    if (screen.together && !screen.together(label, item)) continue;
+    if (LiesOver(label.m_rect, item.m_rect)) return &item;
+  }
+  return nullptr;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+std::string Describe(const RECT& r) {
+  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+         std::to_string(r.bottom) + ")";
+}
+
+TEST(Captions, EveryLabelInksInsideItsPlaceInEveryLanguageAndScale) {
   platform::testing::EnsureApplication();
   int checked = 0;
   for (const Screen& screen : kScreens) {
-    for (int deviceType : KnownDeviceTypes()) {
-      for (const SkinItem& item : screen.records(deviceType)) {
-        if (item.m_nId <= 0 || !item.m_bLabel) continue;
-        const int font = CSkinDialog::ScaledLabelFont(item.m_nFontSize, 1.0, screen.labelScale);
-        const UINT format = static_cast<UINT>(item.m_nFormat);
-        for (const char* language : kLanguages) {
-          const std::u16string& text = SkinText(item.m_mapCaption, language);
-          if (text.empty()) continue;
-          const int drawn = CSkinDialog::LabelFont(text, font, item.m_rect, format);
-          const SIZE extent = platform::TextExtent(text, drawn, format, item.m_rect.Width());
-          const bool fits = (format & DT_WORDBREAK) ? extent.cy <= item.m_rect.Height()
-                                                    : extent.cx <= item.m_rect.Width();
-          EXPECT_TRUE(fits) << screen.name << ", device type " << deviceType << ", item " << item.m_nId << ", "
-                            << language << " \"" << platform::WideToUtf8(text) << "\": " << extent.cx << " x " << extent.cy
-                            << " at " << platform::FontPixelHeight(drawn) << " px in " << item.m_rect.Width()
-                            << " x " << item.m_rect.Height();
-          ++checked;
+    for (int deviceType : kDeviceTypes) {
+      for (double scale : kScales) {
+        const Records items = Scaled(screen.records(deviceType), screen, scale);
+        for (const SkinItem& item : items) {
+          if (item.m_nId <= 0 || !item.m_bLabel) continue;
+          const SkinItem* button = ButtonUnder(items, item, screen);
+          // Where the ink may go: the label's rectangle, and over a button
+          // the face drawn there (which holds the label) less its margin.
+          RECT bound = item.m_rect;
+          if (button) {
+            const RECT face = ButtonFace(button->m_rect, item.m_rect);
+            bound.left = std::max(bound.left, face.left + CAPTION_INSET);
+            bound.top = std::max(bound.top, face.top + CAPTION_INSET);
+            bound.right = std::min(bound.right, face.right - CAPTION_INSET);
+            bound.bottom = std::min(bound.bottom, face.bottom - CAPTION_INSET);
+          }
+          const RECT place = button ? CaptionPlace(item.m_rect, button->m_rect) : item.m_rect;
+          const UINT format = static_cast<UINT>(item.m_nFormat);
+          for (const char* language : kLanguages) {
+            const std::u16string& text = SkinText(item.m_mapCaption, language);
+            if (text.empty()) continue;
+            const int font = CSkinDialog::LabelFont(text, item.m_nFontSize, place, format);
+            const RECT ink = platform::testing::TextInk(text, place, font, format);
+            // A blank inks nothing, and nothing lies outside.
+            EXPECT_TRUE(ink.IsEmpty() || Inside(ink, bound))
+                << screen.name << ", device type " << deviceType << ", scale " << scale << ", item " << item.m_nId
+                << ", " << language << " \"" << platform::WideToUtf8(text) << "\" at "
+                << platform::FontPixelHeight(font) << " px: ink " << Describe(ink) << " outside " << Describe(bound);
+            ++checked;
+          }
         }
       }
     }
