@@ -182,18 +182,19 @@ void DrawToggle(QPainter& p, const Item& item, State state) {
 }
 
 void DrawButton(QPainter& p, const Item& item, State state) {
-  const QRect r = ToQRect(item.rect);
-  if (!item.face.IsEmpty() && item.face != item.rect) {
+  if (!item.mark.IsEmpty()) {
     DrawToggle(p, item, state);
     return;
   }
+  // A label a pixel or two past the button widens its face that much.
+  const QRect r = ToQRect(item.face.IsEmpty() ? item.rect : item.face);
   p.setPen(Qt::NoPen);
   p.setBrush(kBody);
   p.drawRect(r);
   p.setPen(QPen(state == State::Normal ? kBodyEdge : kAccentTop, 1));
   p.setBrush(ButtonFaceColour(state));
   p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-  DrawCaption(p, r, ToQString(item.caption), kText);
+  DrawCaption(p, CaptionPlaceOf(item), ToQString(item.caption), kText);
   DrawSign(p, item);
 }
 
@@ -222,7 +223,7 @@ void DrawTab(QPainter& p, const Item& item, State state) {
 void DrawRow(QPainter& p, const Item& item, State state) {
   QRect r = ToQRect(item.rect);
   p.fillRect(r, state == State::Selected ? C(0, 96, 140) : state == State::Hover ? C(46, 54, 70) : C(34, 37, 45));
-  DrawCaption(p, r, ToQString(item.caption), kText);
+  DrawCaption(p, CaptionPlaceOf(item), ToQString(item.caption), kText);
 }
 
 void DrawBar(QPainter& p, const Item& item, State state) {
@@ -402,6 +403,9 @@ const char* SheetFontFamily() { return "WenQuanYi Micro Hei"; }
 
 namespace {
 
+// Narrower than this, what a label leaves of its button is no switch.
+constexpr int kSmallestSwitch = 12;
+
 // The faces of buttons with labels over them, and a toggle's free part.
 std::vector<Item> WithFaces(const Sheet& sheet) {
   std::vector<Item> items = sheet.items;
@@ -411,12 +415,15 @@ std::vector<Item> WithFaces(const Sheet& sheet) {
       if (!LiesOver(label.rect, item.rect)) continue;
       item.face = ButtonFace(item.face.IsEmpty() ? item.rect : item.face, label.rect);
       const RECT& r = item.rect;
-      // What the label leaves free of the button, left or right of it.
+      // What the label leaves free of the button, left or right of it,
+      // where there is room for a switch.
+      RECT free{};
       if (label.rect.right > r.right && label.rect.left > r.left) {
-        item.mark = {r.left, r.top, label.rect.left, r.bottom};
+        free = {r.left, r.top, label.rect.left, r.bottom};
       } else if (label.rect.left < r.left && label.rect.right < r.right) {
-        item.mark = {label.rect.right, r.top, r.right, r.bottom};
+        free = {label.rect.right, r.top, r.right, r.bottom};
       }
+      if (free.Width() >= kSmallestSwitch) item.mark = free;
     }
   }
   return items;
