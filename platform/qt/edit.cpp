@@ -49,10 +49,13 @@ QSizeF MultiLineExtent(const QString& text, const QFont& font, QTextOption optio
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
       line.setLeadingIncluded(true);
       if (option.wrapMode() != QTextOption::NoWrap) line.setLineWidth(wrapWidth);
-      height += line.height();
-      width = std::max(width, line.naturalTextWidth());
     }
     layout.endLayout();
+    // A line is measured once the layout has finished it.
+    for (int i = 0; i < layout.lineCount(); ++i) {
+      height += layout.lineAt(i).height();
+      width = std::max(width, layout.lineAt(i).naturalTextWidth());
+    }
   }
   return {width, height};
 }

@@ -7,24 +7,30 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "app/backlight/BkLightTables.h"
 #include "app/backlight/KeyLightScreen.h"
+#include "app/core/app_data.h"
 #include "app/core/language.h"
 #include "app/core/progress_layout.h"
 #include "app/core/skin_dialog.h"
 #include "app/firmware/FirmwareUpdateLayout.h"
 #include "app/keymap/KeyMapLayout.h"
 #include "app/keymap/VirtualKeyboardLayout.h"
+#include "app/keymap/DialogVirtual.h"
 #include "app/main/KeyLayouts.h"
 #include "app/main/MainWindowLayout.h"
 #include "app/main/MainWindowTables.h"
 #include "app/track/TrackTables.h"
+#include "app/trigger/DialogTrigger.h"
+#include "app/trigger/DialogTriggerSet.h"
 #include "app/trigger/TriggerTables.h"
 #include "platform/core/codepage.h"
 #include "platform/skin.h"
+#include "platform/edit.h"
 #include "platform/fonts.h"
 #include "platform/testing/harness.h"
 
@@ -184,6 +190,92 @@ TEST(Captions, EveryLabelInksInsideItsPlaceInEveryLanguageAndScale) {
                 << platform::FontPixelHeight(font) << " px: ink " << Describe(ink) << " outside " << Describe(bound);
             ++checked;
           }
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A window to hold the edits measured.
+class Host : public platform::Window {
+ protected:
+  bool OnInitDialog() override {
+    MoveWindow(0, 0, 1900, 1000);
+    return true;
+  }
+};
+
+// The longest name of a key the virtual keyboard picks.
+std::u16string LongestKeyName() {
+  std::u16string longest;
+  for (const VirtualKey& key : VirtualKeyTable()) {
+    const std::u16string name = theAppData.GetDeviceCodeName(key.hwCode);
+    if (platform::TextExtent(name, 15, DT_SINGLELINE, 0).cx > platform::TextExtent(longest, 15, DT_SINGLELINE, 0).cx) {
+      longest = name;
+    }
+  }
+  return longest;
+}
+
+// A read-only edit as a screen places it, and what it may show.
+struct EditPlace {
+  std::string name;
+  UINT style;
+  RECT rect;
+  int font;
+  std::vector<std::u16string> texts;
+};
+
+std::vector<EditPlace> EditPlaces(platform::Window& host, double s, const char* language) {
+  std::vector<EditPlace> places;
+  const auto add = [&](std::string name, UINT style, RECT rect, std::vector<std::u16string> texts, auto font) {
+    platform::Edit edit;
+    edit.Create(host, style, rect);
+    places.push_back({std::move(name), style, rect, font(edit), std::move(texts)});
+  };
+  // The trigger screen's info panel: its legend and every value.
+  add("trigger info panel", TRIGGER_INFO_STYLE, TriggerInfoPanelRect(s), TriggerInfoTexts(language),
+      [&](const platform::Edit& e) { return VellDialogTrigger::InfoPanelFont(e, s, language); });
+  // The value editor's three fields: every travel and threshold text.
+  std::vector<std::u16string> values;
+  for (int v = TRIGGER_TRAVEL_TEXT_MIN; v <= TRIGGER_TRAVEL_TEXT_MAX; ++v) values.push_back(TravelText(v, u""));
+  for (int t = 0; t <= TRIGGER_THRESHOLD_MAX; ++t) values.push_back(ThresholdText(t, u""));
+  for (TriggerSetEdit which : {TriggerSetEdit::Upper, TriggerSetEdit::Lower, TriggerSetEdit::Threshold}) {
+    add("trigger value field", TRIGGER_SET_EDIT_STYLE, TriggerSetEditRect(which, s), values,
+        [&](const platform::Edit&) { return SkinFontIndex(platform::TruncToInt(TRIGGER_SET_EDIT_FONT * s)); });
+  }
+  // The virtual keyboard's status line, with the longest names it shows.
+  const std::u16string name = LongestKeyName();
+  const std::vector<std::u16string> one{name}, combo(VIRTUAL_COMBO_MAX, name);
+  for (const auto& [mode, names] : {std::pair{VIRTUAL_MODE_SINGLE, one}, std::pair{VIRTUAL_MODE_COMBO, combo}}) {
+    const std::u16string line = VellDialogVirtual::StatusLine(language, mode, names);
+    add("virtual keyboard status line", VIRTUAL_STATUS_STYLE, VellDialogVirtual::StatusRect(s), {line},
+        [&](const platform::Edit& e) { return VellDialogVirtual::StatusFont(e, s, line); });
+  }
+  return places;
+}
+
+TEST(Captions, EveryReadOnlyEditShowsItsWidestTextsWhole) {
+  platform::testing::EnsureApplication();
+  theAppData.InitKeyTables();
+  Host host;
+  ASSERT_TRUE(platform::testing::Show(host));
+  int checked = 0;
+  for (double scale : kScales) {
+    for (const char* language : kLanguages) {
+      for (const EditPlace& place : EditPlaces(host, scale, language)) {
+        platform::Edit edit;
+        ASSERT_TRUE(edit.Create(host, place.style, place.rect));
+        for (const std::u16string& text : place.texts) {
+          EXPECT_TRUE(edit.ShowsWhole(text, place.font))
+              << place.name << ", scale " << scale << ", " << language << " \"" << platform::WideToUtf8(text)
+              << "\" at " << platform::FontPixelHeight(place.font) << " px in " << Describe(place.rect);
+          ++checked;
         }
       }
     }
