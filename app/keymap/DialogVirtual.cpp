@@ -92,8 +92,9 @@ COLORREF VellDialogVirtual::LabelColour(const SkinItem&) const { return VIRTUAL_
 std::u16string VellDialogVirtual::StatusLine(const std::string& language, int mode,
                                              std::span<const std::u16string> names) {
   const char16_t* format = StatusFormat(language, mode);
-  if (!format || names.empty()) return {};
-  std::u16string text = format + names[0];
+  if (names.empty() || (!format && mode == VIRTUAL_MODE_SINGLE)) return {};
+  // Without a first part the further keys of a combination still follow.
+  std::u16string text = format ? format + names[0] : std::u16string();
   for (std::size_t i = 1; i < names.size(); ++i) text += u"+" + names[i];
   return text;
 }

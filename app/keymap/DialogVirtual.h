@@ -41,8 +41,9 @@ class VellDialogVirtual : public CSkinDialog {
   // The status line for the current pick and language.
   std::u16string StatusText() const;
   // The status line of a mode in a language with the names of the keys
-  // chosen (one for a single key, up to VIRTUAL_COMBO_MAX for a combination);
-  // empty for a language code that is none of the three.
+  // chosen (one for a single key, up to VIRTUAL_COMBO_MAX for a combination).
+  // A language code that is none of the three has no first part: a single
+  // key shows nothing, a combination its further keys.
   static std::u16string StatusLine(const std::string& language, int mode, std::span<const std::u16string> names);
   // The status line's font at a scale: its design font, or the largest
   // smaller one in which it shows `text` whole.
