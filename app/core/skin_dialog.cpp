@@ -45,7 +45,9 @@ const SkinItem* CSkinDialog::ButtonUnder(const SkinItem& label) const {
   for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
     const SkinItem& item = m_skinItems[i];
     if (item.m_nId <= 0 || item.m_bLabel || &item == &label || !IsShown(item, static_cast<int>(i))) continue;
-    if (LiesOver(label.m_rect, item.m_rect)) return &item;
+    // Labels kept at design size meet the buttons there.
+    const bool design = m_style.labelScale == LabelScale::Keep;
+    if (LiesOver(label.m_rect, design ? platform::DesignArea(item.m_rect, Scale()) : item.m_rect)) return &item;
   }
   return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <utility>
 #include <string>
@@ -136,14 +137,18 @@ Records Scaled(Records items, const Screen& screen, double scale) {
   return items;
 }
 
-// The button a label lies over, found as the screen finds it.
-const SkinItem* ButtonUnder(const Records& items, const SkinItem& label, const Screen& screen) {
+// The rectangle of the button a label lies over, found as the screen finds
+// it, where the label is drawn (labels kept at design size are drawn into
+// the design-size picture); null when there is none.
+std::optional<RECT> ButtonUnder(const Records& items, const SkinItem& label, const Screen& screen, double scale) {
   for (const SkinItem& item : items) {
     if (item.m_nId <= 0 || item.m_bLabel) continue;
     if (screen.together && !screen.together(label, item)) continue;
-    if (LiesOver(label.m_rect, item.m_rect)) return &item;
+    const bool design = screen.labelScale == CSkinDialog::LabelScale::Keep;
+    const RECT button = design ? platform::DesignArea(item.m_rect, scale) : item.m_rect;
+    if (LiesOver(label.m_rect, button)) return button;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 bool Inside(const RECT& inner, const RECT& outer) {
@@ -165,18 +170,18 @@ TEST(Captions, EveryLabelInksInsideItsPlaceInEveryLanguageAndScale) {
         const Records items = Scaled(screen.records(deviceType), screen, scale);
         for (const SkinItem& item : items) {
           if (item.m_nId <= 0 || !item.m_bLabel) continue;
-          const SkinItem* button = ButtonUnder(items, item, screen);
+          const std::optional<RECT> button = ButtonUnder(items, item, screen, scale);
           // Where the ink may go: the label's rectangle, and over a button
           // the face drawn there (which holds the label) less its margin.
           RECT bound = item.m_rect;
           if (button) {
-            const RECT face = ButtonFace(button->m_rect, item.m_rect);
+            const RECT face = ButtonFace(*button, item.m_rect);
             bound.left = std::max(bound.left, face.left + CAPTION_INSET);
             bound.top = std::max(bound.top, face.top + CAPTION_INSET);
             bound.right = std::min(bound.right, face.right - CAPTION_INSET);
             bound.bottom = std::min(bound.bottom, face.bottom - CAPTION_INSET);
           }
-          const RECT place = button ? CaptionPlace(item.m_rect, button->m_rect) : item.m_rect;
+          const RECT place = button ? CaptionPlace(item.m_rect, *button) : item.m_rect;
           const UINT format = static_cast<UINT>(item.m_nFormat);
           for (const char* language : kLanguages) {
             const std::u16string& text = SkinText(item.m_mapCaption, language);
