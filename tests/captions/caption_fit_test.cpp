@@ -2,14 +2,16 @@
 // scales 1 and 1.5, lies whole inside its place: the ink of each label,
 // drawn unclipped in the font the screen picks for it (its record's, or the
 // largest smaller one that fits), stays inside the label's rectangle and,
-// over a button, CAPTION_INSET pixels inside the face drawn there.
+// over a button, CAPTION_INSET pixels inside the face drawn there; each
+// read-only edit shows its widest texts whole in the font the screen gives
+// it. The captions of the pictures are walked in picture_caption_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
 #include <span>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/backlight/BkLightTables.h"
@@ -19,9 +21,11 @@
 #include "app/core/progress_layout.h"
 #include "app/core/skin_dialog.h"
 #include "app/firmware/FirmwareUpdateLayout.h"
-#include "app/keymap/KeyMapLayout.h"
-#include "app/keymap/VirtualKeyboardLayout.h"
+#include "app/keymap/DialogKeyMapSettings.h"
 #include "app/keymap/DialogVirtual.h"
+#include "app/keymap/KeyMapLayout.h"
+#include "app/keymap/ListEditing.h"
+#include "app/keymap/VirtualKeyboardLayout.h"
 #include "app/main/KeyLayouts.h"
 #include "app/main/MainWindowLayout.h"
 #include "app/main/MainWindowTables.h"
@@ -30,9 +34,9 @@
 #include "app/trigger/DialogTriggerSet.h"
 #include "app/trigger/TriggerTables.h"
 #include "platform/core/codepage.h"
-#include "platform/skin.h"
 #include "platform/edit.h"
 #include "platform/fonts.h"
+#include "platform/skin.h"
 #include "platform/testing/harness.h"
 
 namespace {
@@ -88,6 +92,21 @@ Records TriggerSetRecords(int) { return FromFixed(TriggerSetItems(true)); }
 // with the family.
 Records TrackRecords(int deviceType) { return FromFixed(TrackFixedItems(FamilyOfDeviceType(deviceType))); }
 
+// The widest of the names `nameOf` gives the keys of a full-size keyboard
+// (the virtual keyboard's, which picks them for single keys and combinations).
+std::u16string WidestKeyName(std::u16string (*nameOf)(int hwCode)) {
+  std::u16string widest;
+  const auto width = [](const std::u16string& t) { return platform::TextExtent(t, 15, DT_SINGLELINE, 0).cx; };
+  for (const VirtualKey& key : VirtualKeyTable()) {
+    const std::u16string name = nameOf(key.hwCode);
+    if (width(name) > width(widest)) widest = name;
+  }
+  return widest;
+}
+
+std::u16string DeviceCodeName(int hwCode) { return theAppData.GetDeviceCodeName(hwCode); }
+std::u16string KeyName(int hwCode) { return theAppData.GetKeyName(theAppData.KeyCodeOfDevice(hwCode), false); }
+
 struct Screen {
   const char* name;
   // How the screen's labels take the scale (its SkinStyle's labelScale).
@@ -97,6 +116,9 @@ struct Screen {
   // Whether two records show together (a screen of pages shows one page and
   // the records of every page); null: all of them do.
   bool (*together)(const SkinItem& label, const SkinItem& button) = nullptr;
+  // The widest text the screen writes into a label of this id at run time;
+  // empty for labels that show their captions.
+  std::u16string (*value)(int id) = nullptr;
 };
 
 // Key settings: a page's records with the ones every page shows.
@@ -104,15 +126,18 @@ bool OnOnePage(const SkinItem& label, const SkinItem& button) {
   return button.m_nId < 100 || label.m_nId < 100 || KeyMapPageOf(button.m_nId) == KeyMapPageOf(label.m_nId);
 }
 
+// Key settings: the single-key label names the key chosen.
+std::u16string KeyMapValue(int id) { return id == KM_SINGLE_KEY_LABEL ? WidestKeyName(KeyName) : u""; }
+
 // One row per screen. A screen that is added to the program adds its row
 // here (and its library in CMakeLists.txt), so its captions are checked in
-// every language for every device type.
+// every language for every device type (all five families) at both scales.
 const Screen kScreens[] = {
     {"main window", CSkinDialog::LabelScale::PlusOne, MainWindowRecords},
     {"progress", CSkinDialog::LabelScale::Keep, Filled<PROGRESS_ITEM_COUNT, FillProgressItems>},
     {"backlight settings", CSkinDialog::LabelScale::Truncate, BkLightRecords},
     {"key selection", CSkinDialog::LabelScale::Truncate, MultiSelectRecords},
-    {"key settings", CSkinDialog::LabelScale::Truncate, KeyMapRecords, OnOnePage},
+    {"key settings", CSkinDialog::LabelScale::Truncate, KeyMapRecords, OnOnePage, KeyMapValue},
     {"virtual keyboard", CSkinDialog::LabelScale::Truncate, Filled<VIRTUAL_ITEM_COUNT, FillVirtualKeyboardItems>},
     {"trigger", CSkinDialog::LabelScale::Truncate, TriggerRecords},
     {"trigger value editor", CSkinDialog::LabelScale::Truncate, TriggerSetRecords},
@@ -121,8 +146,6 @@ const Screen kScreens[] = {
 };
 
 const char* const kLanguages[] = {LANG_KOREAN, LANG_CHINESE, LANG_ENGLISH};
-// One device type of each layout family.
-const int kDeviceTypes[] = {1, 11, 21, 31, 41};
 const double kScales[] = {1.0, 1.5};
 
 // The records as the screen holds them at `scale` (CSkinDialog::ScaleItems).
@@ -163,9 +186,10 @@ std::string Describe(const RECT& r) {
 
 TEST(Captions, EveryLabelInksInsideItsPlaceInEveryLanguageAndScale) {
   platform::testing::EnsureApplication();
+  theAppData.InitKeyTables();
   int checked = 0;
   for (const Screen& screen : kScreens) {
-    for (int deviceType : kDeviceTypes) {
+    for (int deviceType : KnownDeviceTypes()) {
       for (double scale : kScales) {
         const Records items = Scaled(screen.records(deviceType), screen, scale);
         for (const SkinItem& item : items) {
@@ -183,8 +207,9 @@ TEST(Captions, EveryLabelInksInsideItsPlaceInEveryLanguageAndScale) {
           }
           const RECT place = button ? CaptionPlace(item.m_rect, *button) : item.m_rect;
           const UINT format = static_cast<UINT>(item.m_nFormat);
+          const std::u16string value = screen.value ? screen.value(item.m_nId) : u"";
           for (const char* language : kLanguages) {
-            const std::u16string& text = SkinText(item.m_mapCaption, language);
+            const std::u16string& text = value.empty() ? SkinText(item.m_mapCaption, language) : value;
             if (text.empty()) continue;
             const int font = CSkinDialog::LabelFont(text, item.m_nFontSize, place, format);
             const RECT ink = platform::testing::TextInk(text, place, font, format);
@@ -202,10 +227,6 @@ TEST(Captions, EveryLabelInksInsideItsPlaceInEveryLanguageAndScale) {
   EXPECT_GT(checked, 0);
 }
 
-}  // namespace
-
-namespace {
-
 // A window to hold the edits measured.
 class Host : public platform::Window {
  protected:
@@ -214,18 +235,6 @@ class Host : public platform::Window {
     return true;
   }
 };
-
-// The longest name of a key the virtual keyboard picks.
-std::u16string LongestKeyName() {
-  std::u16string longest;
-  for (const VirtualKey& key : VirtualKeyTable()) {
-    const std::u16string name = theAppData.GetDeviceCodeName(key.hwCode);
-    if (platform::TextExtent(name, 15, DT_SINGLELINE, 0).cx > platform::TextExtent(longest, 15, DT_SINGLELINE, 0).cx) {
-      longest = name;
-    }
-  }
-  return longest;
-}
 
 // A read-only edit as a screen places it, and what it may show.
 struct EditPlace {
@@ -254,8 +263,18 @@ std::vector<EditPlace> EditPlaces(platform::Window& host, double s, const char* 
     add("trigger value field", TRIGGER_SET_EDIT_STYLE, TriggerSetEditRect(which, s), values,
         [&](const platform::Edit&) { return SkinFontIndex(platform::TruncToInt(TRIGGER_SET_EDIT_FONT * s)); });
   }
+  // Key settings: the keys of a combination, as many as it holds, each
+  // with the longest name, in the edit's own font.
+  std::u16string keys;
+  for (int i = 0; i < CONTENT_KEY_LIMIT; ++i) keys += (i > 0 ? u" + " : u"") + WidestKeyName(KeyName);
+  const RECT keysArea = KEYMAP_EDIT_COMBO;
+  const auto scaled = [&](int v) { return platform::TruncToInt(v * s); };
+  add("combination keys", KEYMAP_COMBO_STYLE,
+      {scaled(keysArea.left), scaled(keysArea.top), scaled(keysArea.left) + scaled(keysArea.Width()),
+       scaled(keysArea.top) + scaled(keysArea.Height())},
+      {keys}, [&](const platform::Edit&) { return SharedFontIndex(platform::TruncToInt(KEYMAP_COMBO_FONT * s)); });
   // The virtual keyboard's status line, with the longest names it shows.
-  const std::u16string name = LongestKeyName();
+  const std::u16string name = WidestKeyName(DeviceCodeName);
   const std::vector<std::u16string> one{name}, combo(VIRTUAL_COMBO_MAX, name);
   for (const auto& [mode, names] : {std::pair{VIRTUAL_MODE_SINGLE, one}, std::pair{VIRTUAL_MODE_COMBO, combo}}) {
     const std::u16string line = VellDialogVirtual::StatusLine(language, mode, names);
