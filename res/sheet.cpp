@@ -431,39 +431,54 @@ std::vector<Item> WithFaces(const Sheet& sheet) {
 
 }  // namespace
 
+namespace {
+
+// The smallest rectangle holding the pixels of `img` that are not see-through.
+QRect InkBounds(const QImage& img) {
+  int left = img.width(), top = img.height(), right = -1, bottom = -1;
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      if (qAlpha(line[x]) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The ink of a caption laid out in `place`, drawn unclipped with room
+// around so that whatever runs past the place shows; in picture pixels.
+QRect InkOf(const CaptionLayout& layout, const QRect& place) {
+  const int margin = place.height() + place.width();
+  QImage img(place.width() + 2 * margin, place.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    QPainter p(&img);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.translate(margin - place.left(), margin - place.top());
+    p.setPen(kText);
+    p.setFont(layout.font);
+    p.drawText(layout.box, layout.flags | Qt::TextDontClip, layout.text);
+  }
+  const QRect ink = InkBounds(img);
+  return ink.isNull() ? ink : ink.translated(place.left() - margin, place.top() - margin);
+}
+
+RECT ToRECT(const QRect& r) { return r.isNull() ? RECT{} : RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+
+}  // namespace
+
 std::vector<CaptionInk> CaptionInks(const Sheet& sheet) {
   std::vector<CaptionInk> out;
   for (const Item& item : sheet.items) {
     if (item.caption.empty() || item.kind == Kind::Label) continue;
     const QRect place = CaptionPlaceOf(item);
-    const std::optional<CaptionLayout> layout = LayOutCaption(place, ToQString(item.caption));
-    if (!layout) continue;
-    // Drawn unclipped with room around, so whatever runs past shows.
-    const int margin = place.height() + place.width();
-    QImage img(place.width() + 2 * margin, place.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    {
-      QPainter p(&img);
-      p.setRenderHint(QPainter::TextAntialiasing, true);
-      p.translate(margin - place.left(), margin - place.top());
-      p.setPen(kText);
-      p.setFont(layout->font);
-      p.drawText(layout->box, layout->flags | Qt::TextDontClip, layout->text);
+    if (const std::optional<CaptionLayout> layout = LayOutCaption(place, ToQString(item.caption))) {
+      out.push_back({item.caption, ToRECT(place), ToRECT(InkOf(*layout, place))});
     }
-    int left = img.width(), top = img.height(), right = -1, bottom = -1;
-    for (int y = 0; y < img.height(); ++y) {
-      const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-      for (int x = 0; x < img.width(); ++x) {
-        if (qAlpha(line[x]) == 0) continue;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-    }
-    const int dx = place.left() - margin, dy = place.top() - margin;
-    const RECT ink = right < 0 ? RECT{} : RECT{left + dx, top + dy, right + 1 + dx, bottom + 1 + dy};
-    out.push_back({item.caption, {place.left(), place.top(), place.right() + 1, place.bottom() + 1}, ink});
   }
   return out;
 }
