@@ -29,7 +29,6 @@ inline constexpr UINT KEYMAP_COMBO_STYLE = platform::ES_MULTILINE | platform::ES
 
 class CVellDialogKeyMapSettings : public CSkinDialog {
  public:
-
   // The dialog template and its controls.
   static constexpr int IDD = 129;
   static constexpr int IDC_EDIT_VALUE = 1001;

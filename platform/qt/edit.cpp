@@ -1,7 +1,5 @@
 #include "platform/edit.h"
 
-#include <algorithm>
-
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 
 #include "platform/fonts.h"
 #include "platform/qt/draw_impl.h"
@@ -31,8 +30,6 @@ class NoCaretStyle : public QProxyStyle {
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
 };
-
-}  // namespace
 
 // Room QLineEdit keeps between its contents rectangle and the text, left
 // and right (its own fixed margin).
@@ -59,6 +56,8 @@ QSizeF MultiLineExtent(const QString& text, const QFont& font, QTextOption optio
   }
   return {width, height};
 }
+
+}  // namespace
 
 struct Edit::Impl : public QObject {
   QPointer<QWidget> widget;
