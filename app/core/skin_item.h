@@ -72,8 +72,8 @@ inline void FillSkinLabel(SkinItem& item, int id, const RECT& rect, int fontSize
 // A caption over a button: a label whose centre lies on the button. The
 // button's face is drawn to hold the label's rectangle too (a toggle's
 // caption beside its switch), and the caption keeps CAPTION_INSET pixels off
-// the face's edges.
-constexpr int CAPTION_INSET = 2;
+// the face's edges: two pixels clear of its one-pixel outline.
+constexpr int CAPTION_INSET = 3;
 
 constexpr bool LiesOver(const RECT& label, const RECT& button) {
   return PtInRect(button, {(label.left + label.right) / 2, (label.top + label.bottom) / 2});
