@@ -130,8 +130,9 @@ class Painter {
 // (DT_WORDBREAK).
 SIZE TextExtent(const std::u16string& text, int fontIndex, UINT format, int wrapWidth);
 // The font a caption is drawn in so that it fits `rect`: `fontIndex` when it
-// fits, else the largest smaller one that does (a line must fit the width,
-// wrapped text the height), never below kMinFittingFontPixels (fonts.h).
+// fits, else the largest smaller one that does (a line must fit the width and
+// keep its ink inside the height, wrapped text must fit the height), never
+// below kMinFittingFontPixels (fonts.h).
 int FittingFontIndex(const std::u16string& text, int fontIndex, const RECT& rect, UINT format);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/core/types.h"
@@ -40,6 +41,13 @@ class Edit {
   RECT GetRect() const;
   void SetFont(int fontIndex);  // index into the shared fonts, clamped
   int GetFont() const;          // the clamped index last set; -1 before
+  // Whether the control would show `text` whole in font `fontIndex` at its
+  // present size: every line at full width (or wrapped, where it wraps) and
+  // within the height, no ink scrolled or clipped away.
+  bool ShowsWhole(const std::u16string& text, int fontIndex) const;
+  // The font the control shows each of `texts` whole in: `fontIndex` when it
+  // does, else the largest smaller one (the rule captions follow, fonts.h).
+  int FittingFont(std::span<const std::u16string> texts, int fontIndex) const;
   void SetColors(COLORREF text, COLORREF background);
   void SetReadOnly(bool readOnly);
   void Show(bool visible);

@@ -39,4 +39,17 @@ constexpr FontScript ScriptOfText(std::u16string_view text) {
 // below this height.
 constexpr int kMinFittingFontPixels = 8;
 
+// The font a text is shown in when it must fit a place: `fontIndex` when
+// `fits(fontIndex)`, else the largest smaller one that fits, else the
+// smallest tried (kMinFittingFontPixels). Labels, edits and whatever else
+// shows a text in a fixed place share this one rule.
+template <typename Fits>
+int LargestFittingFont(int fontIndex, const Fits& fits) {
+  if (fits(fontIndex)) return fontIndex;
+  for (int px = FontPixelHeight(fontIndex) - 1; px > kMinFittingFontPixels; --px) {
+    if (fits(px)) return px;
+  }
+  return kMinFittingFontPixels;
+}
+
 }  // namespace platform

@@ -6,11 +6,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <cstdio>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
 
+#include "app/core/skin_item.h"
 #include "platform/skin.h"
 
 namespace res {
@@ -33,63 +35,95 @@ const QColor kAccent = C(0, 150, 215);
 const QColor kAccentTop = C(30, 178, 238);
 // Deep enough that light and green captions read on it.
 const QColor kSelectedFace = C(0, 84, 140);
-const QColor kText = C(214, 218, 226);
+const QColor kText = C(GetRValue(kCaptionColour), GetGValue(kCaptionColour), GetBValue(kCaptionColour));
 const QColor kTextDim = C(150, 156, 168);
+
+// Smallest size a caption is drawn in at all.
+constexpr int kSmallestCaptionPx = 5;
 
 QFont FontPx(int px) {
   QFont f(QString::fromLatin1(SheetFontFamily()));
-  f.setPixelSize(std::max(px, 6));
+  f.setPixelSize(std::max(px, kSmallestCaptionPx));
   f.setHintingPreference(QFont::PreferNoHinting);
   f.setStyleStrategy(QFont::PreferAntialias);
   return f;
 }
 
-// Largest font up to `px` whose text fits `width`.
-QFont FittingFont(const QString& text, int px, int width) {
-  for (int size = px; size > 6; --size) {
-    QFont f = FontPx(size);
-    if (QFontMetrics(f).horizontalAdvance(text) <= width) return f;
-  }
-  return FontPx(6);
-}
-
 // Below this a caption on one line is no longer legible; it wraps instead.
 constexpr int kSmallestSingleLinePx = 9;
 
-// The largest size, from px down, at which the caption fits the box on at most
-// two wrapped lines; 0 when none does.
-int WrappedFontPx(const QString& text, int px, const QRect& box) {
-  for (int size = px; size > 6; --size) {
-    QFontMetrics m(FontPx(size));
-    QRect need = m.boundingRect(QRect(0, 0, box.width(), 1 << 16), Qt::AlignCenter | Qt::TextWordWrap, text);
-    if (need.width() <= box.width() && need.height() <= box.height() && need.height() <= 2 * m.lineSpacing())
-      return size;
+// Where a word may break besides its spaces: between a small letter and a
+// capital ("Previous|Track"), with a break of no width.
+QString WithWordBreaks(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (i > 0 && text[i].isUpper() && text[i - 1].isLower()) out += QChar(0x200B);
+    out += text[i];
   }
-  return 0;
+  return out;
+}
+
+// A caption as it is drawn: font, box, flags and the text with its breaks.
+struct CaptionLayout {
+  QFont font;
+  QRect box;
+  int flags;
+  QString text;
+};
+
+constexpr int kOneLine = Qt::AlignCenter | Qt::TextSingleLine;
+constexpr int kWrapped = Qt::AlignCenter | Qt::TextWordWrap;
+
+bool FitsBox(const QString& text, int px, const QRect& box, int flags, int maxLines) {
+  const QFontMetrics m(FontPx(px));
+  const QRect need = m.boundingRect(QRect(0, 0, box.width(), 1 << 16), flags, text);
+  return need.width() <= box.width() && need.height() <= box.height() && need.height() <= maxLines * m.lineSpacing();
+}
+
+// The largest way the caption fits `r` whole: one line while it is legible,
+// then two lines, then smaller still; nothing is cut off. Null when there is
+// nothing to draw.
+std::optional<CaptionLayout> LayOutCaption(const QRect& r, const QString& caption) {
+  if (caption.isEmpty() || r.width() < 4 || r.height() < 4) return std::nullopt;
+  const int px = std::clamp(r.height() * 2 / 5, 7, 16);
+  const QRect box = r.adjusted(2, 1, -2, -1);
+  const QString breakable = WithWordBreaks(caption);
+  const struct {
+    int from, to, flags, lines;
+  } tries[] = {
+      {px, kSmallestSingleLinePx, kOneLine, 1},
+      {std::max(px, kSmallestSingleLinePx), kSmallestSingleLinePx - 2, kWrapped, 2},
+      {kSmallestSingleLinePx - 1, kSmallestCaptionPx, kOneLine, 1},
+      {kSmallestSingleLinePx - 3, kSmallestCaptionPx, kWrapped, 3},
+  };
+  for (const auto& t : tries) {
+    const QString& text = t.flags == kWrapped ? breakable : caption;
+    for (int size = t.from; size >= t.to; --size) {
+      if (FitsBox(text, size, box, t.flags, t.lines)) return CaptionLayout{FontPx(size), box, t.flags, text};
+    }
+  }
+  // Fits nowhere: drawn at the smallest size, and the caption check names it.
+  return CaptionLayout{FontPx(kSmallestCaptionPx), box, kOneLine, caption};
 }
 
 void DrawCaption(QPainter& p, const QRect& r, const QString& text, const QColor& colour) {
-  if (text.isEmpty() || r.width() < 4 || r.height() < 4) return;
-  int px = std::clamp(r.height() * 2 / 5, 7, 16);
-  const QRect box = r.adjusted(2, 1, -2, -1);
-  QFont single = FittingFont(text, px, r.width() - 4);
+  const std::optional<CaptionLayout> layout = LayOutCaption(r, text);
+  if (!layout) return;
   p.setPen(colour);
-  if (single.pixelSize() < kSmallestSingleLinePx && text.contains(u' ')) {
-    // Long names (the function buttons carry whole descriptions) read better on
-    // two lines than squeezed onto one; what fits nowhere ends in an ellipsis.
-    // A single word (a keycap legend) stays whole, however small.
-    if (int wrapped = WrappedFontPx(text, std::max(px, kSmallestSingleLinePx), box)) {
-      p.setFont(FontPx(wrapped));
-      p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
-      return;
-    }
-    p.setFont(FontPx(kSmallestSingleLinePx - 1));
-    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
-               QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, box.width()));
-    return;
-  }
-  p.setFont(single);
-  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+  p.setFont(layout->font);
+  p.drawText(layout->box, layout->flags, layout->text);
+}
+
+// The place a caption is drawn for: a keycap's top face, the whole of any
+// other item.
+QRect KeyFace(const QRect& r) {
+  const QRectF cap = QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5);
+  return cap.adjusted(3, 2, -3, -5).toRect();
+}
+
+QRect CaptionPlaceOf(const Item& item) {
+  const QRect r = ToQRect(item.rect);
+  return item.kind == Kind::Key ? KeyFace(r) : r;
 }
 
 void DrawKey(QPainter& p, const Item& item, State state) {
@@ -107,19 +141,61 @@ void DrawKey(QPainter& p, const Item& item, State state) {
     p.setBrush(top);
     p.drawRoundedRect(face, 3, 3);
   }
-  DrawCaption(p, face.toRect(), ToQString(item.caption), state == State::Normal ? kText : C(250, 250, 250));
+  DrawCaption(p, CaptionPlaceOf(item), ToQString(item.caption), state == State::Normal ? kText : C(250, 250, 250));
+}
+
+// A sign as two strokes (one for Minus) of item.signSize pixels, centred.
+void DrawSign(QPainter& p, const Item& item) {
+  if (item.sign == Sign::None || item.signSize <= 0) return;
+  const QRectF r = QRectF(ToQRect(item.rect));
+  const QPointF c = r.center();
+  const qreal half = item.signSize / 2.0;
+  const qreal stroke = std::max(2.0, item.signSize / 6.0);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kText);
+  p.drawRect(QRectF(c.x() - half, c.y() - stroke / 2, item.signSize, stroke));
+  if (item.sign == Sign::Plus) p.drawRect(QRectF(c.x() - stroke / 2, c.y() - half, stroke, item.signSize));
+}
+
+QColor ButtonFaceColour(State state) {
+  return state == State::Selected ? kSelectedFace : state == State::Hover ? C(74, 82, 100) : C(48, 53, 64);
+}
+
+// A button whose label runs past it (a toggle with its caption beside the
+// switch): one plain face under both, alike in every picture, and the part
+// of the button the label leaves free showing the state as a switch.
+void DrawToggle(QPainter& p, const Item& item, State state) {
+  const QRect face = ToQRect(item.face);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBody);
+  p.drawRect(face);
+  p.setPen(QPen(kBodyEdge, 1));
+  p.setBrush(ButtonFaceColour(State::Normal));
+  p.drawRoundedRect(QRectF(face).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+  if (item.mark.IsEmpty()) return;
+  const QRectF mark = QRectF(ToQRect(item.mark));
+  const qreal side = std::max(4.0, std::min(mark.width(), mark.height()) - 8);
+  const QRectF knob(mark.center().x() - side / 2, mark.center().y() - side / 2, side, side);
+  p.setPen(QPen(state == State::Normal ? kTextDim : kAccentTop, 1));
+  p.setBrush(state == State::Selected ? kAccent : state == State::Hover ? kCapHover : kBody);
+  p.drawRoundedRect(knob, 3, 3);
 }
 
 void DrawButton(QPainter& p, const Item& item, State state) {
-  QRect r = ToQRect(item.rect);
-  QColor face = state == State::Selected ? kSelectedFace : state == State::Hover ? C(74, 82, 100) : C(48, 53, 64);
+  if (!item.mark.IsEmpty()) {
+    DrawToggle(p, item, state);
+    return;
+  }
+  // A label a pixel or two past the button widens its face that much.
+  const QRect r = ToQRect(item.face.IsEmpty() ? item.rect : item.face);
   p.setPen(Qt::NoPen);
   p.setBrush(kBody);
   p.drawRect(r);
   p.setPen(QPen(state == State::Normal ? kBodyEdge : kAccentTop, 1));
-  p.setBrush(face);
+  p.setBrush(ButtonFaceColour(state));
   p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-  DrawCaption(p, r, ToQString(item.caption), kText);
+  DrawCaption(p, CaptionPlaceOf(item), ToQString(item.caption), kText);
+  DrawSign(p, item);
 }
 
 void DrawClose(QPainter& p, const Item& item, State state) {
@@ -147,7 +223,7 @@ void DrawTab(QPainter& p, const Item& item, State state) {
 void DrawRow(QPainter& p, const Item& item, State state) {
   QRect r = ToQRect(item.rect);
   p.fillRect(r, state == State::Selected ? C(0, 96, 140) : state == State::Hover ? C(46, 54, 70) : C(34, 37, 45));
-  DrawCaption(p, r, ToQString(item.caption), kText);
+  DrawCaption(p, CaptionPlaceOf(item), ToQString(item.caption), kText);
 }
 
 void DrawBar(QPainter& p, const Item& item, State state) {
@@ -301,7 +377,12 @@ std::vector<std::string> ContrastProblems(const Sheet& sheet, const Pictures& pi
   std::vector<std::string> problems;
   const std::pair<const char*, const QImage*> images[] = {
       {"background", &pictures.background}, {"hover", &pictures.hover}, {"selected", &pictures.selected}};
-  for (const TextLabel& label : sheet.labels) {
+  // The labels, and the signs on buttons, which must read as plainly.
+  std::vector<TextLabel> texts = sheet.labels;
+  for (const Item& item : sheet.items) {
+    if (item.sign != Sign::None) texts.push_back({item.rect, {kCaptionColour}});
+  }
+  for (const TextLabel& label : texts) {
     for (const auto& [name, img] : images) {
       for (COLORREF face : FacesUnder(*img, ToQRect(label.rect))) {
         for (COLORREF colour : label.colours) {
@@ -320,7 +401,90 @@ std::vector<std::string> ContrastProblems(const Sheet& sheet, const Pictures& pi
 
 const char* SheetFontFamily() { return "WenQuanYi Micro Hei"; }
 
+namespace {
+
+// Narrower than this, what a label leaves of its button is no switch.
+constexpr int kSmallestSwitch = 12;
+
+// The faces of buttons with labels over them, and a toggle's free part.
+std::vector<Item> WithFaces(const Sheet& sheet) {
+  std::vector<Item> items = sheet.items;
+  for (Item& item : items) {
+    if (item.kind != Kind::Button) continue;
+    for (const TextLabel& label : sheet.labels) {
+      if (!LiesOver(label.rect, item.rect)) continue;
+      item.face = ButtonFace(item.face.IsEmpty() ? item.rect : item.face, label.rect);
+      const RECT& r = item.rect;
+      // What the label leaves free of the button, left or right of it,
+      // where there is room for a switch.
+      RECT free{};
+      if (label.rect.right > r.right && label.rect.left > r.left) {
+        free = {r.left, r.top, label.rect.left, r.bottom};
+      } else if (label.rect.left < r.left && label.rect.right < r.right) {
+        free = {label.rect.right, r.top, r.right, r.bottom};
+      }
+      if (free.Width() >= kSmallestSwitch) item.mark = free;
+    }
+  }
+  return items;
+}
+
+}  // namespace
+
+namespace {
+
+// The smallest rectangle holding the pixels of `img` that are not see-through.
+QRect InkBounds(const QImage& img) {
+  int left = img.width(), top = img.height(), right = -1, bottom = -1;
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      if (qAlpha(line[x]) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The ink of a caption laid out in `place`, drawn unclipped with room
+// around so that whatever runs past the place shows; in picture pixels.
+QRect InkOf(const CaptionLayout& layout, const QRect& place) {
+  const int margin = place.height() + place.width();
+  QImage img(place.width() + 2 * margin, place.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    QPainter p(&img);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.translate(margin - place.left(), margin - place.top());
+    p.setPen(kText);
+    p.setFont(layout.font);
+    p.drawText(layout.box, layout.flags | Qt::TextDontClip, layout.text);
+  }
+  const QRect ink = InkBounds(img);
+  return ink.isNull() ? ink : ink.translated(place.left() - margin, place.top() - margin);
+}
+
+RECT ToRECT(const QRect& r) { return r.isNull() ? RECT{} : RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+
+}  // namespace
+
+std::vector<CaptionInk> CaptionInks(const Sheet& sheet) {
+  std::vector<CaptionInk> out;
+  for (const Item& item : sheet.items) {
+    if (item.caption.empty() || item.kind == Kind::Label) continue;
+    const QRect place = CaptionPlaceOf(item);
+    if (const std::optional<CaptionLayout> layout = LayOutCaption(place, ToQString(item.caption))) {
+      out.push_back({item.caption, ToRECT(place), ToRECT(InkOf(*layout, place))});
+    }
+  }
+  return out;
+}
+
 Pictures DrawSheet(const Sheet& sheet) {
+  const std::vector<Item> items = WithFaces(sheet);
   Pictures out;
   QImage base(sheet.size.cx, sheet.size.cy, QImage::Format_RGB32);
   base.fill(kBody);
@@ -343,14 +507,14 @@ Pictures DrawSheet(const Sheet& sheet) {
     }
     for (const Fill& fill : sheet.fills)
       p.fillRect(ToQRect(fill.rect), C(GetRValue(fill.colour), GetGValue(fill.colour), GetBValue(fill.colour)));
-    for (const Item& item : sheet.items) DrawItem(p, item, StateOf(item.look, State::Normal));
+    for (const Item& item : items) DrawItem(p, item, StateOf(item.look, State::Normal));
   }
   auto variant = [&](State state) {
     QImage img = base.copy();
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const Item& item : sheet.items) {
+    for (const Item& item : items) {
       // Labels have no look of their own; a fixed look stays as drawn.
       if (item.kind == Kind::Label || item.look != Look::AsPicture) continue;
       p.save();

@@ -5,6 +5,10 @@
 //  - no pixel inside the body (items included) has the key colour;
 //  - hover and selected differ from the background only inside items;
 //  - keys are keycaps with their names where the program draws no caption;
+//    every caption lies whole on its face, smaller or on two lines where it
+//    must, never cut;
+//  - a button with a label over it (LiesOver) has a face that holds the
+//    label (ButtonFace): a toggle's caption beside its switch lies on it;
 //  - the bottom-right corner is opaque, so the window can be sized there;
 //  - every label colour has enough contrast against the faces under it;
 //  - the same sheet always gives the same pixels (fixed font, no randomness).
@@ -40,12 +44,26 @@ enum class Kind {
 // a page's own tab shown as current, the hover and pressed rows of a sprite.
 enum class Look { AsPicture, Hover, Selected };
 
+// A sign drawn on a button instead of a caption, as strokes: a font's "-"
+// is a sliver a pixel high that nobody sees on a small button.
+enum class Sign { None, Minus, Plus };
+
 struct Item {
   RECT rect;
   Kind kind;
   std::u16string caption;  // drawn for Key, Button and Tab
   Look look = Look::AsPicture;
+  Sign sign = Sign::None;
+  int signSize = 0;  // length of the sign's strokes in pixels
+  // Set by DrawSheet for a button with labels over it: the face that holds
+  // them, and where a label leaves part of the button free (a toggle's
+  // switch), that part, which alone shows the button's state.
+  RECT face{0, 0, 0, 0};
+  RECT mark{0, 0, 0, 0};
 };
+
+// The colour of captions and signs on button faces.
+constexpr COLORREF kCaptionColour = RGB(214, 218, 226);
 
 // A plain area of one colour on the body, the same in all three pictures
 // (the ground under an edit control, a colour swatch).
@@ -86,9 +104,21 @@ constexpr double kMinLabelContrast = 3.0;
 constexpr double kMinFaceShare = 0.2;
 // The contrast ratio of two colours.
 double ContrastRatio(COLORREF a, COLORREF b);
-// One line per label colour that lacks kMinLabelContrast against a face
-// under it; empty when every label reads clearly.
+// One line per label colour (or sign on a button) that lacks
+// kMinLabelContrast against a face under it; empty when every label reads
+// clearly.
 std::vector<std::string> ContrastProblems(const Sheet& sheet, const Pictures& pictures);
+
+// Where a caption of the pictures lies: the place it is drawn for (a
+// keycap's top face, a button's face) and the pixels it inks there, drawn
+// unclipped; both in picture pixels.
+struct CaptionInk {
+  std::u16string caption;
+  RECT place;
+  RECT ink;  // empty when the caption inks nothing
+};
+// Every caption the sheet's pictures carry, laid out as DrawSheet lays it out.
+std::vector<CaptionInk> CaptionInks(const Sheet& sheet);
 
 // A plain picture of the body alone, for ids without drawings yet.
 Sheet PlaceholderSheet(SIZE size, COLORREF key, const std::u16string& title);

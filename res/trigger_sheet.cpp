@@ -1,6 +1,8 @@
 #include "res/trigger_sheet.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/layout/key_layouts.h"
 #include "app/trigger/trigger_tables.h"
@@ -9,17 +11,27 @@
 namespace res {
 namespace {
 
-// The captions of the editor's step buttons, which the program leaves bare.
-std::u16string StepSymbol(int id) {
+// The signs of the editor's step buttons, which the program leaves bare.
+Sign StepSign(int id) {
   switch (id) {
     case TRIGGER_SET_UPPER_DOWN:
     case TRIGGER_SET_LOWER_DOWN:
-    case TRIGGER_SET_THRESHOLD_DOWN: return u"-";
+    case TRIGGER_SET_THRESHOLD_DOWN: return Sign::Minus;
     case TRIGGER_SET_UPPER_UP:
     case TRIGGER_SET_LOWER_UP:
-    case TRIGGER_SET_THRESHOLD_UP: return u"+";
-    default: return u"";
+    case TRIGGER_SET_THRESHOLD_UP: return Sign::Plus;
+    default: return Sign::None;
   }
+}
+
+// The height of the editor's texts beside and under the steps: its largest
+// label font but the title's.
+int TextHeight(const std::vector<MainFixedItem>& items) {
+  int px = 0;
+  for (const MainFixedItem& item : items) {
+    if (item.label && item.id != TRIGGER_SET_LABEL_TITLE) px = std::max(px, item.fontSize);
+  }
+  return px;
 }
 
 Kind KindOf(const MainFixedItem& item, int closeId) {
@@ -57,9 +69,16 @@ Sheet TriggerSetSheet() {
   for (int e = 0; e < TRIGGER_SET_EDIT_COUNT; ++e) {
     s.fills.push_back({TriggerSetEditDesignRect(static_cast<TriggerSetEdit>(e)), TRIGGER_SET_EDIT_GROUND});
   }
-  for (const MainFixedItem& item : TriggerSetItems(true)) {
+  const std::vector<MainFixedItem> items = TriggerSetItems(true);
+  for (const MainFixedItem& item : items) {
     if (item.label) s.labels.push_back(LabelOf(item));
-    s.items.push_back({item.rect, KindOf(item, TRIGGER_SET_CLOSE), StepSymbol(item.id)});
+    Item out{item.rect, KindOf(item, TRIGGER_SET_CLOSE), u""};
+    out.sign = StepSign(item.id);
+    if (out.sign != Sign::None) {
+      // As tall as the editor's texts, and as plain to read.
+      out.signSize = TextHeight(items);
+    }
+    s.items.push_back(out);
   }
   s.items.push_back({TRIGGER_SET_BAR_COLUMN, Kind::Bar, u""});
   return s;

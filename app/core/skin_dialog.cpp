@@ -41,6 +41,17 @@ SkinItem* CSkinDialog::FindItem(int id) {
   return nullptr;
 }
 
+const SkinItem* CSkinDialog::ButtonUnder(const SkinItem& label) const {
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    const SkinItem& item = m_skinItems[i];
+    if (item.m_nId <= 0 || item.m_bLabel || &item == &label || !IsShown(item, static_cast<int>(i))) continue;
+    // Labels kept at design size meet the buttons there.
+    const bool design = m_style.labelScale == LabelScale::Keep;
+    if (LiesOver(label.m_rect, design ? platform::DesignArea(item.m_rect, Scale()) : item.m_rect)) return &item;
+  }
+  return nullptr;
+}
+
 int CSkinDialog::ItemAt(POINT client) const {
   for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
     const SkinItem& item = m_skinItems[i];
@@ -143,7 +154,14 @@ bool CSkinDialog::HasCaption(const SkinItem& item) const {
 void CSkinDialog::DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect) const {
   const std::u16string& text = SkinText(item.m_mapCaption, theAppData.m_strLanguage);
   const UINT format = LabelFormat(item);
-  painter.DrawText(text, rect, LabelFont(text, item.m_nFontSize, rect, format), LabelColour(item), format);
+  RECT place = rect;
+  if (const SkinItem* button = ButtonUnder(item)) {
+    // The button where the label is drawn: in the picture's pixels when the
+    // label goes there.
+    const bool inPicture = m_style.labelPass == LabelPass::IntoPicture;
+    place = CaptionPlace(rect, inPicture ? platform::DesignArea(button->m_rect, Scale()) : button->m_rect);
+  }
+  painter.DrawText(text, place, LabelFont(text, item.m_nFontSize, place, format), LabelColour(item), format);
 }
 
 void CSkinDialog::ComposePicture(const RECT& area) {

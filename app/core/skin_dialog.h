@@ -93,6 +93,10 @@ class CSkinDialog : public platform::Window {
   // one that fits the rectangle when that one does not.
   static int LabelFont(const std::u16string& text, int fontSize, const RECT& rect, UINT format);
 
+  // The button a label lies over (LiesOver): the first shown record that is
+  // no label; null when there is none. Its caption keeps off the face's edges.
+  const SkinItem* ButtonUnder(const SkinItem& label) const;
+
   // First record with this id (ids above 0), or null.
   SkinItem* FindItem(int id);
   // Index of the record a click at this client point acts on, or -1.
@@ -146,7 +150,9 @@ class CSkinDialog : public platform::Window {
   // Whether the record's caption is drawn (labels, and rows where the style
   // says so; visible ones where the style says so).
   bool HasCaption(const SkinItem& item) const;
-  // Draws a record's caption of the current language.
+  // Draws a record's caption of the current language into `rect` (where
+  // the record lies on the target), kept off the edges of the face of the
+  // button under it, at the largest font up to its own that fits.
   void DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect) const;
   // Repaints a record whose look changed: its rectangle and the pixels the
   // smooth stretch blends with it, so the repaint equals a full one.

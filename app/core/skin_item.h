@@ -68,3 +68,31 @@ inline void FillSkinLabel(SkinItem& item, int id, const RECT& rect, int fontSize
   item.m_mapCaption[LANG_CHINESE] = chinese;
   item.m_mapCaption[LANG_ENGLISH] = english;
 }
+
+// A caption over a button: a label whose centre lies on the button. The
+// button's face is drawn to hold the label's rectangle too (a toggle's
+// caption beside its switch), and the caption keeps CAPTION_INSET pixels off
+// the face's edges: two pixels clear of its one-pixel outline.
+constexpr int CAPTION_INSET = 3;
+
+constexpr bool LiesOver(const RECT& label, const RECT& button) {
+  return PtInRect(button, {(label.left + label.right) / 2, (label.top + label.bottom) / 2});
+}
+
+// The face drawn for a button with a caption over it.
+constexpr RECT ButtonFace(const RECT& button, const RECT& label) {
+  return {label.left < button.left ? label.left : button.left, label.top < button.top ? label.top : button.top,
+          label.right > button.right ? label.right : button.right,
+          label.bottom > button.bottom ? label.bottom : button.bottom};
+}
+
+// The part of a label over `button` that its caption is fitted and drawn
+// into: the label's rectangle, kept CAPTION_INSET off the face's edges.
+constexpr RECT CaptionPlace(const RECT& label, const RECT& button) {
+  const RECT face = ButtonFace(button, label);
+  const RECT inner{face.left + CAPTION_INSET, face.top + CAPTION_INSET, face.right - CAPTION_INSET,
+                   face.bottom - CAPTION_INSET};
+  return {label.left > inner.left ? label.left : inner.left, label.top > inner.top ? label.top : inner.top,
+          label.right < inner.right ? label.right : inner.right,
+          label.bottom < inner.bottom ? label.bottom : inner.bottom};
+}

@@ -119,7 +119,7 @@ void CVellDialogKeyMapSettings::DoDataExchange() {
   m_editValue.Create(*this, platform::ES_NUMBER | platform::ES_AUTOHSCROLL, number);
   m_editDelay.Create(*this, platform::ES_NUMBER | platform::ES_AUTOHSCROLL, delay);
   m_editInline.Create(*this, platform::ES_CENTER | platform::ES_AUTOHSCROLL, KEYMAP_EDIT_INLINE);
-  m_editCombo.Create(*this, platform::ES_MULTILINE | platform::ES_READONLY, KEYMAP_EDIT_COMBO);
+  m_editCombo.Create(*this, KEYMAP_COMBO_STYLE, KEYMAP_EDIT_COMBO);
   for (platform::Edit* edit : {&m_editValue, &m_editDelay, &m_editInline, &m_editCombo}) OnCtlColor(*edit);
   m_editValue.OnChange([this] { OnEnChangeEditValue(); });
   m_editDelay.OnChange([this] { OnEnChangeEditDelay(); });

@@ -24,6 +24,9 @@
 #include "platform/edit.h"
 #include "platform/services/tooltip.h"
 
+// The combination's keys: read-only, wrapped over the rows it covers.
+inline constexpr UINT KEYMAP_COMBO_STYLE = platform::ES_MULTILINE | platform::ES_READONLY;
+
 class CVellDialogKeyMapSettings : public CSkinDialog {
  public:
   // The dialog template and its controls.

@@ -1,6 +1,7 @@
 #include "app/keymap/dialog_virtual.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/core/app_data.h"
 #include "app/core/language.h"
@@ -66,15 +67,18 @@ void VellDialogVirtual::OnSkinInit() {
   UpdateStatus();
 }
 
-void VellDialogVirtual::PlaceStatusLine() {
-  const double s = Scale();
+RECT VellDialogVirtual::StatusRect(double s) {
   const RECT& area = VIRTUAL_STATUS_AREA;
   const int left = platform::TruncToInt(area.left * s);
   const int top = platform::TruncToInt(area.top * s) + 1;
   const int width = platform::TruncToInt(area.Width() * s);
   const int height = platform::TruncToInt(area.Height() * s) + 1;
-  m_editStatus.Create(*this, platform::ES_LEFT | platform::ES_READONLY | platform::ES_AUTOHSCROLL,
-                      {left, top, left + width, top + height});
+  return {left, top, left + width, top + height};
+}
+
+void VellDialogVirtual::PlaceStatusLine() {
+  const double s = Scale();
+  m_editStatus.Create(*this, VIRTUAL_STATUS_STYLE, StatusRect(s));
   m_editStatus.SetFont(platform::TruncToInt(VIRTUAL_STATUS_FONT * s));
   OnCtlColor();
   m_editStatus.HideCaret(true);
@@ -87,23 +91,40 @@ void VellDialogVirtual::OnEnSetfocusEdit() { m_editStatus.HideCaret(true); }
 
 COLORREF VellDialogVirtual::LabelColour(const SkinItem&) const { return VIRTUAL_LABEL_COLOUR; }
 
+std::u16string VellDialogVirtual::StatusLine(const std::string& language, int mode,
+                                             std::span<const std::u16string> names) {
+  const char16_t* format = StatusFormat(language, mode);
+  if (names.empty() || (!format && mode == VIRTUAL_MODE_SINGLE)) return {};
+  // Without a first part the further keys of a combination still follow.
+  std::u16string text = format ? format + names[0] : std::u16string();
+  for (std::size_t i = 1; i < names.size(); ++i) text += u"+" + names[i];
+  return text;
+}
+
 std::u16string VellDialogVirtual::StatusText() const {
   if (m_nMode != VIRTUAL_MODE_SINGLE && m_nMode != VIRTUAL_MODE_COMBO) return {};
-  const char16_t* format = StatusFormat(theAppData.m_strLanguage, m_nMode);
+  std::vector<std::u16string> names;
   if (m_nMode == VIRTUAL_MODE_SINGLE) {
-    return format ? format + theAppData.GetDeviceCodeName(theAppData.m_nVirtualKeySingle) : std::u16string();
+    names.push_back(theAppData.GetDeviceCodeName(theAppData.m_nVirtualKeySingle));
+  } else {
+    const auto& combo = theAppData.m_nVirtualKeyCombo;
+    const int count = std::max(1, std::min(theAppData.m_nVirtualKeyComboCount, VIRTUAL_COMBO_MAX));
+    for (int i = 0; i < count; ++i) names.push_back(theAppData.GetDeviceCodeName(combo[static_cast<std::size_t>(i)]));
   }
-  const auto& combo = theAppData.m_nVirtualKeyCombo;
-  std::u16string text = format ? format + theAppData.GetDeviceCodeName(combo[0]) : std::u16string();
-  const int count = std::min(theAppData.m_nVirtualKeyComboCount, VIRTUAL_COMBO_MAX);
-  for (int i = 1; i < count; ++i) text += u"+" + theAppData.GetDeviceCodeName(combo[static_cast<std::size_t>(i)]);
-  return text;
+  return StatusLine(theAppData.m_strLanguage, m_nMode, names);
+}
+
+int VellDialogVirtual::StatusFont(const platform::Edit& status, double scale, const std::u16string& text) {
+  return status.FittingFont({&text, 1}, platform::TruncToInt(VIRTUAL_STATUS_FONT * scale));
 }
 
 void VellDialogVirtual::UpdateStatus() {
   if (!m_editStatus.IsCreated()) return;
   const std::u16string text = StatusText();
-  if (text != m_editStatus.GetText()) m_editStatus.SetText(text);
+  if (text == m_editStatus.GetText()) return;
+  // A long combination takes a smaller font rather than running off the line.
+  m_editStatus.SetFont(StatusFont(m_editStatus, Scale(), text));
+  m_editStatus.SetText(text);
 }
 
 void VellDialogVirtual::OnPaint(platform::Painter& painter) {

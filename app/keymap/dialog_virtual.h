@@ -11,6 +11,7 @@
 // Keys are HWCodes. A status line under the keyboard names the pick.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "app/core/skin_dialog.h"
@@ -23,6 +24,8 @@ constexpr unsigned VIRTUAL_DOUBLE_CLICK_WAIT_MS = 300;
 constexpr int VIRTUAL_MODE_SINGLE = 1;
 constexpr int VIRTUAL_MODE_COMBO = 2;
 constexpr int VIRTUAL_COMBO_MAX = 6;
+// The status line: read-only, one line.
+constexpr UINT VIRTUAL_STATUS_STYLE = platform::ES_LEFT | platform::ES_READONLY | platform::ES_AUTOHSCROLL;
 
 class VellDialogVirtual : public CSkinDialog {
  public:
@@ -37,6 +40,16 @@ class VellDialogVirtual : public CSkinDialog {
   int FindKeyItem(int hwCode) const;
   // The status line for the current pick and language.
   std::u16string StatusText() const;
+  // The status line of a mode in a language with the names of the keys
+  // chosen (one for a single key, up to VIRTUAL_COMBO_MAX for a combination).
+  // A language code that is none of the three has no first part: a single
+  // key shows nothing, a combination its further keys.
+  static std::u16string StatusLine(const std::string& language, int mode, std::span<const std::u16string> names);
+  // The status line's font at a scale: its design font, or the largest
+  // smaller one in which it shows `text` whole.
+  static int StatusFont(const platform::Edit& status, double scale, const std::u16string& text);
+  // The status line in client pixels at a scale.
+  static RECT StatusRect(double scale);
 
  protected:
   void BuildLayout() override;

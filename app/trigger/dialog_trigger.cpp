@@ -27,33 +27,6 @@ CSkinDialog::SkinStyle TriggerStyle() {
   return style;
 }
 
-// The panel's three line heads in front of the values.
-struct InfoHeads {
-  std::u16string_view upper, lower, threshold;
-};
-
-InfoHeads InfoHeadsOf(const std::string& language) {
-  switch (TextLanguageOf(language)) {
-    case TextLanguage::Chinese: return {u"上限：", u"下限：", u"阀值："};
-    case TextLanguage::English: return {u"Upper Limit: ", u"Lower Limit: ", u"Threhold: "};
-    case TextLanguage::Korean: break;
-  }
-  return {u"트리거 범위(입력지점): ", u"트리거 범위(해제지점): ", u"트리거 민감도: "};
-}
-
-// The panel's first text, until a key is hovered: the three heads alone.
-std::u16string Legend(const std::string& language) {
-  const InfoHeads heads = InfoHeadsOf(language);
-  std::u16string text;
-  for (std::u16string_view head : {heads.upper, heads.lower, heads.threshold}) {
-    if (!text.empty()) text += u"\r\n";
-    if (head.ends_with(u' ')) head.remove_suffix(1);
-    text += head;
-  }
-  return text;
-}
-
-constexpr std::u16string_view kUnit = u"mm";
 // Marker size and distance from the key's centre, in design pixels.
 constexpr int kMarkerOuter = 12;
 constexpr int kMarkerInner = 2;
@@ -100,26 +73,21 @@ void VellDialogTrigger::FillTables() {
     m_crMarker[TRIGGER_MARKER_FIRST + i] = TRIGGER_MARKER_COLOURS[i];
   }
   for (int v = TRIGGER_TRAVEL_TEXT_MIN; v <= TRIGGER_TRAVEL_TEXT_MAX; ++v) {
-    m_strTravel[static_cast<std::size_t>(v)] = TravelText(v, kUnit);
+    m_strTravel[static_cast<std::size_t>(v)] = TravelText(v, TRIGGER_INFO_UNIT);
   }
   for (int t = 0; t <= TRIGGER_THRESHOLD_MAX; ++t) {
-    m_strThreshold[static_cast<std::size_t>(t)] = ThresholdText(t, kUnit);
+    m_strThreshold[static_cast<std::size_t>(t)] = ThresholdText(t, TRIGGER_INFO_UNIT);
   }
 }
 
 void VellDialogTrigger::OnSkinInit() {
   const double s = Scale();
-  // No word wrap: a wrapped Korean line would push the threshold out of the
-  // three-line panel.
-  m_editInfo.Create(*this,
-                    platform::ES_MULTILINE | platform::ES_AUTOHSCROLL | platform::ES_READONLY |
-                        platform::ES_NOTABSTOP,
-                    TriggerInfoPanelRect(s));
-  m_editInfo.SetFont(SkinFontIndex(TruncToInt(TRIGGER_INFO_FONT * s)));
+  m_editInfo.Create(*this, TRIGGER_INFO_STYLE, TriggerInfoPanelRect(s));
+  m_editInfo.SetFont(InfoPanelFont(m_editInfo, s, theAppData.m_strLanguage));
   OnCtlColor();
   m_editInfo.HideCaret(true);
   m_editInfo.OnSetFocus([this] { OnEnSetfocusEditInfo(); });
-  m_editInfo.SetText(Legend(theAppData.m_strLanguage));
+  m_editInfo.SetText(TriggerInfoLegend(theAppData.m_strLanguage));
 
   FillTables();
   m_keyTrigger = theAppData.m_keyTrigger;
@@ -172,18 +140,16 @@ void VellDialogTrigger::OnPaint(platform::Painter& painter) {
 }
 
 std::u16string VellDialogTrigger::InfoText(const KeyTrigger& trigger) const {
-  const InfoHeads heads = InfoHeadsOf(theAppData.m_strLanguage);
   // A step above the bound shows as step 0; the copy keeps it.
-  const int step = ShownThresholdStep(trigger.nThreshold);
-  std::u16string text(heads.upper);
-  text += TextAt(m_strTravel, trigger.nUpper);
-  text += u"\r\n";
-  text += heads.lower;
-  text += TextAt(m_strTravel, trigger.nLower);
-  text += u"\r\n";
-  text += heads.threshold;
-  text += TextAt(m_strThreshold, step);
-  return text;
+  return TriggerInfoText(theAppData.m_strLanguage, TextAt(m_strTravel, trigger.nUpper),
+                         TextAt(m_strTravel, trigger.nLower),
+                         TextAt(m_strThreshold, ShownThresholdStep(trigger.nThreshold)));
+}
+
+int VellDialogTrigger::InfoPanelFont(const platform::Edit& panel, double scale, const std::string& language) {
+  // One font for every text the panel shows, so it keeps its size from key
+  // to key; no value is ever cut.
+  return panel.FittingFont(TriggerInfoTexts(language), SkinFontIndex(TruncToInt(TRIGGER_INFO_FONT * scale)));
 }
 
 void VellDialogTrigger::UpdateInfoPanel() {

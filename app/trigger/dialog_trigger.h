@@ -17,6 +17,10 @@
 // The screen's "done" message, the same in every language; a failed job
 // says MESSAGE_FAILED.
 inline constexpr char16_t TRIGGER_TEXT_DONE[] = u"OK!";
+// The info panel: read-only, three lines, no word wrap (a wrapped Korean
+// line would push the threshold out of the panel).
+inline constexpr UINT TRIGGER_INFO_STYLE =
+    platform::ES_MULTILINE | platform::ES_AUTOHSCROLL | platform::ES_READONLY | platform::ES_NOTABSTOP;
 
 class VellDialogTrigger : public CSkinDialog {
  public:
@@ -47,6 +51,9 @@ class VellDialogTrigger : public CSkinDialog {
 
   // The info text of a triple in the current language.
   std::u16string InfoText(const KeyTrigger& trigger) const;
+  // The panel's font at a scale: its design font, or the largest smaller one
+  // in which it shows each of its texts whole in the language.
+  static int InfoPanelFont(const platform::Edit& panel, double scale, const std::string& language);
 
  protected:
   // The screens and boxes the screen opens, each modal; tests answer them.

@@ -111,7 +111,7 @@ void VellDialogTriggerSet::OnSkinInit() {
   };
   // Created in tab order: Tab cycles upper, lower, threshold.
   for (const auto& e : edits) {
-    e.edit.Create(*this, platform::ES_CENTER | platform::ES_READONLY, TriggerSetEditRect(e.which, s));
+    e.edit.Create(*this, TRIGGER_SET_EDIT_STYLE, TriggerSetEditRect(e.which, s));
     e.edit.SetFont(font);
     e.edit.HideCaret(true);
     e.edit.OnSetFocus([this, handler = e.onFocus] { (this->*handler)(); });

@@ -24,6 +24,9 @@ constexpr std::uint32_t TRIGGER_SET_DOUBLE_CLICK_WAIT_MS = 100;
 bool TriggerStepAccepted(int id, const KeyTrigger& trigger);
 KeyTrigger TriggerStepped(int id, KeyTrigger trigger);
 
+// The three value edits: read-only, centred.
+inline constexpr UINT TRIGGER_SET_EDIT_STYLE = platform::ES_CENTER | platform::ES_READONLY;
+
 class VellDialogTriggerSet : public CSkinDialog {
  public:
   VellDialogTriggerSet();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "app/core/language.h"
 #include "platform/skin.h"
 
 namespace {
@@ -599,6 +600,60 @@ std::u16string ThresholdText(int step, std::u16string_view unit) {
   if (!InRange(step, 0, TRIGGER_THRESHOLD_MAX)) return {};
   // Step t is (t + 3) tenths of a millimetre.
   return u"0." + std::u16string(1, static_cast<char16_t>(u'3' + step)) + std::u16string(unit);
+}
+
+namespace {
+
+// The panel's three line heads in front of the values.
+struct InfoHeads {
+  std::u16string_view upper, lower, threshold;
+};
+
+InfoHeads InfoHeadsOf(std::string_view language) {
+  switch (TextLanguageOf(language)) {
+    case TextLanguage::Chinese: return {u"上限：", u"下限：", u"阀值："};
+    case TextLanguage::English: return {u"Upper Limit: ", u"Lower Limit: ", u"Threhold: "};
+    case TextLanguage::Korean: break;
+  }
+  return {u"트리거 범위(입력지점): ", u"트리거 범위(해제지점): ", u"트리거 민감도: "};
+}
+
+}  // namespace
+
+std::u16string TriggerInfoLegend(std::string_view language) {
+  const InfoHeads heads = InfoHeadsOf(language);
+  std::u16string text;
+  for (std::u16string_view head : {heads.upper, heads.lower, heads.threshold}) {
+    if (!text.empty()) text += u"\r\n";
+    if (head.ends_with(u' ')) head.remove_suffix(1);
+    text += head;
+  }
+  return text;
+}
+
+std::u16string TriggerInfoText(std::string_view language, std::u16string_view upper, std::u16string_view lower,
+                               std::u16string_view threshold) {
+  const InfoHeads heads = InfoHeadsOf(language);
+  std::u16string text(heads.upper);
+  text += upper;
+  text += u"\r\n";
+  text += heads.lower;
+  text += lower;
+  text += u"\r\n";
+  text += heads.threshold;
+  text += threshold;
+  return text;
+}
+
+std::vector<std::u16string> TriggerInfoTexts(std::string_view language) {
+  std::vector<std::u16string> texts{TriggerInfoLegend(language)};
+  // Each travel text on both limit lines, each step on the threshold line.
+  for (int v = TRIGGER_TRAVEL_TEXT_MIN; v <= TRIGGER_TRAVEL_TEXT_MAX; ++v) {
+    const std::u16string travel = TravelText(v, TRIGGER_INFO_UNIT);
+    const int step = (v - TRIGGER_TRAVEL_TEXT_MIN) % (TRIGGER_THRESHOLD_MAX + 1);
+    texts.push_back(TriggerInfoText(language, travel, travel, ThresholdText(step, TRIGGER_INFO_UNIT)));
+  }
+  return texts;
 }
 
 KeyTrigger NormalisedLimits(KeyTrigger t) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/keyboard.h"
@@ -111,6 +112,17 @@ std::u16string TextAt(const std::array<std::u16string, N>& texts, int i) {
 std::u16string TravelText(int tenths, std::u16string_view unit);
 // The text of a threshold step (0.3 to 0.7 mm); empty outside 0..4.
 std::u16string ThresholdText(int step, std::u16string_view unit);
+
+// The info panel's texts in a language ("KOREA", "zh-CN", "en-US"; any
+// other code gives the Korean): the legend it shows until a key is hovered,
+// the values of a key (travel and threshold texts with their unit), and
+// every text it can show, the widest values included, for fitting its font.
+std::u16string TriggerInfoLegend(std::string_view language);
+std::u16string TriggerInfoText(std::string_view language, std::u16string_view upper, std::u16string_view lower,
+                               std::u16string_view threshold);
+std::vector<std::u16string> TriggerInfoTexts(std::string_view language);
+// The unit the panel's values carry.
+inline constexpr std::u16string_view TRIGGER_INFO_UNIT = u"mm";
 
 // A threshold step as the screens show it: one outside 0..4 shows as step 0.
 int ShownThresholdStep(int step);

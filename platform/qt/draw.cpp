@@ -168,17 +168,36 @@ SIZE TextExtent(const std::u16string& text, int fontIndex, UINT format, int wrap
   return {r.width(), r.height()};
 }
 
+namespace {
+
+// Whether a text of one line, placed in `rect` as DrawText places it, keeps
+// its ink inside the rectangle's height (descenders included).
+bool LineInkFitsHeight(const std::u16string& text, int fontIndex, const RECT& rect, UINT format) {
+  const QFontMetrics metrics(FontAt(fontIndex, ScriptOfText(text)));
+  const QString s = DrawnText(text);
+  if (s.contains(QChar('\n'))) return true;
+  int top = 0;  // the line's top, from the rectangle's
+  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) {
+    top = (rect.Height() - metrics.height()) / 2;
+  } else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) {
+    top = rect.Height() - metrics.height();
+  }
+  const QRect ink = metrics.tightBoundingRect(s).translated(0, top + metrics.ascent());
+  return ink.isEmpty() || (ink.top() >= 0 && ink.bottom() < rect.Height());
+}
+
+}  // namespace
+
 int FittingFontIndex(const std::u16string& text, int fontIndex, const RECT& rect, UINT format) {
   auto fits = [&](int index) {
     const SIZE extent = TextExtent(text, index, format, rect.Width());
-    // Wrapped text must fit the height; a line, the width.
-    return (format & DT_WORDBREAK) ? extent.cy <= rect.Height() : extent.cx <= rect.Width();
+    // Wrapped text must fit the height; a line, the width, and its ink the
+    // height.
+    if (format & DT_WORDBREAK) return extent.cy <= rect.Height();
+    return extent.cx <= rect.Width() && LineInkFitsHeight(text, index, rect, format);
   };
-  if (text.empty() || fits(fontIndex)) return fontIndex;
-  for (int px = FontPixelHeight(fontIndex) - 1; px > kMinFittingFontPixels; --px) {
-    if (fits(px)) return px;
-  }
-  return kMinFittingFontPixels;
+  if (text.empty()) return fontIndex;
+  return LargestFittingFont(fontIndex, fits);
 }
 
 // ---- Painter ---------------------------------------------------------------

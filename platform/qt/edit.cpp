@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 
 #include "platform/fonts.h"
 #include "platform/qt/draw_impl.h"
@@ -29,6 +30,32 @@ class NoCaretStyle : public QProxyStyle {
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
 };
+
+// Room QLineEdit keeps between its contents rectangle and the text, left
+// and right (its own fixed margin).
+constexpr int kLineEditTextMargin = 2;
+
+// Height of `text` laid out as the multi-line control lays out its blocks
+// (leading included, as its document layout does), and its widest line.
+QSizeF MultiLineExtent(const QString& text, const QFont& font, QTextOption option, qreal wrapWidth) {
+  qreal height = 0, width = 0;
+  for (const QString& block : text.split(QChar('\n'))) {
+    QTextLayout layout(block, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLeadingIncluded(true);
+      if (option.wrapMode() != QTextOption::NoWrap) line.setLineWidth(wrapWidth);
+    }
+    layout.endLayout();
+    // A line is measured once the layout has finished it.
+    for (int i = 0; i < layout.lineCount(); ++i) {
+      height += layout.lineAt(i).height();
+      width = std::max(width, layout.lineAt(i).naturalTextWidth());
+    }
+  }
+  return {width, height};
+}
 
 }  // namespace
 
@@ -165,6 +192,36 @@ void Edit::SetFont(int fontIndex) {
 }
 
 int Edit::GetFont() const { return d_->font_index; }
+
+bool Edit::ShowsWhole(const std::u16string& text, int fontIndex) const {
+  if (!d_->alive()) return false;
+  const QFont& font = FontAt(fontIndex);
+  QString s = ToQString(text);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const QRect area = d_->widget->contentsRect();
+  if (d_->multi) {
+    const qreal margin = d_->multi->document()->documentMargin();
+    const qreal width = area.width() - 2 * margin;
+    QTextOption option = d_->multi->document()->defaultTextOption();
+    const bool wrap = d_->multi->lineWrapMode() != QPlainTextEdit::NoWrap;
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    const QSizeF need = MultiLineExtent(s, font, option, width);
+    return need.width() <= width && need.height() <= area.height() - 2 * margin;
+  }
+  // One line, centred in the height as the control places it; its ink must
+  // stay inside the control.
+  const QFontMetrics metrics(font);
+  if (metrics.horizontalAdvance(s) > area.width() - 2 * kLineEditTextMargin) return false;
+  const int top = area.top() + (area.height() - metrics.height() + 1) / 2;
+  const QRect ink = metrics.tightBoundingRect(s).translated(0, top + metrics.ascent());
+  return s.isEmpty() || (ink.top() >= area.top() && ink.bottom() <= area.bottom());
+}
+
+int Edit::FittingFont(std::span<const std::u16string> texts, int fontIndex) const {
+  return LargestFittingFont(fontIndex, [&](int index) {
+    return std::all_of(texts.begin(), texts.end(), [&](const std::u16string& t) { return ShowsWhole(t, index); });
+  });
+}
 
 void Edit::SetColors(COLORREF text, COLORREF background) {
   if (!d_->alive()) return;

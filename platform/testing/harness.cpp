@@ -7,6 +7,7 @@
 #include <QPointingDevice>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -231,6 +232,32 @@ void RunSoon(Window& window, std::function<void()> fn, int delayMs) {
         if (Window::FromHandle(handle)) fn();
       },
       delayMs);
+}
+
+RECT TextInk(const std::u16string& text, const RECT& rect, int fontIndex, UINT format) {
+  // Room around the rectangle for whatever runs past it.
+  const int margin = 4 * FontPixelHeight(fontIndex) + 16;
+  Canvas canvas(rect.Width() + 2 * margin, rect.Height() + 2 * margin, RGB(0, 0, 0));
+  {
+    Painter painter(canvas);
+    painter.DrawText(text, {margin, margin, margin + rect.Width(), margin + rect.Height()}, fontIndex,
+                     RGB(255, 255, 255), format | DT_NOCLIP);
+  }
+  const QImage& image = canvas.impl()->image;
+  int left = image.width(), top = image.height(), right = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if ((line[x] & 0xFFFFFFu) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {};
+  const int dx = rect.left - margin, dy = rect.top - margin;
+  return {left + dx, top + dy, right + 1 + dx, bottom + 1 + dy};
 }
 
 Picture Grab(Window& window) {

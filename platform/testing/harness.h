@@ -87,6 +87,11 @@ Picture Grab(Window& window);
 // What the window holds now, without painting anything first: shows what
 // Window::PaintNow drew.
 Picture Peek(Window& window);
+// The pixels `text` inks when Painter::DrawText draws it into `rect` with
+// font `fontIndex` and `format`, unclipped: the smallest rectangle holding
+// them, in the coordinates of `rect`; empty when it inks none.
+RECT TextInk(const std::u16string& text, const RECT& rect, int fontIndex, UINT format);
+
 // Whether the window's shape (the part that shows and takes clicks)
 // contains the client point; the whole window when it has no colour key.
 bool ShapeContains(Window& window, POINT client);

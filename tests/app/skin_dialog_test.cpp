@@ -2,6 +2,7 @@
 // hit codes and clicks, and the differences screens choose through its style.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -364,3 +365,55 @@ TEST_F(SkinDialogTest, AScreenGoneBeforeIdleLeavesItsPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// A button with a caption over it that starts at the button's left edge.
+class CaptionedButton : public CSkinDialog {
+ public:
+  CaptionedButton(const Pictures& pics, const SkinStyle& style) : CSkinDialog(2, style) {
+    SetSkinPictures(&pics.body, &pics.hover, &pics.selected);
+  }
+
+ protected:
+  void BuildLayout() override {
+    auto& v = m_skinItems;
+    v[0].m_nId = 1, v[0].m_rect = kButton;
+    v[1].m_nId = 2, v[1].m_rect = {kButton.left, kButton.top + 4, kButton.right, kButton.bottom};
+    v[1].m_bLabel = 1, v[1].m_nFontSize = 17, v[1].m_mapCaption["en-US"] = u"Hi";
+    v[1].m_nFormat = DT_LEFT;
+  }
+
+ public:
+  static constexpr RECT kButton{6, 8, 74, 40};
+};
+
+}  // namespace
+
+// A caption over a button keeps CAPTION_INSET pixels off the button's
+// edges, at the largest font that fits there, in both label passes.
+TEST_F(SkinDialogTest, ACaptionOverAButtonKeepsOffItsEdges) {
+  for (auto pass : {CSkinDialog::LabelPass::OverStretch, CSkinDialog::LabelPass::IntoPicture}) {
+    theAppData.m_fScale = 1.0f;
+    CSkinDialog::SkinStyle style;
+    style.colorKey = kKey;
+    style.labelPass = pass;
+    CaptionedButton screen(pics, style);
+    ASSERT_TRUE(t::Show(screen));
+    t::Pump();
+    const platform::Picture shot = t::Grab(screen);
+    RECT ink{kW, kH, 0, 0};
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 2; x < kW; ++x) {
+        if (shot.Pixel(x, y) == kBody) continue;
+        ink = {std::min<int>(ink.left, x), std::min<int>(ink.top, y), std::max<int>(ink.right, x + 1),
+               std::max<int>(ink.bottom, y + 1)};
+      }
+    }
+    const RECT& b = CaptionedButton::kButton;
+    EXPECT_FALSE(ink.IsEmpty());
+    EXPECT_GE(ink.left, b.left + CAPTION_INSET);
+    EXPECT_LE(ink.right, b.right - CAPTION_INSET);
+    EXPECT_LE(ink.bottom, b.bottom - CAPTION_INSET);
+  }
+}

@@ -261,7 +261,15 @@ TEST_F(VirtualTest, PlacementAndFontsAtScaleOneAndAHalf) {
   Virtual dlg(VIRTUAL_MODE_SINGLE);
   ASSERT_TRUE(t::Show(dlg));
   EXPECT_EQ(dlg.m_editStatus.GetRect(), (RECT{49, 679, 49 + 600, 679 + 23}));
-  EXPECT_EQ(dlg.m_editStatus.GetFont(), 22);
+  // Its design font 22 (15 x 1.5) would drop the descender of "Single":
+  // the largest font that shows the line whole.
+  const std::u16string status = dlg.StatusText();
+  const int font = dlg.m_editStatus.GetFont();
+  EXPECT_LE(font, 22);
+  EXPECT_TRUE(dlg.m_editStatus.ShowsWhole(status, font));
+  if (font < 22) {
+    EXPECT_FALSE(dlg.m_editStatus.ShowsWhole(status, font + 1));
+  }
   // Labels without the added 1.
   EXPECT_EQ(dlg.m_skinItems[3].m_nFontSize, 25);
   EXPECT_EQ(dlg.m_skinItems[4].m_nFontSize, 19);

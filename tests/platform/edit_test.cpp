@@ -149,3 +149,38 @@ TEST(EditShape, EditsBelongToAKeyedWindowsShape) {
 }
 
 }  // namespace
+
+// What an edit shows whole is measured as the control lays its text out:
+// a line wider than the control, lines past its height and a descender below
+// a one-line field do not show whole; the fitting font is the largest that does.
+TEST_F(EditTest, ShowsWholeAndTheFittingFontFollowTheLayout) {
+  Host host;
+  ASSERT_TRUE(t::Show(host));
+  platform::Edit panel;
+  ASSERT_TRUE(panel.Create(host, platform::ES_MULTILINE | platform::ES_AUTOHSCROLL | platform::ES_READONLY,
+                           {10, 10, 170, 75}));
+  platform::Edit field;
+  ASSERT_TRUE(field.Create(host, platform::ES_READONLY, {10, 100, 210, 116}));
+  const std::u16string wide = u"A line of text that is wider than the panel";
+  const std::u16string lines = u"one\r\ntwo\r\nthree\r\nfour\r\nfive";
+  const struct {
+    const char* name;
+    const platform::Edit& edit;
+    std::u16string text;
+    bool wholeAt15;
+  } kCases[] = {
+      {"short line", panel, u"Upper: 1.0mm", true},
+      {"wide line", panel, wide, false},
+      {"five lines in a panel of three", panel, lines, false},
+      {"capitals on one line", field, u"DOWN ARROW", true},
+      {"descenders on one line", field, u"gjpq", false},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.edit.ShowsWhole(c.text, 15), c.wholeAt15) << c.name;
+    const int fitting = c.edit.FittingFont({&c.text, 1}, 15);
+    EXPECT_TRUE(c.edit.ShowsWhole(c.text, fitting)) << c.name << " at " << fitting;
+    if (fitting < 15) {
+      EXPECT_FALSE(c.edit.ShowsWhole(c.text, fitting + 1)) << c.name << " at " << fitting + 1;
+    }
+  }
+}
