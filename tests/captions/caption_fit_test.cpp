@@ -38,8 +38,12 @@
 #include "platform/fonts.h"
 #include "platform/skin.h"
 #include "platform/testing/harness.h"
+#include "tests/captions/rects.h"
 
 namespace {
+
+using captiontest::Describe;
+using captiontest::Inside;
 
 using Records = std::vector<SkinItem>;
 
@@ -172,16 +176,6 @@ std::optional<RECT> ButtonUnder(const Records& items, const SkinItem& label, con
     if (LiesOver(label.m_rect, button)) return button;
   }
   return std::nullopt;
-}
-
-bool Inside(const RECT& inner, const RECT& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
-
-std::string Describe(const RECT& r) {
-  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-         std::to_string(r.bottom) + ")";
 }
 
 TEST(Captions, EveryLabelInksInsideItsPlaceInEveryLanguageAndScale) {

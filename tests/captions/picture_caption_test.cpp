@@ -17,18 +17,12 @@
 #include "res/catalogue.h"
 #include "res/sheet.h"
 #include "res/trigger_sheet.h"
+#include "tests/captions/rects.h"
 
 namespace {
 
-bool Inside(const RECT& inner, const RECT& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
-
-std::string Describe(const RECT& r) {
-  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-         std::to_string(r.bottom) + ")";
-}
+using captiontest::Describe;
+using captiontest::Inside;
 
 COLORREF At(const QImage& img, int x, int y) {
   const QRgb c = img.pixel(x, y);
