@@ -48,6 +48,9 @@ class CVell : public CKeyboardDefine {
   bool writeKeyTriggerToDev(int nKeyCount);
   bool readKeyTriggerFromDev();
   bool readPressCounterFromDev();
+  // Bytes of its table that the last colour, trigger or counter read took
+  // (none past the table's end); 0 after a failed one.
+  int TableBytesRead() const { return m_nTableBytesRead; }
 
   CKeyboardUtil* m_pDevice;
   std::array<std::unique_ptr<CKeyDefine>, 216> m_pKeyTable;
@@ -58,6 +61,8 @@ class CVell : public CKeyboardDefine {
  private:
   // How one key record of a key read went.
   enum class RecordRead { Taken, NotWhole, ReadFailed };
+  // A key read's records, held aside until its end report arrives.
+  using KeyTable = std::array<std::unique_ptr<CKeyDefine>, 216>;
 
   bool SendCommand(std::uint8_t command);
   // A read's request, after the reports already waiting were dropped: those
@@ -68,11 +73,14 @@ class CVell : public CKeyboardDefine {
   // when the read failed or the bound was reached.
   int NextReport(std::uint8_t* payload, int& reports, int bound);
   bool WriteTable(std::uint8_t start, std::uint8_t chunk, std::uint8_t end, const std::uint8_t* bytes, int count);
-  // The record whose first packet is `first`, with its continuation packets.
-  RecordRead TakeRecord(const std::uint8_t* first, int& reports, HWND hWnd);
+  // The record whose first packet is `first` (`length` bytes arrived), with
+  // its continuation packets, into `arrived`.
+  RecordRead TakeRecord(const std::uint8_t* first, int length, int& reports, KeyTable& arrived, HWND hWnd);
   // A definition of the record type from the record's `count` packets.
   static std::unique_ptr<CKeyDefine> DecodeRecord(int key, int layer, int type, const std::uint8_t* packets, int count);
   bool ReadTable(std::uint8_t request, std::uint8_t chunk, std::uint8_t end, std::uint8_t* table, int size);
+
+  int m_nTableBytesRead = 0;
 };
 
 // Sends an Intel-HEX text line by line; see CVellHWI::WriteFirmwareToKeyboard.
