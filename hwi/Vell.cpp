@@ -102,7 +102,7 @@ bool MayBeKeptRecord(const std::uint8_t* p, int length) {
 // starts on its own answer, but it fails.
 bool CVell::readKeyDefinationFromDev(HWND hWnd) {
   if (!SendRequest(kKeyRead)) return false;
-  KeyTable arrived;
+  KeyTable arrived;  // the answer's records, held aside until its end report
   int reports = 0;
   int withoutRecord = 0;  // reports in a row that carried no record
   bool whole = true;
@@ -142,7 +142,8 @@ CVell::RecordRead CVell::TakeRecord(const std::uint8_t* first, int length, int& 
   // The continuation packets of a macro come as they are, tags unchecked,
   // but each one whole.
   for (int k = 1; k < count; ++k) {
-    const int got = NextReport(packets.data() + static_cast<std::size_t>(k) * kPayloadSize, reports, kMaxKeyReadReports);
+    std::uint8_t* packet = packets.data() + static_cast<std::size_t>(k) * kPayloadSize;
+    const int got = NextReport(packet, reports, kMaxKeyReadReports);
     if (got == 0) return RecordRead::ReadFailed;
     if (got < kPayloadSize) return RecordRead::NotWhole;
   }

@@ -23,10 +23,12 @@ using korvane::protocol::kTableBytes;
 // A key read takes at most this many reports: every slot once with the
 // longest macro a record can describe, and the end report.
 inline constexpr int kMaxKeyReadReports = 216 * korvane::protocol::MacroPackets(kMacroMaxData) + 1;
-// Table reads need a handful of reports; a keyboard that keeps talking
-// without its end report is given up on after these. The key read gives up
-// after as many reports in a row that carry no record.
+// A table read needs a report per chunk and its end report, at most a
+// chunk per byte; a keyboard that keeps talking without its end report is
+// given up on after these. The key read gives up after as many reports in a
+// row that carry no record.
 inline constexpr int kMaxTableReadReports = 1024;
+static_assert(kMaxTableReadReports > kCounterBytes, "a table in chunks of one byte ends within the bound");
 
 class CVell : public CKeyboardDefine {
  public:
@@ -52,8 +54,11 @@ class CVell : public CKeyboardDefine {
   // (none past the table's end); 0 after a failed one.
   int TableBytesRead() const { return m_nTableBytesRead; }
 
+  // Key definitions by slot; null: none.
+  using KeyTable = std::array<std::unique_ptr<CKeyDefine>, 216>;
+
   CKeyboardUtil* m_pDevice;
-  std::array<std::unique_ptr<CKeyDefine>, 216> m_pKeyTable;
+  KeyTable m_pKeyTable;
   std::uint8_t m_byLight[kTableBytes] = {};
   std::uint8_t m_byTrigger[kTableBytes] = {};
   std::uint8_t m_byCounter[kCounterBytes] = {};
@@ -61,8 +66,6 @@ class CVell : public CKeyboardDefine {
  private:
   // How one key record of a key read went.
   enum class RecordRead { Taken, NotWhole, ReadFailed };
-  // A key read's records, held aside until its end report arrives.
-  using KeyTable = std::array<std::unique_ptr<CKeyDefine>, 216>;
 
   bool SendCommand(std::uint8_t command);
   // A read's request, after the reports already waiting were dropped: those

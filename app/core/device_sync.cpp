@@ -274,7 +274,8 @@ bool CAppData::ReadTriggersFromDevice() {
 
 bool CAppData::ReadPressCounters(int nKeyCount, DeviceTables& t) {
   PressCounterArray counters{};
-  const bool ok = m_hwi.getPressCounterFromDev(counters) && BroughtTheKeys(m_hwi, korvane::protocol::kCounterBytesPerKey, nKeyCount);
+  const bool ok = m_hwi.getPressCounterFromDev(counters) &&
+                  BroughtTheKeys(m_hwi, korvane::protocol::kCounterBytesPerKey, nKeyCount);
   for (int k = 1; k <= MAX_KEY_COUNT; ++k) t.m_nPressCount[static_cast<std::size_t>(k)] = counters[static_cast<std::size_t>(k - 1)];
   auto count = [&](int k) { return t.m_nPressCount[static_cast<std::size_t>(k)]; };
   // All 108 counters take part; the first key wins a tie either way.

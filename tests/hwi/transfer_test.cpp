@@ -471,7 +471,8 @@ const TableRead kTableReads[] = {
        const bool ok = h.getPressCounterFromDev(a);
        out.clear();
        for (int counter : a) {
-         for (int b = 0; b < 4; ++b) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(counter) >> (8 * b)));
+         const auto value = static_cast<std::uint32_t>(counter);
+         for (int b = 0; b < 4; ++b) out.push_back(static_cast<std::uint8_t>(value >> (8 * b)));
        }
        return ok;
      }},

@@ -161,7 +161,8 @@ std::vector<std::uint8_t> LibraryTable(sim::SimKeyboard& keyboard, bool counters
   theAppData.m_hwi.getPressCounterFromDev(held);
   keyboard.SetFault(fault);
   for (int counter : held) {
-    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(counter) >> (8 * b)));
+    const auto value = static_cast<std::uint32_t>(counter);
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * b)));
   }
   return bytes;
 }

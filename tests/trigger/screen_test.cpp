@@ -365,7 +365,8 @@ TEST_F(TriggerTest, ReadTakesEveryAnswerWithTheModelsKeys) {
     services.SetPassThrough(&platform::DesktopServices());
     for (int i = 0; i < s.reads; ++i) Click(TRIGGER_ITEM_READ);
     const bool accepted = apptest::Accepted(s.table);
-    EXPECT_EQ(BoxTexts(), std::vector<std::u16string>(static_cast<std::size_t>(s.reads), accepted ? u"OK!" : u"Failed!"));
+    const std::u16string said = accepted ? u"OK!" : u"Failed!";
+    EXPECT_EQ(BoxTexts(), std::vector<std::u16string>(static_cast<std::size_t>(s.reads), said));
     if (accepted) {
       for (int k = 1; k <= 82; ++k) EXPECT_EQ(dlg->m_keyTrigger[static_cast<std::size_t>(k)], held) << k;
       EXPECT_EQ(theAppData.m_keyTrigger, dlg->m_keyTrigger);
