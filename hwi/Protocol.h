@@ -33,10 +33,15 @@ inline constexpr std::uint8_t kCounterEnd = 0xE6;     // read in p[1]
 inline constexpr std::uint8_t kFirmwareLine = 0x3A;   // decoded Intel-HEX bytes from p[2]
 
 // Tables: 108 keys of 3 bytes (colours, triggers) or 4 (press counters),
-// cut into chunks of what a report carries after p[0..2].
-inline constexpr int kTableBytes = 324;
-inline constexpr int kCounterBytes = 432;
-inline constexpr int kChunkBytes = kPayloadSize - 3;
+// cut into chunks of what a report carries after p[0..2]: p[2] is the
+// chunk's byte count, 1 to kChunkBytes.
+inline constexpr int kTableKeys = 108;
+inline constexpr int kTripleBytes = 3;         // a key's colour or trigger values
+inline constexpr int kCounterBytesPerKey = 4;  // a key's press counter
+inline constexpr int kTableBytes = kTableKeys * kTripleBytes;
+inline constexpr int kCounterBytes = kTableKeys * kCounterBytesPerKey;
+inline constexpr int kChunkHeaderSize = 3;
+inline constexpr int kChunkBytes = kPayloadSize - kChunkHeaderSize;
 
 // Key records: p[4] is the record type.
 inline constexpr int kRecordNormal = 0;

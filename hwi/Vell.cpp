@@ -77,26 +77,51 @@ bool CVell::writeKeyConfigurationToDev(HWND hWnd, int nKeyCount, int nLayerCount
   return SendPayload(end);
 }
 
-// Every report of the answer must be a whole record in range, up to the end
-// report: anything else means the answer is not the keyboard's table. Such a
-// read is still followed up to its end report, so that the next exchange
-// starts on its own answer, but nothing more is stored.
+namespace {
+
+// Bytes of a record's report up to its type byte p[4].
+constexpr int kRecordHeadBytes = 5;
+
+// A record the model keeps: layer 1..2, key index 1..108, a known type. One
+// cut before its type byte may be such a record.
+bool MayBeKeptRecord(const std::uint8_t* p, int length) {
+  if (p[1] != kKeyRecord) return false;
+  if (length < kRecordHeadBytes) return true;
+  const int layer = p[2];
+  const int key = p[3];
+  return layer >= 1 && layer <= 2 && key >= 1 && key <= 108 && p[4] <= kRecordMacroLast;
+}
+
+}  // namespace
+
+// The records are held aside and reach the table only with the end report,
+// so a read that fails changes no slot. Reports that are no record the model
+// keeps (the write's end form 00 F6 F6 ..., a record out of range, another
+// table's chunk) are skipped. A record that arrived cut spoils the answer:
+// the read is still followed up to its end report, so that the next exchange
+// starts on its own answer, but it fails.
 bool CVell::readKeyDefinationFromDev(HWND hWnd) {
   if (!SendRequest(kKeyRead)) return false;
+  KeyTable arrived;  // the answer's records, held aside until its end report
   int reports = 0;
   int withoutRecord = 0;  // reports in a row that carried no record
   bool whole = true;
   std::uint8_t p[kPayloadSize];
   for (int length; (length = NextReport(p, reports, kMaxKeyReadReports)) > 0;) {
-    if (p[0] == kKeyEnd) return whole;
-    if (whole && p[1] == kKeyRecord && length == kPayloadSize) {
+    if (p[0] == kKeyEnd) {
+      if (!whole) return false;
+      for (std::size_t slot = 0; slot < arrived.size(); ++slot) {
+        if (arrived[slot]) m_pKeyTable[slot] = std::move(arrived[slot]);
+      }
+      return true;
+    }
+    if (whole && MayBeKeptRecord(p, length)) {
       withoutRecord = 0;
-      const RecordRead read = TakeRecord(p, reports, hWnd);
+      const RecordRead read = TakeRecord(p, length, reports, arrived, hWnd);
       if (read == RecordRead::ReadFailed) return false;
       whole = read == RecordRead::Taken;
       continue;
     }
-    whole = false;
     // Only a record in progress may take many reports; chatter without
     // records is given up on as the table reads do.
     if (++withoutRecord >= kMaxTableReadReports) return false;
@@ -104,25 +129,26 @@ bool CVell::readKeyDefinationFromDev(HWND hWnd) {
   return false;
 }
 
-CVell::RecordRead CVell::TakeRecord(const std::uint8_t* first, int& reports, HWND hWnd) {
+CVell::RecordRead CVell::TakeRecord(const std::uint8_t* first, int length, int& reports, KeyTable& arrived,
+                                    HWND hWnd) {
+  if (length < kPayloadSize) return RecordRead::NotWhole;
   const int layer = first[2];
   const int key = first[3];
   const int type = first[4];
-  if (layer < 1 || layer > 2 || key < 1 || key > 108 || type > kRecordMacroLast) return RecordRead::NotWhole;
   const bool macro = type >= kRecordMacroFirst;
   const int count = macro ? MacroPackets(first[9] * 256 + first[10]) : 1;
-  const auto slot = static_cast<std::size_t>(Slot(layer, key));
-  m_pKeyTable[slot].reset();
   std::vector<std::uint8_t> packets(first, first + kPayloadSize);
   packets.resize(static_cast<std::size_t>(count) * kPayloadSize);
   // The continuation packets of a macro come as they are, tags unchecked,
   // but each one whole.
   for (int k = 1; k < count; ++k) {
-    const int length = NextReport(packets.data() + static_cast<std::size_t>(k) * kPayloadSize, reports, kMaxKeyReadReports);
-    if (length == 0) return RecordRead::ReadFailed;
-    if (length < kPayloadSize) return RecordRead::NotWhole;
+    std::uint8_t* packet = packets.data() + static_cast<std::size_t>(k) * kPayloadSize;
+    const int got = NextReport(packet, reports, kMaxKeyReadReports);
+    if (got == 0) return RecordRead::ReadFailed;
+    if (got < kPayloadSize) return RecordRead::NotWhole;
   }
-  m_pKeyTable[slot] = DecodeRecord(key, layer, type, packets.data(), count);
+  const auto slot = static_cast<std::size_t>(Slot(layer, key));
+  arrived[slot] = DecodeRecord(key, layer, type, packets.data(), count);
   if (hWnd) platform::PostMessage(hWnd, WM_HWI_PROGRESS, static_cast<WPARAM>(slot), 0);
   return RecordRead::Taken;
 }
@@ -157,28 +183,40 @@ bool CVell::WriteTable(std::uint8_t start, std::uint8_t chunk, std::uint8_t end,
   return SendPayload(last);
 }
 
-// Good only when the whole table arrived before the end report. The
-// keyboard cuts a table as the host does, 61 bytes a chunk and the last one
-// the rest: a chunk of another length, or one that arrived short, would put
-// every later byte at another key's place, so it fails the read and nothing
-// from it or after it is stored. The answer is still followed up to its end
-// report, so that the next exchange starts on its own answer.
+// Chunks of any count the protocol allows, 1 to kChunkBytes, each appended
+// where the last one ended; bytes past the table's end are not stored. The
+// answer is held aside and reaches the table only with the end report, so a
+// read that fails changes nothing. A chunk of another count, or one whose
+// report arrived without all its bytes, spoils the answer: every later byte
+// would land at another key's place. Such a read is still followed up to its
+// end report, so that the next exchange starts on its own answer, but it
+// fails.
 bool CVell::ReadTable(std::uint8_t request, std::uint8_t chunk, std::uint8_t end, std::uint8_t* table, int size) {
+  static_assert(kTableBytes <= kCounterBytes, "the answer buffer holds every table");
+  m_nTableBytesRead = 0;
   if (!SendRequest(request)) return false;
-  int offset = 0;
-  bool whole = true;
+  std::uint8_t answer[kCounterBytes];
+  const int capacity = std::clamp(size, 0, kCounterBytes);
+  int taken = 0;
+  bool good = true;
   int reports = 0;
   std::uint8_t p[kPayloadSize];
   for (int length; (length = NextReport(p, reports, kMaxTableReadReports)) > 0;) {
-    if (p[1] == end) return whole && offset == size;
-    if (p[1] != chunk || !whole) continue;
-    const int n = std::min(kChunkBytes, size - offset);
-    if (n == 0 || p[2] != n || length < kPayloadSize) {
-      whole = false;
+    if (p[1] == end) {
+      if (!good) return false;
+      std::memcpy(table, answer, static_cast<std::size_t>(taken));
+      m_nTableBytesRead = taken;
+      return true;
+    }
+    if (p[1] != chunk || !good) continue;
+    const int n = p[2];
+    if (n < 1 || n > kChunkBytes || length < kChunkHeaderSize + n) {
+      good = false;
       continue;
     }
-    std::memcpy(table + offset, p + 3, static_cast<std::size_t>(n));
-    offset += n;
+    const int take = std::min(n, capacity - taken);
+    std::memcpy(answer + taken, p + kChunkHeaderSize, static_cast<std::size_t>(take));
+    taken += take;
   }
   return false;
 }

@@ -23,10 +23,12 @@ using korvane::protocol::kTableBytes;
 // A key read takes at most this many reports: every slot once with the
 // longest macro a record can describe, and the end report.
 inline constexpr int kMaxKeyReadReports = 216 * korvane::protocol::MacroPackets(kMacroMaxData) + 1;
-// Table reads need a handful of reports; a keyboard that keeps talking
-// without its end report is given up on after these. The key read gives up
-// after as many reports in a row that carry no record.
+// A table read needs a report per chunk and its end report, at most a
+// chunk per byte; a keyboard that keeps talking without its end report is
+// given up on after these. The key read gives up after as many reports in a
+// row that carry no record.
 inline constexpr int kMaxTableReadReports = 1024;
+static_assert(kMaxTableReadReports > kCounterBytes, "a table in chunks of one byte ends within the bound");
 
 class CVell : public CKeyboardDefine {
  public:
@@ -48,9 +50,15 @@ class CVell : public CKeyboardDefine {
   bool writeKeyTriggerToDev(int nKeyCount);
   bool readKeyTriggerFromDev();
   bool readPressCounterFromDev();
+  // Bytes of its table that the last colour, trigger or counter read took
+  // (none past the table's end); 0 after a failed one.
+  int TableBytesRead() const { return m_nTableBytesRead; }
+
+  // Key definitions by slot; null: none.
+  using KeyTable = std::array<std::unique_ptr<CKeyDefine>, 216>;
 
   CKeyboardUtil* m_pDevice;
-  std::array<std::unique_ptr<CKeyDefine>, 216> m_pKeyTable;
+  KeyTable m_pKeyTable;
   std::uint8_t m_byLight[kTableBytes] = {};
   std::uint8_t m_byTrigger[kTableBytes] = {};
   std::uint8_t m_byCounter[kCounterBytes] = {};
@@ -68,11 +76,14 @@ class CVell : public CKeyboardDefine {
   // when the read failed or the bound was reached.
   int NextReport(std::uint8_t* payload, int& reports, int bound);
   bool WriteTable(std::uint8_t start, std::uint8_t chunk, std::uint8_t end, const std::uint8_t* bytes, int count);
-  // The record whose first packet is `first`, with its continuation packets.
-  RecordRead TakeRecord(const std::uint8_t* first, int& reports, HWND hWnd);
+  // The record whose first packet is `first` (`length` bytes arrived), with
+  // its continuation packets, into `arrived`.
+  RecordRead TakeRecord(const std::uint8_t* first, int length, int& reports, KeyTable& arrived, HWND hWnd);
   // A definition of the record type from the record's `count` packets.
   static std::unique_ptr<CKeyDefine> DecodeRecord(int key, int layer, int type, const std::uint8_t* packets, int count);
   bool ReadTable(std::uint8_t request, std::uint8_t chunk, std::uint8_t end, std::uint8_t* table, int size);
+
+  int m_nTableBytesRead = 0;
 };
 
 // Sends an Intel-HEX text line by line; see CVellHWI::WriteFirmwareToKeyboard.

@@ -111,6 +111,8 @@ bool CVellHWI::getPressCounterFromDev(PressCounterArray& counters) {
   return read;
 }
 
+int CVellHWI::getTableBytesRead() const { return m_pModel ? m_pModel->TableBytesRead() : 0; }
+
 bool CVellHWI::WriteFirmwareToKeyboard(const char* pText, int nLength, HWND hWnd) {
   return m_pDevice && WriteFirmwareLines(hWnd, pText, m_pDevice.get(), nLength);
 }

@@ -81,10 +81,11 @@ class CVellHWI {
   // Posts WM_HWI_PROGRESS per key slot to hWnd (when set).
   bool writeKeyConfigurationToDev(HWND hWnd, int nKeyCount, int nLayerCount);
   // The reads drop the reports already waiting before their request. Each is
-  // true only when its answer was whole: every report a whole record (keys),
-  // or the whole table in chunks of the protocol's length (colours, trigger
-  // values, counters), then the end report. Otherwise false, and what did
-  // not arrive whole is left as it was.
+  // true when its end report arrived after an answer the protocol allows:
+  // whole records (keys; other reports are skipped), or chunks of 1 to 61
+  // bytes each carried whole (colours, trigger values, counters; a table may
+  // come shorter than 108 keys). Only then does the library's copy take the
+  // answer: a failed read changes nothing.
   bool readKeyDefinationFromDev(HWND hWnd);
 
   bool setKeyboardLightArea(const LightAreaArray& light);
@@ -98,6 +99,10 @@ class CVellHWI {
   // Reads the counters and copies them out, also when the read failed (the
   // counters held before); the result tells whether the read succeeded.
   bool getPressCounterFromDev(PressCounterArray& counters);
+  // Bytes of its table that the last colour, trigger or counter read took,
+  // at most the table's size (324, or 432 for counters); 0 after a failed
+  // one. What the rest of the table holds did not come from that read.
+  int getTableBytesRead() const;
 
   // Streams an Intel-HEX text (nLength bytes, or up to a zero byte) line by
   // line; posts WM_HWI_PROGRESS 1..150 to hWnd (when set).

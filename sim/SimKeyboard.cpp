@@ -148,6 +148,17 @@ int SimKeyboard::ShortAnswerLength() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return short_length_;
 }
+void SimKeyboard::SetTableAnswer(const TableAnswer& answer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  table_answer_ = answer;
+  if (std::none_of(answer.chunks.begin(), answer.chunks.end(), [](int n) { return n > 0; })) {
+    table_answer_.chunks = {kChunkBytes};
+  }
+}
+TableAnswer SimKeyboard::GetTableAnswer() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return table_answer_;
+}
 void SimKeyboard::SetOpenFails(bool fails) {
   std::lock_guard<std::mutex> lock(mutex_);
   open_fails_ = fails;
@@ -259,17 +270,25 @@ std::size_t SimKeyboard::PendingAnswers() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return answers_.size();
 }
-void SimKeyboard::QueueAnswer(const std::vector<std::uint8_t>& payload) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  Payload p{};
-  std::copy_n(payload.begin(), std::min<std::size_t>(payload.size(), p.size()), p.begin());
-  answers_.push_back(p);
+namespace {
+
+template <typename Answer>
+Answer RawAnswer(const std::vector<std::uint8_t>& payload, std::size_t length) {
+  Answer a;
+  std::copy_n(payload.begin(), std::min(payload.size(), a.payload.size()), a.payload.begin());
+  a.length = std::min(length, a.payload.size());
+  return a;
 }
-void SimKeyboard::AnswerNextRequest(const std::vector<std::uint8_t>& payload) {
+
+}  // namespace
+
+void SimKeyboard::QueueAnswer(const std::vector<std::uint8_t>& payload, std::size_t length) {
   std::lock_guard<std::mutex> lock(mutex_);
-  Payload p{};
-  std::copy_n(payload.begin(), std::min<std::size_t>(payload.size(), p.size()), p.begin());
-  after_request_.push_back(p);
+  answers_.push_back(RawAnswer<Answer>(payload, length));
+}
+void SimKeyboard::AnswerNextRequest(const std::vector<std::uint8_t>& payload, std::size_t length) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  after_request_.push_back(RawAnswer<Answer>(payload, length));
 }
 void SimKeyboard::ClearAnswers() {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -399,20 +418,26 @@ std::u16string SimKeyboard::VendorPath() const {
 void SimKeyboard::QueueLocked(const Payload& payload, bool isEnd) {
   if (fault_ == Fault::NoAnswer) return;
   if (isEnd && fault_ == Fault::EndlessAnswer) return;
-  answers_.push_back(payload);
+  answers_.push_back({payload, payload.size()});
 }
 
-void SimKeyboard::QueueTableLocked(std::uint8_t chunkTag, const std::uint8_t* bytes, int count, std::uint8_t endTag) {
+void SimKeyboard::QueueTableLocked(std::uint8_t chunkTag, const std::uint8_t* bytes, int count, int bytesPerKey,
+                                   std::uint8_t endTag) {
   Payload end{};
   end[1] = endTag;
   if (fault_ == Fault::EarlyEnd) QueueLocked(end);
-  for (int offset = 0; offset < count; offset += kChunkBytes) {
-    const int n = std::min(kChunkBytes, count - offset);
+  const std::vector<int>& counts = table_answer_.chunks;
+  const int sent = std::clamp(table_answer_.keys * bytesPerKey, 0, count);
+  for (std::size_t turn = 0, offset = 0; offset < static_cast<std::size_t>(sent); ++turn) {
+    const int claim = std::clamp(counts[turn % counts.size()], 0, 0xFF);
+    const int n = std::min({claim, kChunkBytes, sent - static_cast<int>(offset)});
     Payload p{};
     p[1] = chunkTag;
-    p[2] = static_cast<std::uint8_t>(n);
-    std::memcpy(p.data() + 3, bytes + offset, static_cast<std::size_t>(n));
+    // A count the protocol allows says what the chunk carries.
+    p[2] = static_cast<std::uint8_t>(claim >= 1 && claim <= kChunkBytes ? n : claim);
+    std::memcpy(p.data() + kChunkHeaderSize, bytes + offset, static_cast<std::size_t>(n));
     QueueLocked(p);
+    offset += static_cast<std::size_t>(n);
   }
   QueueLocked(end, true);
 }
@@ -498,13 +523,13 @@ void SimKeyboard::HandleLocked(const std::uint8_t* p) {
       break;
     }
     case kLightRead:
-      QueueTableLocked(kLightChunk, light_.data(), kTableBytes, kLightEnd);
+      QueueTableLocked(kLightChunk, light_.data(), kTableBytes, kTripleBytes, kLightEnd);
       break;
     case kTriggerRead:
-      QueueTableLocked(kTriggerChunk, trigger_.data(), kTableBytes, kTriggerEnd);
+      QueueTableLocked(kTriggerChunk, trigger_.data(), kTableBytes, kTripleBytes, kTriggerEnd);
       break;
     case kCounterRead:
-      QueueTableLocked(kCounterRead, counter_.data(), kCounterBytes, kCounterEnd);
+      QueueTableLocked(kCounterRead, counter_.data(), kCounterBytes, kCounterBytesPerKey, kCounterEnd);
       break;
     case kFirmwareLine:
       FirmwareLineLocked(p + 2);
@@ -551,20 +576,21 @@ int SimKeyboard::HostRead(unsigned generation, std::uint8_t* payload, std::size_
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!plugged_ || generation != generation_) return -1;
-    Payload answer{};
+    Answer next;
     bool have = false;
     if (!answers_.empty()) {
-      answer = answers_.front();
+      next = answers_.front();
       answers_.pop_front();
-      last_answer_ = answer;
+      last_answer_ = next;
       have = true;
     } else if (fault_ == Fault::EndlessAnswer) {
-      answer = last_answer_;
+      next = last_answer_;
       have = true;
     }
     if (have) {
-      std::size_t n = 64;
-      if (fault_ == Fault::ShortAnswer) n = static_cast<std::size_t>(short_length_);
+      Payload& answer = next.payload;
+      std::size_t n = next.length;
+      if (fault_ == Fault::ShortAnswer) n = std::min(n, static_cast<std::size_t>(short_length_));
       if (fault_ == Fault::GarbledAnswer) {
         for (auto& b : answer) {
           noise_ = noise_ * 1103515245u + 12345u;

@@ -48,6 +48,19 @@ enum class Fault {
                    // that arrives just after the request would come
 };
 
+// How the keyboard cuts its answer to a colour, trigger or counter read.
+struct TableAnswer {
+  // Chunk byte counts, taken in turn and repeated; a chunk carries fewer
+  // when fewer are left. A count the protocol does not allow (0, or above
+  // 61) goes out as it is, with as many bytes as fit in a report (none for
+  // 0). Without any count above 0 the keyboard answers in chunks of 61.
+  std::vector<int> chunks{61};
+  // The keys whose bytes are sent, from key 1 on: 3 bytes a key for colours
+  // and trigger values, 4 for counters. 108 sends the whole table; a model's
+  // own key count, only its keys.
+  int keys = 108;
+};
+
 // What a keyboard fresh from the factory holds per key (upper limit, lower
 // limit in tenths of a millimetre, threshold step), and its whole trigger
 // table of 108 such triples.
@@ -89,6 +102,9 @@ class SimKeyboard {
   int ShortAnswerLength() const;
   void SetOpenFails(bool fails);
   bool OpenFails() const;
+  // How table reads are answered; by default the whole table in chunks of 61.
+  void SetTableAnswer(const TableAnswer& answer);
+  TableAnswer GetTableAnswer() const;
   // After this many more output reports the keyboard is unplugged
   // (the N-th report still arrives); negative: never.
   void UnplugAfterReports(int reports);
@@ -133,12 +149,13 @@ class SimKeyboard {
 
   // Answers queued by the host's requests and not yet read.
   std::size_t PendingAnswers() const;
-  // Queues a raw answer payload, as if the keyboard had sent it unasked.
-  void QueueAnswer(const std::vector<std::uint8_t>& payload);
+  // Queues a raw answer payload (zero-padded to 64 bytes), as if the
+  // keyboard had sent it unasked; it arrives cut to its first `length` bytes.
+  void QueueAnswer(const std::vector<std::uint8_t>& payload, std::size_t length = 64);
   // Queues a raw answer payload that arrives right after the next output
   // report the keyboard takes, ahead of its own answer: the host has already
   // dropped what was waiting when it comes.
-  void AnswerNextRequest(const std::vector<std::uint8_t>& payload);
+  void AnswerNextRequest(const std::vector<std::uint8_t>& payload, std::size_t length = 64);
   void ClearAnswers();
 
   // The report log.
@@ -163,7 +180,8 @@ class SimKeyboard {
 
   void HandleLocked(const std::uint8_t* p);
   void QueueLocked(const std::array<std::uint8_t, 64>& payload, bool isEnd = false);
-  void QueueTableLocked(std::uint8_t chunkTag, const std::uint8_t* bytes, int count, std::uint8_t endTag);
+  void QueueTableLocked(std::uint8_t chunkTag, const std::uint8_t* bytes, int count, int bytesPerKey,
+                        std::uint8_t endTag);
   std::string DefaultVersionLocked() const;
   void FirmwareLineLocked(const std::uint8_t* line);
   void ScanVersionLocked(const std::uint8_t* data, int count);
@@ -184,6 +202,7 @@ class SimKeyboard {
   std::string serial_ = "0";
   Fault fault_ = Fault::None;
   int short_length_ = 8;
+  TableAnswer table_answer_;
   bool open_fails_ = false;
   int unplug_after_ = -1;
   bool plugged_ = true;
@@ -220,9 +239,14 @@ class SimKeyboard {
   };
   std::map<int, TravelAnswer> travel_;  // by key index
 
-  std::deque<std::array<std::uint8_t, 64>> answers_;
-  std::deque<std::array<std::uint8_t, 64>> after_request_;  // AnswerNextRequest
-  std::array<std::uint8_t, 64> last_answer_{};
+  // An answer payload and how many of its bytes arrive.
+  struct Answer {
+    std::array<std::uint8_t, 64> payload{};
+    std::size_t length = 64;
+  };
+  std::deque<Answer> answers_;
+  std::deque<Answer> after_request_;  // AnswerNextRequest
+  Answer last_answer_;
   std::vector<LoggedReport> log_;
 };
 

@@ -71,11 +71,14 @@ class CAppData {
 
   // --- device synchronisation ---
   //
-  // Each returns whether every device call succeeded. Without tables they
-  // work on this object's own fields, and a read changes them only when it
-  // succeeded whole. With tables they send or fill those instead, which is
-  // how a worker thread runs them without touching what the windows paint;
-  // the tables forms read only the name tables and the device object here.
+  // Each returns whether every device call succeeded; a colour, trigger or
+  // counter read succeeds only when it brought the bytes of at least
+  // nKeyCount keys (without tables: the device type's key count). Without
+  // tables they work on this object's own fields, and a read changes them
+  // only when it succeeded. With tables they send or fill those instead,
+  // which is how a worker thread runs them without touching what the windows
+  // paint; the tables forms read only the name tables and the device object
+  // here.
 
   // Key assignments of both layers for key indexes 1..nKeyCount; the device
   // library posts WM_HWI_PROGRESS per key slot to hWnd (when set).
@@ -86,14 +89,14 @@ class CAppData {
   bool WriteLightsToDevice();
   bool WriteLightsToDevice(const DeviceTables& tables);
   bool ReadLightsFromDevice();
-  bool ReadLightsFromDevice(DeviceTables& tables);
+  bool ReadLightsFromDevice(int nKeyCount, DeviceTables& tables);
   bool WriteTriggersToDevice(int nKeyCount);
   bool WriteTriggersToDevice(int nKeyCount, const DeviceTables& tables);
   bool ReadTriggersFromDevice();
-  bool ReadTriggersFromDevice(DeviceTables& tables);
+  bool ReadTriggersFromDevice(int nKeyCount, DeviceTables& tables);
   // Also finds the most and least pressed keys.
   bool ReadPressCounters();
-  bool ReadPressCounters(DeviceTables& tables);
+  bool ReadPressCounters(int nKeyCount, DeviceTables& tables);
 
   // The device library's array for one slot's assignment (mode above 0).
   KeyConfigArray BuildKeyConfigArray(int mode, int hwCode, const CItemList& list) const;

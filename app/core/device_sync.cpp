@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/app_data.h"
+#include "hwi/Protocol.h"
 
 namespace {
 
@@ -38,6 +39,12 @@ CItemList NewContentList(int viewSize) {
 }
 
 int ClampKeyCount(int n) { return std::clamp(n, 0, MAX_KEY_COUNT); }
+
+// A table read is this keyboard's only when it brought at least the bytes of
+// the model's own keys; a keyboard may leave out the keys it does not have.
+bool BroughtTheKeys(const CVellHWI& hwi, int bytesPerKey, int nKeyCount) {
+  return hwi.getTableBytesRead() >= bytesPerKey * ClampKeyCount(nKeyCount);
+}
 
 template <class Tables>
 bool WriteKeys(CAppData& app, HWND hWnd, int nKeyCount, const Tables& t) {
@@ -220,9 +227,9 @@ bool CAppData::WriteLightsToDevice() { return m_hwi.setKeyboardLightArea(LightsO
 
 bool CAppData::WriteLightsToDevice(const DeviceTables& tables) { return m_hwi.setKeyboardLightArea(LightsOf(tables)); }
 
-bool CAppData::ReadLightsFromDevice(DeviceTables& t) {
+bool CAppData::ReadLightsFromDevice(int nKeyCount, DeviceTables& t) {
   LightAreaArray light{};
-  bool ok = m_hwi.readKeyLightFromDev();
+  bool ok = m_hwi.readKeyLightFromDev() && BroughtTheKeys(m_hwi, korvane::protocol::kTripleBytes, nKeyCount);
   ok = m_hwi.getKeyboardLightArea(light) && ok;
   for (int k = 1; k <= MAX_KEY_COUNT; ++k) {
     for (int c = 0; c < 3; ++c) {
@@ -234,7 +241,7 @@ bool CAppData::ReadLightsFromDevice(DeviceTables& t) {
 
 bool CAppData::ReadLightsFromDevice() {
   DeviceTables t = SnapshotTables();
-  if (!ReadLightsFromDevice(t)) return false;
+  if (!ReadLightsFromDevice(KeyCountOfDeviceType(m_nDeviceType), t)) return false;
   ApplyTables(t, TABLE_LIGHTS);
   return true;
 }
@@ -247,9 +254,9 @@ bool CAppData::WriteTriggersToDevice(int nKeyCount, const DeviceTables& tables) 
   return m_hwi.writeKeyTriggerToDev(TriggersOf(tables, nKeyCount), ClampKeyCount(nKeyCount));
 }
 
-bool CAppData::ReadTriggersFromDevice(DeviceTables& t) {
+bool CAppData::ReadTriggersFromDevice(int nKeyCount, DeviceTables& t) {
   TriggerValueArray trigger{};
-  bool ok = m_hwi.readKeyTriggerFromDev();
+  bool ok = m_hwi.readKeyTriggerFromDev() && BroughtTheKeys(m_hwi, korvane::protocol::kTripleBytes, nKeyCount);
   ok = m_hwi.getKeyTriggerValue(trigger) && ok;
   for (int k = 1; k <= MAX_KEY_COUNT; ++k) {
     const auto e = static_cast<std::size_t>(3 * (k - 1));
@@ -260,14 +267,15 @@ bool CAppData::ReadTriggersFromDevice(DeviceTables& t) {
 
 bool CAppData::ReadTriggersFromDevice() {
   DeviceTables t = SnapshotTables();
-  if (!ReadTriggersFromDevice(t)) return false;
+  if (!ReadTriggersFromDevice(KeyCountOfDeviceType(m_nDeviceType), t)) return false;
   ApplyTables(t, TABLE_TRIGGERS);
   return true;
 }
 
-bool CAppData::ReadPressCounters(DeviceTables& t) {
+bool CAppData::ReadPressCounters(int nKeyCount, DeviceTables& t) {
   PressCounterArray counters{};
-  const bool ok = m_hwi.getPressCounterFromDev(counters);
+  const bool ok = m_hwi.getPressCounterFromDev(counters) &&
+                  BroughtTheKeys(m_hwi, korvane::protocol::kCounterBytesPerKey, nKeyCount);
   for (int k = 1; k <= MAX_KEY_COUNT; ++k) t.m_nPressCount[static_cast<std::size_t>(k)] = counters[static_cast<std::size_t>(k - 1)];
   auto count = [&](int k) { return t.m_nPressCount[static_cast<std::size_t>(k)]; };
   // All 108 counters take part; the first key wins a tie either way.
@@ -284,7 +292,7 @@ bool CAppData::ReadPressCounters(DeviceTables& t) {
 
 bool CAppData::ReadPressCounters() {
   DeviceTables t = SnapshotTables();
-  if (!ReadPressCounters(t)) return false;
+  if (!ReadPressCounters(KeyCountOfDeviceType(m_nDeviceType), t)) return false;
   ApplyTables(t, TABLE_COUNTERS);
   return true;
 }

@@ -73,7 +73,7 @@ unsigned ReadKeyDefinitionThread(void* param) {
   bool ok = job.app->ReadKeysFromDevice(job.notify, job.tables);
   if (ok) {
     platform::Sleep(2000);
-    ok = job.app->ReadLightsFromDevice(job.tables);
+    ok = job.app->ReadLightsFromDevice(job.keyCount, job.tables);
   }
   Post(job, WM_HWI_DONE, ok ? 1 : 0);
   return 0;
@@ -86,17 +86,17 @@ unsigned WriteKeyLightThread(void* param) {
 
 unsigned ReadPressCounterThread(void* param) {
   TransferJob& job = JobOf(param);
-  return FinishTableJob(job, job.app->ReadPressCounters(job.tables));
+  return FinishTableJob(job, job.app->ReadPressCounters(job.keyCount, job.tables));
 }
 
 unsigned ReadKeyLightThread(void* param) {
   TransferJob& job = JobOf(param);
-  return FinishTableJob(job, job.app->ReadLightsFromDevice(job.tables));
+  return FinishTableJob(job, job.app->ReadLightsFromDevice(job.keyCount, job.tables));
 }
 
 unsigned ReadKeyTriggerThread(void* param) {
   TransferJob& job = JobOf(param);
-  return FinishTableJob(job, job.app->ReadTriggersFromDevice(job.tables));
+  return FinishTableJob(job, job.app->ReadTriggersFromDevice(job.keyCount, job.tables));
 }
 
 int ProgressBarFullWidth(int deviceType) {

@@ -199,6 +199,41 @@ TEST_F(SyncTest, PressCountersFindTheMostAndLeastPressedKeys) {
   EXPECT_EQ(theAppData.m_nLeastPressedKey, -1);
 }
 
+// On every layout family a colour, trigger or counter read is good when it
+// brought the bytes of the family's keys, and no fewer: a keyboard may leave
+// out the keys its model does not have.
+TEST_F(SyncTest, TableReadsNeedTheKeysOfTheFamily) {
+  for (int type : {1, 11, 21, 31, 41}) {
+    const int keys = KeyCountOfDeviceType(type);
+    SCOPED_TRACE(keys);
+    auto kb = Open(type);
+    std::array<std::uint8_t, 324> table{};
+    table.fill(9);
+    kb->SetLight(table);
+    kb->SetTrigger(table);
+    std::array<std::uint32_t, 108> counters{};
+    counters.fill(9);
+    kb->SetPressCounters(counters);
+    kb->SetTableAnswer({{61}, keys - 1});
+    const DeviceTables before = theAppData.SnapshotTables();
+    EXPECT_FALSE(theAppData.ReadLightsFromDevice());
+    EXPECT_FALSE(theAppData.ReadTriggersFromDevice());
+    EXPECT_FALSE(theAppData.ReadPressCounters());
+    EXPECT_TRUE(apptest::SameTables(before, theAppData.SnapshotTables()));
+
+    kb->SetTableAnswer({{61}, keys});
+    ASSERT_TRUE(theAppData.ReadLightsFromDevice());
+    ASSERT_TRUE(theAppData.ReadTriggersFromDevice());
+    ASSERT_TRUE(theAppData.ReadPressCounters());
+    const auto last = static_cast<std::size_t>(keys);
+    EXPECT_EQ(theAppData.m_lightArea[last], (std::array<int, 3>{9, 9, 9}));
+    EXPECT_EQ(theAppData.m_keyTrigger[last], (KeyTrigger{9, 9, 9}));
+    EXPECT_EQ(theAppData.m_nPressCount[last], 9);
+    theAppData.m_hwi.__closeDev();
+    system.Remove(kb);
+  }
+}
+
 // Every method reports a keyboard that is gone or silent, and a read leaves
 // the configuration as it was.
 TEST_F(SyncTest, FailuresAreReportedAndReadsChangeNothing) {

@@ -6,7 +6,7 @@
 
 #include "hwi/Protocol.h"
 #include "platform/core/vkeys.h"
-#include "tests/app/spoilt_answers.h"
+#include "tests/app/table_answers.h"
 #include "tests/backlight/bk_light_fixture.h"
 
 namespace bltest {
@@ -137,11 +137,13 @@ TEST_F(BkLightTest, TransfersThatFailSaySo) {
   }
 }
 
-// Read takes only a whole colour table. A late end report waiting before the
-// request is dropped and the read is good; an answer that does not bring the
-// whole table says "Failed!" once and leaves the working colours and the
-// application's as they were, and Write then sends the old colours.
-TEST_F(BkLightTest, ReadTakesOnlyAWholeTable) {
+// Read on an 82-key model, walked through the table of answers. An answer
+// that brings at least the model's keys, in chunks of any allowed length,
+// shows the keyboard's colours. Any other says "Failed!" once a read and
+// changes nothing: not the working colours, not the application's, not the
+// library's table beyond what the protocol let it take; Write then sends
+// the old colours.
+TEST_F(BkLightTest, ReadTakesEveryAnswerWithTheModelsKeys) {
   const std::array<int, 3> working{10, 20, 30};
   const std::array<int, 3> held{40, 50, 60};  // the keyboard's
   auto bytesOf = [](const std::array<int, 3>& colour) {
@@ -151,40 +153,54 @@ TEST_F(BkLightTest, ReadTakesOnlyAWholeTable) {
     }
     return bytes;
   };
-  for (const apptest::SpoiltAnswer& spoil : apptest::kSpoiltAnswers) {
-    SCOPED_TRACE(spoil.name);
+  for (const apptest::TableAnswer& answer : apptest::kTableAnswers) {
+    SCOPED_TRACE(answer.name);
     services = platform::ScriptedServices();
     services.SetPassThrough(&platform::DesktopServices());
     services.AnswerMessageBox(IDOK);
-    auto kb = Open(1);
+    auto kb = Open(1);  // 82 keys
     const auto heldBytes = bytesOf(held);
     std::array<std::uint8_t, 324> table{};
     std::copy(heldBytes.begin(), heldBytes.end(), table.begin());
     kb->SetLight(table);
     for (int k = 1; k <= 108; ++k) theAppData.m_lightArea[static_cast<std::size_t>(k)] = working;
     const auto before = theAppData.m_lightArea;
-    spoil.apply(*kb, korvane::protocol::kLightEnd);
+    LightAreaArray library{};
+    ASSERT_TRUE(theAppData.m_hwi.getKeyboardLightArea(library));
+    answer.apply(*kb, korvane::protocol::kLightEnd);
     KeyLightTable work{};
     KeyLightTable stored{};
+    int taken = 0;
+    LightAreaArray after{};
     CVellDialogBkLightSettings light;
     RunModal<CVellDialogBkLightSettings>(light, [&](CVellDialogBkLightSettings& s) {
-      for (int i = 0; i < spoil.reads; ++i) Click(s, BKLIGHT_ITEM_READ);
+      for (int i = 0; i < answer.reads; ++i) Click(s, BKLIGHT_ITEM_READ);
       work = s.m_keyLight;
       stored = theAppData.m_lightArea;
+      taken = theAppData.m_hwi.getTableBytesRead();
+      theAppData.m_hwi.getKeyboardLightArea(after);
       kb->ClearLog();
       Click(s, BKLIGHT_ITEM_WRITE);
     });
-    if (spoil.whole) {
+    const bool accepted = apptest::Accepted(answer.table);
+    if (accepted) {
       EXPECT_TRUE(services.MessageBoxes().empty());
-      EXPECT_EQ(work[1], held);
-      EXPECT_EQ(work[108], held);
+      for (int k = 1; k <= 82; ++k) EXPECT_EQ(work[static_cast<std::size_t>(k)], held) << k;
       EXPECT_EQ(stored, work);
     } else {
-      EXPECT_EQ(BoxTexts(), std::vector<std::u16string>(static_cast<std::size_t>(spoil.reads), u"Failed!"));
+      EXPECT_EQ(BoxTexts(), std::vector<std::u16string>(static_cast<std::size_t>(answer.reads), u"Failed!"));
       EXPECT_EQ(work, before);
       EXPECT_EQ(stored, before);
+      EXPECT_LT(taken, 3 * 82);
+      EXPECT_TRUE(std::equal(after.begin() + taken, after.end(), library.begin() + taken));
     }
-    EXPECT_EQ(apptest::SentTable(*kb, korvane::protocol::kLightChunk), bytesOf(spoil.whole ? held : working));
+    // The model's keys: after an answer with only those, the others hold
+    // what the library held.
+    std::vector<std::uint8_t> sent = apptest::SentTable(*kb, korvane::protocol::kLightChunk);
+    sent.resize(3 * 82);
+    auto want = bytesOf(accepted ? held : working);
+    want.resize(3 * 82);
+    EXPECT_EQ(sent, want);
     system.Remove(kb);
     theAppData.m_hwi.__closeDev();
   }

@@ -4,7 +4,7 @@
 
 #include "hwi/Vell.h"
 #include "platform/core/thread.h"
-#include "tests/app/spoilt_answers.h"
+#include "tests/app/table_answers.h"
 #include "tests/hwi/hwi_fixture.h"
 
 namespace hwitest {
@@ -77,8 +77,8 @@ TEST_F(Transfers, KeyReadStoresWhatArrivesAndLeavesTheRest) {
   EXPECT_EQ(std::vector<int>(a, a + 3), (std::vector<int>{0, 1, 4}));
 }
 
-// Reports that are no record of the keyboard's table are skipped, nothing is
-// stored for them, and the read that met them is not whole.
+// Reports that are no record the library keeps are skipped: nothing is
+// stored for them, and the records after them are taken.
 TEST_F(Transfers, KeyReadEndsOnTheFirstByteAndSkipsOtherReports) {
   kb->SetFault(sim::Fault::NoAnswer);  // only what is scripted below arrives
   ASSERT_TRUE(hwi.setKeyConfiguration(0, 1, {0, 1, 4}));
@@ -94,20 +94,25 @@ TEST_F(Transfers, KeyReadEndsOnTheFirstByteAndSkipsOtherReports) {
       {"type 5", {0x00, 0xF0, 1, 1, 5, 1, 9}},
       {"another table's chunk", {0x00, 0xE0, 1, 1, 0, 1, 9}},
   };
+  int code = 10;
   for (const Case& c : others) {
     kb->AnswerNextRequest(c.report);
-    kb->AnswerNextRequest({0x00, 0xF0, 1, 2, 0, 1, 9});  // a good record after it: not taken
+    kb->AnswerNextRequest({0x00, 0xF0, 1, 2, 0, 1, static_cast<std::uint8_t>(++code)});  // a good record after it
     kb->AnswerNextRequest({0xF6});
-    EXPECT_FALSE(hwi.readKeyDefinationFromDev(TestWindow())) << c.name;
+    EXPECT_TRUE(hwi.readKeyDefinationFromDev(TestWindow())) << c.name;
     EXPECT_EQ(kb->PendingAnswers(), 0u) << c.name << ": read up to the end report";
+    int a[4] = {};
+    ASSERT_TRUE(hwi.getKeyConfiguration(0, 2, a, 4));
+    EXPECT_EQ(std::vector<int>(a, a + 3), (std::vector<int>{0, 1, code})) << c.name;
+    ASSERT_TRUE(hwi.getKeyConfiguration(0, 1, a, 4));
+    EXPECT_EQ(std::vector<int>(a, a + 3), (std::vector<int>{0, 1, 4})) << c.name;
   }
-  kb->AnswerNextRequest({0xF6, 0xF0, 1, 2, 0, 1, 9});  // the end, whatever follows
+  EXPECT_EQ(sink.ProgressValues(), std::vector<WPARAM>(std::size(others), 1));
+  kb->AnswerNextRequest({0xF6, 0xF0, 1, 3, 0, 1, 9});  // the end, whatever follows
   EXPECT_TRUE(hwi.readKeyDefinationFromDev(TestWindow()));
-  EXPECT_TRUE(sink.Posts().empty());
+  EXPECT_EQ(sink.ProgressValues().size(), std::size(others));
   int a[4] = {};
-  ASSERT_TRUE(hwi.getKeyConfiguration(0, 1, a, 4));
-  EXPECT_EQ(std::vector<int>(a, a + 3), (std::vector<int>{0, 1, 4}));
-  ASSERT_TRUE(hwi.getKeyConfiguration(0, 2, a, 4));
+  ASSERT_TRUE(hwi.getKeyConfiguration(0, 3, a, 4));
   EXPECT_EQ(std::vector<int>(a, a + 2), (std::vector<int>{0, 0}));
   EXPECT_TRUE(clock.Sleeps().empty());
 }
@@ -131,16 +136,49 @@ TEST_F(Transfers, AMacroRecordReadsItsContinuationReports) {
   EXPECT_EQ(a[6 + 53], 99);
 }
 
-TEST_F(Transfers, AMissingContinuationFailsAndEmptiesTheSlot) {
-  ASSERT_TRUE(hwi.setKeyConfiguration(0, 3, {0, 1, 4}));
-  kb->SetFault(sim::Fault::NoAnswer);
-  Payload first = P({0x00, 0xF0, 1, 3, 2, 1, 0, 0, 10, 0, 80});
-  kb->AnswerNextRequest(std::vector<std::uint8_t>(first.begin(), first.end()));
-  EXPECT_FALSE(hwi.readKeyDefinationFromDev(nullptr));
-  int a[4] = {};
-  ASSERT_TRUE(hwi.getKeyConfiguration(0, 3, a, 4));
-  EXPECT_EQ(std::vector<int>(a, a + 2), (std::vector<int>{0, 0}));
-  EXPECT_EQ(clock.Sleeps(), std::vector<std::uint32_t>{1000});
+// A key read that fails changes no slot: neither the slot of the record
+// that went wrong nor those of the whole records before it.
+TEST_F(Transfers, AFailedKeyReadChangesNoSlot) {
+  kb->SetFault(sim::Fault::NoAnswer);  // only what is scripted arrives
+  const Payload record = P({0x00, 0xF0, 1, 2, 0, 1, 9});
+  const Payload macro = P({0x00, 0xF0, 1, 3, 2, 1, 0, 0, 10, 0, 80});  // two packets
+  struct Report {
+    Payload payload;
+    std::size_t length;  // the bytes that arrive
+  };
+  const Report first{macro, 64};
+  const Report end{P({0xF6}), 64};
+  struct Case {
+    const char* name;
+    std::vector<Report> answer;  // after a whole record for key 2
+    std::vector<std::uint32_t> sleeps;  // the time-outs waited
+  };
+  const Case cases[] = {
+      {"no end report", {}, {1000}},
+      {"a missing continuation", {first}, {1000}},
+      {"a cut continuation", {first, {P({0x55, 0x55}), 40}, end}, {}},
+      {"a cut record", {{macro, 20}, {P({0x55, 0x55}), 64}, end}, {}},
+      {"a record cut before its type", {{macro, 3}, end}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(hwi.setKeyConfiguration(0, 2, {0, 1, 5}));
+    ASSERT_TRUE(hwi.setKeyConfiguration(0, 3, {0, 1, 4}));
+    const std::size_t slept = clock.Sleeps().size();
+    kb->AnswerNextRequest(std::vector<std::uint8_t>(record.begin(), record.end()));
+    for (const Report& r : c.answer) {
+      kb->AnswerNextRequest(std::vector<std::uint8_t>(r.payload.begin(), r.payload.end()), r.length);
+    }
+    EXPECT_FALSE(hwi.readKeyDefinationFromDev(nullptr));
+    EXPECT_EQ(kb->PendingAnswers(), 0u);
+    for (int key : {2, 3}) {
+      int a[4] = {};
+      ASSERT_TRUE(hwi.getKeyConfiguration(0, key, a, 4)) << key;
+      EXPECT_EQ(std::vector<int>(a, a + 3), (std::vector<int>{0, 1, key == 2 ? 5 : 4})) << key;
+    }
+    const auto sleeps = clock.Sleeps();
+    EXPECT_EQ(std::vector<std::uint32_t>(sleeps.begin() + static_cast<std::ptrdiff_t>(slept), sleeps.end()), c.sleeps);
+  }
 }
 
 TEST_F(Transfers, ColourWriteReportsAndReadBack) {
@@ -232,44 +270,63 @@ TEST_F(Transfers, PressCountersAreLittleEndian) {
   EXPECT_EQ(again, out);
 }
 
-// The keyboard cuts a table as the host does: 61 bytes a chunk, the last one
-// the rest. A chunk of another length fails the read; nothing from it or
-// after it is stored, and the chunks before it stay as they came.
-TEST_F(Transfers, ChunksAreBoundedByTheReportAndTheTable) {
+// Chunks of every count from 1 to 61 are appended where the last one ended,
+// and bytes past the table's end are not stored; the library tells how many
+// it took. A count outside 1..61, or a report that did not carry all of its
+// chunk's bytes, fails the read, and nothing of that answer is stored.
+TEST_F(Transfers, ChunksOfEveryCountTheProtocolAllowsAreTaken) {
   kb->SetFault(sim::Fault::NoAnswer);  // only what is scripted arrives
-  const std::vector<int> whole = {61, 61, 61, 61, 61, 61, 61, 5};
-  auto answer = [&](const std::vector<int>& sizes, int value) {
-    for (int n : sizes) {
+  struct Chunk {
+    int n;
+    std::size_t length = 64;  // the report's bytes that arrive
+  };
+  auto answer = [&](const std::vector<Chunk>& chunks, int value) {
+    for (const Chunk& c : chunks) {
       std::vector<std::uint8_t> p(64, static_cast<std::uint8_t>(value));
       p[0] = 0x00;
-      p[1] = 0xE3;
-      p[2] = static_cast<std::uint8_t>(n);
-      kb->AnswerNextRequest(p);
+      p[1] = korvane::protocol::kCounterRead;
+      p[2] = static_cast<std::uint8_t>(c.n);
+      kb->AnswerNextRequest(p, c.length);
     }
-    kb->AnswerNextRequest({0x00, 0xE6});
+    kb->AnswerNextRequest({0x00, korvane::protocol::kCounterEnd});
+  };
+  auto repeat = [](int n, int times) { return std::vector<Chunk>(static_cast<std::size_t>(times), Chunk{n}); };
+  auto join = [](std::vector<Chunk> a, const std::vector<Chunk>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
   };
   struct Case {
     const char* name;
-    std::vector<int> sizes;
-    int stored;  // the bytes of the good chunks ahead of the bad one
+    std::vector<Chunk> chunks;
+    bool ok;
+    int taken;  // bytes stored from the answer
   };
   const Case cases[] = {
-      {"claims more than a report carries", {255, 255, 255, 255, 255, 255, 255, 255, 255}, 0},
-      {"fewer bytes", {4}, 0},
-      {"shorter chunks", {60, 60, 60, 60, 60, 60, 60, 12}, 0},
-      {"the last chunk cut", {61, 61, 61, 61, 61, 61, 61, 4}, 427},
-      {"whole table, then more", {61, 61, 61, 61, 61, 61, 61, 5, 1}, 432},
+      {"chunks of 61", join(repeat(61, 7), {{5}}), true, 432},
+      {"chunks of 60", join(repeat(60, 7), {{12}}), true, 432},
+      {"a byte a chunk", repeat(1, 432), true, 432},
+      {"fewer bytes", {{4}}, true, 4},
+      {"no chunk", {}, true, 0},
+      {"one byte short of the table", join(repeat(61, 7), {{4}}), true, 431},
+      {"the whole table, then more", join(repeat(61, 7), {{5}, {61}}), true, 432},
+      {"a report that carries its chunk exactly", {{61}, {5, 8}}, true, 66},
+      {"a count of 0", {{61}, {0}, {61}}, false, 0},
+      {"a count of 62", {{61}, {62}}, false, 0},
+      {"a count of 255", {{255}}, false, 0},
+      {"a cut report", {{61}, {61, 63}, {61}}, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PressCounterArray out{};
-    answer(whole, 5);
+    answer(join(repeat(61, 7), {{5}}), 5);
     ASSERT_TRUE(hwi.getPressCounterFromDev(out));
-    answer(c.sizes, 9);
-    EXPECT_FALSE(hwi.getPressCounterFromDev(out));
+    answer(c.chunks, 9);
+    EXPECT_EQ(hwi.getPressCounterFromDev(out), c.ok);
+    EXPECT_EQ(kb->PendingAnswers(), 0u);
+    EXPECT_EQ(hwi.getTableBytesRead(), c.taken);
     for (int i = 0; i < 432; ++i) {
       const auto byte = static_cast<std::uint32_t>(out[static_cast<std::size_t>(i / 4)]) >> (8 * (i % 4)) & 0xFF;
-      ASSERT_EQ(byte, i < c.stored ? 9u : 5u) << i;
+      ASSERT_EQ(byte, i < c.taken ? 9u : 5u) << i;
     }
   }
 }
@@ -361,109 +418,140 @@ TEST_F(Transfers, GarbledAnswersEndEveryReadWithoutHarm) {
   }
 }
 
-// The tables a read brings whole, each with what the library hands out
-// after it; the keyboard is given one byte value for the whole table.
+// The table reads, each with the table bytes the library hands out after
+// it; the keyboard is given one byte value for the whole table.
 struct TableRead {
   const char* name;
   std::uint8_t end;
+  int bytesPerKey;
   void (*hold)(sim::SimKeyboard&, std::uint8_t);
-  bool (*read)(CVellHWI&, std::vector<int>&);
+  bool (*read)(CVellHWI&, std::vector<std::uint8_t>&);
 };
 
 template <typename Array>
-std::vector<int> Ints(const Array& a) {
-  return std::vector<int>(a.begin(), a.end());
+std::vector<std::uint8_t> Bytes(const Array& a) {
+  return std::vector<std::uint8_t>(a.begin(), a.end());
 }
 
 const TableRead kTableReads[] = {
-    {"colours", korvane::protocol::kLightEnd,
+    {"colours", korvane::protocol::kLightEnd, korvane::protocol::kTripleBytes,
      [](sim::SimKeyboard& k, std::uint8_t v) {
        std::array<std::uint8_t, 324> t;
        t.fill(v);
        k.SetLight(t);
      },
-     [](CVellHWI& h, std::vector<int>& out) {
+     [](CVellHWI& h, std::vector<std::uint8_t>& out) {
        const bool ok = h.readKeyLightFromDev();
        LightAreaArray a{};
        h.getKeyboardLightArea(a);
-       out = Ints(a);
+       out = Bytes(a);
        return ok;
      }},
-    {"triggers", korvane::protocol::kTriggerEnd,
+    {"triggers", korvane::protocol::kTriggerEnd, korvane::protocol::kTripleBytes,
      [](sim::SimKeyboard& k, std::uint8_t v) {
        std::array<std::uint8_t, 324> t;
        t.fill(v);
        k.SetTrigger(t);
      },
-     [](CVellHWI& h, std::vector<int>& out) {
+     [](CVellHWI& h, std::vector<std::uint8_t>& out) {
        const bool ok = h.readKeyTriggerFromDev();
        TriggerValueArray a{};
        h.getKeyTriggerValue(a);
-       out = Ints(a);
+       out = Bytes(a);
        return ok;
      }},
-    {"press counters", korvane::protocol::kCounterEnd,
+    {"press counters", korvane::protocol::kCounterEnd, korvane::protocol::kCounterBytesPerKey,
      [](sim::SimKeyboard& k, std::uint8_t v) {
        std::array<std::uint32_t, 108> t;
        t.fill(v * 0x01010101u);
        k.SetPressCounters(t);
      },
-     [](CVellHWI& h, std::vector<int>& out) {
+     [](CVellHWI& h, std::vector<std::uint8_t>& out) {
        PressCounterArray a{};
        const bool ok = h.getPressCounterFromDev(a);
-       out = Ints(a);
+       out.clear();
+       for (int counter : a) {
+         const auto value = static_cast<std::uint32_t>(counter);
+         for (int b = 0; b < 4; ++b) out.push_back(static_cast<std::uint8_t>(value >> (8 * b)));
+       }
        return ok;
      }},
 };
 
-TEST_F(Transfers, ATableReadIsGoodOnlyWhenTheWholeTableArrived) {
+// Every read takes what the protocol allows and tells how many bytes came:
+// the whole table, or the model's own keys (3 x 82 and 4 x 82 bytes for the
+// 82-key model here), in chunks of any allowed length. A spoilt answer
+// fails the read and leaves the library's table as it was.
+TEST_F(Transfers, EveryTableReadTakesWhatTheProtocolAllows) {
+  const int modelKeys = apptest::ModelKeys(*kb);
+  ASSERT_EQ(modelKeys, 82);
   for (const TableRead& t : kTableReads) {
-    for (const apptest::SpoiltAnswer& s : apptest::kSpoiltAnswers) {
-      SCOPED_TRACE(std::string(t.name) + ", " + s.name);
+    for (const apptest::TableAnswer& a : apptest::kTableAnswers) {
+      SCOPED_TRACE(std::string(t.name) + ", " + a.name);
       kb->SetFault(sim::Fault::None);
+      kb->SetTableAnswer({});
       kb->ClearAnswers();
       t.hold(*kb, 5);
-      std::vector<int> before;
+      std::vector<std::uint8_t> before;
       ASSERT_TRUE(t.read(hwi, before));
       t.hold(*kb, 9);
-      s.apply(*kb, t.end);
-      std::vector<int> out;
-      for (int i = 0; i < s.reads; ++i) EXPECT_EQ(t.read(hwi, out), s.whole) << i;
-      kb->SetFault(sim::Fault::None);
-      kb->ClearAnswers();
-      std::vector<int> held;
-      ASSERT_TRUE(t.read(hwi, held));
-      ASSERT_NE(held, before);
-      // Whole: the keyboard's table; otherwise what the library held before.
-      EXPECT_EQ(out, s.whole ? held : before);
+      a.apply(*kb, t.end);
+      const int size = static_cast<int>(before.size());
+      const int wanted = t.bytesPerKey * modelKeys;
+      for (int i = 0; i < a.reads; ++i) {
+        std::vector<std::uint8_t> out;
+        const bool ok = t.read(hwi, out);
+        const int taken = hwi.getTableBytesRead();
+        if (a.table == apptest::TableRead::Noise) {
+          EXPECT_LT(taken, wanted) << i;
+        } else {
+          EXPECT_EQ(ok, a.table != apptest::TableRead::Fails) << i;
+          EXPECT_EQ(taken, apptest::BytesTaken(a.table, t.bytesPerKey, size, modelKeys)) << i;
+          EXPECT_EQ(taken >= wanted, apptest::Accepted(a.table)) << i;
+        }
+        if (!ok) {
+          EXPECT_EQ(taken, 0) << i;
+        }
+        // The bytes taken are the keyboard's; the rest is as it was.
+        std::vector<std::uint8_t> want = before;
+        if (a.table == apptest::TableRead::Noise) {
+          std::copy_n(out.begin(), taken, want.begin());
+        } else {
+          std::fill_n(want.begin(), taken, 9);
+        }
+        EXPECT_EQ(out, want) << i;
+        before = out;
+      }
     }
   }
 }
 
-TEST_F(Transfers, AKeyReadIsGoodOnlyWhenEveryReportWasAWholeRecord) {
+// A key read takes every whole record up to its end report, skipping what
+// is no record; a spoilt answer stores nothing.
+TEST_F(Transfers, AKeyReadTakesItsRecordsOnlyWithItsEndReport) {
   kb->SetKeyRecord(1, 5, {P({0x00, 0xF0, 1, 5, 0x00, 0x01, 0x2A})});
   kb->SetKeyRecord(2, 7, {P({0x00, 0xF0, 2, 7, 0x00, 0x01, 0x2B})});
   ASSERT_TRUE(hwi.setKeyConfiguration(0, 1, {0, 1, 4}));  // no record on the keyboard
-  for (const apptest::SpoiltAnswer& s : apptest::kSpoiltAnswers) {
+  for (const apptest::TableAnswer& s : apptest::kTableAnswers) {
     SCOPED_TRACE(s.name);
     kb->SetFault(sim::Fault::None);
+    kb->SetTableAnswer({});
     kb->ClearAnswers();
     ASSERT_TRUE(hwi.setKeyConfiguration(0, 5, {0, 1, 0x10}));
     ASSERT_TRUE(hwi.setKeyConfiguration(1, 7, {0, 1, 0x11}));
     s.apply(*kb, korvane::protocol::kKeyEnd);
     for (int i = 0; i < s.reads; ++i) {
-      const bool whole = hwi.readKeyDefinationFromDev(nullptr);
-      if (s.keyReadTellsIt) {
-        EXPECT_EQ(whole, s.whole) << i;
+      const bool ok = hwi.readKeyDefinationFromDev(nullptr);
+      if (s.keys != apptest::KeyRead::Noise) {
+        EXPECT_EQ(ok, s.keys != apptest::KeyRead::Fails) << i;
       }
     }
-    // A spoilt answer stores nothing, whatever the read says; a whole one
-    // brings the keyboard's records.
+    const bool records = s.keys == apptest::KeyRead::Records;
     int a[4] = {};
     ASSERT_TRUE(hwi.getKeyConfiguration(0, 5, a, 4));
-    EXPECT_EQ(a[2], s.whole ? 0x2A : 0x10);
+    EXPECT_EQ(a[2], records ? 0x2A : 0x10);
     ASSERT_TRUE(hwi.getKeyConfiguration(1, 7, a, 4));
-    EXPECT_EQ(a[2], s.whole ? 0x2B : 0x11);
+    EXPECT_EQ(a[2], records ? 0x2B : 0x11);
     ASSERT_TRUE(hwi.getKeyConfiguration(0, 1, a, 4));
     EXPECT_EQ(a[2], 4);
   }

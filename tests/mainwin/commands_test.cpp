@@ -15,7 +15,7 @@
 #include "platform/services/device_notify.h"
 #include "platform/services/shell.h"
 #include "platform/services/tray.h"
-#include "tests/app/spoilt_answers.h"
+#include "tests/app/table_answers.h"
 #include "tests/mainwin/main_fixture.h"
 #include "tests/platform/special_files.h"
 
@@ -145,11 +145,36 @@ TEST_F(MainWindowTest, ReadAndCountersSucceedThenFail) {
   EXPECT_EQ(theAppData.m_nPressCount[10], 42);  // left as it was
 }
 
-// The key read and the press counter read take only a whole answer. A late
-// end report waiting before the request is dropped and the read is good; an
-// answer that does not bring the whole table says "Failed!" and changes
-// nothing, and Write then sends the assignments as they were.
-TEST_F(MainWindowTest, ReadsTakeOnlyAWholeAnswer) {
+// The library's colour or counter table as bytes, as it holds it: a counter
+// read that the keyboard does not answer hands the counters out.
+std::vector<std::uint8_t> LibraryTable(sim::SimKeyboard& keyboard, bool counters) {
+  std::vector<std::uint8_t> bytes;
+  if (!counters) {
+    LightAreaArray light{};
+    theAppData.m_hwi.getKeyboardLightArea(light);
+    for (int b : light) bytes.push_back(static_cast<std::uint8_t>(b));
+    return bytes;
+  }
+  const sim::Fault fault = keyboard.GetFault();
+  keyboard.SetFault(sim::Fault::NoAnswer);
+  PressCounterArray held{};
+  theAppData.m_hwi.getPressCounterFromDev(held);
+  keyboard.SetFault(fault);
+  for (int counter : held) {
+    const auto value = static_cast<std::uint32_t>(counter);
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * b)));
+  }
+  return bytes;
+}
+
+// The key read (with the colours after it) and the press counter read on an
+// 82-key model, walked through the table of answers. An answer that brings
+// the records and at least the model's keys' table bytes, in chunks of any
+// allowed length, brings the keyboard's values. Any other says "Failed!"
+// and changes nothing in the application's data, nor in the library's table
+// beyond what the protocol let it take; Write then sends the assignments as
+// they were.
+TEST_F(MainWindowTest, ReadsTakeEveryAnswerWithTheModelsKeys) {
   struct Read {
     const char* name;
     int item;
@@ -160,8 +185,8 @@ TEST_F(MainWindowTest, ReadsTakeOnlyAWholeAnswer) {
       {"press counters", ITEM_COUNTER, korvane::protocol::kCounterEnd},
   };
   for (const Read& read : reads) {
-    for (const apptest::SpoiltAnswer& spoil : apptest::kSpoiltAnswers) {
-      SCOPED_TRACE(std::string(read.name) + ", " + spoil.name);
+    for (const apptest::TableAnswer& answer : apptest::kTableAnswers) {
+      SCOPED_TRACE(std::string(read.name) + ", " + answer.name);
       dlg.reset();
       if (keyboard) system.Remove(keyboard);
       theAppData.m_hwi.__closeDev();
@@ -187,25 +212,35 @@ TEST_F(MainWindowTest, ReadsTakeOnlyAWholeAnswer) {
       theAppData.m_nPressCount[2] = 7;
       theAppData.m_bNotWritten = TRUE;
       const DeviceTables before = theAppData.SnapshotTables();
-
-      spoil.apply(*keyboard, read.end);
-      keyboard->ClearLog();
-      for (int i = 0; i < spoil.reads; ++i) Click(read.item);
       const bool keys = read.item == ITEM_LOAD;
-      if (spoil.whole) {
+      const std::vector<std::uint8_t> library = LibraryTable(*keyboard, !keys);
+
+      answer.apply(*keyboard, read.end);
+      keyboard->ClearLog();
+      for (int i = 0; i < answer.reads; ++i) Click(read.item);
+      const int taken = theAppData.m_hwi.getTableBytesRead();
+      if (apptest::Accepted(answer.table) && (!keys || answer.keys == apptest::KeyRead::Records)) {
         EXPECT_EQ(BoxTexts(), keys ? std::vector<std::u16string>{u"OK!!"} : std::vector<std::u16string>{});
-        EXPECT_EQ(keys ? theAppData.m_nHWCode[KeySlot(3, 0)] : theAppData.m_nPressCount[10], keys ? Code(u"B") : 42);
+        if (keys) {
+          EXPECT_EQ(theAppData.m_nHWCode[KeySlot(3, 0)], Code(u"B"));
+          for (int k = 1; k <= 82; ++k) EXPECT_EQ(theAppData.m_lightArea[k], (std::array<int, 3>{77, 77, 77})) << k;
+        } else {
+          EXPECT_EQ(theAppData.m_nPressCount[10], 42);
+          EXPECT_EQ(theAppData.m_nMostPressedKey, 10);
+        }
         continue;
       }
-      EXPECT_EQ(BoxTexts(), std::vector<std::u16string>(static_cast<std::size_t>(spoil.reads), u"Failed!"));
+      EXPECT_EQ(BoxTexts(), std::vector<std::u16string>(static_cast<std::size_t>(answer.reads), u"Failed!"));
       EXPECT_TRUE(apptest::SameTables(theAppData.SnapshotTables(), before));
       EXPECT_TRUE(theAppData.m_bNotWritten);
+      const std::vector<std::uint8_t> after = LibraryTable(*keyboard, !keys);
+      EXPECT_LT(taken, (keys ? 3 : 4) * 82);
+      EXPECT_TRUE(std::equal(after.begin() + taken, after.end(), library.begin() + taken));
       if (!keys) continue;
-      // Where the key read tells it, the job asks for no colours after it;
-      // otherwise the colour read, which knows its length, does.
+      // A key read that failed asks for no colours after it.
       int colourRequests = 0;
       for (const auto& r : keyboard->OutReports()) colourRequests += r.payload()[1] == korvane::protocol::kLightRead;
-      if (spoil.keyReadTellsIt) {
+      if (answer.keys == apptest::KeyRead::Fails) {
         EXPECT_EQ(colourRequests, 0);
       }
 

@@ -232,12 +232,25 @@ Screen* ShownModal() {
   return screen;
 }
 
-// On both demo models: keys selected on the trigger screen get a triple in
-// the editor, Update writes it to the keyboard, Read brings it back over a
-// changed copy, and OK keeps it.
+// On both demo models, whichever way the keyboard cuts its answer: keys
+// selected on the trigger screen get a triple in the editor, Update writes
+// it to the keyboard, Read brings it back over a changed copy, and OK keeps
+// it.
 TEST_F(DemoTest, TriggerValuesReachTheKeyboardAndComeBack) {
-  for (int type : {1, 14}) {
+  struct Case {
+    int type;
+    sim::TableAnswer answer;
+  };
+  const Case cases[] = {
+      {1, {}},
+      {14, {}},
+      {1, {{60}, 82}},  // the model's keys, 20 a chunk
+      {14, {{1, 61, 17, 2, 60, 33, 5}, 108}},  // chunks of mixed lengths
+  };
+  for (const Case& c : cases) {
+    const int type = c.type;
     DemoKeyboard demo(type);
+    demo.Keyboard()->SetTableAnswer(c.answer);
     const std::size_t boxesBefore = services.MessageBoxes().size();
     bool done = false;
     Drive([&](CVellDlg& dlg) {

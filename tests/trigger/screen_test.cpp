@@ -11,7 +11,7 @@
 #include "platform/services/dialogs.h"
 #include "platform/skin.h"
 #include "hwi/Protocol.h"
-#include "tests/app/spoilt_answers.h"
+#include "tests/app/table_answers.h"
 #include "tests/trigger/trigger_fixture.h"
 
 namespace triggertest {
@@ -328,26 +328,28 @@ TEST_F(TriggerTest, ReadOnASilentKeyboardAndWriteToAGoneOneFail) {
   EXPECT_EQ(theAppData.m_keyTrigger[4], (KeyTrigger{20, 28, 3}));
 }
 
-// Read takes only a whole trigger table. A late end report waiting before
-// the request is dropped and the read is good; an answer that does not bring
-// the whole table says "Failed!", leaves the working copy and the
-// application's table as they were, and Write then sends the old table.
-TEST_F(TriggerTest, ReadTakesOnlyAWholeTable) {
+// Read on an 82-key model, walked through the table of answers. An answer
+// that brings at least the model's keys, in chunks of any allowed length,
+// says "OK!" and shows the keyboard's values. Any other says "Failed!" and
+// changes nothing: not the working copy, not the application's table, not
+// the library's table beyond what the protocol let it take; Write then
+// sends the old table.
+TEST_F(TriggerTest, ReadTakesEveryAnswerWithTheModelsKeys) {
   const KeyTrigger working{12, 28, 2};
   const KeyTrigger stored{11, 24, 1};
   const KeyTrigger held{14, 30, 3};  // the keyboard's
-  auto bytesOf = [](const KeyTrigger& t) {
+  auto bytesOf = [](const KeyTrigger& t, int keys) {
     std::vector<std::uint8_t> bytes;
-    for (int k = 1; k <= 108; ++k) {
+    for (int k = 1; k <= keys; ++k) {
       for (int v : {t.nUpper, t.nLower, t.nThreshold}) bytes.push_back(static_cast<std::uint8_t>(v));
     }
     return bytes;
   };
-  for (const apptest::SpoiltAnswer& s : apptest::kSpoiltAnswers) {
+  for (const apptest::TableAnswer& s : apptest::kTableAnswers) {
     SCOPED_TRACE(s.name);
-    ASSERT_TRUE(Start(14));  // 108 keys
+    ASSERT_TRUE(Start(1));  // 82 keys
     std::array<std::uint8_t, 324> table{};
-    const auto heldBytes = bytesOf(held);
+    const auto heldBytes = bytesOf(held, 108);
     std::copy(heldBytes.begin(), heldBytes.end(), table.begin());
     keyboard->SetTrigger(table);
     for (int k = 1; k <= 108; ++k) {
@@ -356,22 +358,30 @@ TEST_F(TriggerTest, ReadTakesOnlyAWholeTable) {
     }
     const Table before = dlg->m_keyTrigger;
     const Table storedBefore = theAppData.m_keyTrigger;
+    TriggerValueArray library{};
+    ASSERT_TRUE(theAppData.m_hwi.getKeyTriggerValue(library));
     s.apply(*keyboard, korvane::protocol::kTriggerEnd);
     services = platform::ScriptedServices();
     services.SetPassThrough(&platform::DesktopServices());
     for (int i = 0; i < s.reads; ++i) Click(TRIGGER_ITEM_READ);
-    EXPECT_EQ(BoxTexts(), std::vector<std::u16string>(static_cast<std::size_t>(s.reads), s.whole ? u"OK!" : u"Failed!"));
-    if (s.whole) {
-      EXPECT_EQ(dlg->m_keyTrigger[1], held);
-      EXPECT_EQ(dlg->m_keyTrigger[108], held);
+    const bool accepted = apptest::Accepted(s.table);
+    const std::u16string said = accepted ? u"OK!" : u"Failed!";
+    EXPECT_EQ(BoxTexts(), std::vector<std::u16string>(static_cast<std::size_t>(s.reads), said));
+    if (accepted) {
+      for (int k = 1; k <= 82; ++k) EXPECT_EQ(dlg->m_keyTrigger[static_cast<std::size_t>(k)], held) << k;
       EXPECT_EQ(theAppData.m_keyTrigger, dlg->m_keyTrigger);
     } else {
       EXPECT_EQ(dlg->m_keyTrigger, before);
       EXPECT_EQ(theAppData.m_keyTrigger, storedBefore);
+      const int taken = theAppData.m_hwi.getTableBytesRead();
+      EXPECT_LT(taken, 3 * 82);
+      TriggerValueArray after{};
+      ASSERT_TRUE(theAppData.m_hwi.getKeyTriggerValue(after));
+      EXPECT_TRUE(std::equal(after.begin() + taken, after.end(), library.begin() + taken));
     }
     keyboard->ClearLog();
     Click(TRIGGER_ITEM_WRITE);
-    EXPECT_EQ(apptest::SentTable(*keyboard, korvane::protocol::kTriggerChunk), bytesOf(s.whole ? held : working));
+    EXPECT_EQ(apptest::SentTable(*keyboard, korvane::protocol::kTriggerChunk), bytesOf(accepted ? held : working, 82));
   }
 }
 
