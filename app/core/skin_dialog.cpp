@@ -58,12 +58,21 @@ std::vector<RECT> CSkinDialog::ClickAreas() const {
   // Labels kept at design size meet their buttons in the picture only; their
   // faces are the buttons' own there.
   if (m_style.labelScale == LabelScale::Keep) return areas;
+  // The shown buttons in index order, so that the first one a label lies
+  // over is the one ButtonUnder finds; looked up once for every label, as
+  // this runs on each move of the pointer.
+  std::vector<std::size_t> buttons;
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    const SkinItem& item = m_skinItems[i];
+    if (item.m_nId > 0 && !item.m_bLabel && IsShown(item, static_cast<int>(i))) buttons.push_back(i);
+  }
   for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
     const SkinItem& label = m_skinItems[i];
     if (label.m_nId <= 0 || !label.m_bLabel || !IsShown(label, static_cast<int>(i))) continue;
-    if (const SkinItem* button = ButtonUnder(label)) {
-      RECT& area = areas[static_cast<std::size_t>(button - m_skinItems.data())];
-      area = ButtonFace(area, label.m_rect);
+    for (std::size_t b : buttons) {
+      if (!LiesOver(label.m_rect, m_skinItems[b].m_rect)) continue;
+      areas[b] = ButtonFace(areas[b], label.m_rect);
+      break;
     }
   }
   return areas;
