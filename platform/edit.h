@@ -43,7 +43,8 @@ class Edit {
   int GetFont() const;          // the clamped index last set; -1 before
   // Whether the control would show `text` whole in font `fontIndex` at its
   // present size: every line at full width (or wrapped, where it wraps) and
-  // within the height, no ink scrolled or clipped away.
+  // the font's lines, measured by its line height rather than this text's
+  // ink, within the height: nothing scrolled or clipped away.
   bool ShowsWhole(const std::u16string& text, int fontIndex) const;
   // The font the control shows each of `texts` whole in: `fontIndex` when it
   // does, else the largest smaller one (the rule captions follow, fonts.h).

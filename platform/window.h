@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/types.h"
 
@@ -52,6 +53,9 @@ class Window {
   // A child's rectangle in its parent's client pixels; for a top-level
   // window the same as GetWindowRect.
   RECT GetRectInParent() const;
+  // The rectangles of the child controls on the window that are not hidden
+  // (edits, child windows), in client pixels.
+  std::vector<RECT> ShownChildRects() const;
 
   // The window disabled during the modal run and centred over; by default
   // the innermost running modal window at the time of DoModal.

@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include <optional>
 
 #include "app/core/skin_item.h"
+#include "platform/fonts.h"
 #include "platform/skin.h"
 
 namespace res {
@@ -38,8 +42,11 @@ const QColor kSelectedFace = C(0, 84, 140);
 const QColor kText = C(GetRValue(kCaptionColour), GetGValue(kCaptionColour), GetBValue(kCaptionColour));
 const QColor kTextDim = C(150, 156, 168);
 
-// Smallest size a caption is drawn in at all.
-constexpr int kSmallestCaptionPx = 5;
+// Smallest size a caption is drawn in: that of the smallest label the
+// program draws, so a picture's caption reads as plainly.
+constexpr int kSmallestCaptionPx = platform::kMinFittingFontPixels;
+// Largest size a caption is drawn in.
+constexpr int kLargestCaptionPx = 16;
 
 QFont FontPx(int px) {
   QFont f(QString::fromLatin1(SheetFontFamily()));
@@ -48,9 +55,6 @@ QFont FontPx(int px) {
   f.setStyleStrategy(QFont::PreferAntialias);
   return f;
 }
-
-// Below this a caption on one line is no longer legible; it wraps instead.
-constexpr int kSmallestSingleLinePx = 9;
 
 // Where a word may break besides its spaces: between a small letter and a
 // capital ("Previous|Track"), with a break of no width.
@@ -69,45 +73,84 @@ struct CaptionLayout {
   QRect box;
   int flags;
   QString text;
+  int px;
+  bool whole;  // false: cut short with an ellipsis
 };
 
 constexpr int kOneLine = Qt::AlignCenter | Qt::TextSingleLine;
 constexpr int kWrapped = Qt::AlignCenter | Qt::TextWordWrap;
 
-bool FitsBox(const QString& text, int px, const QRect& box, int flags, int maxLines) {
+bool FitsBox(const QString& text, int px, const QRect& box, int flags) {
   const QFontMetrics m(FontPx(px));
   const QRect need = m.boundingRect(QRect(0, 0, box.width(), 1 << 16), flags, text);
-  return need.width() <= box.width() && need.height() <= box.height() && need.height() <= maxLines * m.lineSpacing();
+  return need.width() <= box.width() && need.height() <= box.height();
 }
 
-// The largest way the caption fits `r` whole: one line while it is legible,
-// then two lines, then smaller still; nothing is cut off. Null when there is
-// nothing to draw.
-std::optional<CaptionLayout> LayOutCaption(const QRect& r, const QString& caption) {
-  if (caption.isEmpty() || r.width() < 4 || r.height() < 4) return std::nullopt;
-  const int px = std::clamp(r.height() * 2 / 5, 7, 16);
-  const QRect box = r.adjusted(2, 1, -2, -1);
+// The box a caption is laid out in on its place, and the largest size the
+// place's height allows it.
+QRect CaptionBox(const QRect& r) { return r.adjusted(2, 1, -2, -1); }
+int LargestCaptionPx(const QRect& r) {
+  return std::clamp(r.height() * 2 / 5, kSmallestCaptionPx, kLargestCaptionPx);
+}
+
+// The caption whole at `px`: on one line, else wrapped onto as many lines
+// as the box holds; null when it fits neither way.
+std::optional<CaptionLayout> WholeAt(const QRect& box, const QString& caption, int px) {
+  if (FitsBox(caption, px, box, kOneLine)) return CaptionLayout{FontPx(px), box, kOneLine, caption, px, true};
   const QString breakable = WithWordBreaks(caption);
-  const struct {
-    int from, to, flags, lines;
-  } tries[] = {
-      {px, kSmallestSingleLinePx, kOneLine, 1},
-      {std::max(px, kSmallestSingleLinePx), kSmallestSingleLinePx - 2, kWrapped, 2},
-      {kSmallestSingleLinePx - 1, kSmallestCaptionPx, kOneLine, 1},
-      {kSmallestSingleLinePx - 3, kSmallestCaptionPx, kWrapped, 3},
-  };
-  for (const auto& t : tries) {
-    const QString& text = t.flags == kWrapped ? breakable : caption;
-    for (int size = t.from; size >= t.to; --size) {
-      if (FitsBox(text, size, box, t.flags, t.lines)) return CaptionLayout{FontPx(size), box, t.flags, text};
-    }
-  }
-  // Fits nowhere: drawn at the smallest size, and the caption check names it.
-  return CaptionLayout{FontPx(kSmallestCaptionPx), box, kOneLine, caption};
+  if (FitsBox(breakable, px, box, kWrapped)) return CaptionLayout{FontPx(px), box, kWrapped, breakable, px, true};
+  return std::nullopt;
 }
 
-void DrawCaption(QPainter& p, const QRect& r, const QString& text, const QColor& colour) {
-  const std::optional<CaptionLayout> layout = LayOutCaption(r, text);
+// The largest size up to `maxPx` the caption shows whole at on `r`, or 0.
+int LargestWholePx(const QRect& r, const QString& caption, int maxPx) {
+  for (int px = std::min(LargestCaptionPx(r), maxPx); px >= kSmallestCaptionPx; --px) {
+    if (WholeAt(CaptionBox(r), caption, px)) return px;
+  }
+  return 0;
+}
+
+// The caption at `px` on as many lines as the box holds, the last one cut
+// short with an ellipsis (the tooltip names it whole).
+CaptionLayout Elided(const QRect& box, const QString& caption, int px) {
+  const QFont font = FontPx(px);
+  const QFontMetrics m(font);
+  const int lines = std::max(1, box.height() / m.lineSpacing());
+  const QString breakable = WithWordBreaks(caption);
+  QTextLayout layout(breakable, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList shown;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(box.width());
+    if (shown.size() + 1 == lines) {
+      shown << m.elidedText(breakable.mid(line.textStart()).trimmed(), Qt::ElideRight, box.width());
+      break;
+    }
+    shown << breakable.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return CaptionLayout{font, box, lines > 1 ? kWrapped : kOneLine, shown.join(QChar('\n')), px, false};
+}
+
+// The largest way the caption fits `r` whole, at `maxPx` (the size the
+// captions of its page share) or smaller, never below the smallest size;
+// beyond that, at `maxPx` with an ellipsis. Null when there is nothing to
+// draw.
+std::optional<CaptionLayout> LayOutCaption(const QRect& r, const QString& caption, int maxPx) {
+  if (caption.isEmpty() || r.width() < 4 || r.height() < 4) return std::nullopt;
+  const QRect box = CaptionBox(r);
+  const int largest = std::clamp(maxPx, kSmallestCaptionPx, LargestCaptionPx(r));
+  for (int px = largest; px >= kSmallestCaptionPx; --px) {
+    if (std::optional<CaptionLayout> layout = WholeAt(box, caption, px)) return layout;
+  }
+  return Elided(box, caption, largest);
+}
+
+void DrawCaption(QPainter& p, const QRect& r, const QString& text, int maxPx, const QColor& colour) {
+  const std::optional<CaptionLayout> layout = LayOutCaption(r, text, maxPx);
   if (!layout) return;
   p.setPen(colour);
   p.setFont(layout->font);
@@ -141,7 +184,8 @@ void DrawKey(QPainter& p, const Item& item, State state) {
     p.setBrush(top);
     p.drawRoundedRect(face, 3, 3);
   }
-  DrawCaption(p, CaptionPlaceOf(item), ToQString(item.caption), state == State::Normal ? kText : C(250, 250, 250));
+  DrawCaption(p, CaptionPlaceOf(item), ToQString(item.caption), item.captionPx,
+              state == State::Normal ? kText : C(250, 250, 250));
 }
 
 // A sign as two strokes (one for Minus) of item.signSize pixels, centred.
@@ -194,7 +238,7 @@ void DrawButton(QPainter& p, const Item& item, State state) {
   p.setPen(QPen(state == State::Normal ? kBodyEdge : kAccentTop, 1));
   p.setBrush(ButtonFaceColour(state));
   p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-  DrawCaption(p, CaptionPlaceOf(item), ToQString(item.caption), kText);
+  DrawCaption(p, CaptionPlaceOf(item), ToQString(item.caption), item.captionPx, kText);
   DrawSign(p, item);
 }
 
@@ -217,13 +261,13 @@ void DrawTab(QPainter& p, const Item& item, State state) {
   p.setBrush(state == State::Selected ? C(44, 50, 62) : state == State::Hover ? C(56, 62, 76) : C(36, 40, 49));
   p.drawRect(r.adjusted(1, 1, -1, 0));
   if (state == State::Selected) p.fillRect(QRect(r.left() + 1, r.bottom() - 2, r.width() - 2, 3), kAccent);
-  DrawCaption(p, r, ToQString(item.caption), state == State::Normal ? kTextDim : kText);
+  DrawCaption(p, r, ToQString(item.caption), item.captionPx, state == State::Normal ? kTextDim : kText);
 }
 
 void DrawRow(QPainter& p, const Item& item, State state) {
   QRect r = ToQRect(item.rect);
   p.fillRect(r, state == State::Selected ? C(0, 96, 140) : state == State::Hover ? C(46, 54, 70) : C(34, 37, 45));
-  DrawCaption(p, CaptionPlaceOf(item), ToQString(item.caption), kText);
+  DrawCaption(p, CaptionPlaceOf(item), ToQString(item.caption), item.captionPx, kText);
 }
 
 void DrawBar(QPainter& p, const Item& item, State state) {
@@ -429,6 +473,24 @@ std::vector<Item> WithFaces(const Sheet& sheet) {
   return items;
 }
 
+// The size each kind's captions share: the largest at which each one of
+// them that shows whole at all does.
+std::vector<Item> WithCaptionSizes(std::vector<Item> items) {
+  std::map<Kind, int> shared;
+  for (const Item& item : items) {
+    if (item.caption.empty() || item.kind == Kind::Label) continue;
+    const int px = LargestWholePx(CaptionPlaceOf(item), ToQString(item.caption), kLargestCaptionPx);
+    if (px == 0) continue;
+    const auto [it, added] = shared.try_emplace(item.kind, px);
+    if (!added) it->second = std::min(it->second, px);
+  }
+  for (Item& item : items) {
+    const auto it = shared.find(item.kind);
+    item.captionPx = it == shared.end() ? kLargestCaptionPx : it->second;
+  }
+  return items;
+}
+
 }  // namespace
 
 namespace {
@@ -473,18 +535,19 @@ RECT ToRECT(const QRect& r) { return r.isNull() ? RECT{} : RECT{r.left(), r.top(
 
 std::vector<CaptionInk> CaptionInks(const Sheet& sheet) {
   std::vector<CaptionInk> out;
-  for (const Item& item : sheet.items) {
+  for (const Item& item : WithCaptionSizes(sheet.items)) {
     if (item.caption.empty() || item.kind == Kind::Label) continue;
     const QRect place = CaptionPlaceOf(item);
-    if (const std::optional<CaptionLayout> layout = LayOutCaption(place, ToQString(item.caption))) {
-      out.push_back({item.caption, ToRECT(place), ToRECT(InkOf(*layout, place))});
+    if (const std::optional<CaptionLayout> layout = LayOutCaption(place, ToQString(item.caption), item.captionPx)) {
+      out.push_back({item.caption, item.kind, ToRECT(place), ToRECT(InkOf(*layout, place)), layout->px,
+                     layout->whole});
     }
   }
   return out;
 }
 
 Pictures DrawSheet(const Sheet& sheet) {
-  const std::vector<Item> items = WithFaces(sheet);
+  const std::vector<Item> items = WithCaptionSizes(WithFaces(sheet));
   Pictures out;
   QImage base(sheet.size.cx, sheet.size.cy, QImage::Format_RGB32);
   base.fill(kBody);

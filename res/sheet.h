@@ -5,8 +5,10 @@
 //  - no pixel inside the body (items included) has the key colour;
 //  - hover and selected differ from the background only inside items;
 //  - keys are keycaps with their names where the program draws no caption;
-//    every caption lies whole on its face, smaller or on two lines where it
-//    must, never cut;
+//    every caption lies on its face, no smaller than the smallest label
+//    the program draws, the captions of one kind at one size where they
+//    fit, wrapped where they must and cut short with an ellipsis only when
+//    even the smallest size on every line the face holds cannot take them;
 //  - a button with a label over it (LiesOver) has a face that holds the
 //    label (ButtonFace): a toggle's caption beside its switch lies on it;
 //  - the bottom-right corner is opaque, so the window can be sized there;
@@ -60,6 +62,9 @@ struct Item {
   // switch), that part, which alone shows the button's state.
   RECT face{0, 0, 0, 0};
   RECT mark{0, 0, 0, 0};
+  // Set by DrawSheet: the size the captions of this kind on the sheet share
+  // (the largest at which every one of them that can be shown whole is).
+  int captionPx = 0;
 };
 
 // The colour of captions and signs on button faces.
@@ -114,8 +119,11 @@ std::vector<std::string> ContrastProblems(const Sheet& sheet, const Pictures& pi
 // unclipped; both in picture pixels.
 struct CaptionInk {
   std::u16string caption;
+  Kind kind;
   RECT place;
   RECT ink;  // empty when the caption inks nothing
+  int px;      // the font's pixel size
+  bool whole;  // false: cut short with an ellipsis
 };
 // Every caption the sheet's pictures carry, laid out as DrawSheet lays it out.
 std::vector<CaptionInk> CaptionInks(const Sheet& sheet);

@@ -52,13 +52,40 @@ const SkinItem* CSkinDialog::ButtonUnder(const SkinItem& label) const {
   return nullptr;
 }
 
+std::vector<RECT> CSkinDialog::ClickAreas() const {
+  std::vector<RECT> areas(m_skinItems.size());
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) areas[i] = m_skinItems[i].m_rect;
+  // Labels kept at design size meet their buttons in the picture only; their
+  // faces are the buttons' own there.
+  if (m_style.labelScale == LabelScale::Keep) return areas;
+  // The shown buttons in index order, so that the first one a label lies
+  // over is the one ButtonUnder finds; looked up once for every label, as
+  // this runs on each move of the pointer.
+  std::vector<std::size_t> buttons;
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    const SkinItem& item = m_skinItems[i];
+    if (item.m_nId > 0 && !item.m_bLabel && IsShown(item, static_cast<int>(i))) buttons.push_back(i);
+  }
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    const SkinItem& label = m_skinItems[i];
+    if (label.m_nId <= 0 || !label.m_bLabel || !IsShown(label, static_cast<int>(i))) continue;
+    for (std::size_t b : buttons) {
+      if (!LiesOver(label.m_rect, m_skinItems[b].m_rect)) continue;
+      areas[b] = ButtonFace(areas[b], label.m_rect);
+      break;
+    }
+  }
+  return areas;
+}
+
 int CSkinDialog::ItemAt(POINT client) const {
+  const std::vector<RECT> areas = ClickAreas();
   for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
     const SkinItem& item = m_skinItems[i];
     if (item.m_nId <= 0) continue;
     if (item.m_bLabel && !m_style.labelsClickable) continue;
     if (!IsClickable(item, static_cast<int>(i))) continue;
-    if (PtInRect(item.m_rect, client)) return static_cast<int>(i);
+    if (PtInRect(areas[i], client)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -154,12 +181,18 @@ bool CSkinDialog::HasCaption(const SkinItem& item) const {
 void CSkinDialog::DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect) const {
   const std::u16string& text = SkinText(item.m_mapCaption, theAppData.m_strLanguage);
   const UINT format = LabelFormat(item);
+  // Buttons and controls where the label is drawn: in the picture's pixels
+  // when the label goes there.
+  const bool inPicture = m_style.labelPass == LabelPass::IntoPicture;
+  const auto where = [&](const RECT& client) { return inPicture ? platform::DesignArea(client, Scale()) : client; };
   RECT place = rect;
-  if (const SkinItem* button = ButtonUnder(item)) {
-    // The button where the label is drawn: in the picture's pixels when the
-    // label goes there.
-    const bool inPicture = m_style.labelPass == LabelPass::IntoPicture;
-    place = CaptionPlace(rect, inPicture ? platform::DesignArea(button->m_rect, Scale()) : button->m_rect);
+  if (const SkinItem* button = ButtonUnder(item)) place = CaptionPlace(rect, where(button->m_rect));
+  if (item.m_bLabel) {
+    // What a control hides of a label is no place for its text.
+    std::vector<RECT> controls = ShownChildRects();
+    for (RECT& control : controls) control = where(control);
+    place = UncoveredPart(place, controls);
+    if (place.IsEmpty()) return;
   }
   painter.DrawText(text, place, LabelFont(text, item.m_nFontSize, place, format), LabelColour(item), format);
 }
@@ -238,12 +271,13 @@ int CSkinDialog::OnNcHitTest(POINT screen) {
   ScreenToClient(&pt);
   m_ptMouse = pt;
   bool any = false;
+  const std::vector<RECT> areas = ClickAreas();
   // Every record is visited: overlapping items can all be hovered, and only
   // items whose state changes are repainted.
   for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
     SkinItem& item = m_skinItems[i];
     if (item.m_nId <= 0 || item.m_bLabel || !IsShown(item, static_cast<int>(i))) continue;
-    if (PtInRect(item.m_rect, pt)) {
+    if (PtInRect(areas[i], pt)) {
       any = true;
       if (!item.m_bHover) {
         InvalidateItem(item);

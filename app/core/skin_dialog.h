@@ -99,7 +99,9 @@ class CSkinDialog : public platform::Window {
 
   // First record with this id (ids above 0), or null.
   SkinItem* FindItem(int id);
-  // Index of the record a click at this client point acts on, or -1.
+  // Index of the record a click at this client point acts on, or -1: a
+  // click anywhere on the face drawn for a button (which holds the labels
+  // over it, ButtonFace) acts on the button.
   int ItemAt(POINT client) const;
 
  protected:
@@ -152,13 +154,17 @@ class CSkinDialog : public platform::Window {
   bool HasCaption(const SkinItem& item) const;
   // Draws a record's caption of the current language into `rect` (where
   // the record lies on the target), kept off the edges of the face of the
-  // button under it, at the largest font up to its own that fits.
+  // button under it and, for a label, in the part no shown control covers
+  // (UncoveredPart), at the largest font up to its own that fits.
   void DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect) const;
   // Repaints a record whose look changed: its rectangle and the pixels the
   // smooth stretch blends with it, so the repaint equals a full one.
   void InvalidateItem(const SkinItem& item);
 
  private:
+  // Where a click acts on each record, by index: its rectangle, grown for a
+  // button to the face that holds the labels over it.
+  std::vector<RECT> ClickAreas() const;
   void PlaceWindow();
   void ScaleItems();
   // Gives the window its title again when the language changed.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 
 #include "app/core/language.h"
@@ -95,4 +96,29 @@ constexpr RECT CaptionPlace(const RECT& label, const RECT& button) {
   return {label.left > inner.left ? label.left : inner.left, label.top > inner.top ? label.top : inner.top,
           label.right < inner.right ? label.right : inner.right,
           label.bottom < inner.bottom ? label.bottom : inner.bottom};
+}
+
+// The part of a label's place that no control covers (an edit laid over the
+// picture hides whatever is drawn under it): where a control overlaps the
+// place, the largest strip of it beside the control, left, right, above or
+// below. Empty when the controls cover it all.
+inline RECT UncoveredPart(RECT place, std::span<const RECT> controls) {
+  for (const RECT& c : controls) {
+    const bool overlaps = c.left < place.right && place.left < c.right && c.top < place.bottom && place.top < c.bottom;
+    if (!overlaps || place.IsEmpty()) continue;
+    const RECT strips[] = {
+        {place.left, place.top, c.left, place.bottom},
+        {c.right, place.top, place.right, place.bottom},
+        {place.left, place.top, place.right, c.top},
+        {place.left, c.bottom, place.right, place.bottom},
+    };
+    RECT best{place.left, place.top, place.left, place.top};
+    for (const RECT& strip : strips) {
+      const long area = strip.IsEmpty() ? 0 : static_cast<long>(strip.Width()) * strip.Height();
+      const long bestArea = best.IsEmpty() ? 0 : static_cast<long>(best.Width()) * best.Height();
+      if (area > bestArea) best = strip;
+    }
+    place = best;
+  }
+  return place;
 }

@@ -17,7 +17,6 @@ namespace {
 constexpr std::size_t kVersionBufferChars = 64;
 constexpr char16_t kImageExtension[] = u"bin";
 constexpr char16_t kImageFilter[] = u"bin(*.bin)|*.bin";
-constexpr UINT kEditStyle = platform::ES_LEFT | platform::ES_AUTOHSCROLL | platform::ES_READONLY;
 
 CSkinDialog::SkinStyle FirmwareStyle() {
   CSkinDialog::SkinStyle style;
@@ -69,12 +68,16 @@ void CVellDialogFirmwareUpdate::CreateEdits() {
       {m_editFile, FIRMWARE_EDIT_FILE_RECT, &CVellDialogFirmwareUpdate::OnEnSetfocusEditFile},
   };
   for (const auto& e : edits) {
-    e.edit.Create(*this, kEditStyle, platform::ScaleRect(e.design, s));
-    e.edit.SetFont(FirmwareEditFont(s));
+    e.edit.Create(*this, FIRMWARE_EDIT_STYLE, platform::ScaleRect(e.design, s));
+    e.edit.SetFont(EditFont(e.edit, s, u""));
     e.edit.SetColors(FIRMWARE_EDIT_TEXT, FIRMWARE_EDIT_BACKGROUND);
     e.edit.HideCaret(true);
     e.edit.OnSetFocus([this, f = e.onFocus] { (this->*f)(); });
   }
+}
+
+int CVellDialogFirmwareUpdate::EditFont(const platform::Edit& edit, double scale, const std::u16string& text) {
+  return edit.FittingFont({&text, 1}, FirmwareEditFont(scale));
 }
 
 void CVellDialogFirmwareUpdate::OnEnSetfocusEditVersion() { m_editVersion.HideCaret(true); }
@@ -87,6 +90,7 @@ bool CVellDialogFirmwareUpdate::ReadVersion(std::u16string* text) {
     return false;
   }
   *text = std::u16string(buffer.data());
+  m_editVersion.SetFont(EditFont(m_editVersion, Scale(), *text));
   m_editVersion.SetText(*text);
   return true;
 }

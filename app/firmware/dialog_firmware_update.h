@@ -17,6 +17,9 @@
 #include "platform/core/thread.h"
 #include "platform/edit.h"
 
+// The style of both edits: one read-only line.
+constexpr UINT FIRMWARE_EDIT_STYLE = platform::ES_LEFT | platform::ES_AUTOHSCROLL | platform::ES_READONLY;
+
 class CVellDialogFirmwareUpdate : public CSkinDialog {
  public:
   CVellDialogFirmwareUpdate();
@@ -33,6 +36,12 @@ class CVellDialogFirmwareUpdate : public CSkinDialog {
   BOOL m_bUpdateAllowed = 1;
   platform::Edit m_editVersion;  // 1001
   platform::Edit m_editFile;     // 1002
+
+  // The font an edit of the screen shows `text` in at UI scale `scale`: the
+  // largest up to the edits' own whose line the edit holds, smaller only
+  // where the text is too wide (a file's path scrolls instead: it is fitted
+  // with no text).
+  static int EditFont(const platform::Edit& edit, double scale, const std::u16string& text);
 
   // A worker runs, or its result is still being shown.
   bool IsDownloading() const { return m_bDownloading; }

@@ -208,13 +208,11 @@ bool Edit::ShowsWhole(const std::u16string& text, int fontIndex) const {
     const QSizeF need = MultiLineExtent(s, font, option, width);
     return need.width() <= width && need.height() <= area.height() - 2 * margin;
   }
-  // One line, centred in the height as the control places it; its ink must
-  // stay inside the control.
+  // One line: as wide as the control holds it, and the font's whole line
+  // (ascent to descent, whatever this text inks) as high, so that every
+  // text that fits by width shows in the same font.
   const QFontMetrics metrics(font);
-  if (metrics.horizontalAdvance(s) > area.width() - 2 * kLineEditTextMargin) return false;
-  const int top = area.top() + (area.height() - metrics.height() + 1) / 2;
-  const QRect ink = metrics.tightBoundingRect(s).translated(0, top + metrics.ascent());
-  return s.isEmpty() || (ink.top() >= area.top() && ink.bottom() <= area.bottom());
+  return metrics.horizontalAdvance(s) <= area.width() - 2 * kLineEditTextMargin && metrics.height() <= area.height();
 }
 
 int Edit::FittingFont(std::span<const std::u16string> texts, int fontIndex) const {

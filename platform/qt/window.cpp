@@ -98,6 +98,17 @@ bool Window::IsChild() const { return widget_ && !widget_->isWindow(); }
 
 RECT Window::GetRectInParent() const { return GetWindowRect(); }
 
+std::vector<RECT> Window::ShownChildRects() const {
+  std::vector<RECT> rects;
+  if (!widget_) return rects;
+  for (const QWidget* child : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow() || child->isHidden()) continue;
+    const QRect g = child->geometry();
+    rects.push_back({g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+  }
+  return rects;
+}
+
 LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = WindowRegistry::Find(window);
   return w ? w->OnMessage(msg, wParam, lParam) : 0;

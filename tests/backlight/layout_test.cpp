@@ -202,12 +202,14 @@ TEST_F(BkLightTest, LabelFontsStayInsideTheFontTable) {
 }
 
 // Labels drag the window; where a label lies on its button the button is
-// hovered and clicked.
+// hovered and clicked, on all of the face drawn to hold the label.
 TEST_F(BkLightTest, LabelsAreNoTargets) {
   Probe<CVellDialogBkLightSettings> light;
   ASSERT_TRUE(t::Show(light));
   EXPECT_EQ(light.HitAt(Centre(light.m_skinItems[8].m_rect)), HTCAPTION);  // title
-  EXPECT_EQ(light.HitAt({474, 440}), HTCAPTION);  // Read label, right of its button
+  EXPECT_EQ(light.HitAt({474, 440}), HTCLIENT);  // Read label, right of its button: on its face
+  EXPECT_EQ(light.ItemAt({474, 440}), 1);
+  EXPECT_EQ(light.HitAt({476, 440}), HTCAPTION);  // past the face
   EXPECT_EQ(light.HitAt({400, 440}), HTCLIENT);
   EXPECT_EQ(light.ItemAt({400, 440}), 1);  // the Read button, not its label
   EXPECT_EQ(light.HitAt(Centre(BkLightKeyRects()[0])), HTCLIENT);

@@ -1,7 +1,7 @@
 // The texts our stand-in pictures carry themselves: every keycap's and
-// button's caption lies whole on its face, a button's face holds the label
-// the program writes over it, and the value editor's step signs read as
-// plainly as its texts.
+// button's caption lies on its face at a legible size, a button's face
+// holds the label the program writes over it, and the value editor's step
+// signs read as plainly as its texts.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,6 +13,7 @@
 #include "app/core/skin_item.h"
 #include "app/trigger/trigger_tables.h"
 #include "platform/core/codepage.h"
+#include "platform/fonts.h"
 #include "platform/testing/harness.h"
 #include "res/catalogue.h"
 #include "res/sheet.h"
@@ -41,6 +42,26 @@ TEST_F(PictureCaptions, EveryCaptionLiesWholeOnItsFace) {
       EXPECT_FALSE(c.ink.IsEmpty()) << set.name << " \"" << platform::WideToUtf8(c.caption) << "\" inks nothing";
       EXPECT_TRUE(Inside(c.ink, c.place)) << set.name << " \"" << platform::WideToUtf8(c.caption) << "\": ink "
                                           << Describe(c.ink) << " outside " << Describe(c.place);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// A caption reads at least as plainly as the smallest label the program
+// draws (wrapped, or cut short with an ellipsis, rather than smaller), and
+// the captions of one kind on a page share one size wherever they show whole.
+TEST_F(PictureCaptions, CaptionsKeepALegibleSizeSharedAcrossTheirPage) {
+  int checked = 0;
+  for (const res::PictureSet& set : res::Catalogue()) {
+    std::map<res::Kind, int> shared;
+    for (const res::CaptionInk& c : res::CaptionInks(set.sheet())) {
+      const std::string what = set.name + " \"" + platform::WideToUtf8(c.caption) + "\"";
+      EXPECT_GE(c.px, platform::kMinFittingFontPixels) << what;
+      if (c.whole) {
+        const auto [it, added] = shared.try_emplace(c.kind, c.px);
+        EXPECT_EQ(c.px, it->second) << what << " against the others of its kind";
+      }
       ++checked;
     }
   }

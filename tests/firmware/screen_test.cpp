@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "app/firmware/firmware_writer.h"
 #include "platform/core/vkeys.h"
 #include "platform/skin.h"
@@ -27,6 +29,27 @@ TEST_F(ScreenTest, OpeningShowsTheVersionAnEmptyFileAndNoBar) {
   const platform::Picture shot = t::Grab(*screen);
   EXPECT_EQ(shot.Pixel(30, 157), theApp.m_hbmFirmware.Pixel(30, 157));
   EXPECT_NE(theApp.m_hbmFirmwareBar.Pixel(30, 157), theApp.m_hbmFirmware.Pixel(30, 157));
+}
+
+// The File label's rectangle runs under the file field: its text is fitted
+// into the part the field leaves, so nothing of it is drawn under the field.
+TEST_F(ScreenTest, TheFileLabelKeepsOffTheFileField) {
+  Start();
+  for (const char* language : {"KOREA", "zh-CN", "en-US"}) {
+    theAppData.m_strLanguage = language;
+    screen = std::make_unique<Screen>();
+    ASSERT_TRUE(t::Show(*screen)) << language;
+    const platform::Picture shot = t::Grab(*screen);
+    const RECT field = screen->m_editFile.GetRect();
+    const RECT label = screen->FindItem(FIRMWARE_LABEL_FILE)->m_rect;
+    int inked = 0;
+    for (int y = std::max(label.top, field.top); y < std::min(label.bottom, field.bottom); ++y) {
+      for (int x = std::max(label.left, field.left); x < std::min(label.right, field.right); ++x) {
+        if (shot.Pixel(x, y) != theApp.m_hbmFirmware.Pixel(x, y)) ++inked;
+      }
+    }
+    EXPECT_EQ(inked, 0) << language;
+  }
 }
 
 TEST_F(ScreenTest, TheKeyboardVersionComesFromItsMarker) {

@@ -64,6 +64,18 @@ TEST_F(KeyMapTest, SingleAndComboSwitchEachTime) {
   EXPECT_EQ(dlg->m_bSingle, TRUE);
 }
 
+// Each switch's face holds its caption: a click on the caption's far end,
+// past the switch's own rectangle, acts as one on the switch.
+TEST_F(KeyMapTest, AClickOnASwitchsCaptionActsAsOnTheSwitch) {
+  ASSERT_TRUE(ShowScreen());
+  for (int label : {KM_SINGLE_LABEL, KM_COMBO_LABEL}) {
+    const RECT r = dlg->Item(label).m_rect;
+    const BOOL before = dlg->m_bSingle;
+    t::LeftClick(*dlg, {r.right - 2, (r.top + r.bottom) / 2});
+    EXPECT_NE(dlg->m_bSingle, before) << "label " << label;
+  }
+}
+
 TEST_F(KeyMapTest, ClearLeavesPageOneWithSingleAndNoKey) {
   Store(KEYMODE_MEDIA, 113);
   ASSERT_TRUE(ShowScreen());

@@ -261,8 +261,8 @@ TEST_F(VirtualTest, PlacementAndFontsAtScaleOneAndAHalf) {
   Virtual dlg(VIRTUAL_MODE_SINGLE);
   ASSERT_TRUE(t::Show(dlg));
   EXPECT_EQ(dlg.m_editStatus.GetRect(), (RECT{49, 679, 49 + 600, 679 + 23}));
-  // Its design font 22 (15 x 1.5) would drop the descender of "Single":
-  // the largest font that shows the line whole.
+  // Its design font 22 (15 x 1.5) has a line higher than the field: the
+  // largest font whose line it holds.
   const std::u16string status = dlg.StatusText();
   const int font = dlg.m_editStatus.GetFont();
   EXPECT_LE(font, 22);

@@ -151,16 +151,19 @@ TEST(EditShape, EditsBelongToAKeyedWindowsShape) {
 }  // namespace
 
 // What an edit shows whole is measured as the control lays its text out:
-// a line wider than the control, lines past its height and a descender below
-// a one-line field do not show whole; the fitting font is the largest that does.
+// a line wider than the control and lines past its height do not show
+// whole, nor does a one-line field lower than the font's line, whatever the
+// text inks there; the fitting font is the largest that does.
 TEST_F(EditTest, ShowsWholeAndTheFittingFontFollowTheLayout) {
   Host host;
   ASSERT_TRUE(t::Show(host));
   platform::Edit panel;
   ASSERT_TRUE(panel.Create(host, platform::ES_MULTILINE | platform::ES_AUTOHSCROLL | platform::ES_READONLY,
                            {10, 10, 170, 75}));
-  platform::Edit field;
-  ASSERT_TRUE(field.Create(host, platform::ES_READONLY, {10, 100, 210, 116}));
+  platform::Edit low;
+  ASSERT_TRUE(low.Create(host, platform::ES_READONLY, {10, 100, 210, 112}));
+  platform::Edit tall;
+  ASSERT_TRUE(tall.Create(host, platform::ES_READONLY, {10, 120, 210, 150}));
   const std::u16string wide = u"A line of text that is wider than the panel";
   const std::u16string lines = u"one\r\ntwo\r\nthree\r\nfour\r\nfive";
   const struct {
@@ -172,8 +175,10 @@ TEST_F(EditTest, ShowsWholeAndTheFittingFontFollowTheLayout) {
       {"short line", panel, u"Upper: 1.0mm", true},
       {"wide line", panel, wide, false},
       {"five lines in a panel of three", panel, lines, false},
-      {"capitals on one line", field, u"DOWN ARROW", true},
-      {"descenders on one line", field, u"gjpq", false},
+      {"capitals in a field below the line's height", low, u"DOWN ARROW", false},
+      {"descenders in a field below the line's height", low, u"gjpq", false},
+      {"capitals in a field of the line's height", tall, u"DOWN ARROW", true},
+      {"descenders in a field of the line's height", tall, u"gjpq", true},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(c.edit.ShowsWhole(c.text, 15), c.wholeAt15) << c.name;
@@ -183,4 +188,7 @@ TEST_F(EditTest, ShowsWholeAndTheFittingFontFollowTheLayout) {
       EXPECT_FALSE(c.edit.ShowsWhole(c.text, fitting + 1)) << c.name << " at " << fitting + 1;
     }
   }
+  // Ink has no say: capitals and descenders take one font in one field.
+  const std::u16string capitals = u"DOWN ARROW", descenders = u"gjpq";
+  EXPECT_EQ(low.FittingFont({&capitals, 1}, 15), low.FittingFont({&descenders, 1}, 15));
 }
