@@ -9,19 +9,25 @@ if(KORVANE_FUZZ)
   add_custom_target(korvane_fuzzers)
 endif()
 
-# korvane_add_test(NAME SOURCES ... LIBS ... [GUI])
+# korvane_add_test(NAME SOURCES ... LIBS ... [GUI] [X11])
 # GUI tests run on Qt's offscreen platform so that CI needs no display.
+# X11 tests need a real X server: they carry the label `x11`, skip where no
+# display is, and scripts/test.sh runs them (ctest -L x11) under an Xvfb of
+# its own, the rest (ctest -LE x11) offscreen.
 function(korvane_add_test name)
   if(KORVANE_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;X11" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set(env "QT_QPA_PLATFORM=offscreen")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+  set(properties ENVIRONMENT "${env}" TIMEOUT 120)
+  if(T_X11)
+    list(APPEND properties LABELS x11)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # korvane_add_fuzzer(NAME SOURCES ... LIBS ...): built only with KORVANE_FUZZ (clang).

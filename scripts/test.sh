@@ -13,16 +13,32 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 source scripts/release.sh
 
+# Runs a build's tests: the ones that need an X server (ctest label x11)
+# under an Xvfb of their own on a free display, one at a time as they share
+# its keyboard; the rest offscreen. Without a display the X11 tests would
+# skip, so a skip among them fails the stage.
+run_tests() {
+  local dir=$1
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE x11
+  local log="$dir/x11-tests.log"
+  xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -L x11 </dev/null | tee "$log"
+  if grep -q "did not run" "$log"; then
+    echo "X11 tests skipped under Xvfb" >&2
+    exit 1
+  fi
+}
+
 echo "== normal build"
 configure_release
 cmake --build build/release -j "$jobs"
-ctest --test-dir build/release -j "$jobs" --output-on-failure
+run_tests build/release
 
 echo "== sanitizer build"
 cmake -S . -B build/asan -G Ninja -DKORVANE_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON \
   -DKORVANE_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
-ctest --test-dir build/asan -j "$jobs" --output-on-failure
+run_tests build/asan
 
 echo "== benchmarks (smoke run)"
 for b in build/release/bench-bin/*; do

@@ -31,6 +31,7 @@ CSkinDialog::SkinStyle MainStyle() {
   CSkinDialog::SkinStyle style;
   style.colorKey = MAIN_COLOR_KEY;
   style.fixedTitle = MESSAGE_CAPTION;
+  style.switchesLanguage = true;
   return style;
 }
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/trigger/trigger_tables.h"
+#include "app/layout/trigger_keys.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // What the trigger screen and the trigger value editor show, as constant
 // data without Qt: the fixed records of both screens, the key rectangles of
-// the trigger screen per layout family, the marker colours, the value
-// bounds, the text of a travel value and the places of the edits and of the
-// editor's range bar. The screens lay themselves out from these tables and
-// the resource generator draws their pictures from the same ones. The key
-// travel monitor reuses the 82-key rectangles, moved (MovedRects).
+// the trigger screen per layout family (app/layout/trigger_keys.h, shared
+// with the key travel monitor), the marker colours, the value bounds, the
+// text of a travel value and the places of the edits and of the editor's
+// range bar. The screens lay themselves out from these tables and the
+// resource generator draws their pictures from the same ones.
 //
 // Rectangles are (left, top, right, bottom) in design pixels of the screen's
 // background picture; the screens multiply them by the UI scale once.
@@ -18,6 +18,7 @@
 
 #include "app/core/keyboard.h"
 #include "app/layout/screen_records.h"
+#include "app/layout/trigger_keys.h"
 #include "platform/core/types.h"
 
 // ---------------------------------------------------------------------------
@@ -55,14 +56,6 @@ constexpr COLORREF TRIGGER_COLOR_KEY = RGB(1, 3, 255);
 // The fixed records 0..16, the same for every family: buttons (id and
 // rectangle) first, then the labels with their captions.
 std::span<const MainFixedItem> TriggerFixedItems();
-
-// The trigger screen's key rectangles of a family, index = key index − 1;
-// empty for LayoutFamily::None.
-std::span<const RECT> TriggerKeyRects(LayoutFamily family);
-
-// `rects`, each moved by `offset` (the travel monitor draws the 82-key
-// keyboard 50 pixels lower: MovedRects(TriggerKeyRects(Keys82), {0, 50})).
-std::vector<RECT> MovedRects(std::span<const RECT> rects, POINT offset);
 
 // The info panel in client pixels at UI scale s: x = trunc(59 s),
 // y = trunc(152 s) + 1, width trunc(170 s), height trunc(64 s) + 1.

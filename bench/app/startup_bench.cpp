@@ -1,10 +1,12 @@
 // Start-up as a new user meets it: a fresh process on the simulated keyboard
 // (headless) from its first line to the main window's first painted frame,
 // and its resident memory then; then, once the program has been idle, the
-// repaint of the first hover after start against later ones. Each run is a
-// child process, so nothing is warm but what the system caches.
+// repaint of the first hover after start against later ones, and the first
+// language switch against later ones. Each run is a child process, so
+// nothing is warm but what the system caches.
 // Goals: the first frame within 200 ms, resident memory below 80 MB, the
-// first hover repainted within twice the time of a later one.
+// first hover and the first language switch each within twice the time of
+// a later one.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +32,7 @@ namespace {
 constexpr double kFirstFrameGoalMs = 200.0;
 constexpr double kResidentGoalMb = 80.0;
 constexpr double kFirstHoverGoalRatio = 2.0;
+constexpr double kFirstSwitchGoalRatio = 2.0;
 // How long the program may take to become idle after its first frame.
 constexpr int kSettleLimitMs = 5000;
 
@@ -41,6 +44,11 @@ constexpr int kHoveredButtons[] = {ITEM_SAVE, ITEM_OPEN, ITEM_DEFAULT, ITEM_LOAD
 // so that only what the first one is still missing sets it apart.
 constexpr POINT kRestPoint{4, 4};
 constexpr int kRestMs = 100;
+// Clicks on the language button: the first after start, then twice round
+// the three languages; the later ones are those of the second round, when
+// every language has been shown once.
+constexpr int kLanguageClicks = 6;
+constexpr int kFirstLaterSwitch = 3;
 
 struct Outcome {
   double firstFrameMs = -1.0;
@@ -49,6 +57,8 @@ struct Outcome {
   double residentIdleMb = -1.0;  // then
   double firstHoverMs = -1.0;
   double laterHoverMs = -1.0;  // median of the later hovers
+  double firstSwitchMs = -1.0;  // a language click to the repainted window
+  double laterSwitchMs = -1.0;  // median of the later switches
 };
 
 double ResidentMb() {
@@ -80,19 +90,17 @@ class FirstFrameDlg : public CVellDlg {
     RunWhenIdle([this] {
       Settle();
       MeasureHovers();
+      MeasureLanguageSwitches();
       EndDialog(IDCANCEL);
     });
   }
 
  private:
   // Runs what the program does on its own after the first frame: the work
-  // it left for idle moments and its pending events.
+  // it left for idle moments (pictures decoded, the other languages'
+  // captions drawn) and its pending events.
   void Settle() {
-    const auto decoded = [] {
-      return theApp.m_hbmMain.IsDecoded() && theApp.m_hbmMainHover.IsDecoded() &&
-             theApp.m_hbmMainSelected.IsDecoded();
-    };
-    platform::testing::PumpUntil(decoded, kSettleLimitMs);
+    platform::testing::PumpUntil([this] { return IdleWorkDone(); }, kSettleLimitMs);
     platform::testing::Pump();
     g_outcome.settleMs = MsSince(g_start) - g_outcome.firstFrameMs;
     g_outcome.residentIdleMb = ResidentMb();
@@ -123,6 +131,33 @@ class FirstFrameDlg : public CVellDlg {
     }
     std::sort(later.begin(), later.end());
     g_outcome.laterHoverMs = later[later.size() / 2];
+  }
+
+  // A click on the language button, the pointer already on it, and the
+  // repaint in the next language.
+  double LanguageSwitchMs(POINT button) {
+    platform::testing::MouseMove(*this, button);
+    UpdateWindow();
+    platform::testing::Pump(kRestMs);
+    const Clock::time_point start = Clock::now();
+    platform::testing::LeftClick(*this, button);
+    UpdateWindow();
+    return MsSince(start);
+  }
+
+  void MeasureLanguageSwitches() {
+    const int index = FindItemById(ITEM_LANGUAGE);
+    if (index < 0) return;
+    const RECT& r = m_skinItems[static_cast<std::size_t>(index)].m_rect;
+    const POINT button{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    std::vector<double> later;
+    for (int click = 0; click < kLanguageClicks; ++click) {
+      const double ms = LanguageSwitchMs(button);
+      if (click == 0) g_outcome.firstSwitchMs = ms;
+      if (click >= kFirstLaterSwitch) later.push_back(ms);
+    }
+    std::sort(later.begin(), later.end());
+    g_outcome.laterSwitchMs = later[later.size() / 2];
   }
 };
 
@@ -162,6 +197,7 @@ Outcome RunOnce() {
 struct Totals {
   double firstFrameMs = 0.0, settleMs = 0.0, worstMb = 0.0, worstIdleMb = 0.0;
   double firstHoverMs = 0.0, laterHoverMs = 0.0;
+  double firstSwitchMs = 0.0, laterSwitchMs = 0.0;
   void Add(const Outcome& o) {
     firstFrameMs += o.firstFrameMs;
     settleMs += o.settleMs;
@@ -169,6 +205,8 @@ struct Totals {
     worstIdleMb = std::max(worstIdleMb, o.residentIdleMb);
     firstHoverMs += o.firstHoverMs;
     laterHoverMs += o.laterHoverMs;
+    firstSwitchMs += o.firstSwitchMs;
+    laterSwitchMs += o.laterSwitchMs;
   }
 };
 
@@ -177,8 +215,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   Totals totals;
   for (auto _ : state) {
     const Outcome o = RunOnce();
-    if (o.firstFrameMs < 0 || o.firstHoverMs < 0 || o.laterHoverMs < 0) {
-      state.SkipWithError("the child showed no frame or hovered nothing");
+    if (o.firstFrameMs < 0 || o.firstHoverMs < 0 || o.laterHoverMs < 0 || o.firstSwitchMs < 0) {
+      state.SkipWithError("the child showed no frame, or hovered or switched nothing");
       return;
     }
     state.SetIterationTime(o.firstFrameMs / 1000.0);
@@ -197,6 +235,11 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   state.counters["first_hover_ms"] = firstHoverMs;
   state.counters["later_hover_ms"] = laterHoverMs;
   state.counters["first_hover_over_2x_goal"] = firstHoverMs / (laterHoverMs * kFirstHoverGoalRatio);
+  const double firstSwitchMs = totals.firstSwitchMs / runs;
+  const double laterSwitchMs = totals.laterSwitchMs / runs;
+  state.counters["first_switch_ms"] = firstSwitchMs;
+  state.counters["later_switch_ms"] = laterSwitchMs;
+  state.counters["first_switch_over_2x_goal"] = firstSwitchMs / (laterSwitchMs * kFirstSwitchGoalRatio);
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Saving and loading a full 108-key profile whose Fn layer holds a macro on
 // every key, beside libraries of such macros: 10 events (goal: save plus
-// load under 5 ms) and the largest recorded length, 400 (under 100 ms).
+// load under 5 ms) and the largest recorded length, 400 (under 100 ms). The
+// allocator is set up as the program sets it up at start.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/core/app_data.h"
+#include "platform/core/allocator.h"
 #include "platform/core/codepage.h"
 #include "tests/profile/profile_test_util.h"
 
@@ -18,6 +20,13 @@ namespace {
 
 // 799 items: the longest macro with recorded delays that the screens build.
 constexpr int kMacroEvents = 400;
+
+// The program's start-up call (platform::Application makes it), before any
+// benchmark runs.
+const bool kAllocatorSetUp = [] {
+  platform::SetUpAllocator();
+  return true;
+}();
 
 std::unique_ptr<CAppData> FullProfile(int macroEvents) {
   auto d = std::make_unique<CAppData>();

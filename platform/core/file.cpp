@@ -10,9 +10,11 @@ namespace platform {
 
 int OpenRegularFile(const std::string& path, long long* size) {
   // Without O_NONBLOCK, opening a FIFO waits until something opens it for
-  // writing. The type is checked on the opened file, so nothing can be put
-  // in its place between the check and the open.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // writing; without O_NOCTTY, a terminal opened by a session leader that
+  // has none becomes its controlling terminal, refused or not. The type is
+  // checked on the opened file, so nothing can be put in its place between
+  // the check and the open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat info {};
   int error = 0;
@@ -31,6 +33,10 @@ int OpenRegularFile(const std::string& path, long long* size) {
   }
   if (size) *size = static_cast<long long>(info.st_size);
   return fd;
+}
+
+ScopedFd::~ScopedFd() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 long long ReadUpTo(int fd, void* out, std::size_t count) {

@@ -1,6 +1,7 @@
 // Opening a file for reading. A path the user picks, or one that changed
 // since it was picked, may name a FIFO, a device or a folder: a plain open
-// of a FIFO waits for a writer, and a device reads without end. Every file
+// of a FIFO waits for a writer, a device reads without end, and a terminal
+// may become the program's controlling one. Every file
 // the program reads goes through here, so none of that can hold it up.
 #pragma once
 
@@ -15,6 +16,19 @@ namespace platform {
 // the open's own error, EISDIR for a folder, EINVAL for anything else that
 // is not a regular file (a FIFO, a device, a socket).
 int OpenRegularFile(const std::string& path, long long* size);
+
+// Owns a descriptor and closes it on every path out of its scope.
+class ScopedFd {
+ public:
+  explicit ScopedFd(int fd) : fd_(fd) {}
+  ~ScopedFd();
+  ScopedFd(const ScopedFd&) = delete;
+  ScopedFd& operator=(const ScopedFd&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 // Reads until `count` bytes have arrived or the file ends; the number read,
 // or -1 with errno set. Interrupted reads are taken up again.

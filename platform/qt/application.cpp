@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <unordered_map>
 
+#include "platform/core/allocator.h"
 #include "platform/core/post.h"
 #include "platform/qt/draw_impl.h"
 #include "platform/qt/key_filter.h"
@@ -116,6 +117,7 @@ std::atomic<bool> g_app_exists{false};
 }
 
 Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
+  SetUpAllocator();
   // The program reasons in physical pixels: no toolkit scaling.
   if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");

@@ -1,7 +1,6 @@
 #include "platform/resources.h"
 
-#include <unistd.h>
-
+#include <new>
 #include <optional>
 
 #include "platform/application.h"
@@ -25,16 +24,17 @@ ResourceLibrary ResourceLibrary::Load(const std::string& name) { return LoadFile
 ResourceLibrary ResourceLibrary::LoadFile(const std::string& path) {
   ResourceLibrary lib;
   long long size = 0;
-  const int fd = OpenRegularFile(path, &size);
-  if (fd < 0) return lib;
+  const ScopedFd fd(OpenRegularFile(path, &size));
+  if (fd.Get() < 0) return lib;
   constexpr long long kLimit = 512LL << 20;  // far above any skin set
+  if (size <= 0 || size > kLimit) return lib;
   std::vector<std::uint8_t> bytes;
-  if (size > 0 && size <= kLimit) {
+  try {
     bytes.resize(static_cast<std::size_t>(size));
-    if (ReadUpTo(fd, bytes.data(), bytes.size()) != size) bytes.clear();
+  } catch (const std::bad_alloc&) {
+    return lib;  // no memory for it: no pictures, as for a missing library
   }
-  ::close(fd);
-  if (bytes.empty()) return lib;
+  if (ReadUpTo(fd.Get(), bytes.data(), bytes.size()) != size) return lib;
   if (auto file = ResourceFile::Parse(std::move(bytes))) {
     lib.d_ = std::make_unique<Impl>();
     lib.d_->file = std::make_shared<const ResourceFile>(std::move(*file));

@@ -13,6 +13,7 @@
 #include "app/keymap/dialog_key_map_settings.h"
 #include "hwi/KeyboardHook.h"
 #include "platform/core/hook.h"
+#include "platform/core/vkeys.h"
 #include "platform/services/desktop.h"
 #include "tests/keymap/key_map_fixture.h"
 #include "tests/keymap/xtest_keyboard.h"
@@ -30,15 +31,22 @@ const bool kDisplay = [] {
   return true;
 }();
 
-// Kernel key codes of the keys held.
-constexpr unsigned kEvdevZ = 44;
-constexpr unsigned kEvdevA = 30;
-constexpr unsigned kEvdevPlayPause = 164;
+// The keys held: kernel key code, and the virtual key the program sees.
+struct HeldKey {
+  unsigned evdev;
+  int vk;
+};
+constexpr HeldKey kKeyZ{44, 'Z'};
+constexpr HeldKey kKeyA{30, 'A'};
+constexpr HeldKey kKeyPlayPause{164, VK_MEDIA_PLAY_PAUSE};
 // Longer than the server's delay before a held key repeats, and several of
 // its repeats.
 constexpr int kHoldMs = 1500;
-constexpr int kSettleMs = 300;
+// Bound of every wait for the server or the program to catch up.
+constexpr int kWaitLimitMs = 5000;
 constexpr int kBoxTimeoutMs = 5000;
+
+bool KeyDown(int vk) { return (platform::GetKeyState(vk) & 0x8000) != 0; }
 
 class X11RecordTest : public keymaptest::KeyMapTest {
  protected:
@@ -53,39 +61,44 @@ class X11RecordTest : public keymaptest::KeyMapTest {
     UninstallHook();
   }
 
-  void ClickAndSettle(int id) {
+  static bool Until(const std::function<bool()>& done) { return t::PumpUntil(done, kWaitLimitMs); }
+
+  // The screen, viewable on the server: a grab needs that.
+  bool ShowOnServer() {
+    return ShowScreen(1) && Until([&] { return xtest::Viewable(t::NativeWindowId(*dlg)); });
+  }
+  void ClickAndPump(int id) {
     Click(id);
-    t::Pump(kSettleMs);
+    t::Pump();
   }
   // Holds a key down for kHoldMs, pumping; `whileHeld` runs just before
-  // the release.
-  void Hold(unsigned evdev, const std::function<void()>& whileHeld = {}) {
-    xtest::Key(xtest::Keycode(evdev), true);
+  // the release, and the program has seen the release when it returns.
+  void Hold(HeldKey key, const std::function<void()>& whileHeld = {}) {
+    xtest::Key(xtest::Keycode(key.evdev), true);
     t::Pump(kHoldMs);
     if (whileHeld) whileHeld();
-    xtest::Key(xtest::Keycode(evdev), false);
-    t::Pump(kSettleMs);
+    xtest::Key(xtest::Keycode(key.evdev), false);
+    EXPECT_TRUE(Until([&] { return !KeyDown(key.vk); })) << "the release arrived";
   }
   // A click on the shown page's tab, which only ends the recording.
-  void EndByClick() { ClickAndSettle(KM_TAB_FIRST + dlg->m_nPage - 1); }
+  void EndByClick() { ClickAndPump(KM_TAB_FIRST + dlg->m_nPage - 1); }
 };
 
 TEST_F(X11RecordTest, AHeldKeyIsOneKeyInACombinationAndOnePressInAMacro) {
-  ASSERT_TRUE(ShowScreen(1));
-  t::Pump(kSettleMs);
-  ClickAndSettle(KM_COMBO);
-  ClickAndSettle(KM_RECORD_COMBO);
+  ASSERT_TRUE(ShowOnServer());
+  ClickAndPump(KM_COMBO);
+  ClickAndPump(KM_RECORD_COMBO);
   ASSERT_TRUE(platform::IsKeyboardHookInstalled());
-  ASSERT_TRUE(xtest::KeyboardTaken()) << "no key held unless the program has the keyboard";
-  Hold(kEvdevZ, [&] { EXPECT_EQ(dlg->m_editCombo.GetText(), u"Z") << "shown as it arrives"; });
+  ASSERT_TRUE(Until(xtest::KeyboardTaken)) << "no key held unless the program has the keyboard";
+  Hold(kKeyZ, [&] { EXPECT_EQ(dlg->m_editCombo.GetText(), u"Z") << "shown as it arrives"; });
   EndByClick();
   EXPECT_EQ(dlg->m_listComboKeys.m_items, (Items{u"Z"}));
   EXPECT_EQ(dlg->m_editCombo.GetText(), u"Z");
 
-  ClickAndSettle(KM_TAB_FIRST + 1);
-  ClickAndSettle(KM_RECORD_MACRO);
-  ASSERT_TRUE(xtest::KeyboardTaken());
-  Hold(kEvdevA);
+  ClickAndPump(KM_TAB_FIRST + 1);
+  ClickAndPump(KM_RECORD_MACRO);
+  ASSERT_TRUE(Until(xtest::KeyboardTaken));
+  Hold(kKeyA);
   EndByClick();
   // The fake clock stands still: every delay reads 0 ms but the closing one.
   EXPECT_EQ(dlg->m_listMacroEvents.m_items, (Items{u"A Down", u"<0 ms>", u"A UP", u"<50 ms>"}));
@@ -97,10 +110,13 @@ TEST_F(X11RecordTest, TheKeyboardIsHeldAgainAfterTheSingleKeyBox) {
   bool takenWhileOpen = false;
   services.onMessageBox = [&, boxOpen](const platform::MessageBoxRequest& request) {
     *boxOpen = true;
+    // Once the box has the focus, which hands it the keyboard: only then is
+    // a look at the grab no race with the box's own.
     t::RunSoon([&] {
-      takenWhileOpen = xtest::KeyboardTaken();
+      if (!Until(xtest::OpenBoxHasFocus)) ADD_FAILURE() << "the box never had the focus";
+      takenWhileOpen = Until(xtest::KeyboardTaken);
       EXPECT_TRUE(xtest::ClickOpenBox());
-    }, kSettleMs);
+    });
     // A box the click missed must not hang the test: ending the program
     // closes it.
     t::RunSoon([boxOpen] {
@@ -112,23 +128,22 @@ TEST_F(X11RecordTest, TheKeyboardIsHeldAgainAfterTheSingleKeyBox) {
     *boxOpen = false;
     return result;
   };
-  ASSERT_TRUE(ShowScreen(1));
-  t::Pump(kSettleMs);
-  ClickAndSettle(KM_RECORD_SINGLE);
-  ASSERT_TRUE(xtest::KeyboardTaken());
-  xtest::Key(xtest::Keycode(kEvdevPlayPause), true);
-  xtest::Key(xtest::Keycode(kEvdevPlayPause), false);
+  ASSERT_TRUE(ShowOnServer());
+  ClickAndPump(KM_RECORD_SINGLE);
+  ASSERT_TRUE(Until(xtest::KeyboardTaken));
+  xtest::Key(xtest::Keycode(kKeyPlayPause.evdev), true);
+  xtest::Key(xtest::Keycode(kKeyPlayPause.evdev), false);
   ASSERT_TRUE(t::PumpUntil([&] { return !services.MessageBoxes().empty() && !*boxOpen; }, 2 * kBoxTimeoutMs));
-  t::Pump(kSettleMs);
   EXPECT_TRUE(takenWhileOpen) << "the box holds the keyboard while it is open";
   EXPECT_TRUE(dlg->m_bRecordSingle);
   ASSERT_TRUE(platform::IsKeyboardHookInstalled());
-  EXPECT_TRUE(xtest::KeyboardTaken()) << "held again once the box closed";
-  EXPECT_TRUE(xtest::FocusOnProgram());
+  // The focus comes back to the screen, which takes the keyboard again.
+  EXPECT_TRUE(Until(xtest::FocusOnProgram));
+  EXPECT_TRUE(Until(xtest::KeyboardTaken)) << "held again once the box closed";
 
   EndByClick();
   EXPECT_FALSE(platform::IsKeyboardHookInstalled());
-  EXPECT_FALSE(xtest::KeyboardTaken()) << "given back with the hook";
+  EXPECT_TRUE(Until([] { return !xtest::KeyboardTaken(); })) << "given back with the hook";
 }
 
 }  // namespace

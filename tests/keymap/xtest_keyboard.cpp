@@ -1,9 +1,11 @@
 #include "tests/keymap/xtest_keyboard.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -42,6 +44,18 @@ void Key(unsigned keycode, bool down) {
   XFlush(g_display);
 }
 
+bool Viewable(std::uint64_t id) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(g_display, static_cast<Window>(id), &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
+bool OpenBoxHasFocus() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  QWindow* window = box ? box->windowHandle() : nullptr;
+  return window && window->isExposed() && QGuiApplication::focusWindow() == window;
+}
+
 bool ClickOpenBox() {
   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
   if (!box || !box->defaultButton()) return false;
@@ -67,7 +81,9 @@ bool FocusOnProgram() {
   XGetInputFocus(g_display, &focus, &revert);
   if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(g_display)) return false;
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible() && static_cast<Window>(w->winId()) == focus) return true;
+    if (w->isVisible() && static_cast<Window>(w->winId()) == focus) {
+      return QGuiApplication::focusWindow() == w->windowHandle();
+    }
   }
   return false;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -126,4 +128,35 @@ TEST(File, OnlyRegularFilesOpenAndNothingWaits) {
     EXPECT_EQ(errno, EACCES);
   }
   fs::remove_all(dir);
+}
+
+// A terminal given as a file is refused like any device, and the open does
+// not make it the controlling terminal of a program that has none: that
+// program, a session leader, would otherwise get the terminal's signals.
+TEST(File, ATerminalGivenAsAFileIsRefusedAndNotTaken) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A new session, without a controlling terminal, and a fresh terminal.
+    // Codes 10 and up: none could be made here.
+    if (::setsid() < 0) ::_exit(10);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) ::_exit(11);
+    const char* terminal = ::ptsname(master);
+    if (!terminal) ::_exit(12);
+    errno = 0;
+    long long size = -1;
+    if (platform::OpenRegularFile(terminal, &size) != -1 || errno != EINVAL) ::_exit(1);
+    // /dev/tty opens only for a process with a controlling terminal.
+    const int controlling = ::open("/dev/tty", O_RDONLY | O_NOCTTY);
+    ::_exit(controlling < 0 ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  const int code = WEXITSTATUS(status);
+  if (code >= 10) GTEST_SKIP() << "no terminal to try (" << code << ")";
+  EXPECT_NE(code, 1) << "the terminal opened as a file";
+  EXPECT_NE(code, 2) << "the terminal became the controlling one";
+  EXPECT_EQ(code, 0);
 }

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/application.h"
@@ -123,6 +129,64 @@ TEST_F(ResourcesTest, MalformedContainersAreRejectedWhole) {
   platform::ResourceLibrary lib = platform::ResourceLibrary::LoadFile(WriteTemp(good));
   EXPECT_TRUE(lib.IsLoaded());
   EXPECT_TRUE(lib.LoadBitmap(7).IsNull());
+}
+
+// Open descriptors of this process.
+int OpenDescriptors() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// Address space this process has mapped, in bytes.
+long long MappedBytes() {
+  long long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  return pages * ::sysconf(_SC_PAGESIZE);
+}
+
+// A library file too large for the memory left is no library, and its
+// descriptor is closed all the same. In a child whose address space is
+// capped, so that the allocation for the file fails.
+TEST_F(ResourcesTest, ALibraryTooLargeToHoldLoadsNothingAndLeavesNoDescriptor) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator ends the program instead of failing an allocation";
+#endif
+  constexpr long long kFileBytes = 256LL << 20;  // below the loader's own limit
+  constexpr long long kHeadroom = 64LL << 20;
+  const std::string path = t::TempPathOfThisProcess("huge.res");
+  {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, kFileBytes), 0);  // sparse: takes no disk
+    ::close(fd);
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int before = OpenDescriptors();
+    const auto limit = static_cast<rlim_t>(MappedBytes() + kHeadroom);
+    const rlimit cap{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &cap) != 0) ::_exit(10);
+    bool loaded = false;
+    try {
+      loaded = platform::ResourceLibrary::LoadFile(path).IsLoaded();
+    } catch (...) {
+      ::_exit(3);
+    }
+    if (loaded) ::_exit(1);
+    ::_exit(OpenDescriptors() == before ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  std::remove(path.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  const int code = WEXITSTATUS(status);
+  if (code == 10) GTEST_SKIP() << "the address space cannot be capped here";
+  EXPECT_NE(code, 1) << "loaded";
+  EXPECT_NE(code, 2) << "the descriptor was left open";
+  EXPECT_NE(code, 3) << "the failed allocation escaped the loader";
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace

@@ -6,14 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/core/clock.h"
-#include "platform/core/hook.h"
 #include "platform/core/post.h"
 #include "platform/testing/recording_sink.h"
 #include "platform/services/device_notify.h"
@@ -197,43 +195,6 @@ TEST(PopupMenus, ChosenIdReachesTheOwnerAsCommand) {
   ASSERT_EQ(s.Menus()[0].items.size(), 3u);
   EXPECT_TRUE(s.Menus()[0].items[1].separator);
   EXPECT_EQ(s.Menus()[0].items[2].submenu.size(), 2u);
-}
-
-// While a hook is installed the program holds the keyboard; a box's window
-// takes that grab over and gives it up as it closes, so every box and
-// dialog, however it was answered, asks for the keyboard back as it ends.
-std::vector<bool> g_hookStates;
-void RecordHookState(bool installed) { g_hookStates.push_back(installed); }
-LRESULT SwallowKey(int, WPARAM, LPARAM) { return 1; }
-
-TEST(KeyboardGrab, TakenAgainAfterEveryBoxWhileAHookIsInstalled) {
-  ScriptedServices s;
-  platform::ScopedServices use(s);
-  platform::SetHookStateListener(&RecordHookState);
-  g_hookStates.clear();
-  struct Case {
-    const char* name;
-    std::function<void()> open;
-  };
-  const Case cases[] = {
-      {"message box", [] { platform::MessageBox(Window(1), u"a=21, b=0, c=0", u"", MB_OK | MB_ICONEXCLAMATION); }},
-      {"file dialog", [] { platform::FileDialog(true).DoModal(); }},
-      {"colour dialog", [] { platform::ColorDialog().DoModal(); }},
-      {"popup menu", [] { platform::PopupMenu().Append(5, u"Rename").Track({0, 0}, Window(1), TPM_RETURNCMD); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    c.open();
-    EXPECT_TRUE(g_hookStates.empty()) << "no hook: the keyboard stays free";
-    HHOOK hook = platform::SetWindowsHookExW(WH_KEYBOARD_LL, &SwallowKey, reinterpret_cast<HINSTANCE>(0x1000), 0);
-    c.open();
-    EXPECT_EQ(g_hookStates, (std::vector<bool>{true, true})) << "taken with the hook, and again after the box";
-    platform::UnhookWindowsHookEx(hook);
-    c.open();
-    EXPECT_EQ(g_hookStates, (std::vector<bool>{true, true, false})) << "given back with the hook, not taken again";
-    g_hookStates.clear();
-  }
-  platform::SetHookStateListener(nullptr);
 }
 
 TEST(Tray, AddRemoveNotifyAndNoTray) {

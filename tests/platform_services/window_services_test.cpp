@@ -1,15 +1,19 @@
 // The services on the program's own windows, headless: notices and commands
 // reaching a window (also during a modal run), the tray, capture, mouse
-// leave, the pointer position, tooltips and the click guard's pump.
+// leave, the pointer position, tooltips, the click guard's pump, and the
+// keyboard taken again after every box and modal window.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/core/hook.h"
 #include "platform/core/post.h"
 #include "platform/services/desktop.h"
 #include "platform/services/device_notify.h"
+#include "platform/services/dialogs.h"
 #include "platform/services/menu.h"
 #include "platform/services/mouse.h"
 #include "platform/services/pump.h"
@@ -249,6 +253,57 @@ TEST_F(WindowServicesTest, ScriptedPumpPassesPostedMessagesThrough) {
   EXPECT_TRUE(r.doubleClick);
   EXPECT_TRUE(seen);
   EXPECT_EQ(screen.Count(WM_HOOK_KEY), 1u);
+}
+
+// While a hook is installed the program holds the keyboard; a box's window,
+// or a modal window of the program's own, takes that grab over and gives it
+// up as it closes, so every box, dialog and modal window, however it was
+// answered, asks for the keyboard back as it ends.
+std::vector<bool> g_hookStates;
+void RecordHookState(bool installed) { g_hookStates.push_back(installed); }
+LRESULT SwallowKey(int, WPARAM, LPARAM) { return 1; }
+HWND Handle(std::uintptr_t n) { return reinterpret_cast<HWND>(n); }
+
+// A modal window that ends as soon as its run has begun.
+class ShortModal : public platform::Window {
+ protected:
+  bool OnInitDialog() override {
+    t::RunSoon([this] { EndDialog(IDOK); });
+    return true;
+  }
+};
+
+using KeyboardGrab = WindowServicesTest;
+
+TEST_F(KeyboardGrab, TakenAgainAfterEveryBoxWhileAHookIsInstalled) {
+  platform::ScriptedServices s;
+  platform::ScopedServices use(s);
+  platform::SetHookStateListener(&RecordHookState);
+  g_hookStates.clear();
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"message box", [] { platform::MessageBox(Handle(1), u"a=21, b=0, c=0", u"", MB_OK | MB_ICONEXCLAMATION); }},
+      {"file dialog", [] { platform::FileDialog(true).DoModal(); }},
+      {"colour dialog", [] { platform::ColorDialog().DoModal(); }},
+      {"popup menu", [] { platform::PopupMenu().Append(5, u"Rename").Track({0, 0}, Handle(1), TPM_RETURNCMD); }},
+      {"modal window", [] { EXPECT_EQ(ShortModal().DoModal(), IDOK); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    EXPECT_TRUE(g_hookStates.empty()) << "no hook: the keyboard stays free";
+    HHOOK hook = platform::SetWindowsHookExW(WH_KEYBOARD_LL, &SwallowKey, reinterpret_cast<HINSTANCE>(0x1000), 0);
+    c.open();
+    EXPECT_EQ(g_hookStates, (std::vector<bool>{true, true})) << "taken with the hook, and again after the box";
+    platform::UnhookWindowsHookEx(hook);
+    c.open();
+    EXPECT_EQ(g_hookStates, (std::vector<bool>{true, true, false})) << "given back with the hook, not taken again";
+    g_hookStates.clear();
+  }
+  platform::SetHookStateListener(nullptr);
 }
 
 }  // namespace
