@@ -396,11 +396,9 @@ POINT WindowWidget::ClientPixel(QPointF position) const {
 }
 
 POINT WindowWidget::ScreenPixel(const QMouseEvent* event) const {
-  // The window's own origin is a whole logical pixel: only the part within
-  // the window needs the ratio's rounding.
-  const POINT client = ClientPixel(event->position());
-  const QPoint origin = (event->globalPosition() - event->position()).toPoint();
-  return {origin.x() + client.x, origin.y() + client.y};
+  // From the window pixel, not the event's screen position: the toolkit
+  // hands that on rounded to a whole pixel, which may be the next one.
+  return ToPoint(mapToGlobal(ToQPoint(ClientPixel(event->position()))));
 }
 
 void WindowWidget::PaintNow(const QRect& area, const std::function<void(Painter&)>& draw) {
