@@ -384,8 +384,12 @@ bool WindowWidget::BackingFits() const {
 QPoint WindowWidget::DeviceSample(QPoint client) const {
   const double ratio = backing_.devicePixelRatio();
   if (ratio == 1.0) return client;
-  // The middle one of the device pixels the window pixel covers.
-  const auto middle = [ratio](int v) { return (DeviceEdge(v, ratio) + DeviceEdge(v + 1, ratio) - 1) / 2; };
+  // The middle one of the device pixels the window pixel covers (below
+  // ratio 1 the one it falls on).
+  const auto middle = [ratio](int v) {
+    const int first = DeviceEdge(v, ratio);
+    return (first + std::max(first, DeviceEdge(v + 1, ratio) - 1)) / 2;
+  };
   return {middle(client.x()), middle(client.y())};
 }
 
@@ -396,6 +400,7 @@ POINT WindowWidget::ClientPixel(QPointF position) const {
 }
 
 POINT WindowWidget::ScreenPixel(const QMouseEvent* event) const {
+  if (Ratio() == 1.0) return ToPoint(event->globalPosition().toPoint());
   // From the window pixel, not the event's screen position: the toolkit
   // hands that on rounded to a whole pixel, which may be the next one.
   return ToPoint(mapToGlobal(ToQPoint(ClientPixel(event->position()))));
@@ -502,28 +507,39 @@ void WindowWidget::ApplyMask() {
   setMask(shape);
 }
 
+namespace {
+// The opaque runs of row `y`, `w` pixels wide, by whether pixel x shows.
+template <typename Shows>
+void AppendRuns(std::vector<QRect>& runs, int y, int w, Shows shows) {
+  int x = 0;
+  while (x < w) {
+    while (x < w && !shows(x)) ++x;
+    int start = x;
+    while (x < w && shows(x)) ++x;
+    if (x > start) runs.emplace_back(start, y, x - start, 1);
+  }
+}
+}  // namespace
+
 std::vector<QRect> WindowWidget::OpaqueRuns() const {
   // Rows of opaque runs, in the banded order a region is built from, in
-  // window pixels: on a scaled desktop each one is read at the middle of
-  // its device pixels.
-  const bool scaled = backing_.devicePixelRatio() != 1.0;
-  const int w = scaled ? width() : opaque_.width();
-  const int h = scaled ? height() : opaque_.height();
-  std::vector<int> column;
-  if (scaled) {
-    for (int x = 0; x < w; ++x) column.push_back(std::min(DeviceSample({x, 0}).x(), opaque_.width() - 1));
-  }
+  // window pixels.
   std::vector<QRect> runs;
-  for (int y = 0; y < h; ++y) {
-    const uchar* src = opaque_.constScanLine(scaled ? std::min(DeviceSample({0, y}).y(), opaque_.height() - 1) : y);
-    const auto shows = [&](int x) { return src[scaled ? column[static_cast<std::size_t>(x)] : x] != 0; };
-    int x = 0;
-    while (x < w) {
-      while (x < w && !shows(x)) ++x;
-      int start = x;
-      while (x < w && shows(x)) ++x;
-      if (x > start) runs.emplace_back(start, y, x - start, 1);
+  if (backing_.devicePixelRatio() == 1.0) {
+    for (int y = 0; y < opaque_.height(); ++y) {
+      const uchar* src = opaque_.constScanLine(y);
+      AppendRuns(runs, y, opaque_.width(), [src](int x) { return src[x] != 0; });
     }
+    return runs;
+  }
+  // On a scaled desktop each window pixel is read at the middle of its
+  // device pixels.
+  const auto last = [](int v, int size) { return std::min(v, size - 1); };
+  std::vector<int> column;
+  for (int x = 0; x < width(); ++x) column.push_back(last(DeviceSample({x, 0}).x(), opaque_.width()));
+  for (int y = 0; y < height(); ++y) {
+    const uchar* src = opaque_.constScanLine(last(DeviceSample({0, y}).y(), opaque_.height()));
+    AppendRuns(runs, y, width(), [&](int x) { return src[column[static_cast<std::size_t>(x)]] != 0; });
   }
   return runs;
 }

@@ -147,6 +147,26 @@ TEST_F(ScaledDesktopTest, HoverRepaintsMatchAFullOne) {
   EXPECT_EQ(differing, 0);
 }
 
+// The window's shape takes the window pixels that show: each is read at the
+// middle of its device pixels.
+TEST_F(ScaledDesktopTest, TheShapeFollowsThePictureAtDevicePixels) {
+  const platform::Picture shown = t::Grab(*dlg);
+  const RECT client = dlg->GetClientRect();
+  const auto middle = [&](int v) {
+    return (platform::DeviceEdge(v, expected.ratio) + platform::DeviceEdge(v + 1, expected.ratio) - 1) / 2;
+  };
+  int differing = 0, seeThrough = 0;
+  for (int y = 0; y < client.bottom; y += 7) {
+    for (int x = 0; x < client.right; x += 5) {
+      const bool shows = shown.Alpha(middle(x), middle(y)) != 0;
+      seeThrough += !shows;
+      differing += t::ShapeContains(*dlg, {x, y}) != shows;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(seeThrough, 0);
+}
+
 // A key's device pixels, and the ones just beside them, clicked as a real
 // pointer on them is reported; and window points at and beside its edges.
 TEST_F(ScaledDesktopTest, ClicksActOnlyInsideTheItem) {
