@@ -169,6 +169,7 @@ TEST_F(ScaledDesktopTest, TheShapeFollowsThePictureAtDevicePixels) {
 
 // A key's device pixels, and the ones just beside them, clicked as a real
 // pointer on them is reported; and window points at and beside its edges.
+// The pointer hovers the key exactly where a click acts on it.
 TEST_F(ScaledDesktopTest, ClicksActOnlyInsideTheItem) {
   const int id = ITEM_KEY_BASE + 5;
   const RECT r = dlg->Key(5).m_rect;
@@ -202,6 +203,7 @@ TEST_F(ScaledDesktopTest, ClicksActOnlyInsideTheItem) {
     }
     const bool acted = !dlg->screens.empty() && dlg->screens.back() == id;
     EXPECT_EQ(acted, c.acts) << c.name << " at " << c.at.x << "," << c.at.y;
+    EXPECT_EQ(dlg->Key(5).m_bHover != 0, c.acts) << c.name << " hovers";
   }
 }
 
