@@ -49,16 +49,20 @@ class Picture {
 };
 
 // An opaque off-screen drawing surface of a fixed size, for composing a
-// screen at its design size before it is stretched onto the window.
+// screen at its design size before it is stretched onto the window. With a
+// `ratio` it is drawn on as a window of that size on a scaled desktop is:
+// coordinates in its width and height, pixels `ratio` times as many.
 class Canvas {
  public:
-  Canvas(int width, int height, COLORREF fill = 0);
+  Canvas(int width, int height, COLORREF fill = 0, double ratio = 1.0);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
   int Width() const;
   int Height() const;
+  double Ratio() const;
+  // Its own pixels (at a ratio, device pixels); the snapshot holds them all.
   COLORREF Pixel(int x, int y) const;
   Picture Snapshot() const;
 
@@ -81,6 +85,10 @@ class Painter {
 
   int Width() const;
   int Height() const;
+  // Device pixels per unit of its coordinates: the desktop's scaling on a
+  // window (1.25, 1.5, 2, ...), 1 on a plain canvas. Text, fills and
+  // stretches are drawn at device pixels, sharp at every ratio.
+  double PixelRatio() const;
 
   // The whole picture with its top-left corner at (x, y).
   void DrawPicture(const Picture& picture, int x, int y);
@@ -91,7 +99,9 @@ class Painter {
   void Blit(const Picture& source, const RECT& from, POINT to);
   // Smooth stretch of `from` of the source to `to`; at equal sizes an exact
   // copy. A part of `to` (under a clip) gets exactly the pixels a whole
-  // stretch gives there.
+  // stretch gives there. At a pixel ratio the source goes straight to the
+  // device pixels of `to` (DeviceArea in skin.h), never through a stretch
+  // at 1.
   void Stretch(const Picture& source, const RECT& from, const RECT& to);
   void Stretch(const Canvas& source, const RECT& from, const RECT& to);
   // The same for a picture with a colour key: pixels of that colour are not

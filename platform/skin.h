@@ -41,9 +41,42 @@ constexpr RECT DesignArea(const RECT& r, double scale) {
   return {x, y, x + TruncToInt((r.right - r.left) / scale), y + TruncToInt((r.bottom - r.top) / scale)};
 }
 
+// A window on a scaled desktop: each of its pixels is `ratio` device pixels
+// wide (1.25, 1.5, 2, ...). Its painter draws at device pixels; an edge at
+// window coordinate x falls on device edge x * ratio rounded half up, the
+// rounding the toolkit fills and clips with, so the device pixels of a
+// rectangle are those whose centres lie inside it (a centre on the edge
+// goes to the pixel before). At ratio 1 every mapping below is the identity.
+inline int DeviceEdge(int x, double ratio) { return static_cast<int>(std::floor(x * ratio + 0.5)); }
+inline RECT DeviceArea(const RECT& r, double ratio) {
+  return {DeviceEdge(r.left, ratio), DeviceEdge(r.top, ratio), DeviceEdge(r.right, ratio),
+          DeviceEdge(r.bottom, ratio)};
+}
+// The window pixel a device pixel belongs to (the inverse of DeviceEdge).
+inline int WindowPixelOfDevice(int device, double ratio) {
+  return static_cast<int>(std::ceil((device + 0.5) / ratio)) - 1;
+}
+// The smallest window rectangle whose device pixels hold `device`.
+inline RECT WindowAreaOfDevice(const RECT& device, double ratio) {
+  if (device.IsEmpty()) return {};
+  return {WindowPixelOfDevice(device.left, ratio), WindowPixelOfDevice(device.top, ratio),
+          WindowPixelOfDevice(device.right - 1, ratio) + 1, WindowPixelOfDevice(device.bottom - 1, ratio) + 1};
+}
+// The window pixel a pointer position lies on. The toolkit reports a
+// device position divided by the ratio; the pixel is the one holding the
+// centre of the device pixel there, so a pointer reaches exactly the device
+// pixels drawn for an item, never one drawn beside it. (The small margin
+// keeps a centre that lies on an edge before it, as DeviceEdge has it, when
+// the division left it a hair beyond.)
+inline int WindowPixelAt(double position, double ratio) {
+  return static_cast<int>(std::ceil((position * ratio + 0.5) / ratio - 1e-9)) - 1;
+}
+
 // What a smooth stretch of `from` onto `to` (Painter::Stretch) reads and
 // writes, for partial repaints. Both err on the large side by a pixel; at
-// equal sizes they are exact.
+// equal sizes they are exact. With a `ratio`, `to` and the window pixels are
+// those of a window drawn at that ratio (Painter::PixelRatio), whose stretch
+// runs from the source to the device pixels.
 namespace stretch_detail {
 inline void Span(int a, int b, int fromStart, int fromLength, int toStart, int toLength, int lo, int hi, int& outA,
                  int& outB) {
@@ -61,8 +94,9 @@ inline void Span(int a, int b, int fromStart, int fromLength, int toStart, int t
 }  // namespace stretch_detail
 
 // The source pixels the stretch reads to draw `target` (pixels of `to`).
-inline RECT StretchSourceArea(const RECT& target, const RECT& from, const RECT& to) {
+inline RECT StretchSourceArea(const RECT& target, const RECT& from, const RECT& to, double ratio = 1.0) {
   if (from.IsEmpty() || to.IsEmpty()) return {};
+  if (ratio != 1.0) return StretchSourceArea(DeviceArea(target, ratio), from, DeviceArea(to, ratio));
   RECT r;
   stretch_detail::Span(target.left, target.right, to.left, to.Width(), from.left, from.Width(), from.left,
                        from.right, r.left, r.right);
@@ -73,8 +107,14 @@ inline RECT StretchSourceArea(const RECT& target, const RECT& from, const RECT& 
 
 // The target pixels whose value depends on `source` (pixels of `from`):
 // its stretched rectangle and the blended pixels around it.
-inline RECT StretchTargetArea(const RECT& source, const RECT& from, const RECT& to) {
+inline RECT StretchTargetArea(const RECT& source, const RECT& from, const RECT& to, double ratio = 1.0) {
   if (from.IsEmpty() || to.IsEmpty()) return {};
+  if (ratio != 1.0) {
+    const RECT r = WindowAreaOfDevice(StretchTargetArea(source, from, DeviceArea(to, ratio)), ratio);
+    const RECT inside{std::max(r.left, to.left), std::max(r.top, to.top), std::min(r.right, to.right),
+                      std::min(r.bottom, to.bottom)};
+    return inside.IsEmpty() ? RECT{} : inside;
+  }
   RECT r;
   stretch_detail::Span(source.left, source.right, from.left, from.Width(), to.left, to.Width(), to.left, to.right,
                        r.left, r.right);

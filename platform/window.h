@@ -99,6 +99,10 @@ class Window {
 
   // Pixels of exactly this colour are not shown and let clicks through.
   void SetColorKey(COLORREF key);
+  // Device pixels per window pixel where the window is: the desktop's
+  // scaling (1 when none, or while the window does not exist). Windows are
+  // sized, placed and clicked in window pixels; only drawing sees this.
+  double PixelRatio() const;
 
   // Timer `id` calls OnTimer(id) every `ms` on the UI thread, also inside
   // nested modal runs; setting an existing id restarts it. False when the
@@ -177,9 +181,10 @@ LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 // Dispatches the events that are pending now, without waiting.
 void PumpPending();
 
-// Size of the primary screen in physical pixels.
+// Size of the primary screen in the pixels windows are sized and placed in:
+// on a scaled desktop its logical size, not its device pixels.
 SIZE GetScreenSize();
-// The part of the primary screen not taken by panels, in physical pixels.
+// The part of the primary screen not taken by panels, in the same pixels.
 RECT GetWorkArea();
 
 }  // namespace platform

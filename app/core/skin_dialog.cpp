@@ -270,7 +270,7 @@ void CSkinDialog::OnPaint(platform::Painter& painter) {
   const double s = Scale();
   const RECT whole{0, 0, design.cx, design.cy};
   const RECT window{0, 0, platform::TruncToInt(design.cx * s), platform::TruncToInt(design.cy * s)};
-  ComposePicture(platform::StretchSourceArea(painter.ClipBox(), whole, window));
+  ComposePicture(platform::StretchSourceArea(painter.ClipBox(), whole, window, painter.PixelRatio()));
   painter.Stretch(*m_canvas, whole, window);
 
   DrawOverStretch(painter);
@@ -293,7 +293,7 @@ void CSkinDialog::InvalidateItem(const SkinItem& item) {
   const SIZE design = DesignSize();
   const RECT whole{0, 0, design.cx, design.cy};
   const RECT window{0, 0, platform::TruncToInt(design.cx * s), platform::TruncToInt(design.cy * s)};
-  const RECT reach = platform::StretchTargetArea(platform::DesignArea(item.m_rect, s), whole, window);
+  const RECT reach = platform::StretchTargetArea(platform::DesignArea(item.m_rect, s), whole, window, PixelRatio());
   const RECT& r = item.m_rect;
   InvalidateRect(reach.IsEmpty() ? r
                                  : RECT{std::min(r.left, reach.left), std::min(r.top, reach.top),

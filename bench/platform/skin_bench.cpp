@@ -1,10 +1,11 @@
 // Composing a 1260 x 710 screen at design size and stretching it to the
 // window, as every paint of the main window does, at UI scales 1, 1.5 and 2;
-// then the same through the skinned-screen base: its full paint, a full
-// repaint of its window and a hover change, which repaints only the two keys
-// whose look changed.
+// then the same through the skinned-screen base: its full paint (also at
+// UI scale 1 on desktops scaled 1.25, 1.5 and 2, drawn at device pixels), a
+// full repaint of its window and a hover change, which repaints only the two
+// keys whose look changed.
 // Goal: a full compose and stretch, and a screen's full paint, at scale 2
-// within 4 ms (the counter ms_over_4ms_goal is a frame's time over the goal;
+// (or ratio 2) within 4 ms (the counter ms_over_4ms_goal is a frame's time over the goal;
 // at most 1 meets it). The window's full repaint adds what the toolkit does
 // with the painted frame (its copy into the toolkit's own buffer) and the
 // window's shape; it is reported as ms_per_frame beside it.
@@ -164,6 +165,24 @@ void BM_ScreenFullPaint(benchmark::State& state) {
   timer.Report(state, scale);
 }
 BENCHMARK(BM_ScreenFullPaint)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same paint at UI scale 1 on a scaled desktop (ratio 1.25, 1.5, 2): the
+// frame at device pixels, as the window's is. At ratio 2 it has as many
+// pixels as at scale 2, and the same goal.
+void BM_ScreenFullPaintAtRatio(benchmark::State& state) {
+  const double ratio = static_cast<double>(state.range(0)) / 100.0;
+  auto screen = OpenScreen(1.0);
+  const RECT client = screen->GetClientRect();
+  platform::Canvas frame(client.Width(), client.Height(), 0, ratio);
+  const GoalTimer timer;
+  for (auto _ : state) {
+    platform::Painter painter(frame);
+    screen->OnPaint(painter);
+    benchmark::DoNotOptimize(frame.Pixel(0, 0));
+  }
+  timer.Report(state, ratio);
+}
+BENCHMARK(BM_ScreenFullPaintAtRatio)->Arg(125)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScreenFullRepaint(benchmark::State& state) {
   const double scale = static_cast<double>(state.range(0)) / 10.0;

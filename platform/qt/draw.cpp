@@ -9,6 +9,7 @@
 #include "platform/core/pixels.h"
 #include "platform/fonts.h"
 #include "platform/qt/draw_impl.h"
+#include "platform/skin.h"
 
 namespace platform {
 
@@ -104,18 +105,31 @@ bool Picture::SavePng(const std::string& path) const {
 
 // ---- Canvas ----------------------------------------------------------------
 
-Canvas::Canvas(int width, int height, COLORREF fill) : d_(std::make_unique<Impl>()) {
-  d_->image = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+QSize DeviceSize(QSize size, double ratio) {
+  return {DeviceEdge(size.width(), ratio), DeviceEdge(size.height(), ratio)};
+}
+
+Canvas::Canvas(int width, int height, COLORREF fill, double ratio) : d_(std::make_unique<Impl>()) {
+  d_->width = std::max(width, 0);
+  d_->height = std::max(height, 0);
+  const bool scaled = ratio > 0.0 && ratio != 1.0;
+  d_->image = QImage(DeviceSize({d_->width, d_->height}, scaled ? ratio : 1.0), QImage::Format_RGB32);
+  if (scaled) d_->image.setDevicePixelRatio(ratio);
   d_->image.fill(ToQColor(fill));
 }
 Canvas::~Canvas() = default;
-int Canvas::Width() const { return d_->image.width(); }
-int Canvas::Height() const { return d_->image.height(); }
+int Canvas::Width() const { return d_->width; }
+int Canvas::Height() const { return d_->height; }
+double Canvas::Ratio() const { return d_->image.devicePixelRatio(); }
 COLORREF Canvas::Pixel(int x, int y) const {
   if (!d_->image.rect().contains(x, y)) return 0;
   return FromQRgb(d_->image.pixel(x, y));
 }
-Picture Canvas::Snapshot() const { return PictureFromImage(d_->image.copy()); }
+Picture Canvas::Snapshot() const {
+  QImage pixels = d_->image.copy();
+  pixels.setDevicePixelRatio(1.0);  // a picture is plain pixels
+  return PictureFromImage(std::move(pixels));
+}
 
 // ---- Fonts -----------------------------------------------------------------
 
@@ -207,12 +221,14 @@ Painter::Painter(Canvas& canvas) : d_(std::make_unique<Impl>()) {
   d_->painter = d_->owned.get();
   d_->width = canvas.Width();
   d_->height = canvas.Height();
+  d_->ratio = canvas.Ratio();
 }
 Painter::Painter(std::unique_ptr<Impl> d) : d_(std::move(d)) {}
 Painter::~Painter() = default;
 
 int Painter::Width() const { return d_->width; }
 int Painter::Height() const { return d_->height; }
+double Painter::PixelRatio() const { return d_->ratio; }
 
 void Painter::DrawPicture(const Picture& picture, int x, int y) {
   const QImage* img = ImageOf(picture);
@@ -264,20 +280,25 @@ QImage* TargetImage(QPainter* p) {
 
 // The project's own stretch where both sides are plain 32-bit pixels: it
 // draws a clipped part exactly as the whole, and takes a few milliseconds
-// where the toolkit's path takes several times that.
+// where the toolkit's path takes several times that. On a target with a
+// pixel ratio it writes the device pixels of `to` and of the clip, as the
+// toolkit's own fills and clips round them.
 bool StretchDirect(QPainter* p, const QImage& img, const RECT& from, const RECT& to, const COLORREF* key) {
   QImage* target = TargetImage(p);
   if (!target || !IsOpaque32(img)) return false;
+  const double ratio = target->devicePixelRatio();
+  const auto device = [ratio](const RECT& r) { return ratio == 1.0 ? r : DeviceArea(r, ratio); };
+  const RECT dstArea = device(to);
   const PixelRows src = RowsOf(img);
   PixelRows dst = RowsOf(*target);
   dst.bits = reinterpret_cast<std::uint32_t*>(target->bits());
   if (!p->hasClipping()) {
-    StretchPixels(src, from, dst, to, {&to, 1}, key);
+    StretchPixels(src, from, dst, dstArea, {&dstArea, 1}, key);
     return true;
   }
   std::vector<RECT> clip;
-  for (const QRect& r : p->clipRegion()) clip.push_back({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
-  StretchPixels(src, from, dst, to, clip, key);
+  for (const QRect& r : p->clipRegion()) clip.push_back(device({r.left(), r.top(), r.right() + 1, r.bottom() + 1}));
+  StretchPixels(src, from, dst, dstArea, clip, key);
   return true;
 }
 

@@ -30,7 +30,9 @@ struct Picture::Impl {
 };
 
 struct Canvas::Impl {
-  QImage image;  // RGB32
+  QImage image;  // RGB32, carrying the canvas's ratio
+  int width = 0;
+  int height = 0;
 };
 
 struct Painter::Impl {
@@ -38,7 +40,11 @@ struct Painter::Impl {
   std::unique_ptr<QPainter> owned;
   int width = 0;
   int height = 0;
+  double ratio = 1.0;
 };
+
+// Device size of `size` window pixels at `ratio` (DeviceEdge in skin.h).
+QSize DeviceSize(QSize size, double ratio);
 
 // Wraps a toolkit image as a picture (converted to a 32-bit format).
 Picture PictureFromImage(QImage image);

@@ -15,7 +15,9 @@
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
+#include <QTransform>
 #include <QWindow>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/hook.h"
@@ -25,6 +27,7 @@
 #include "platform/qt/draw_impl.h"
 #include "platform/qt/registry.h"
 #include "platform/qt/window_widget.h"
+#include "platform/skin.h"
 
 namespace platform {
 
@@ -40,6 +43,8 @@ std::vector<Window*> g_modal_stack;  // innermost last
 std::vector<QEventLoop*> g_loops;    // the modal loops running, innermost last
 
 POINT ToPoint(QPoint p) { return {p.x(), p.y()}; }
+QPoint ToQPoint(POINT p) { return {p.x, p.y}; }
+RECT FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 }  // namespace
 
 void QuitAll() {
@@ -57,20 +62,20 @@ void PumpPending() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Both in the toolkit's logical pixels, the ones windows are sized and
+// placed in: the desktop's scaling is applied once, when they are drawn.
 SIZE GetScreenSize() {
   QScreen* s = QGuiApplication::primaryScreen();
   if (!s) return {0, 0};
-  QSize size = s->geometry().size() * s->devicePixelRatio();
+  const QSize size = s->geometry().size();
   return {size.width(), size.height()};
 }
 
 RECT GetWorkArea() {
   QScreen* s = QGuiApplication::primaryScreen();
   if (!s) return {};
-  QRect r = s->availableGeometry();
-  qreal dpr = s->devicePixelRatio();
-  return {static_cast<int>(r.left() * dpr), static_cast<int>(r.top() * dpr),
-          static_cast<int>((r.left() + r.width()) * dpr), static_cast<int>((r.top() + r.height()) * dpr)};
+  const QRect r = s->availableGeometry();
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 // ---- Window ------------------------------------------------------------------
@@ -332,6 +337,8 @@ void Window::SetForegroundWindow() {
   widget_->activateWindow();
 }
 
+double Window::PixelRatio() const { return widget_ ? widget_->Ratio() : 1.0; }
+
 void Window::SetColorKey(COLORREF key) {
   if (widget_) widget_->SetColorKey(key);
 }
@@ -375,8 +382,43 @@ WindowWidget::~WindowWidget() {
   if (window_) window_->WidgetGone();
 }
 
+double WindowWidget::Ratio() const {
+  const qreal ratio = devicePixelRatioF();
+  return ratio > 0.0 ? ratio : 1.0;
+}
+
+bool WindowWidget::BackingFits() const {
+  const double ratio = Ratio();
+  return backing_.devicePixelRatio() == ratio && backing_.size() == DeviceSize(size(), ratio);
+}
+
+QPoint WindowWidget::DeviceSample(QPoint client) const {
+  const double ratio = backing_.devicePixelRatio();
+  if (ratio == 1.0) return client;
+  // The middle one of the device pixels the window pixel covers (below
+  // ratio 1 the one it falls on).
+  const auto middle = [ratio](int v) {
+    const int first = DeviceEdge(v, ratio);
+    return (first + std::max(first, DeviceEdge(v + 1, ratio) - 1)) / 2;
+  };
+  return {middle(client.x()), middle(client.y())};
+}
+
+POINT WindowWidget::ClientPixel(QPointF position) const {
+  const double ratio = Ratio();
+  if (ratio == 1.0) return ToPoint(position.toPoint());
+  return {WindowPixelAt(position.x(), ratio), WindowPixelAt(position.y(), ratio)};
+}
+
+POINT WindowWidget::ScreenPixel(const QMouseEvent* event) const {
+  if (Ratio() == 1.0) return ToPoint(event->globalPosition().toPoint());
+  // From the window pixel, not the event's screen position: the toolkit
+  // hands that on rounded to a whole pixel, which may be the next one.
+  return ToPoint(mapToGlobal(ToQPoint(ClientPixel(event->position()))));
+}
+
 void WindowWidget::PaintNow(const QRect& area, const std::function<void(Painter&)>& draw) {
-  if (backing_.size() != size()) RenderBacking(QRegion(rect()));
+  if (!BackingFits()) RenderBacking(QRegion(rect()));
   if (backing_.isNull()) return;
   DrawOnBacking(QRegion(area), draw);
   if (!isVisible()) return;
@@ -400,8 +442,9 @@ void WindowWidget::DrawOnBacking(const QRegion& clip, const std::function<void(P
   p.setClipRegion(clip);
   auto impl = std::make_unique<Painter::Impl>();
   impl->painter = &p;
-  impl->width = backing_.width();
-  impl->height = backing_.height();
+  impl->width = width();
+  impl->height = height();
+  impl->ratio = backing_.devicePixelRatio();
   Painter painter(std::move(impl));
   draw(painter);
 }
@@ -413,27 +456,36 @@ void WindowWidget::SetColorKey(COLORREF key) {
 }
 
 bool WindowWidget::IsSeeThrough(QPoint client) const {
-  if (!has_key_ || !backing_.rect().contains(client)) return false;
-  return qAlpha(backing_.pixel(client)) == 0;
+  if (!has_key_ || backing_.isNull() || !rect().contains(client)) return false;
+  const QPoint sample = DeviceSample(client);
+  return backing_.rect().contains(sample) && qAlpha(backing_.pixel(sample)) == 0;
 }
 
 void WindowWidget::RenderBacking(const QRegion& region) {
-  if (backing_.size() != size()) {
-    QImage fresh(size(), QImage::Format_ARGB32_Premultiplied);
+  QRegion area = region;
+  if (!BackingFits()) {
+    // Composed at device pixels: on a scaled desktop the picture is drawn
+    // sharp, not stretched by the toolkit afterwards.
+    const double ratio = Ratio();
+    QImage fresh(DeviceSize(size(), ratio), QImage::Format_ARGB32_Premultiplied);
+    fresh.setDevicePixelRatio(ratio);
     fresh.fill(has_key_ ? Qt::transparent : Qt::black);
     backing_ = fresh;
-    opaque_ = QImage(size(), QImage::Format_Grayscale8);
+    opaque_ = QImage(backing_.size(), QImage::Format_Grayscale8);
     opaque_.fill(0);
     mask_stale_ = true;  // a window wholly see-through still needs its shape
+    area = QRegion(rect());  // a new backing holds nothing yet
   }
   if (!window_ || backing_.isNull()) return;
-  DrawOnBacking(region, [this](Painter& painter) { window_->OnPaint(painter); });
-  if (has_key_) UpdateMask(region);
+  DrawOnBacking(area, [this](Painter& painter) { window_->OnPaint(painter); });
+  if (has_key_) UpdateMask(area);
 }
 
 void WindowWidget::UpdateMask(const QRegion& region) {
+  const double ratio = backing_.devicePixelRatio();
   bool changed = false;
-  for (const QRect& r : region) {
+  for (const QRect& logical : region) {
+    const QRect r = ratio == 1.0 ? logical : ToQRect(DeviceArea(FromQRect(logical), ratio));
     QRect rr = r.intersected(backing_.rect());
     for (int y = rr.top(); y <= rr.bottom(); ++y) {
       auto* line = reinterpret_cast<std::uint32_t*>(backing_.scanLine(y)) + rr.left();
@@ -454,20 +506,8 @@ void WindowWidget::ApplyMask() {
     mask_stale_ = true;  // the first paint applies it
     return;
   }
-  // Rows of opaque runs, in the banded order a region is built from.
-  std::vector<QRect> runs;
-  for (int y = 0; y < opaque_.height(); ++y) {
-    const uchar* src = opaque_.constScanLine(y);
-    int x = 0;
-    const int w = opaque_.width();
-    while (x < w) {
-      while (x < w && !src[x]) ++x;
-      int start = x;
-      while (x < w && src[x]) ++x;
-      if (x > start) runs.emplace_back(start, y, x - start, 1);
-    }
-  }
   QRegion shape;
+  std::vector<QRect> runs = OpaqueRuns();
   shape.setRects(runs.data(), static_cast<int>(runs.size()));
   // The window's own paint never covers its child controls, so the picture
   // cannot tell their pixels: they show wherever they are.
@@ -476,6 +516,43 @@ void WindowWidget::ApplyMask() {
   }
   if (shape.isEmpty()) shape = QRegion(0, 0, 1, 1);  // an empty mask would mean no mask
   setMask(shape);
+}
+
+namespace {
+// The opaque runs of row `y`, `w` pixels wide, by whether pixel x shows.
+template <typename Shows>
+void AppendRuns(std::vector<QRect>& runs, int y, int w, Shows shows) {
+  int x = 0;
+  while (x < w) {
+    while (x < w && !shows(x)) ++x;
+    int start = x;
+    while (x < w && shows(x)) ++x;
+    if (x > start) runs.emplace_back(start, y, x - start, 1);
+  }
+}
+}  // namespace
+
+std::vector<QRect> WindowWidget::OpaqueRuns() const {
+  // Rows of opaque runs, in the banded order a region is built from, in
+  // window pixels.
+  std::vector<QRect> runs;
+  if (backing_.devicePixelRatio() == 1.0) {
+    for (int y = 0; y < opaque_.height(); ++y) {
+      const uchar* src = opaque_.constScanLine(y);
+      AppendRuns(runs, y, opaque_.width(), [src](int x) { return src[x] != 0; });
+    }
+    return runs;
+  }
+  // On a scaled desktop each window pixel is read at the middle of its
+  // device pixels.
+  const auto last = [](int v, int size) { return std::min(v, size - 1); };
+  std::vector<int> column;
+  for (int x = 0; x < width(); ++x) column.push_back(last(DeviceSample({x, 0}).x(), opaque_.width()));
+  for (int y = 0; y < height(); ++y) {
+    const uchar* src = opaque_.constScanLine(last(DeviceSample({0, y}).y(), opaque_.height()));
+    AppendRuns(runs, y, width(), [&](int x) { return src[column[static_cast<std::size_t>(x)]] != 0; });
+  }
+  return runs;
 }
 
 void WindowWidget::RefreshMask() {
@@ -488,7 +565,23 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
   if (!showing_direct_) RenderBacking(event->region());
   QPainter p(this);
   p.setCompositionMode(QPainter::CompositionMode_Source);
-  for (const QRect& r : event->region()) p.drawImage(r.topLeft(), backing_, r);
+  const double ratio = backing_.devicePixelRatio();
+  if (ratio == 1.0) {
+    for (const QRect& r : event->region()) p.drawImage(r.topLeft(), backing_, r);
+    return;
+  }
+  // Device pixel for device pixel: the painter's own scaling is undone, so
+  // the toolkit copies the backing instead of stretching it.
+  p.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+  for (const QRect& r : event->region()) {
+    // Every device pixel the logical rectangle touches, part or whole.
+    const QRect device = QRect(QPoint(static_cast<int>(std::floor(r.left() * ratio)),
+                                      static_cast<int>(std::floor(r.top() * ratio))),
+                               QPoint(static_cast<int>(std::ceil((r.right() + 1) * ratio)) - 1,
+                                      static_cast<int>(std::ceil((r.bottom() + 1) * ratio)) - 1))
+                             .intersected(backing_.rect());
+    p.drawImage(QRectF(device), backing_, QRectF(device));
+  }
 }
 
 void WindowWidget::resizeEvent(QResizeEvent*) {
@@ -502,7 +595,7 @@ void WindowWidget::resizeEvent(QResizeEvent*) {
 
 int WindowWidget::HitTest(QMouseEvent* event) {
   if (!window_) return HTNOWHERE;
-  return window_->OnNcHitTest(ToPoint(event->globalPosition().toPoint()));
+  return window_->OnNcHitTest(ScreenPixel(event));
 }
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -525,21 +618,23 @@ void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
   }
   // A window holding the capture gets every move, without a hit test.
   const bool captured = QWidget::mouseGrabber() == this;
-  if (!captured && IsSeeThrough(event->position().toPoint())) return;
-  if ((captured || HitTest(event) == HTCLIENT) && window_) window_->OnMouseMove(ToPoint(event->position().toPoint()));
+  const POINT pos = ClientPixel(event->position());
+  if (!captured && IsSeeThrough(ToQPoint(pos))) return;
+  if ((captured || HitTest(event) == HTCLIENT) && window_) window_->OnMouseMove(pos);
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* event) {
   Busy busy(this);
   drag_ = Drag::None;
-  if (IsSeeThrough(event->position().toPoint())) {
+  const POINT pos = ClientPixel(event->position());
+  if (IsSeeThrough(ToQPoint(pos))) {
     event->ignore();
     return;
   }
   int code = HitTest(event);
   if (event->button() != Qt::LeftButton || !window_) return;
   if (code == HTCLIENT) {
-    window_->OnLButtonDown(ToPoint(event->position().toPoint()));
+    window_->OnLButtonDown(pos);
     return;
   }
   drag_start_global_ = event->globalPosition().toPoint();
@@ -562,25 +657,25 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
     drag_ = Drag::None;
     return;
   }
-  QPoint pos = event->position().toPoint();
+  const POINT pos = ClientPixel(event->position());
   // A window holding the capture gets the release wherever it happens.
   const bool captured = QWidget::mouseGrabber() == this;
-  if (!captured && (!rect().contains(pos) || IsSeeThrough(pos))) return;
+  if (!captured && (!rect().contains(ToQPoint(pos)) || IsSeeThrough(ToQPoint(pos)))) return;
   if ((!captured && HitTest(event) != HTCLIENT) || !window_) return;
   if (event->button() == Qt::LeftButton) {
-    window_->OnLButtonUp(ToPoint(pos));
+    window_->OnLButtonUp(pos);
   } else if (event->button() == Qt::RightButton) {
-    window_->OnRButtonUp(ToPoint(pos));
+    window_->OnRButtonUp(pos);
   }
 }
 
 void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   Busy busy(this);
   drag_ = Drag::None;
-  QPoint pos = event->position().toPoint();
-  if (IsSeeThrough(pos)) return;
+  const POINT pos = ClientPixel(event->position());
+  if (IsSeeThrough(ToQPoint(pos))) return;
   if (HitTest(event) != HTCLIENT || !window_) return;
-  if (event->button() == Qt::LeftButton) window_->OnLButtonDblClk(ToPoint(pos));
+  if (event->button() == Qt::LeftButton) window_->OnLButtonDblClk(pos);
 }
 
 bool WindowWidget::HandleDialogKey(QKeyEvent* event, bool childWantsReturn) {

@@ -29,7 +29,12 @@ class WindowWidget : public QWidget {
   bool IsSeeThrough(QPoint client) const;
   // Paints `region` into the backing image through Window::OnPaint.
   void RenderBacking(const QRegion& region);
+  // What the window shows, at device pixels (it carries the ratio).
   const QImage& backing() const { return backing_; }
+  // The desktop's scaling where the window is (device pixels per logical one).
+  double Ratio() const;
+  // Whether the backing has the window's size at its current ratio.
+  bool BackingFits() const;
 
   bool StartTimer(UINT id, UINT ms);
   bool StopTimer(UINT id);
@@ -73,6 +78,12 @@ class WindowWidget : public QWidget {
     WindowWidget* w;
   };
   int HitTest(QMouseEvent* event);
+  // The window pixel under the pointer, in client and in screen coordinates.
+  POINT ClientPixel(QPointF position) const;
+  POINT ScreenPixel(const QMouseEvent* event) const;
+  // The backing pixel a window pixel is read at (see-through, shape).
+  QPoint DeviceSample(QPoint client) const;
+  std::vector<QRect> OpaqueRuns() const;
   void UpdateMask(const QRegion& region);
   void ApplyMask();
   void ChildGeometryChanged();

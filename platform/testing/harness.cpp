@@ -23,14 +23,18 @@ namespace {
 
 WindowWidget* WidgetOf(Window& window) { return WindowAccess::Widget(window); }
 
-void SendMouse(Window& window, QEvent::Type type, POINT client, Qt::MouseButton button,
-               Qt::MouseButtons buttons) {
+void SendMouseAt(Window& window, QEvent::Type type, QPointF local, Qt::MouseButton button,
+                 Qt::MouseButtons buttons) {
   WindowWidget* w = WidgetOf(window);
   if (!w) return;
-  QPointF local(client.x, client.y);
-  QPointF global = QPointF(w->mapToGlobal(QPoint(client.x, client.y)));
+  QPointF global = QPointF(w->mapToGlobal(QPoint(0, 0))) + local;
   QMouseEvent event(type, local, local, global, button, buttons, Qt::NoModifier);
   QApplication::sendEvent(w, &event);
+}
+
+void SendMouse(Window& window, QEvent::Type type, POINT client, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+  SendMouseAt(window, type, QPointF(client.x, client.y), button, buttons);
 }
 
 QWidget* KeyTarget(Window& window) {
@@ -141,6 +145,18 @@ void LeftClick(Window& window, POINT client) {
   MouseMove(window, client);
   LeftDown(window, client);
   LeftUp(window, client);
+}
+
+void LeftClickAtDevicePixel(Window& window, POINT device) {
+  WindowWidget* w = WidgetOf(window);
+  if (!w) return;
+  // Where the toolkit puts a pointer on that pixel: its position divided by
+  // the ratio.
+  const double ratio = w->Ratio();
+  const QPointF local(device.x / ratio, device.y / ratio);
+  SendMouseAt(window, QEvent::MouseMove, local, Qt::NoButton, Qt::NoButton);
+  SendMouseAt(window, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
+  SendMouseAt(window, QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
 }
 
 void RightClick(Window& window, POINT client) {
@@ -260,11 +276,19 @@ RECT TextInk(const std::u16string& text, const RECT& rect, int fontIndex, UINT f
   return {left + dx, top + dy, right + 1 + dx, bottom + 1 + dy};
 }
 
+namespace {
+Picture BackingPicture(const WindowWidget& w) {
+  QImage pixels = w.backing().copy();
+  pixels.setDevicePixelRatio(1.0);  // a picture is plain pixels
+  return PictureFromImage(std::move(pixels));
+}
+}  // namespace
+
 Picture Grab(Window& window) {
   WindowWidget* w = WidgetOf(window);
   if (!w) return Picture();
   w->RenderBacking(QRegion(w->rect()));
-  return PictureFromImage(w->backing().copy());
+  return BackingPicture(*w);
 }
 
 std::uint64_t NativeWindowId(Window& window) {
@@ -275,8 +299,8 @@ std::uint64_t NativeWindowId(Window& window) {
 Picture Peek(Window& window) {
   WindowWidget* w = WidgetOf(window);
   if (!w) return Picture();
-  if (w->backing().size() != w->size()) w->RenderBacking(QRegion(w->rect()));
-  return PictureFromImage(w->backing().copy());
+  if (!w->BackingFits()) w->RenderBacking(QRegion(w->rect()));
+  return BackingPicture(*w);
 }
 
 bool ShapeContains(Window& window, POINT client) {

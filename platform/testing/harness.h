@@ -41,6 +41,9 @@ void MouseMove(Window& window, POINT client, bool leftDown = false);
 void LeftDown(Window& window, POINT client);
 void LeftUp(Window& window, POINT client);
 void LeftClick(Window& window, POINT client);  // down and up
+// A click as a real pointer on one device pixel of a scaled desktop gives it
+// (Window::PixelRatio; at ratio 1 the same as LeftClick).
+void LeftClickAtDevicePixel(Window& window, POINT device);
 void RightClick(Window& window, POINT client);
 // Down, up, double click, up: what a real double click delivers.
 void DoubleClick(Window& window, POINT client);
@@ -81,7 +84,8 @@ void RunSoon(std::function<void()> fn, int delayMs = 0);
 // window must be open when the step is queued.
 void RunSoon(Window& window, std::function<void()> fn, int delayMs = 0);
 
-// What the window shows now, at window size, after painting what is invalid.
+// What the window shows now, after painting what is invalid: its device
+// pixels, the window's size times its pixel ratio (at ratio 1 its size).
 // See-through pixels have alpha 0.
 Picture Grab(Window& window);
 // What the window holds now, without painting anything first: shows what

@@ -7,6 +7,7 @@
 #include "platform/core/pixels.h"
 #include "platform/draw.h"
 #include "platform/fonts.h"
+#include "platform/skin.h"
 #include "platform/testing/harness.h"
 
 namespace t = platform::testing;
@@ -198,6 +199,76 @@ TEST_F(DrawTest, StretchInPartsEqualsTheWhole) {
     EXPECT_EQ(differ, 0) << c.name;
     EXPECT_EQ(tinted, 0) << c.name;
   }
+}
+
+// On a canvas drawn at a pixel ratio, as a window on a scaled desktop is, the
+// stretch goes from the source straight to the device pixels: the same
+// pixels a plain canvas of the device size gets, whole or in parts.
+TEST_F(DrawTest, StretchAtARatioGoesStraightToDevicePixels) {
+  constexpr int kSw = 37, kSh = 23, kW = 55, kH = 34;
+  platform::Canvas src(kSw, kSh);
+  {
+    platform::Painter p(src);
+    for (int y = 0; y < kSh; ++y) {
+      for (int x = 0; x < kSw; ++x) p.FillRect({x, y, x + 1, y + 1}, RGB(x * 7, y * 11, (x * y) % 200));
+    }
+  }
+  const RECT from{0, 0, kSw, kSh}, to{0, 0, kW, kH};
+  for (const double ratio : {1.25, 1.5, 2.0}) {
+    const RECT device = platform::DeviceArea(to, ratio);
+    platform::Canvas plain(device.right, device.bottom, kBg), whole(kW, kH, kBg, ratio), parts(kW, kH, kBg, ratio);
+    {
+      platform::Painter p(plain);
+      p.Stretch(src, from, device);
+    }
+    {
+      platform::Painter p(whole);
+      EXPECT_EQ(p.PixelRatio(), ratio);
+      p.Stretch(src, from, to);
+    }
+    for (int x = 0; x < kW; x += 7) {
+      for (int y = 0; y < kH; y += 5) {
+        platform::Painter p(parts);
+        p.SetClip({x, y, x + 7, y + 5});
+        p.Stretch(src, from, to);
+      }
+    }
+    int fromPlain = 0, fromParts = 0;
+    for (int y = 0; y < device.bottom; ++y) {
+      for (int x = 0; x < device.right; ++x) {
+        fromPlain += whole.Pixel(x, y) != plain.Pixel(x, y);
+        fromParts += whole.Pixel(x, y) != parts.Pixel(x, y);
+      }
+    }
+    EXPECT_EQ(fromPlain, 0) << ratio;
+    EXPECT_EQ(fromParts, 0) << ratio;
+  }
+}
+
+// Text at ratio 2 is drawn at device pixels: twice as large, with detail no
+// scale-1 text doubled in size has (a 2 x 2 block of differing pixels).
+TEST_F(DrawTest, TextAtARatioIsDrawnAtDevicePixels) {
+  const RECT rect{4, 4, 196, 40};
+  platform::Canvas plain(200, 44, kBg), doubled(200, 44, kBg, 2.0);
+  for (platform::Canvas* c : {&plain, &doubled}) {
+    platform::Painter p(*c);
+    p.DrawText(u"Korvane 123", rect, 14, RGB(255, 255, 255), DT_LEFT);
+  }
+  const RECT one = Ink(plain);
+  RECT two{400, 88, 0, 0};
+  int finer = 0;
+  for (int y = 0; y < 88; y += 2) {
+    for (int x = 0; x < 400; x += 2) {
+      const COLORREF c = doubled.Pixel(x, y);
+      if (c != kBg) {
+        two = {std::min(two.left, x), std::min(two.top, y), std::max(two.right, x + 2), std::max(two.bottom, y + 2)};
+      }
+      finer += c != doubled.Pixel(x + 1, y) || c != doubled.Pixel(x, y + 1) || c != doubled.Pixel(x + 1, y + 1);
+    }
+  }
+  EXPECT_NEAR(two.Width(), 2 * one.Width(), 4);
+  EXPECT_NEAR(two.Height(), 2 * one.Height(), 4);
+  EXPECT_GT(finer, 0);
 }
 
 TEST_F(DrawTest, TextFollowsTheFormatFlagsAndClips) {

@@ -71,6 +71,30 @@ TEST(SkinGeometry, SizeAndCentreUseExactProducts) {
   EXPECT_EQ(platform::DesignArea({109, 0, 237, 10}, 1.5).left, 72);
 }
 
+// On a scaled desktop a window pixel is drawn on the device pixels whose
+// centres it holds; a pointer on a device pixel reaches the window pixel
+// it was drawn for, and a window point reaches itself.
+TEST(SkinGeometry, DevicePixelsAndPointerPositionsAgree) {
+  for (const double ratio : {1.0, 1.25, 1.5, 2.0, 1.75}) {
+    for (int device = 0; device < 300; ++device) {
+      const int k = platform::WindowPixelOfDevice(device, ratio);
+      EXPECT_LE(platform::DeviceEdge(k, ratio), device) << ratio << " " << device;
+      EXPECT_LT(device, platform::DeviceEdge(k + 1, ratio)) << ratio << " " << device;
+      EXPECT_EQ(platform::WindowPixelAt(device / ratio, ratio), k) << ratio << " " << device;
+    }
+    for (int x = 0; x < 200; ++x) EXPECT_EQ(platform::WindowPixelAt(x, ratio), x) << ratio;
+  }
+  // What a stretch at a ratio writes for a changed source pixel lies inside
+  // the window pixels it names.
+  const RECT from{0, 0, 80, 50}, to{0, 0, 120, 75};
+  const RECT source{30, 20, 31, 21};
+  const RECT reach = platform::StretchTargetArea(source, from, to, 1.5);
+  const RECT device = platform::StretchTargetArea(source, from, platform::DeviceArea(to, 1.5));
+  const RECT covered = platform::DeviceArea(reach, 1.5);
+  EXPECT_TRUE(covered.left <= device.left && covered.top <= device.top && covered.right >= device.right &&
+              covered.bottom >= device.bottom);
+}
+
 TEST_F(SkinTest, ScaleOneIsPixelExact) {
   auto s = Open(1.0);
   SIZE screen = platform::GetScreenSize();

@@ -1,0 +1,211 @@
+// The main window and every screen on a scaled desktop. The toolkit's
+// platform is chosen per process, so CMake runs this program once per case
+// of its table, each on an offscreen screen of its own (a configuration with
+// a device pixel ratio, or a scale factor), and names in
+// KORVANE_SCALED_SCREEN what the program must see there: the logical screen
+// size and the ratio, as "1920x1080@1.5". Run without it, it skips.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/backlight/dialog_bk_light_multi_select.h"
+#include "app/backlight/dialog_bk_light_settings.h"
+#include "app/core/dialog_progress.h"
+#include "app/firmware/dialog_firmware_update.h"
+#include "app/keymap/dialog_key_map_settings.h"
+#include "app/keymap/dialog_virtual.h"
+#include "app/track/dialog_track.h"
+#include "app/trigger/dialog_trigger.h"
+#include "app/trigger/dialog_trigger_set.h"
+#include "platform/skin.h"
+#include "tests/mainwin/main_fixture.h"
+
+namespace maintest {
+namespace {
+
+struct ScaledScreen {
+  SIZE size{};
+  double ratio = 0.0;
+};
+
+// What the case expects, from the environment; ratio 0 when none is named.
+ScaledScreen Expected() {
+  ScaledScreen screen;
+  const char* text = std::getenv("KORVANE_SCALED_SCREEN");
+  if (!text || std::sscanf(text, "%dx%d@%lf", &screen.size.cx, &screen.size.cy, &screen.ratio) != 3) return {};
+  return screen;
+}
+
+bool Inside(const RECT& r, SIZE screen) {
+  return r.left >= 0 && r.top >= 0 && r.right <= screen.cx && r.bottom <= screen.cy;
+}
+
+std::string Show(const RECT& r) {
+  return std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + "+" + std::to_string(r.left) + "+" +
+         std::to_string(r.top);
+}
+
+struct Screen {
+  const char* name;
+  std::unique_ptr<CSkinDialog> (*make)();
+  bool runsAJob = false;  // ends at once without a job: held at its first pause
+};
+
+template <typename T>
+std::unique_ptr<CSkinDialog> Make() {
+  return std::make_unique<T>();
+}
+
+std::unique_ptr<CSkinDialog> ProgressOfAWrite() {
+  auto dlg = std::make_unique<CVellDialogProgress>();
+  dlg->m_nMode = PROGRESS_WRITE_KEY_CONFIGURATION;
+  return dlg;
+}
+
+const Screen kScreens[] = {
+    {"key settings", Make<CVellDialogKeyMapSettings>},
+    {"virtual keyboard", Make<VellDialogVirtual>},
+    {"trigger", Make<VellDialogTrigger>},
+    {"trigger value editor", Make<VellDialogTriggerSet>},
+    {"key travel monitor", Make<VellDialogTrack>},
+    {"backlight settings", Make<CVellDialogBkLightSettings>},
+    {"key selection", Make<CVellDialogBkLightMultiSelect>},
+    {"firmware update", Make<CVellDialogFirmwareUpdate>},
+    {"progress", ProgressOfAWrite, true},
+};
+
+class ScaledDesktopTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    expected = Expected();
+    if (expected.ratio <= 0.0) GTEST_SKIP() << "no scaled screen named (CMake runs each case)";
+    // The program's own path: the UI scale from the screen it finds.
+    ASSERT_EQ(platform::GetScreenSize(), expected.size);
+    ASSERT_TRUE(Start(1, platform::GetScreenSize().cy));
+    ASSERT_DOUBLE_EQ(dlg->PixelRatio(), expected.ratio);
+  }
+
+  // The window lies wholly on the screen at its design size times the UI
+  // scale, and is drawn at the device pixels of that size.
+  void ExpectPlaced(CSkinDialog& window, const char* name) {
+    SCOPED_TRACE(name);
+    const double s = window.Scale();
+    const SIZE design = window.DesignSize();
+    const RECT r = window.GetWindowRect();
+    EXPECT_TRUE(Inside(r, expected.size)) << Show(r) << " on " << expected.size.cx << "x" << expected.size.cy;
+    EXPECT_EQ(r.Width(), platform::TruncToInt(design.cx * s));
+    EXPECT_EQ(r.Height(), platform::TruncToInt(design.cy * s));
+    const platform::Picture shown = t::Grab(window);
+    EXPECT_EQ(shown.Width(), platform::DeviceEdge(r.Width(), expected.ratio));
+    EXPECT_EQ(shown.Height(), platform::DeviceEdge(r.Height(), expected.ratio));
+  }
+
+  ScaledScreen expected;
+};
+
+TEST_F(ScaledDesktopTest, TheUiScaleComesFromTheLogicalScreenHeight) {
+  EXPECT_EQ(theAppData.m_fScale, UiScaleForScreenHeight(expected.size.cy));
+  EXPECT_EQ(dlg->GetWindowRect(),
+            platform::SkinnedWindowRect(dlg->DesignSize(), theAppData.m_fScale, expected.size));
+}
+
+TEST_F(ScaledDesktopTest, TheMainWindowAndEveryScreenLieOnTheScreen) {
+  ExpectPlaced(*dlg, "main window");
+  theAppData.m_nEditKeyIndex = 5;
+  for (const Screen& screen : kScreens) {
+    if (screen.runsAJob) clock.Close();
+    std::unique_ptr<CSkinDialog> open = screen.make();
+    ASSERT_TRUE(t::Show(*open)) << screen.name;
+    ExpectPlaced(*open, screen.name);
+    if (screen.runsAJob) clock.Open();  // its job ends before the screen goes
+    open.reset();
+  }
+  theAppData.m_nEditKeyIndex = 0;
+}
+
+// After hovers repaint only what changed, the window holds what a full
+// repaint gives, at fractional ratios too.
+TEST_F(ScaledDesktopTest, HoverRepaintsMatchAFullOne) {
+  t::Grab(*dlg);
+  const int buttons[] = {ITEM_SAVE, ITEM_OPEN, ITEM_DEFAULT, ITEM_LOAD};
+  for (int id : buttons) {
+    t::MouseMove(*dlg, dlg->Centre(id));
+    dlg->UpdateWindow();
+  }
+  t::MouseMove(*dlg, {2, 2});
+  dlg->UpdateWindow();
+  const platform::Picture partial = t::Peek(*dlg);
+  const platform::Picture full = t::Grab(*dlg);
+  ASSERT_EQ(partial.Size(), full.Size());
+  int differing = 0;
+  for (int y = 0; y < full.Height(); ++y) {
+    for (int x = 0; x < full.Width(); ++x) differing += partial.Pixel(x, y) != full.Pixel(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// The window's shape takes the window pixels that show: each is read at the
+// middle of its device pixels.
+TEST_F(ScaledDesktopTest, TheShapeFollowsThePictureAtDevicePixels) {
+  const platform::Picture shown = t::Grab(*dlg);
+  const RECT client = dlg->GetClientRect();
+  const auto middle = [&](int v) {
+    return (platform::DeviceEdge(v, expected.ratio) + platform::DeviceEdge(v + 1, expected.ratio) - 1) / 2;
+  };
+  int differing = 0, seeThrough = 0;
+  for (int y = 0; y < client.bottom; y += 7) {
+    for (int x = 0; x < client.right; x += 5) {
+      const bool shows = shown.Alpha(middle(x), middle(y)) != 0;
+      seeThrough += !shows;
+      differing += t::ShapeContains(*dlg, {x, y}) != shows;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(seeThrough, 0);
+}
+
+// A key's device pixels, and the ones just beside them, clicked as a real
+// pointer on them is reported; and window points at and beside its edges.
+// The pointer hovers the key exactly where a click acts on it.
+TEST_F(ScaledDesktopTest, ClicksActOnlyInsideTheItem) {
+  const int id = ITEM_KEY_BASE + 5;
+  const RECT r = dlg->Key(5).m_rect;
+  const RECT device = platform::DeviceArea(r, expected.ratio);
+  struct Case {
+    const char* name;
+    POINT at;
+    bool device;
+    bool acts;
+  };
+  const Case cases[] = {
+      {"centre", dlg->Centre(id), false, true},
+      {"first window pixel", {r.left, r.top}, false, true},
+      {"last window pixel", {r.right - 1, r.bottom - 1}, false, true},
+      {"window pixel right of it", {r.right, (r.top + r.bottom) / 2}, false, false},
+      {"window pixel below it", {(r.left + r.right) / 2, r.bottom}, false, false},
+      {"window pixel left of it", {r.left - 1, (r.top + r.bottom) / 2}, false, false},
+      {"first device pixel", {device.left, device.top}, true, true},
+      {"last device pixel", {device.right - 1, device.bottom - 1}, true, true},
+      {"device pixel right of it", {device.right, (device.top + device.bottom) / 2}, true, false},
+      {"device pixel below it", {(device.left + device.right) / 2, device.bottom}, true, false},
+      {"device pixel left of it", {device.left - 1, (device.top + device.bottom) / 2}, true, false},
+      {"device pixel above it", {(device.left + device.right) / 2, device.top - 1}, true, false},
+  };
+  for (const Case& c : cases) {
+    dlg->screens.clear();
+    if (c.device) {
+      t::LeftClickAtDevicePixel(*dlg, c.at);
+    } else {
+      t::LeftClick(*dlg, c.at);
+    }
+    const bool acted = !dlg->screens.empty() && dlg->screens.back() == id;
+    EXPECT_EQ(acted, c.acts) << c.name << " at " << c.at.x << "," << c.at.y;
+    EXPECT_EQ(dlg->Key(5).m_bHover != 0, c.acts) << c.name << " hovers";
+  }
+}
+
+}  // namespace
+}  // namespace maintest

@@ -1,0 +1,202 @@
+// The demo on an X server with the toolkit's scale factor 2 on a 3840 x 2160
+// screen, as a user with a 4K screen at 200 % meets it: its main window's
+// geometry read back from the server must lie wholly on the screen, at the
+// design size times the UI scale of the logical screen, in device pixels.
+// Runs on DISPLAY when its screen is large enough, else on an Xvfb of its
+// own; skips where there is neither (or no xwininfo to read the geometry).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/core/skin_dialog.h"
+#include "app/main/main_window_tables.h"
+#include "platform/skin.h"
+
+namespace {
+
+constexpr SIZE kScreen{3840, 2160};
+constexpr int kScaleFactor = 2;
+constexpr auto kWindowWait = std::chrono::seconds(30);
+
+std::string Output(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"), pclose);
+  if (!pipe) return {};
+  std::string out;
+  std::array<char, 256> chunk{};
+  while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe.get())) out += chunk.data();
+  return out;
+}
+
+// The number after `label` in `text`, or none.
+std::optional<int> NumberAfter(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  if (at == std::string::npos) return std::nullopt;
+  return std::atoi(text.c_str() + at + label.size());
+}
+
+// The size of the display's first screen, from xdpyinfo.
+std::optional<SIZE> ScreenOf(const std::string& display) {
+  const std::string info = Output("xdpyinfo -display " + display);
+  int w = 0, h = 0;
+  const std::size_t at = info.find("dimensions:");
+  if (at == std::string::npos || std::sscanf(info.c_str() + at, "dimensions: %dx%d", &w, &h) != 2) return std::nullopt;
+  return SIZE{w, h};
+}
+
+// A child process, ended (and waited for) with its owner.
+class Child {
+ public:
+  Child() = default;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() { Stop(); }
+
+  // Starts `argv` with this process's environment changed by `env` (an
+  // empty value removes the variable).
+  bool Start(std::vector<std::string> argv, const std::vector<std::pair<std::string, std::string>>& env) {
+    pid_ = fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+      for (const auto& [name, value] : env) {
+        if (value.empty()) {
+          unsetenv(name.c_str());
+        } else {
+          setenv(name.c_str(), value.c_str(), 1);
+        }
+      }
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      std::vector<char*> args;
+      for (std::string& a : argv) args.push_back(a.data());
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
+      _exit(127);
+    }
+    return true;
+  }
+
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 50 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// An X display whose screen is at least kScreen: DISPLAY's, or an Xvfb
+// started here on a free number the server picks itself.
+class Display {
+ public:
+  bool Open() {
+    if (const char* d = std::getenv("DISPLAY"); d && *d) {
+      const std::optional<SIZE> size = ScreenOf(d);
+      if (size && size->cx >= kScreen.cx && size->cy >= kScreen.cy) {
+        name_ = d;
+        screen_ = *size;
+        return true;
+      }
+    }
+    return StartOwn();
+  }
+  const std::string& Name() const { return name_; }
+  SIZE Screen() const { return screen_; }
+
+ private:
+  bool StartOwn() {
+    if (Output("command -v Xvfb").empty()) return false;
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const std::string geometry = std::to_string(kScreen.cx) + "x" + std::to_string(kScreen.cy) + "x24";
+    const bool started = server_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", geometry,
+                                        "-nolisten", "tcp"},
+                                       {});
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (started && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return false;
+    name_ = ":" + number;
+    const std::optional<SIZE> size = ScreenOf(name_);
+    if (!size) return false;
+    screen_ = *size;
+    return true;
+  }
+
+  Child server_;
+  std::string name_;
+  SIZE screen_{};
+};
+
+// The geometry of the first top-level window named `title`, as the server
+// holds it, once it is shown; none when it never is.
+std::optional<RECT> ShownWindow(const std::string& display, const std::string& title) {
+  const auto until = std::chrono::steady_clock::now() + kWindowWait;
+  while (std::chrono::steady_clock::now() < until) {
+    const std::string info = Output("xwininfo -display " + display + " -name " + title);
+    if (info.find("IsViewable") != std::string::npos) {
+      const auto x = NumberAfter(info, "Absolute upper-left X:");
+      const auto y = NumberAfter(info, "Absolute upper-left Y:");
+      const auto w = NumberAfter(info, "Width:");
+      const auto h = NumberAfter(info, "Height:");
+      if (x && y && w && h) return RECT{*x, *y, *x + *w, *y + *h};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return std::nullopt;
+}
+
+TEST(X11ScaledDesktop, TheDemoLiesWhollyOnAScreenAtTwiceItsScale) {
+  if (Output("command -v xwininfo").empty() || Output("command -v xdpyinfo").empty()) {
+    GTEST_SKIP() << "no xwininfo or xdpyinfo";
+  }
+  Display display;
+  if (!display.Open()) GTEST_SKIP() << "no X display of " << kScreen.cx << "x" << kScreen.cy << " and no Xvfb";
+
+  Child demo;
+  ASSERT_TRUE(demo.Start({KORVANE_DEMO_PROGRAM},
+                         {{"DISPLAY", display.Name()},
+                          {"QT_QPA_PLATFORM", "xcb"},
+                          {"QT_SCALE_FACTOR", std::to_string(kScaleFactor)},
+                          {"QT_SCREEN_SCALE_FACTORS", ""}}));
+  const std::optional<RECT> shown = ShownWindow(display.Name(), "Korvane");
+  ASSERT_TRUE(shown) << "the demo showed no window on " << display.Name();
+
+  // What the program must do with the screen it sees: its logical size.
+  const SIZE screen = display.Screen();
+  const SIZE logical{screen.cx / kScaleFactor, screen.cy / kScaleFactor};
+  const RECT placed = platform::SkinnedWindowRect({MAIN_PICTURE_WIDTH, MAIN_PICTURE_HEIGHT},
+                                                  UiScaleForScreenHeight(logical.cy), logical);
+  const RECT expected{placed.left * kScaleFactor, placed.top * kScaleFactor, placed.right * kScaleFactor,
+                      placed.bottom * kScaleFactor};
+  EXPECT_EQ(*shown, expected);
+  EXPECT_GE(shown->left, 0);
+  EXPECT_GE(shown->top, 0);
+  EXPECT_LE(shown->right, screen.cx);
+  EXPECT_LE(shown->bottom, screen.cy);
+}
+
+}  // namespace
