@@ -10,11 +10,11 @@
 namespace res {
 namespace {
 
-Sheet KeyLightSheet(SIZE size, std::span<const MainFixedItem> fixed, int closeId) {
+Sheet KeyLightSheet(SIZE size, std::span<const FixedItem> fixed, int closeId) {
   Sheet s;
   s.size = size;
   s.key = BKLIGHT_COLOR_KEY;
-  for (const MainFixedItem& item : fixed) {
+  for (const FixedItem& item : fixed) {
     if (item.label) s.labels.push_back(LabelOf(item));
     const Kind kind = item.label ? Kind::Label : item.id == closeId ? Kind::CloseBox : Kind::Button;
     s.items.push_back({item.rect, kind, u""});

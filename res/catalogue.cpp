@@ -48,7 +48,7 @@ Sheet DialogSheet(SIZE size, const std::vector<SkinItem>& items, int closeId) {
 }  // namespace
 
 TextLabel LabelOf(const SkinItem& item) { return {item.m_rect, {item.m_crText, item.m_crTextSelected}}; }
-TextLabel LabelOf(const MainFixedItem& item) { return {item.rect, {item.text, item.textSelected}}; }
+TextLabel LabelOf(const FixedItem& item) { return {item.rect, {item.text, item.textSelected}}; }
 
 Sheet ProgressSheet() {
   // The dialog's own records: its close box, Cancel button and labels.

@@ -41,7 +41,7 @@ Sheet FirmwareSheet();
 
 // A label as the contrast check sees it: its rectangle and both colours.
 TextLabel LabelOf(const SkinItem& item);
-TextLabel LabelOf(const MainFixedItem& item);
+TextLabel LabelOf(const FixedItem& item);
 
 // Colour keys of the screens.
 constexpr COLORREF kKeyBlue = RGB(0, 0, 255);

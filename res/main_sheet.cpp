@@ -33,15 +33,15 @@ Sheet MainSheet(int deviceType) {
   // The info panel's edit control lies over black.
   s.fills.push_back({MAIN_INFO_PANEL, RGB(0, 0, 0)});
   // Swatches of the mode colours, left of each legend line.
-  for (const MainFixedItem& label : plan->labels) {
+  for (const FixedItem& label : plan->labels) {
     if (label.id < ITEM_LEGEND_COMBO || label.id > ITEM_LEGEND_POWER) continue;
     const int mode = label.id - ITEM_LEGEND_COMBO + KEYMODE_COMBO;
     const RECT& r = label.rect;
     s.fills.push_back({{r.left - 22, r.top + 4, r.left - 6, r.bottom - 4}, MAIN_MARKER_COLOURS[mode]});
   }
 
-  for (const MainFixedItem& label : plan->labels) s.labels.push_back(LabelOf(label));
-  for (const MainFixedItem& button : plan->buttons) {
+  for (const FixedItem& label : plan->labels) s.labels.push_back(LabelOf(label));
+  for (const FixedItem& button : plan->buttons) {
     const Kind kind = button.id == ITEM_EXIT ? Kind::CloseBox : Kind::Button;
     const bool captioned = plan->family != LayoutFamily::Keys82 && button.id == ITEM_LAYER_TOP;
     s.items.push_back({button.rect, kind, captioned ? u"" : Symbol(button.id)});

@@ -19,7 +19,7 @@ Sheet TrackSheet(LayoutFamily family) {
       if (k < rects.size()) s.items.push_back({rects[k], Kind::Key, std::u16string(key.name)});
     }
   }
-  for (const MainFixedItem& item : TrackFixedItems(family)) {
+  for (const FixedItem& item : TrackFixedItems(family)) {
     if (item.label) s.labels.push_back(LabelOf(item));
     s.items.push_back({item.rect, item.label ? Kind::Label : Kind::CloseBox, u""});
   }

@@ -26,15 +26,15 @@ Sign StepSign(int id) {
 
 // The height of the editor's texts beside and under the steps: its largest
 // label font but the title's.
-int TextHeight(const std::vector<MainFixedItem>& items) {
+int TextHeight(const std::vector<FixedItem>& items) {
   int px = 0;
-  for (const MainFixedItem& item : items) {
+  for (const FixedItem& item : items) {
     if (item.label && item.id != TRIGGER_SET_LABEL_TITLE) px = std::max(px, item.fontSize);
   }
   return px;
 }
 
-Kind KindOf(const MainFixedItem& item, int closeId) {
+Kind KindOf(const FixedItem& item, int closeId) {
   if (item.label) return Kind::Label;
   return item.id == closeId ? Kind::CloseBox : Kind::Button;
 }
@@ -55,7 +55,7 @@ Sheet TriggerSheet(LayoutFamily family) {
       if (k < rects.size()) s.items.push_back({rects[k], Kind::Key, std::u16string(key.name)});
     }
   }
-  for (const MainFixedItem& item : TriggerFixedItems()) {
+  for (const FixedItem& item : TriggerFixedItems()) {
     if (item.label) s.labels.push_back(LabelOf(item));
     s.items.push_back({item.rect, KindOf(item, TRIGGER_ITEM_CLOSE), u""});
   }
@@ -69,8 +69,8 @@ Sheet TriggerSetSheet() {
   for (int e = 0; e < TRIGGER_SET_EDIT_COUNT; ++e) {
     s.fills.push_back({TriggerSetEditDesignRect(static_cast<TriggerSetEdit>(e)), TRIGGER_SET_EDIT_GROUND});
   }
-  const std::vector<MainFixedItem> items = TriggerSetItems(true);
-  for (const MainFixedItem& item : items) {
+  const std::vector<FixedItem> items = TriggerSetItems(true);
+  for (const FixedItem& item : items) {
     if (item.label) s.labels.push_back(LabelOf(item));
     Item out{item.rect, KindOf(item, TRIGGER_SET_CLOSE), u""};
     out.sign = StepSign(item.id);

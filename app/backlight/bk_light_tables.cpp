@@ -6,7 +6,7 @@ namespace {
 
 // The seven buttons are 85 x 34 at y 420, 105 pixels apart; each label lies
 // on its button, 5 pixels in and reaching 2 pixels past its right edge.
-constexpr MainFixedItem kBkLightFixed[] = {
+constexpr FixedItem kBkLightFixed[] = {
     FixedButton(BKLIGHT_ITEM_CLOSE, {818, 12, 838, 32}),
     FixedButton(BKLIGHT_ITEM_READ, {388, 420, 473, 454}),
     FixedButton(BKLIGHT_ITEM_DEFAULT, {73, 420, 158, 454}),
@@ -28,7 +28,7 @@ static_assert(std::size(kBkLightFixed) == BKLIGHT_FIRST_KEY_RECORD);
 
 // The title lies where the backlight screen's does; the Set Color label
 // lies inside its button.
-constexpr MainFixedItem kMultiSelectFixed[] = {
+constexpr FixedItem kMultiSelectFixed[] = {
     FixedButton(MULTISELECT_ITEM_CLOSE, {815, 9, 848, 45}),
     FixedButton(MULTISELECT_ITEM_SET_COLOR, {350, 46, 502, 80}),
     FixedLabel(MULTISELECT_ITEM_CLOSE, {350, 13, 502, 45}, u"멀티키 설정 패널", u"多键设置面板", u"Set Multi Key"),
@@ -126,6 +126,6 @@ static_assert(std::size(kKeys) == KeyCountOfFamily(LayoutFamily::Keys82));
 
 }  // namespace
 
-std::span<const MainFixedItem> BkLightFixedItems() { return kBkLightFixed; }
-std::span<const MainFixedItem> MultiSelectFixedItems() { return kMultiSelectFixed; }
+std::span<const FixedItem> BkLightFixedItems() { return kBkLightFixed; }
+std::span<const FixedItem> MultiSelectFixedItems() { return kMultiSelectFixed; }
 std::span<const RECT> BkLightKeyRects() { return kKeys; }

@@ -52,8 +52,8 @@ constexpr int BKLIGHT_FIRST_KEY_RECORD = 16;
 constexpr int MULTISELECT_FIRST_KEY_RECORD = 4;
 
 // The fixed items in record order from record 0: buttons, then labels.
-std::span<const MainFixedItem> BkLightFixedItems();
-std::span<const MainFixedItem> MultiSelectFixedItems();
+std::span<const FixedItem> BkLightFixedItems();
+std::span<const FixedItem> MultiSelectFixedItems();
 
 // The rectangle of every key of the 82-key family on both screens,
 // index = key index − 1.

@@ -24,7 +24,7 @@ CSkinDialog::SkinStyle KeyLightStyle() {
 
 }  // namespace
 
-void WriteKeyLightRecords(std::span<SkinItem> items, std::span<const MainFixedItem> fixed) {
+void WriteKeyLightRecords(std::span<SkinItem> items, std::span<const FixedItem> fixed) {
   const std::size_t size = items.size();
   WriteFixedRecords(fixed, items, 0);
   const KeyLayout& keys = *KeyLayoutOfFamily(LayoutFamily::Keys82);

@@ -18,7 +18,7 @@ using KeyLightTable = std::array<std::array<int, 3>, KEY_ARRAY_SIZE>;
 // Writes the fixed items from record 0 and the 82 keys right after them
 // (id, key index and rectangle only: these screens name no key). Records
 // past the array are not written.
-void WriteKeyLightRecords(std::span<SkinItem> items, std::span<const MainFixedItem> fixed);
+void WriteKeyLightRecords(std::span<SkinItem> items, std::span<const FixedItem> fixed);
 
 // The colour dialog, opened full at `initial`; true with the colour chosen.
 bool AskKeyColour(HWND owner, COLORREF initial, COLORREF* chosen);

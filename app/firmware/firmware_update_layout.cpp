@@ -8,7 +8,7 @@
 namespace {
 
 // Buttons show their part of the picture; labels their captions.
-constexpr MainFixedItem kRecords[] = {
+constexpr FixedItem kRecords[] = {
     FixedButton(FIRMWARE_ITEM_CLOSE, {362, 8, 377, 23}),
     FixedButton(FIRMWARE_ITEM_GET_VERSION, {269, 75, 360, 100}),
     FixedButton(FIRMWARE_ITEM_OPEN, {269, 113, 360, 137}),

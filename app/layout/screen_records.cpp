@@ -4,7 +4,7 @@
 
 #include "app/core/language.h"
 
-void FillFixedItem(SkinItem& item, const MainFixedItem& fixed) {
+void FillFixedItem(SkinItem& item, const FixedItem& fixed) {
   item.m_nId = fixed.id;
   item.m_rect = fixed.rect;
   if (!fixed.label) return;
@@ -18,8 +18,8 @@ void FillFixedItem(SkinItem& item, const MainFixedItem& fixed) {
   item.m_crTextSelected = fixed.textSelected;
 }
 
-int WriteFixedRecords(std::span<const MainFixedItem> fixed, std::span<SkinItem> items, int first) {
-  for (const MainFixedItem& f : fixed) {
+int WriteFixedRecords(std::span<const FixedItem> fixed, std::span<SkinItem> items, int first) {
+  for (const FixedItem& f : fixed) {
     if (first >= 0 && first < static_cast<int>(items.size())) FillFixedItem(items[static_cast<std::size_t>(first)], f);
     ++first;
   }

@@ -16,7 +16,7 @@
 
 // One fixed item of a screen: an image button (id and rectangle
 // only) or a text label with its captions and drawing attributes.
-struct MainFixedItem {
+struct FixedItem {
   int id = -1;
   RECT rect{};
   bool label = false;
@@ -32,15 +32,15 @@ struct MainFixedItem {
 
 // Fixed items as the screens' tables write them: a button (id and
 // rectangle), or a label with its captions, font and format (grey text).
-constexpr MainFixedItem FixedButton(int id, RECT r) {
-  MainFixedItem item;
+constexpr FixedItem FixedButton(int id, RECT r) {
+  FixedItem item;
   item.id = id;
   item.rect = r;
   return item;
 }
-constexpr MainFixedItem FixedLabel(int id, RECT r, std::u16string_view ko, std::u16string_view zh,
-                                   std::u16string_view en, int fontSize = 13, UINT format = DT_CENTER) {
-  MainFixedItem item = FixedButton(id, r);
+constexpr FixedItem FixedLabel(int id, RECT r, std::u16string_view ko, std::u16string_view zh,
+                               std::u16string_view en, int fontSize = 13, UINT format = DT_CENTER) {
+  FixedItem item = FixedButton(id, r);
   item.label = true;
   item.korean = ko;
   item.chinese = zh;
@@ -52,12 +52,12 @@ constexpr MainFixedItem FixedLabel(int id, RECT r, std::u16string_view ko, std::
 
 // A fixed item as a record: a button gets id and rectangle, a label
 // also its captions, font, format and colours.
-void FillFixedItem(SkinItem& item, const MainFixedItem& fixed);
+void FillFixedItem(SkinItem& item, const FixedItem& fixed);
 
 // Writes the fixed items in order from record `first`; returns the record
 // after them. Records past the array are not written. Every screen with a
 // fixed-item table places its items this way.
-int WriteFixedRecords(std::span<const MainFixedItem> fixed, std::span<SkinItem> items, int first);
+int WriteFixedRecords(std::span<const FixedItem> fixed, std::span<SkinItem> items, int first);
 
 // A key item: id, key index, rectangle, the name under the three language
 // codes and the tooltip under "zh-CN" only. Every other field is left as

@@ -468,12 +468,12 @@ constexpr RECT kMainKeys99[99] = {
 };
 
 // The layer captions turn green while their layer is the one shown.
-constexpr MainFixedItem LayerCaption(MainFixedItem item) {
+constexpr FixedItem LayerCaption(FixedItem item) {
   item.textSelected = RGB(0, 255, 0);
   return item;
 }
 
-constexpr MainFixedItem kButtons82[] = {
+constexpr FixedItem kButtons82[] = {
     FixedButton(ITEM_HELP, {940, 20, 965, 50}),         FixedButton(ITEM_TO_TRAY, {913, 20, 938, 50}),
     FixedButton(ITEM_EXIT, {967, 20, 992, 50}),         FixedButton(ITEM_SAVE, {40, 92, 130, 128}),
     FixedButton(ITEM_OPEN, {137, 92, 227, 128}),        FixedButton(ITEM_DEFAULT, {235, 92, 325, 128}),
@@ -485,7 +485,7 @@ constexpr MainFixedItem kButtons82[] = {
 
 // Without the backlight button, save .. write-keys move one slot right and
 // the first slot stays empty.
-constexpr MainFixedItem kButtons82NoLight[] = {
+constexpr FixedItem kButtons82NoLight[] = {
     FixedButton(ITEM_HELP, {940, 20, 965, 50}),         FixedButton(ITEM_TO_TRAY, {913, 20, 938, 50}),
     FixedButton(ITEM_EXIT, {967, 20, 992, 50}),         FixedButton(ITEM_SAVE, {137, 92, 227, 128}),
     FixedButton(ITEM_OPEN, {235, 92, 325, 128}),        FixedButton(ITEM_DEFAULT, {333, 92, 423, 128}),
@@ -495,7 +495,7 @@ constexpr MainFixedItem kButtons82NoLight[] = {
     FixedButton(ITEM_LAYER_TOP, {60, 185, 108, 237}),
 };
 
-constexpr MainFixedItem kButtonsWide[] = {
+constexpr FixedItem kButtonsWide[] = {
     FixedButton(ITEM_TO_TRAY, {1150, 8, 1170, 28}),     FixedButton(ITEM_HELP, {1182, 8, 1202, 28}),
     FixedButton(ITEM_EXIT, {1215, 8, 1235, 28}),        FixedButton(ITEM_SAVE, {206, 118, 286, 148}),
     FixedButton(ITEM_OPEN, {316, 118, 396, 148}),       FixedButton(ITEM_DEFAULT, {425, 118, 505, 148}),
@@ -523,9 +523,9 @@ constexpr LegendText kLegend[] = {
 // Button captions followed by the legend at (left, top + step·i, right,
 // top + 20 + step·i).
 template <std::size_t N>
-constexpr std::array<MainFixedItem, N + 7> WithLegend(const MainFixedItem (&captions)[N], int left,
-                                                      int top, int step) {
-  std::array<MainFixedItem, N + 7> out{};
+constexpr std::array<FixedItem, N + 7> WithLegend(const FixedItem (&captions)[N], int left,
+                                                  int top, int step) {
+  std::array<FixedItem, N + 7> out{};
   for (std::size_t i = 0; i < N; ++i) out[i] = captions[i];
   for (int i = 0; i < 7; ++i) {
     const LegendText& t = kLegend[i];
@@ -539,7 +539,7 @@ constexpr std::array<MainFixedItem, N + 7> WithLegend(const MainFixedItem (&capt
 // that language's own words.
 constexpr std::u16string_view kNextKo = u"English", kNextZh = u"한글", kNextEn = u"简体中文";
 
-constexpr MainFixedItem kCaptions82[] = {
+constexpr FixedItem kCaptions82[] = {
     FixedLabel(ITEM_LABEL_SAVE, {40, 101, 130, 130}, u"저장", u"保存配置", u"Save"),
     FixedLabel(ITEM_LABEL_OPEN, {137, 101, 227, 130}, u"열기", u"打开配置", u"Open"),
     FixedLabel(ITEM_LABEL_DEFAULT, {235, 101, 325, 130}, u"초기화", u"恢复默认", u"Default"),
@@ -555,7 +555,7 @@ constexpr MainFixedItem kCaptions82[] = {
         FixedLabel(ITEM_LABEL_LAYER_FN, {45, 240, 125, 260}, u"FN조합키 설정", u"Fn组合层", u"FnLayer")),
 };
 
-constexpr MainFixedItem kCaptions82NoLight[] = {
+constexpr FixedItem kCaptions82NoLight[] = {
     FixedLabel(ITEM_LABEL_SAVE, {137, 101, 227, 130}, u"저장", u"保存配置", u"Save"),
     FixedLabel(ITEM_LABEL_OPEN, {235, 101, 325, 130}, u"열기", u"打开配置", u"Open"),
     FixedLabel(ITEM_LABEL_DEFAULT, {333, 101, 423, 130}, u"초기화", u"恢复默认", u"Default"),
@@ -571,7 +571,7 @@ constexpr MainFixedItem kCaptions82NoLight[] = {
 };
 
 // Families 2, 3 and 5.
-constexpr MainFixedItem kCaptionsWide[] = {
+constexpr FixedItem kCaptionsWide[] = {
     FixedLabel(ITEM_LABEL_SAVE, {206, 125, 286, 148}, u"저장", u"保存配置", u"Save"),
     FixedLabel(ITEM_LABEL_OPEN, {315, 125, 395, 148}, u"열기", u"打开配置", u"Open"),
     FixedLabel(ITEM_LABEL_DEFAULT, {425, 125, 505, 148}, u"초기화", u"恢复默认", u"Default"),
@@ -588,7 +588,7 @@ constexpr MainFixedItem kCaptionsWide[] = {
 };
 
 // Family 4 has the open and counter captions a pixel or two off.
-constexpr MainFixedItem kCaptions68[] = {
+constexpr FixedItem kCaptions68[] = {
     FixedLabel(ITEM_LABEL_SAVE, {206, 125, 286, 148}, u"저장", u"保存配置", u"Save"),
     FixedLabel(ITEM_LABEL_OPEN, {316, 125, 396, 148}, u"열기", u"打开配置", u"Open"),
     FixedLabel(ITEM_LABEL_DEFAULT, {425, 125, 505, 148}, u"초기화", u"恢复默认", u"Default"),
@@ -626,7 +626,7 @@ std::span<const RECT> MainKeyRects(LayoutFamily family) {
   return {};
 }
 
-std::span<const MainFixedItem> MainButtons(MainVariant variant) {
+std::span<const FixedItem> MainButtons(MainVariant variant) {
   switch (variant) {
     case MainVariant::Family1: return kButtons82;
     case MainVariant::Family1NoLight: return kButtons82NoLight;
@@ -635,12 +635,12 @@ std::span<const MainFixedItem> MainButtons(MainVariant variant) {
   return {};
 }
 
-std::span<const MainFixedItem> MainLabels(LayoutFamily family, MainVariant variant) {
+std::span<const FixedItem> MainLabels(LayoutFamily family, MainVariant variant) {
   switch (variant) {
     case MainVariant::Family1: return kLabels82;
     case MainVariant::Family1NoLight: return kLabels82NoLight;
-    case MainVariant::Wide: return family == LayoutFamily::Keys68 ? std::span<const MainFixedItem>(kLabels68)
-                                                : std::span<const MainFixedItem>(kLabelsWide);
+    case MainVariant::Wide: return family == LayoutFamily::Keys68 ? std::span<const FixedItem>(kLabels68)
+                                                : std::span<const FixedItem>(kLabelsWide);
   }
   return {};
 }

@@ -87,10 +87,10 @@ enum class MainVariant { Family1, Family1NoLight, Wide };
 struct MainWindowPlan {
   LayoutFamily family = LayoutFamily::None;
   MainVariant variant = MainVariant::Family1;
-  std::span<const MainFixedItem> buttons;
+  std::span<const FixedItem> buttons;
   const KeyLayout* keys = nullptr;
   std::span<const RECT> keyRects;  // index = key index − 1
-  std::span<const MainFixedItem> labels;
+  std::span<const FixedItem> labels;
 
   int FirstKeyRecord() const { return static_cast<int>(buttons.size()); }
   int FirstLabelRecord() const { return FirstKeyRecord() + (keys ? keys->RecordSpan() : 0); }
@@ -103,5 +103,5 @@ std::optional<MainWindowPlan> MainWindowPlanOf(int deviceType);
 
 // The fixed items by variant (and, for the labels, family: the 68-key family
 // has two captions a pixel or two off), for callers that know both.
-std::span<const MainFixedItem> MainButtons(MainVariant variant);
-std::span<const MainFixedItem> MainLabels(LayoutFamily family, MainVariant variant);
+std::span<const FixedItem> MainButtons(MainVariant variant);
+std::span<const FixedItem> MainLabels(LayoutFamily family, MainVariant variant);

@@ -8,15 +8,15 @@
 
 namespace {
 
-constexpr MainFixedItem kClose82 = FixedButton(TRACK_ITEM_CLOSE, {818, 12, 838, 32});
-constexpr MainFixedItem kCloseWide = FixedButton(TRACK_ITEM_CLOSE, {1218, 12, 1238, 37});
-constexpr MainFixedItem kTitle = FixedLabel(TRACK_LABEL_TITLE, {500, 13, 752, 45}, u"실시간 스트로크", u"实时跟踪按键行程",
-                                            u"Real-time to track travel of key", 15, DT_CENTER);
-constexpr MainFixedItem kHint =
+constexpr FixedItem kClose82 = FixedButton(TRACK_ITEM_CLOSE, {818, 12, 838, 32});
+constexpr FixedItem kCloseWide = FixedButton(TRACK_ITEM_CLOSE, {1218, 12, 1238, 37});
+constexpr FixedItem kTitle = FixedLabel(TRACK_LABEL_TITLE, {500, 13, 752, 45}, u"실시간 스트로크", u"实时跟踪按键行程",
+                                        u"Real-time to track travel of key", 15, DT_CENTER);
+constexpr FixedItem kHint =
     FixedLabel(TRACK_LABEL_HINT, {300, 63, 780, 95}, u"실시간으로 확인 할 키를 선택하십시오", u"请选定需要跟踪观察的按键",
                u"Please selected the key that needs to be tracked and observed", 13, DT_LEFT);
-constexpr MainFixedItem kFixed82[TRACK_FIXED_COUNT] = {kClose82, kTitle, kHint};
-constexpr MainFixedItem kFixedWide[TRACK_FIXED_COUNT] = {kCloseWide, kTitle, kHint};
+constexpr FixedItem kFixed82[TRACK_FIXED_COUNT] = {kClose82, kTitle, kHint};
+constexpr FixedItem kFixedWide[TRACK_FIXED_COUNT] = {kCloseWide, kTitle, kHint};
 
 constexpr SIZE kPicture82{850, 470};
 constexpr SIZE kPictureWide{1250, 470};
@@ -414,7 +414,7 @@ SIZE TrackPictureSize(LayoutFamily family) {
   return family == LayoutFamily::Keys82 ? kPicture82 : kPictureWide;
 }
 
-std::span<const MainFixedItem> TrackFixedItems(LayoutFamily family) {
+std::span<const FixedItem> TrackFixedItems(LayoutFamily family) {
   if (family == LayoutFamily::Keys82) return kFixed82;
   return kFixedWide;
 }

@@ -37,7 +37,7 @@ SIZE TrackPictureSize(LayoutFamily family);
 
 // The fixed records 0..2: the close box (its place depends on the family),
 // the title and the hint.
-std::span<const MainFixedItem> TrackFixedItems(LayoutFamily family);
+std::span<const FixedItem> TrackFixedItems(LayoutFamily family);
 
 // The 82-key family shows the trigger screen's keys this much lower.
 constexpr POINT TRACK_KEYS82_OFFSET{0, 50};

@@ -12,7 +12,7 @@ using platform::TruncToInt;
 // The fixed records of the trigger screen. Each text label lies inside its
 // button (same left and right, 6 pixels lower, 10 for Track) and comes after
 // it, so a click on the text acts as the button.
-constexpr MainFixedItem kTriggerFixed[TRIGGER_FIXED_COUNT] = {
+constexpr FixedItem kTriggerFixed[TRIGGER_FIXED_COUNT] = {
     FixedButton(TRIGGER_ITEM_CLOSE, {1218, 12, 1238, 37}),
     FixedButton(TRIGGER_ITEM_SELECT_ALL, {109, 415, 227, 446}),
     FixedButton(TRIGGER_ITEM_SET, {241, 415, 360, 446}),
@@ -40,7 +40,7 @@ constexpr MainFixedItem kTriggerFixed[TRIGGER_FIXED_COUNT] = {
 
 // The editor's records in array order; the two second lines are Korean only.
 constexpr UINT kRight = DT_RIGHT;
-constexpr MainFixedItem kTriggerSetItems[TRIGGER_SET_ITEM_COUNT] = {
+constexpr FixedItem kTriggerSetItems[TRIGGER_SET_ITEM_COUNT] = {
     FixedButton(TRIGGER_SET_CLOSE, {362, 8, 377, 23}),
     FixedButton(TRIGGER_SET_OK, {64, 189, 173, 216}),
     FixedButton(TRIGGER_SET_CANCEL, {216, 189, 324, 216}),
@@ -76,7 +76,7 @@ bool InRange(int value, int low, int high) { return value >= low && value <= hig
 
 }  // namespace
 
-std::span<const MainFixedItem> TriggerFixedItems() { return kTriggerFixed; }
+std::span<const FixedItem> TriggerFixedItems() { return kTriggerFixed; }
 
 RECT TriggerInfoPanelRect(double s) {
   const int x = TruncToInt(kPanelOrigin.x * s);
@@ -168,9 +168,9 @@ KeyTrigger EditorSeed(KeyTrigger t) {
   return t;
 }
 
-std::vector<MainFixedItem> TriggerSetItems(bool korean) {
-  std::vector<MainFixedItem> out;
-  for (const MainFixedItem& item : kTriggerSetItems) {
+std::vector<FixedItem> TriggerSetItems(bool korean) {
+  std::vector<FixedItem> out;
+  for (const FixedItem& item : kTriggerSetItems) {
     const bool secondLine = item.id == TRIGGER_SET_LABEL_UPPER_2 || item.id == TRIGGER_SET_LABEL_LOWER_2;
     if (secondLine && !korean) continue;
     out.push_back(item);

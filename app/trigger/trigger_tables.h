@@ -55,7 +55,7 @@ constexpr COLORREF TRIGGER_COLOR_KEY = RGB(1, 3, 255);
 
 // The fixed records 0..16, the same for every family: buttons (id and
 // rectangle) first, then the labels with their captions.
-std::span<const MainFixedItem> TriggerFixedItems();
+std::span<const FixedItem> TriggerFixedItems();
 
 // The info panel in client pixels at UI scale s: x = trunc(59 s),
 // y = trunc(152 s) + 1, width trunc(170 s), height trunc(64 s) + 1.
@@ -159,7 +159,7 @@ constexpr COLORREF TRIGGER_SET_COLOR_KEY = RGB(0, 0, 255);
 // The editor's records in array order. The two Korean second lines are in
 // it; `korean` false leaves them out (the records after the last one kept
 // stay empty).
-std::vector<MainFixedItem> TriggerSetItems(bool korean);
+std::vector<FixedItem> TriggerSetItems(bool korean);
 
 // The three value edits: upper limit, lower limit, threshold.
 enum class TriggerSetEdit { Upper = 0, Lower = 1, Threshold = 2 };

@@ -60,7 +60,7 @@ Records Filled(int) {
 }
 
 // A screen laid out from fixed items, one record each.
-Records FromFixed(std::span<const MainFixedItem> fixed) {
+Records FromFixed(std::span<const FixedItem> fixed) {
   Records items(fixed.size());
   WriteFixedRecords(fixed, items, 0);
   return items;

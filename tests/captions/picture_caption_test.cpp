@@ -100,7 +100,7 @@ TEST_F(PictureCaptions, AButtonsFaceHoldsTheLabelOverIt) {
 // three pictures.
 TEST_F(PictureCaptions, TheEditorsStepSignsAreAsLargeAsItsTexts) {
   int textHeight = 0;
-  for (const MainFixedItem& item : TriggerSetItems(true)) {
+  for (const FixedItem& item : TriggerSetItems(true)) {
     if (item.label && item.id != TRIGGER_SET_LABEL_TITLE) textHeight = std::max(textHeight, item.fontSize);
   }
   const struct {
@@ -111,10 +111,10 @@ TEST_F(PictureCaptions, TheEditorsStepSignsAreAsLargeAsItsTexts) {
       {TRIGGER_SET_LOWER_UP, true},    {TRIGGER_SET_THRESHOLD_DOWN, false}, {TRIGGER_SET_THRESHOLD_UP, true},
   };
   const res::Pictures pictures = res::DrawSheet(res::TriggerSetSheet());
-  const std::vector<MainFixedItem> items = TriggerSetItems(true);
+  const std::vector<FixedItem> items = TriggerSetItems(true);
   for (const auto& step : kSteps) {
     const auto item =
-        std::find_if(items.begin(), items.end(), [&](const MainFixedItem& i) { return i.id == step.id; });
+        std::find_if(items.begin(), items.end(), [&](const FixedItem& i) { return i.id == step.id; });
     ASSERT_NE(item, items.end()) << step.id;
     const RECT& r = item->rect;
     for (const QImage* img : {&pictures.background, &pictures.hover, &pictures.selected}) {

@@ -110,19 +110,19 @@ TEST(MainWindowPlan, ItemsLieInsideThePictureAndButtonsMissKeys) {
              r.bottom <= MAIN_PICTURE_HEIGHT && !r.IsEmpty();
     };
     for (const RECT& k : plan->keyRects) EXPECT_TRUE(inside(k));
-    for (const MainFixedItem& b : plan->buttons) {
+    for (const FixedItem& b : plan->buttons) {
       EXPECT_TRUE(inside(b.rect));
       for (const RECT& k : plan->keyRects) EXPECT_FALSE(Overlap(b.rect, k)) << b.id;
       EXPECT_FALSE(Overlap(b.rect, MAIN_INFO_PANEL)) << b.id;
     }
-    for (const MainFixedItem& l : plan->labels) EXPECT_TRUE(inside(l.rect));
+    for (const FixedItem& l : plan->labels) EXPECT_TRUE(inside(l.rect));
     for (const RECT& k : plan->keyRects) EXPECT_FALSE(Overlap(k, MAIN_INFO_PANEL));
   }
 }
 
-std::vector<int> Ids(std::span<const MainFixedItem> items) {
+std::vector<int> Ids(std::span<const FixedItem> items) {
   std::vector<int> ids;
-  for (const MainFixedItem& i : items) ids.push_back(i.id);
+  for (const FixedItem& i : items) ids.push_back(i.id);
   return ids;
 }
 
@@ -162,15 +162,15 @@ TEST(MainWindowPlan, VariantsFollowTheDeviceType) {
     EXPECT_EQ(Ids(plan->labels), c.labels);
     EXPECT_EQ(plan->RecordCount(), c.records);
     EXPECT_LE(plan->RecordCount(), MAIN_ITEM_COUNT);
-    for (const MainFixedItem& b : plan->buttons) EXPECT_FALSE(b.label);
-    for (const MainFixedItem& l : plan->labels) EXPECT_TRUE(l.label);
+    for (const FixedItem& b : plan->buttons) EXPECT_FALSE(b.label);
+    for (const FixedItem& l : plan->labels) EXPECT_TRUE(l.label);
   }
   for (int type : {2, 5}) EXPECT_EQ(MainWindowPlanOf(type)->variant, MainVariant::Family1NoLight);
   EXPECT_FALSE(MainWindowPlanOf(50));
 }
 
-const MainFixedItem* Find(std::span<const MainFixedItem> items, int id) {
-  for (const MainFixedItem& i : items)
+const FixedItem* Find(std::span<const FixedItem> items, int id) {
+  for (const FixedItem& i : items)
     if (i.id == id) return &i;
   return nullptr;
 }
@@ -185,7 +185,7 @@ TEST(MainWindowPlan, ButtonsMoveOneSlotWithoutTheBacklightButton) {
   EXPECT_EQ(Find(reduced->labels, ITEM_LABEL_WRITE_KEYS)->rect, (RECT{428, 101, 518, 130}));
   // Nothing is left in the first slot.
   for (const auto& items : {reduced->buttons, reduced->labels})
-    for (const MainFixedItem& i : items) EXPECT_FALSE(PtInRect(i.rect, {80, 110})) << i.id;
+    for (const FixedItem& i : items) EXPECT_FALSE(PtInRect(i.rect, {80, 110})) << i.id;
   // The rest stays where device types 1 and 4 have it.
   for (int id : {ITEM_HELP, ITEM_TO_TRAY, ITEM_EXIT, ITEM_LOAD, ITEM_LANGUAGE, ITEM_LAYER_TOP})
     EXPECT_EQ(Find(reduced->buttons, id)->rect, Find(full->buttons, id)->rect) << id;
@@ -195,7 +195,7 @@ TEST(MainWindowPlan, LabelsCarryTheirTextsFontsAndColours) {
   const auto f1 = MainWindowPlanOf(4);
   const auto f4 = MainWindowPlanOf(33);
   const auto f5 = MainWindowPlanOf(41);
-  const MainFixedItem* lang = Find(f5->labels, ITEM_LABEL_LANGUAGE);
+  const FixedItem* lang = Find(f5->labels, ITEM_LABEL_LANGUAGE);
   EXPECT_EQ(lang->korean, u"English");
   EXPECT_EQ(lang->chinese, u"한글");
   EXPECT_EQ(lang->english, u"简体中文");
@@ -221,7 +221,7 @@ TEST(MainWindowPlan, LabelsCarryTheirTextsFontsAndColours) {
             Find(f5->buttons, ITEM_LAYER_TOP)->rect.left + 22);
   EXPECT_EQ(Find(f5->labels, ITEM_LABEL_SAVE)->textSelected, RGB(200, 200, 200));
   for (const auto& plan : {f1, f4, f5})
-    for (const MainFixedItem& l : plan->labels) {
+    for (const FixedItem& l : plan->labels) {
       EXPECT_EQ(l.fontSize, 13);
       EXPECT_EQ(l.text, RGB(200, 200, 200));
     }

@@ -259,7 +259,7 @@ TEST(TrackLayout, KeysMeetOnlyWhereThePicturesOverlap) {
     ASSERT_EQ(keys.size(), static_cast<std::size_t>(KeyCountOfFamily(family)));
     for (double s : {1.0, 1.5, 2.0}) {
       std::vector<RECT> others;
-      for (const MainFixedItem& fixed : TrackFixedItems(family)) others.push_back(platform::ScaleRect(fixed.rect, s));
+      for (const FixedItem& fixed : TrackFixedItems(family)) others.push_back(platform::ScaleRect(fixed.rect, s));
       others.push_back(platform::ScaleRect(TrackBarRect(family, TrackBarOf(family).fullHeight), s));
       for (std::size_t i = 0; i < keys.size(); ++i) {
         const RECT a = platform::ScaleRect(keys[i], s);
@@ -285,7 +285,7 @@ TEST(TrackLayout, BarAndPictures) {
     for (const RECT& key : TrackKeyRects(family)) {
       EXPECT_TRUE(key.right <= size.cx && key.bottom <= size.cy) << KeyCountOfFamily(family);
     }
-    for (const MainFixedItem& fixed : TrackFixedItems(family)) {
+    for (const FixedItem& fixed : TrackFixedItems(family)) {
       EXPECT_TRUE(fixed.rect.right <= size.cx) << KeyCountOfFamily(family) << " item " << fixed.id;
     }
   }
