@@ -150,28 +150,10 @@ std::unique_ptr<KeyScreen> OpenScreen(double scale) {
   return screen;
 }
 
-// The screen's whole paint into a frame of its window's size.
-void BM_ScreenFullPaint(benchmark::State& state) {
-  const double scale = static_cast<double>(state.range(0)) / 10.0;
+// The screen's whole paint at UI scale `scale` into a frame of its window's
+// size at device pixel ratio `ratio`; the goal is read against `goalScale`.
+void MeasureFullPaint(benchmark::State& state, double scale, double ratio, double goalScale) {
   auto screen = OpenScreen(scale);
-  const RECT client = screen->GetClientRect();
-  platform::Canvas frame(client.Width(), client.Height());
-  const GoalTimer timer;
-  for (auto _ : state) {
-    platform::Painter painter(frame);
-    screen->OnPaint(painter);
-    benchmark::DoNotOptimize(frame.Pixel(0, 0));
-  }
-  timer.Report(state, scale);
-}
-BENCHMARK(BM_ScreenFullPaint)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same paint at UI scale 1 on a scaled desktop (ratio 1.25, 1.5, 2): the
-// frame at device pixels, as the window's is. At ratio 2 it has as many
-// pixels as at scale 2, and the same goal.
-void BM_ScreenFullPaintAtRatio(benchmark::State& state) {
-  const double ratio = static_cast<double>(state.range(0)) / 100.0;
-  auto screen = OpenScreen(1.0);
   const RECT client = screen->GetClientRect();
   platform::Canvas frame(client.Width(), client.Height(), 0, ratio);
   const GoalTimer timer;
@@ -180,7 +162,22 @@ void BM_ScreenFullPaintAtRatio(benchmark::State& state) {
     screen->OnPaint(painter);
     benchmark::DoNotOptimize(frame.Pixel(0, 0));
   }
-  timer.Report(state, ratio);
+  timer.Report(state, goalScale);
+}
+
+// The screen's whole paint into a frame of its window's size.
+void BM_ScreenFullPaint(benchmark::State& state) {
+  const double scale = static_cast<double>(state.range(0)) / 10.0;
+  MeasureFullPaint(state, scale, 1.0, scale);
+}
+BENCHMARK(BM_ScreenFullPaint)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same paint at UI scale 1 on a scaled desktop (ratio 1.25, 1.5, 2): the
+// frame at device pixels, as the window's is. At ratio 2 it has as many
+// pixels as at scale 2, and the same goal.
+void BM_ScreenFullPaintAtRatio(benchmark::State& state) {
+  const double ratio = static_cast<double>(state.range(0)) / 100.0;
+  MeasureFullPaint(state, 1.0, ratio, ratio);
 }
 BENCHMARK(BM_ScreenFullPaintAtRatio)->Arg(125)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
