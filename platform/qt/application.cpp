@@ -118,7 +118,10 @@ std::atomic<bool> g_app_exists{false};
 
 Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
   SetUpAllocator();
-  // The program reasons in physical pixels: no toolkit scaling.
+  // No scaling of the toolkit's own from the desktop's DPI settings: the
+  // program sizes its windows from the screen's height. A scale factor the
+  // user sets, or a pixel ratio the platform imposes, still applies; the
+  // windows then work in logical pixels and draw at device pixels.
   if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
   QApplication::setDesktopSettingsAware(false);
