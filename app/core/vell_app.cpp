@@ -1,13 +1,18 @@
 #include "app/core/vell_app.h"
 
 #include "app/core/app_data.h"
+#include "app/core/messages.h"
 #include "app/core/skin_item.h"
 #include "platform/core/clock.h"
 #include "platform/fonts.h"
+#include "platform/services/shell.h"
 
 // Built before theAppData (which has the default, later priority) and so
 // destroyed after it: the device closes before the shared resources go.
 __attribute__((init_priority(1000))) CVellApp theApp;
+
+// The product's name, not the program file's ("korvane", "korvane-demo").
+CVellApp::CVellApp() { platform::SetAppName(MESSAGE_CAPTION); }
 
 int SharedFont::PixelHeight() const { return IsCreated() ? platform::FontPixelHeight(index) : 0; }
 

@@ -35,7 +35,8 @@ constexpr unsigned DETECT_PAUSE_MS = 1000;
 
 class CVellApp {
  public:
-  CVellApp() = default;
+  // Names the application: the caption of every box that has none of its own.
+  CVellApp();
   ~CVellApp() = default;
   CVellApp(const CVellApp&) = delete;
   CVellApp& operator=(const CVellApp&) = delete;

@@ -73,7 +73,21 @@ std::u16string ProgramFolder() {
   return path.substr(0, slash);
 }
 
+namespace {
+
+// Function-local: the application object may name itself during static
+// initialisation, before this file's globals would exist.
+std::u16string& GivenAppName() {
+  static std::u16string name;
+  return name;
+}
+
+}  // namespace
+
+void SetAppName(std::u16string_view name) { GivenAppName() = std::u16string(name); }
+
 std::u16string AppName() {
+  if (!GivenAppName().empty()) return GivenAppName();
   std::u16string path = ProgramPath();
   std::size_t slash = path.find_last_of(u'/');
   std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);

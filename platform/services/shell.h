@@ -11,9 +11,11 @@ std::u16string ProgramPath();
 // The folder of the program, without a trailing separator. (Named apart
 // from the GUI layer's narrow ProgramDir.)
 std::u16string ProgramFolder();
-// The program file's name without its extension: the caption of the
-// application's message boxes.
+// The caption of the application's message boxes: the name the application
+// gave itself with SetAppName, or else the program file's name without its
+// extension.
 std::u16string AppName();
+void SetAppName(std::u16string_view name);
 
 // ProgramFolder() + "/" + fileName: the help file "Korvane.chm", say.
 std::u16string FileNextToProgram(std::u16string_view fileName);

@@ -480,7 +480,7 @@ TEST_F(MainWindowTest, DeviceLossOneMessageOneQuit) {
   system.Unplug(keyboard);
   for (int i = 0; i < 3; ++i) dlg->OnMessage(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
   ASSERT_EQ(BoxTexts(), (std::vector<std::u16string>{u"Keyboard is not connected!"}));
-  EXPECT_EQ(services.MessageBoxes()[0].caption, platform::AppName());
+  EXPECT_EQ(services.MessageBoxes()[0].caption, u"Korvane");
   EXPECT_TRUE(platform::IsQuitting());
   EXPECT_FALSE(services.TrayShown(dlg->GetSafeHwnd(), IDR_MAINFRAME));
 }

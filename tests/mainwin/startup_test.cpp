@@ -2,7 +2,6 @@
 // UI scale, size and place, the layout, the info panel, the initial state.
 #include <gtest/gtest.h>
 
-#include "platform/services/shell.h"
 #include "platform/skin.h"
 #include "tests/mainwin/main_fixture.h"
 
@@ -66,7 +65,7 @@ TEST_F(MainRefusalTest, RefusalsShowTheirMessageAndEnd) {
     EXPECT_FALSE(t::Show(*dlg));
     ASSERT_EQ(boxes.MessageBoxes().size(), 1u);
     EXPECT_EQ(boxes.MessageBoxes()[0].text, c.text);
-    EXPECT_EQ(boxes.MessageBoxes()[0].caption, platform::AppName());
+    EXPECT_EQ(boxes.MessageBoxes()[0].caption, u"Korvane");
     EXPECT_EQ(boxes.MessageBoxes()[0].type & MB_TYPEMASK, MB_OK);
     EXPECT_EQ(theAppData.m_fScale, 0.0f);  // nothing of the set-up ran
     EXPECT_EQ(dlg->FindItemById(ITEM_EXIT), -1);

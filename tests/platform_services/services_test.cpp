@@ -56,15 +56,18 @@ TEST(MessageBoxes, UnansweredOrImpossibleAnswersTakeTheDefaultAndAreCounted) {
   EXPECT_EQ(s.Unanswered(), 4);
 }
 
-TEST(MessageBoxes, NoCaptionMeansTheProgramName) {
+TEST(MessageBoxes, NoCaptionMeansTheApplicationsName) {
   ScriptedServices s;
   platform::ScopedServices use(s);
+  // Until the application names itself, its program file names it.
   EXPECT_EQ(platform::AppName(), u"platform_services_tests");
+  platform::SetAppName(u"Korvane");
   platform::MessageBox(nullptr, u"Keyboard is not connected!", u"", MB_OK);
   platform::AppMessageBox(u"OK!");
   platform::AppMessageBox(u"bad", MB_OK | MB_ICONERROR);
+  platform::SetAppName(u"");
   ASSERT_EQ(s.MessageBoxes().size(), 3u);
-  for (const auto& box : s.MessageBoxes()) EXPECT_EQ(box.caption, u"platform_services_tests");
+  for (const auto& box : s.MessageBoxes()) EXPECT_EQ(box.caption, u"Korvane");
   // The application's OK box without an icon gets the exclamation icon.
   EXPECT_EQ(s.MessageBoxes()[1].type, MB_OK | MB_ICONEXCLAMATION);
   EXPECT_EQ(s.MessageBoxes()[2].type, MB_OK | MB_ICONERROR);
