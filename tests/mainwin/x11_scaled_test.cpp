@@ -2,8 +2,10 @@
 // screen, as a user with a 4K screen at 200 % meets it: its main window's
 // geometry read back from the server must lie wholly on the screen, at the
 // design size times the UI scale of the logical screen, in device pixels.
-// Runs on DISPLAY when its screen is large enough, else on an Xvfb of its
-// own; skips where there is neither (or no xwininfo to read the geometry).
+// Always on an Xvfb of its own, never on the user's desktop (whose window
+// manager may move the window, and whose other windows may carry the title),
+// with none of the caller's QT_ settings; skips where there is no Xvfb (or
+// no xwininfo to read the geometry).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,9 +16,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -64,12 +68,17 @@ class Child {
   Child& operator=(const Child&) = delete;
   ~Child() { Stop(); }
 
-  // Starts `argv` with this process's environment changed by `env` (an
-  // empty value removes the variable).
+  // Starts `argv` with this process's environment, less every QT_ variable,
+  // changed by `env` (an empty value removes the variable).
   bool Start(std::vector<std::string> argv, const std::vector<std::pair<std::string, std::string>>& env) {
     pid_ = fork();
     if (pid_ < 0) return false;
     if (pid_ == 0) {
+      std::vector<std::string> toolkit;
+      for (char** e = environ; *e; ++e) {
+        if (std::string_view(*e).starts_with("QT_")) toolkit.emplace_back(*e, std::strchr(*e, '=') - *e);
+      }
+      for (const std::string& name : toolkit) unsetenv(name.c_str());
       for (const auto& [name, value] : env) {
         if (value.empty()) {
           unsetenv(name.c_str());
@@ -106,26 +115,10 @@ class Child {
   pid_t pid_ = -1;
 };
 
-// An X display whose screen is at least kScreen: DISPLAY's, or an Xvfb
-// started here on a free number the server picks itself.
+// An Xvfb of kScreen started here, on a free number the server picks itself.
 class Display {
  public:
   bool Open() {
-    if (const char* d = std::getenv("DISPLAY"); d && *d) {
-      const std::optional<SIZE> size = ScreenOf(d);
-      if (size && size->cx >= kScreen.cx && size->cy >= kScreen.cy) {
-        name_ = d;
-        screen_ = *size;
-        return true;
-      }
-    }
-    return StartOwn();
-  }
-  const std::string& Name() const { return name_; }
-  SIZE Screen() const { return screen_; }
-
- private:
-  bool StartOwn() {
     if (Output("command -v Xvfb").empty()) return false;
     int fds[2];
     if (pipe(fds) != 0) return false;
@@ -145,7 +138,10 @@ class Display {
     screen_ = *size;
     return true;
   }
+  const std::string& Name() const { return name_; }
+  SIZE Screen() const { return screen_; }
 
+ private:
   Child server_;
   std::string name_;
   SIZE screen_{};
@@ -174,7 +170,7 @@ TEST(X11ScaledDesktop, TheDemoLiesWhollyOnAScreenAtTwiceItsScale) {
     GTEST_SKIP() << "no xwininfo or xdpyinfo";
   }
   Display display;
-  if (!display.Open()) GTEST_SKIP() << "no X display of " << kScreen.cx << "x" << kScreen.cy << " and no Xvfb";
+  if (!display.Open()) GTEST_SKIP() << "no Xvfb";
 
   Child demo;
   ASSERT_TRUE(demo.Start({KORVANE_DEMO_PROGRAM},
