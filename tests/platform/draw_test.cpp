@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -16,11 +18,17 @@ namespace {
 
 constexpr COLORREF kBg = RGB(10, 10, 10);
 
+// A canvas's size in its own (at a ratio, device) pixels.
+SIZE DeviceSize(const platform::Canvas& c) {
+  return {static_cast<int>(std::lround(c.Width() * c.Ratio())), static_cast<int>(std::lround(c.Height() * c.Ratio()))};
+}
+
 // Bounding box of the pixels that differ from the background; empty if none.
 RECT Ink(const platform::Canvas& c) {
-  RECT r{c.Width(), c.Height(), 0, 0};
-  for (int y = 0; y < c.Height(); ++y) {
-    for (int x = 0; x < c.Width(); ++x) {
+  const SIZE size = DeviceSize(c);
+  RECT r{size.cx, size.cy, 0, 0};
+  for (int y = 0; y < size.cy; ++y) {
+    for (int x = 0; x < size.cx; ++x) {
       if (c.Pixel(x, y) != kBg) {
         r.left = std::min(r.left, x);
         r.top = std::min(r.top, y);
@@ -245,30 +253,56 @@ TEST_F(DrawTest, StretchAtARatioGoesStraightToDevicePixels) {
   }
 }
 
-// Text at ratio 2 is drawn at device pixels: twice as large, with detail no
-// scale-1 text doubled in size has (a 2 x 2 block of differing pixels).
+// Neighbouring pixels (across and down) whose grey levels differ by more
+// than half the contrast between `ink` and kBg: a smooth doubling of
+// anti-aliased text spreads every edge over two steps of at most half.
+int SteepEdges(const platform::Canvas& c, COLORREF ink) {
+  const auto grey = [](COLORREF p) { return GetRValue(p) + GetGValue(p) + GetBValue(p); };
+  const int half = (grey(ink) - grey(kBg)) / 2;
+  const SIZE size = DeviceSize(c);
+  int steep = 0;
+  for (int y = 0; y + 1 < size.cy; ++y) {
+    for (int x = 0; x + 1 < size.cx; ++x) {
+      const int here = grey(c.Pixel(x, y));
+      steep += std::abs(here - grey(c.Pixel(x + 1, y))) > half;
+      steep += std::abs(here - grey(c.Pixel(x, y + 1))) > half;
+    }
+  }
+  return steep;
+}
+
+// Text at ratio 2 is drawn at device pixels: twice as large, with detail
+// that scale-1 text doubled pixel for pixel lacks (a 2 x 2 block of
+// differing pixels), and sharper than scale-1 text smoothly stretched to
+// twice its size.
 TEST_F(DrawTest, TextAtARatioIsDrawnAtDevicePixels) {
   const RECT rect{4, 4, 196, 40};
+  const COLORREF ink = RGB(255, 255, 255);
   platform::Canvas plain(200, 44, kBg), doubled(200, 44, kBg, 2.0);
   for (platform::Canvas* c : {&plain, &doubled}) {
     platform::Painter p(*c);
-    p.DrawText(u"Korvane 123", rect, 14, RGB(255, 255, 255), DT_LEFT);
+    p.DrawText(u"Korvane 123", rect, 14, ink, DT_LEFT);
+  }
+  platform::Canvas stretched(400, 88, kBg);
+  {
+    platform::Painter p(stretched);
+    p.Stretch(plain, {0, 0, 200, 44}, {0, 0, 400, 88});
   }
   const RECT one = Ink(plain);
-  RECT two{400, 88, 0, 0};
+  const RECT two = Ink(doubled);
+  EXPECT_NEAR(two.Width(), 2 * one.Width(), 4);
+  EXPECT_NEAR(two.Height(), 2 * one.Height(), 4);
   int finer = 0;
   for (int y = 0; y < 88; y += 2) {
     for (int x = 0; x < 400; x += 2) {
       const COLORREF c = doubled.Pixel(x, y);
-      if (c != kBg) {
-        two = {std::min(two.left, x), std::min(two.top, y), std::max(two.right, x + 2), std::max(two.bottom, y + 2)};
-      }
       finer += c != doubled.Pixel(x + 1, y) || c != doubled.Pixel(x, y + 1) || c != doubled.Pixel(x + 1, y + 1);
     }
   }
-  EXPECT_NEAR(two.Width(), 2 * one.Width(), 4);
-  EXPECT_NEAR(two.Height(), 2 * one.Height(), 4);
   EXPECT_GT(finer, 0);
+  const int sharp = SteepEdges(doubled, ink);
+  const int smooth = SteepEdges(stretched, ink);
+  EXPECT_GT(sharp, 2 * smooth + 20) << "steep edges at device pixels " << sharp << ", stretched " << smooth;
 }
 
 TEST_F(DrawTest, TextFollowsTheFormatFlagsAndClips) {
