@@ -367,6 +367,30 @@ TEST_F(ProfileFiles, FailuresAreReported) {
   EXPECT_EQ(theAppData.m_nMode[KeySlot(2, 0)], KEYMODE_MACRO);  // nothing changed
 }
 
+// A save over a FIFO, a device or a folder says that the profile could not
+// be saved, as any failed save does, and leaves it what it was.
+TEST_F(ProfileFiles, SaveRefusesWhatIsNotARegularFile) {
+  ASSERT_TRUE(Start(1));
+  theAppData.m_strLanguage = "en-US";
+  std::string notMade;
+  for (const filetest::SpecialFile& special : filetest::kSpecialFiles) {
+    SCOPED_TRACE(special.name);
+    const std::string path = (dir / "special.pro").string();
+    if (!special.make(path)) {
+      notMade += std::string(" ") + special.name;
+      continue;
+    }
+    const std::size_t boxes = BoxTexts().size();
+    services.AnswerFileDialog(fs::path(path).u16string());
+    Click(ITEM_SAVE);
+    ASSERT_EQ(BoxTexts().size(), boxes + 1);
+    EXPECT_EQ(BoxTexts().back(), ProfileSaveFailedText("en-US"));
+    EXPECT_TRUE(special.isStill(path));
+    fs::remove(path);
+  }
+  if (!notMade.empty()) GTEST_SKIP() << "could not be made here:" << notMade;
+}
+
 // Open of a FIFO without a writer, a device or a folder says at once that
 // the profile could not be opened, and the configuration stays.
 TEST_F(ProfileFiles, OpenRefusesWhatIsNotARegularFileAtOnce) {
