@@ -249,7 +249,7 @@ LRESULT CVellDialogKeyMapSettings::OnHookKey(WPARAM wParam, LPARAM lParam) {
   } else if (m_bRecordEmu) {
     RecordEmuKey(static_cast<int>(vk), code, up);
   }
-  // Also for events that changed nothing: auto-repeats are no new press.
+  // Also for events that changed nothing: a repeat is then no new press.
   m_nLastKey = code;
   return 1;
 }
