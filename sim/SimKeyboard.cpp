@@ -159,6 +159,10 @@ TableAnswer SimKeyboard::GetTableAnswer() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return table_answer_;
 }
+void SimKeyboard::SetUnansweredRequest(std::uint8_t request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  unanswered_ = request;
+}
 void SimKeyboard::SetOpenFails(bool fails) {
   std::lock_guard<std::mutex> lock(mutex_);
   open_fails_ = fails;
@@ -448,6 +452,7 @@ void SimKeyboard::HandleLocked(const std::uint8_t* p) {
     table_tag_ = 0;
     return;
   }
+  if (unanswered_ != 0 && p[1] == unanswered_) return;
   switch (p[1]) {
     case kVersion: {
       Payload a{};

@@ -105,6 +105,10 @@ class SimKeyboard {
   // How table reads are answered; by default the whole table in chunks of 61.
   void SetTableAnswer(const TableAnswer& answer);
   TableAnswer GetTableAnswer() const;
+  // A request (p[1], korvane::protocol) the keyboard takes and never
+  // answers, as a model may leave the read of a table it does not have;
+  // every other request is answered as usual. 0: none.
+  void SetUnansweredRequest(std::uint8_t request);
   // After this many more output reports the keyboard is unplugged
   // (the N-th report still arrives); negative: never.
   void UnplugAfterReports(int reports);
@@ -203,6 +207,7 @@ class SimKeyboard {
   Fault fault_ = Fault::None;
   int short_length_ = 8;
   TableAnswer table_answer_;
+  std::uint8_t unanswered_ = 0;
   bool open_fails_ = false;
   int unplug_after_ = -1;
   bool plugged_ = true;

@@ -1,7 +1,8 @@
 // The parts of the configuration that travel between the program and the
 // keyboard. A transfer job works on its own copy of them: a write sends what
 // the tables held when it started, a read lands in the copy and reaches the
-// application data only once every exchange has succeeded.
+// application data only once the job has succeeded, and then only the parts
+// whose read brought the model's keys.
 #pragma once
 
 #include <array>

@@ -1,6 +1,7 @@
 #include "app/core/dialog_progress.h"
 
 #include "app/core/app_data.h"
+#include "app/core/keyboard.h"
 #include "app/core/progress_layout.h"
 #include "app/core/vell_app.h"
 #include "platform/core/clock.h"
@@ -27,15 +28,12 @@ unsigned FinishTableJob(const TransferJob& job, bool ok) {
   return 0;
 }
 
-// Parts of the application data a job reads, copied back once it succeeded.
-unsigned PartsReadBy(int mode) {
-  switch (mode) {
-    case PROGRESS_READ_KEY_DEFINITION: return TABLE_KEYS | TABLE_LIGHTS;
-    case PROGRESS_READ_PRESS_COUNTER: return TABLE_COUNTERS;
-    case PROGRESS_READ_KEY_LIGHT: return TABLE_LIGHTS;
-    case PROGRESS_READ_KEY_TRIGGER: return TABLE_TRIGGERS;
-    default: return 0;
-  }
+// Notes a read's outcome: its part of the tables reaches the application data
+// only when the read brought the model's keys, since a failed read leaves
+// the tables half filled.
+bool Brought(TransferJob& job, unsigned part, bool ok) {
+  if (ok) job.partsRead |= part;
+  return ok;
 }
 
 platform::ThreadProc WorkerOf(int mode) {
@@ -70,10 +68,13 @@ unsigned WriteKeyTriggerThread(void* param) {
 unsigned ReadKeyDefinitionThread(void* param) {
   TransferJob& job = JobOf(param);
   // The device library posts the progress per record received.
-  bool ok = job.app->ReadKeysFromDevice(job.notify, job.tables);
+  bool ok = Brought(job, TABLE_KEYS, job.app->ReadKeysFromDevice(job.notify, job.tables));
   if (ok) {
     platform::Sleep(2000);
-    ok = job.app->ReadLightsFromDevice(job.keyCount, job.tables);
+    const bool lights = Brought(job, TABLE_LIGHTS, job.app->ReadLightsFromDevice(job.keyCount, job.tables));
+    // A model without per-key colours may answer the colour read with less
+    // than the table, or not at all: its keys still count.
+    if (job.keyLights) ok = lights;
   }
   Post(job, WM_HWI_DONE, ok ? 1 : 0);
   return 0;
@@ -86,17 +87,18 @@ unsigned WriteKeyLightThread(void* param) {
 
 unsigned ReadPressCounterThread(void* param) {
   TransferJob& job = JobOf(param);
-  return FinishTableJob(job, job.app->ReadPressCounters(job.keyCount, job.tables));
+  return FinishTableJob(job, Brought(job, TABLE_COUNTERS, job.app->ReadPressCounters(job.keyCount, job.tables)));
 }
 
 unsigned ReadKeyLightThread(void* param) {
   TransferJob& job = JobOf(param);
-  return FinishTableJob(job, job.app->ReadLightsFromDevice(job.keyCount, job.tables));
+  return FinishTableJob(job, Brought(job, TABLE_LIGHTS, job.app->ReadLightsFromDevice(job.keyCount, job.tables)));
 }
 
 unsigned ReadKeyTriggerThread(void* param) {
   TransferJob& job = JobOf(param);
-  return FinishTableJob(job, job.app->ReadTriggersFromDevice(job.keyCount, job.tables));
+  return FinishTableJob(job,
+                        Brought(job, TABLE_TRIGGERS, job.app->ReadTriggersFromDevice(job.keyCount, job.tables)));
 }
 
 int ProgressBarFullWidth(int deviceType) {
@@ -149,6 +151,7 @@ void CVellDialogProgress::OnSkinInit() {
   m_job->app = &theAppData;
   m_job->notify = theAppData.m_hWndNotify;
   m_job->keyCount = KeyCountOfDeviceType(theAppData.m_nDeviceType);
+  m_job->keyLights = HasKeyLights(theAppData.m_nDeviceType);
   m_job->tables = theAppData.SnapshotTables();
   if (!m_worker.Start(proc, m_job.get())) {
     m_bBusy = 0;
@@ -208,6 +211,6 @@ void CVellDialogProgress::OnHwiDone(WPARAM succeeded) {
   m_worker.Join();
   m_bBusy = 0;
   const bool ok = succeeded != 0;
-  if (ok && m_job) theAppData.ApplyTables(m_job->tables, PartsReadBy(m_nMode));
+  if (ok && m_job) theAppData.ApplyTables(m_job->tables, m_job->partsRead);
   EndDialog(ok ? IDOK : IDCANCEL);
 }

@@ -4,10 +4,12 @@
 //
 //   CVellDialogProgress dlg;
 //   dlg.m_nMode = PROGRESS_WRITE_KEY_CONFIGURATION;
-//   if (dlg.DoModal() == IDOK) { ... every device call succeeded ... }
+//   if (dlg.DoModal() == IDOK) { ... the job succeeded ... }
 //
-// IDOK only when every device call of the job succeeded; a read's results
-// reach theAppData only then. IDCANCEL for a failed job or a job number
+// IDOK only when every device call of the job succeeded, except that ReadAll
+// on a model without per-key colours stands on its key read alone. A read's
+// results reach theAppData only on IDOK, and each table only when its own
+// read brought the model's keys. IDCANCEL for a failed job or a job number
 // outside 1..7. While the worker runs the dialog cannot be ended by any key,
 // close box or button, and it never outlives its worker.
 #pragma once
@@ -30,17 +32,20 @@ constexpr int PROGRESS_READ_KEY_TRIGGER = 7;
 class CAppData;
 
 // What a worker gets: the application data for the device object and the
-// name tables (read only), where to post, the key count, and the tables it
-// sends from or reads into.
+// name tables (read only), where to post, the model's key count and whether
+// it has per-key colours, and the tables it sends from or reads into. The
+// worker notes which parts of the tables its reads brought whole.
 struct TransferJob {
   CAppData* app = nullptr;
   HWND notify = nullptr;
   int keyCount = 0;
+  bool keyLights = false;
   DeviceTables tables;
+  unsigned partsRead = 0;  // DeviceTablePart bits
 };
 
 // The worker procedures, one per job; the parameter is a TransferJob. Each
-// posts WM_HWI_DONE with wParam 1 when every device call succeeded, else 0.
+// posts WM_HWI_DONE with wParam 1 when the job succeeded, else 0.
 unsigned WriteKeyConfigurationThread(void* param);
 unsigned WriteKeyTriggerThread(void* param);
 unsigned ReadKeyDefinitionThread(void* param);

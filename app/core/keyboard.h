@@ -71,6 +71,14 @@ constexpr int KeyCountOfDeviceType(int deviceType) {
   return KeyCountOfFamily(FamilyOfDeviceType(deviceType));
 }
 
+// Whether a model has per-key colours: the 82-key family but device types
+// 2, 3 and 5. Only these get the main window's backlight button, and only
+// their ReadAll needs the colour table it reads after the keys.
+constexpr bool HasKeyLights(int deviceType) {
+  return FamilyOfDeviceType(deviceType) == LayoutFamily::Keys82 && deviceType != 2 && deviceType != 3 &&
+         deviceType != 5;
+}
+
 // The family's W key, which the key travel monitor watches after a reset;
 // 0 when the device type has no family.
 constexpr int TrackKeyOfDeviceType(int deviceType) {

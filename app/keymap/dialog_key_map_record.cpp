@@ -175,7 +175,7 @@ void CVellDialogKeyMapSettings::StartRecording(int button) {
   }
   m_hook.Install(m_hWndSelf);
   m_nLastKey = -1;
-  m_tLastHookKey = 0;
+  m_tLastMacroEvent = 0;
 }
 
 bool CVellDialogKeyMapSettings::StopRecordingForClick(int id) {
@@ -235,7 +235,6 @@ LRESULT CVellDialogKeyMapSettings::OnHookKey(WPARAM wParam, LPARAM lParam) {
   const bool extended = ((static_cast<std::uint64_t>(lParam) >> HOOK_KEY_EXTENDED_SHIFT) & 1) != 0;
   UINT vk = static_cast<UINT>(wParam & HOOK_KEY_VK_MASK);
   const std::int64_t now = platform::QueryPerformanceCounter();
-  const int delay = DelayMs(m_tLastHookKey, now);
   if (vk == VK_SHIFT) vk = ShiftSide(up);
   int code = (up ? KEY_UP_FLAG : 0) | static_cast<int>(vk);
   if (vk == VK_RETURN && extended) code |= KEY_EXTENDED_FLAG;
@@ -246,12 +245,11 @@ LRESULT CVellDialogKeyMapSettings::OnHookKey(WPARAM wParam, LPARAM lParam) {
   } else if (m_bRecordCombo) {
     if (newPress) RecordComboKey(code);
   } else if (m_bRecordMacro) {
-    RecordMacroEvent(static_cast<int>(vk), code, up, delay);
+    RecordMacroEvent(static_cast<int>(vk), code, up, now);
   } else if (m_bRecordEmu) {
     RecordEmuKey(static_cast<int>(vk), code, up);
   }
-  // Also for events that changed nothing: the next delay measures from here.
-  m_tLastHookKey = now;
+  // Also for events that changed nothing: a repeat is then no new press.
   m_nLastKey = code;
   return 1;
 }
@@ -277,16 +275,17 @@ void CVellDialogKeyMapSettings::RecordComboKey(int code) {
   InvalidateItems(KM_COMBO_KEYS_ROW_FIRST, KM_COMBO_KEYS_ROW_LAST);
 }
 
-void CVellDialogKeyMapSettings::RecordMacroEvent(int vk, int code, bool up, int delay) {
+void CVellDialogKeyMapSettings::RecordMacroEvent(int vk, int code, bool up, std::int64_t now) {
   if (!CountsAndToggles(m_abKeyDown[static_cast<std::size_t>(vk)], up)) return;
   CItemList& events = m_listMacroEvents;
   // A delay goes only between events: one before the first would reach the
-  // keyboard as a key code.
-  const bool measured = m_tLastHookKey != 0 && events.GetCount() > 0;
+  // keyboard as a key code. It measures from the event taken before.
+  const bool measured = m_tLastMacroEvent != 0 && events.GetCount() > 0;
   if (measured && !events.m_bIsAutoInterval && events.GetCount() < MACRO_RECORDED_LIMIT) {
-    Append(events, DelayItemText(delay));
+    Append(events, DelayItemText(DelayMs(m_tLastMacroEvent, now)));
     AdjustScrollRange(m_scrollContent, 1);
   }
+  m_tLastMacroEvent = now;
   const int limit = events.m_bIsAutoInterval ? MACRO_AUTOMATIC_LIMIT : MACRO_RECORDED_LIMIT;
   if (events.GetCount() < limit) {
     Append(events, theAppData.GetKeyName(code, true));

@@ -61,7 +61,10 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
   const platform::Picture* m_hbmPageHover = nullptr;
   const platform::Picture* m_hbmPageSelected = nullptr;
   BYTE m_bRenaming = 0;
-  std::int64_t m_tLastHookKey = 0;
+  // Performance-counter value of the last event a macro recording took; 0
+  // at each recording start. Auto-repeats do not move it, so a held key's
+  // delay is the time it was held.
+  std::int64_t m_tLastMacroEvent = 0;
   HWND m_hWndSelf = nullptr;
   platform::ToolTip m_tooltip;
   CItemList m_listCombo;
@@ -200,6 +203,6 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
   void StopRecording(int clickedId);
   void RecordSingleKey(int code);
   void RecordComboKey(int code);
-  void RecordMacroEvent(int vk, int code, bool up, int delay);
+  void RecordMacroEvent(int vk, int code, bool up, std::int64_t now);
   void RecordEmuKey(int vk, int code, bool up);
 };

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "app/core/keyboard.h"
+
 namespace {
 
 // Key rectangles, index = key index − 1. The irregular edges (rows that
@@ -651,9 +653,8 @@ std::optional<MainWindowPlan> MainWindowPlanOf(int deviceType) {
   MainWindowPlan plan;
   plan.family = family;
   if (family == LayoutFamily::Keys82) {
-    // Types 2, 3 and 5 have no backlight button.
-    const bool noLight = deviceType == 2 || deviceType == 3 || deviceType == 5;
-    plan.variant = noLight ? MainVariant::Family1NoLight : MainVariant::Family1;
+    // Models without per-key colours have no backlight button.
+    plan.variant = HasKeyLights(deviceType) ? MainVariant::Family1 : MainVariant::Family1NoLight;
   } else {
     plan.variant = MainVariant::Wide;
   }

@@ -148,6 +148,12 @@ struct XmlTextFile {
       m_targetPath = real;
       std::free(real);
     }
+    // Only a regular file is replaced: a FIFO, a device or a folder stays
+    // what it is, as a load refuses them.
+    if (!platform::MaySaveOver(m_targetPath)) {
+      FileError(errno);
+      return false;
+    }
     // A file that may not be written stays as it is, as if it had been
     // opened for writing in place.
     if (::access(m_targetPath.c_str(), F_OK) == 0 && ::access(m_targetPath.c_str(), W_OK) != 0) {

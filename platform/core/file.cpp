@@ -35,6 +35,13 @@ int OpenRegularFile(const std::string& path, long long* size) {
   return fd;
 }
 
+bool MaySaveOver(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+  errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  return false;
+}
+
 ScopedFd::~ScopedFd() {
   if (fd_ >= 0) ::close(fd_);
 }

@@ -1,8 +1,9 @@
-// Opening a file for reading. A path the user picks, or one that changed
-// since it was picked, may name a FIFO, a device or a folder: a plain open
-// of a FIFO waits for a writer, a device reads without end, and a terminal
-// may become the program's controlling one. Every file
-// the program reads goes through here, so none of that can hold it up.
+// Opening a file for reading, and checking a file before a save replaces it.
+// A path the user picks, or one that changed since it was picked, may name a
+// FIFO, a device or a folder: a plain open of a FIFO waits for a writer, a
+// device reads without end, and a terminal may become the program's
+// controlling one. Every file the program reads goes through here, so none
+// of that can hold it up; and a save replaces none of them.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,13 @@ namespace platform {
 // the open's own error, EISDIR for a folder, EINVAL for anything else that
 // is not a regular file (a FIFO, a device, a socket).
 int OpenRegularFile(const std::string& path, long long* size);
+
+// Whether a save may put a new file in the place of `path`, after following
+// symbolic links: when nothing is there, or a regular file is. Otherwise
+// false with errno set as OpenRegularFile sets it: EISDIR for a folder,
+// EINVAL for anything else (a FIFO, a device, a socket). A path that cannot
+// be looked at is left to the save's own calls to report.
+bool MaySaveOver(const std::string& path);
 
 // Owns a descriptor and closes it on every path out of its scope.
 class ScopedFd {

@@ -153,7 +153,7 @@ TEST_F(RecordTest, MacroDelaysAndLimits) {
          Strike('B', xkb::kB, 150);
        },
        {u"A Down", u"A UP", u"B Down", u"B UP"}},
-      {"auto-repeat restarts the delay but records nothing", false,
+      {"auto-repeat records nothing: the delay is the whole hold", false,
        [this] {
          Press('A', xkb::kA);
          clock.Advance(500);
@@ -165,7 +165,7 @@ TEST_F(RecordTest, MacroDelaysAndLimits) {
          clock.Advance(30);
          Release('A', xkb::kA);
        },
-       {u"A Down", u"<30 ms>", u"A UP", u"<50 ms>"}},
+       {u"A Down", u"<560 ms>", u"A UP", u"<50 ms>"}},
       {"auto-repeat as presses alone: the same", false,
        [this] {
          Press('A', xkb::kA);
@@ -176,7 +176,20 @@ TEST_F(RecordTest, MacroDelaysAndLimits) {
          clock.Advance(30);
          Release('A', xkb::kA);
        },
-       {u"A Down", u"<30 ms>", u"A UP", u"<50 ms>"}},
+       {u"A Down", u"<560 ms>", u"A UP", u"<50 ms>"}},
+      {"a key pressed while another repeats: its delay counts from that one's press", false,
+       [this] {
+         Press('A', xkb::kA);
+         clock.Advance(500);
+         Press('A', xkb::kA, 0, true);
+         clock.Advance(100);
+         Press('B', xkb::kB);
+         clock.Advance(20);
+         Release('B', xkb::kB);
+         clock.Advance(10);
+         Release('A', xkb::kA);
+       },
+       {u"A Down", u"<600 ms>", u"B Down", u"<20 ms>", u"B UP", u"<10 ms>", u"A UP", u"<50 ms>"}},
       {"a delay over 65.535 s is 65535", false, [this] { Strike('A', xkb::kA, 70000); },
        {u"A Down", u"<65535 ms>", u"A UP", u"<50 ms>"}},
       {"the release of a key held before: no delay first", false,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/core/app_data.h"
+#include "app/core/key_tables.h"
 #include "app/keymap/dialog_key_map_settings.h"
 #include "hwi/KeyboardHook.h"
 #include "platform/core/hook.h"
@@ -42,6 +43,9 @@ constexpr HeldKey kKeyPlayPause{164, VK_MEDIA_PLAY_PAUSE};
 // Longer than the server's delay before a held key repeats, and several of
 // its repeats.
 constexpr int kHoldMs = 1500;
+// How much shorter than the hold its recorded delay may be: the press
+// reaches the program a little after it was made.
+constexpr int kHoldToleranceMs = 200;
 // Bound of every wait for the server or the program to catch up.
 constexpr int kWaitLimitMs = 5000;
 constexpr int kBoxTimeoutMs = 5000;
@@ -52,6 +56,9 @@ class X11RecordTest : public keymaptest::KeyMapTest {
  protected:
   void SetUp() override {
     if (!kDisplay) GTEST_SKIP() << "no X display";
+    // The server repeats held keys in real time: the program's clock is the
+    // system's here, so that delays measure what the keys did.
+    platform::SetClock(nullptr);
     theAppData.m_listPredefinedCombo.SetItemText(0, u"c1");
     theAppData.m_listPredefinedMacro.SetItemText(0, u"m1");
     theAppData.m_listPredefinedMacro.m_children[0].m_bIsAutoInterval = false;
@@ -100,8 +107,16 @@ TEST_F(X11RecordTest, AHeldKeyIsOneKeyInACombinationAndOnePressInAMacro) {
   ASSERT_TRUE(Until(xtest::KeyboardTaken));
   Hold(kKeyA);
   EndByClick();
-  // The fake clock stands still: every delay reads 0 ms but the closing one.
-  EXPECT_EQ(dlg->m_listMacroEvents.m_items, (Items{u"A Down", u"<0 ms>", u"A UP", u"<50 ms>"}));
+  // The repeats are not recorded, and the delay before the release is the
+  // whole hold.
+  const Items& events = dlg->m_listMacroEvents.m_items;
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0], u"A Down");
+  EXPECT_EQ(events[2], u"A UP");
+  EXPECT_EQ(events[3], u"<50 ms>");
+  const int held = theAppData.ItemTextToCode(events[1]);
+  EXPECT_EQ(events[1], DelayItemText(held));
+  EXPECT_GE(held, kHoldMs - kHoldToleranceMs);
 }
 
 TEST_F(X11RecordTest, TheKeyboardIsHeldAgainAfterTheSingleKeyBox) {

@@ -256,6 +256,61 @@ TEST_F(MainWindowTest, ReadsTakeEveryAnswerWithTheModelsKeys) {
   }
 }
 
+// ReadAll on a 108-key model, which has no per-key colours: whatever the
+// keyboard answers to the colour request, the keys are taken and the
+// configuration counts as the keyboard's. The colours come only from a
+// whole table; any shorter answer leaves the application's as they were.
+TEST_F(MainWindowTest, ReadAllWithoutKeyLightsTakesTheKeysWhateverTheColourAnswer) {
+  const struct {
+    const char* name;
+    void (*apply)(sim::SimKeyboard&);
+    bool coloursTaken;
+  } cases[] = {
+      {"the end report alone", [](sim::SimKeyboard& k) { k.SetTableAnswer({{61}, 0}); }, false},
+      {"20 keys' bytes", [](sim::SimKeyboard& k) { k.SetTableAnswer({{61}, 20}); }, false},
+      {"no answer", [](sim::SimKeyboard& k) { k.SetUnansweredRequest(korvane::protocol::kLightRead); }, false},
+      {"the whole table", [](sim::SimKeyboard&) {}, true},
+  };
+  constexpr int kType = 14;
+  ASSERT_EQ(KeyCountOfDeviceType(kType), 108);
+  ASSERT_FALSE(HasKeyLights(kType));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dlg.reset();
+    if (keyboard) system.Remove(keyboard);
+    theAppData.m_hwi.__closeDev();
+    services = platform::ScriptedServices();
+    services.SetPassThrough(&platform::DesktopServices());
+    ASSERT_TRUE(Start(kType));
+    // The keyboard holds B on key 3 and colours 77; the application other colours.
+    std::array<std::uint8_t, 64> record{0x00, korvane::protocol::kKeyRecord, 1, 3, 0, 1};
+    record[6] = static_cast<std::uint8_t>(Code(u"B"));
+    keyboard->SetKeyRecord(1, 3, {record});
+    std::array<std::uint8_t, 324> colours{};
+    colours.fill(77);
+    keyboard->SetLight(colours);
+    for (auto& rgb : theAppData.m_lightArea) rgb = {1, 2, 3};
+    const auto coloursBefore = theAppData.m_lightArea;
+    theAppData.m_bNotWritten = TRUE;
+    c.apply(*keyboard);
+    keyboard->ClearLog();
+
+    Click(ITEM_LOAD);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::u16string>{u"OK!!"}));
+    EXPECT_EQ(theAppData.m_nHWCode[KeySlot(3, 0)], Code(u"B"));
+    EXPECT_EQ(theAppData.m_nMode[KeySlot(3, 0)], KEYMODE_SINGLE);
+    EXPECT_FALSE(theAppData.m_bNotWritten);
+    int colourRequests = 0;
+    for (const auto& r : keyboard->OutReports()) colourRequests += r.payload()[1] == korvane::protocol::kLightRead;
+    EXPECT_EQ(colourRequests, 1) << "the colours are still asked for";
+    if (c.coloursTaken) {
+      for (int k = 1; k <= 108; ++k) EXPECT_EQ(theAppData.m_lightArea[k], (std::array<int, 3>{77, 77, 77})) << k;
+    } else {
+      EXPECT_TRUE(theAppData.m_lightArea == coloursBefore);
+    }
+  }
+}
+
 class ProfileFiles : public MainWindowTest {
  protected:
   ProfileFiles() {
@@ -310,6 +365,30 @@ TEST_F(ProfileFiles, FailuresAreReported) {
   Click(ITEM_OPEN);
   EXPECT_EQ(BoxTexts(), (std::vector<std::u16string>{ProfileSaveFailedText("en-US"), ProfileOpenFailedText("en-US")}));
   EXPECT_EQ(theAppData.m_nMode[KeySlot(2, 0)], KEYMODE_MACRO);  // nothing changed
+}
+
+// A save over a FIFO, a device or a folder says that the profile could not
+// be saved, as any failed save does, and leaves it what it was.
+TEST_F(ProfileFiles, SaveRefusesWhatIsNotARegularFile) {
+  ASSERT_TRUE(Start(1));
+  theAppData.m_strLanguage = "en-US";
+  std::string notMade;
+  for (const filetest::SpecialFile& special : filetest::kSpecialFiles) {
+    SCOPED_TRACE(special.name);
+    const std::string path = (dir / "special.pro").string();
+    if (!special.make(path)) {
+      notMade += std::string(" ") + special.name;
+      continue;
+    }
+    const std::size_t boxes = BoxTexts().size();
+    services.AnswerFileDialog(fs::path(path).u16string());
+    Click(ITEM_SAVE);
+    ASSERT_EQ(BoxTexts().size(), boxes + 1);
+    EXPECT_EQ(BoxTexts().back(), ProfileSaveFailedText("en-US"));
+    EXPECT_TRUE(special.isStill(path));
+    fs::remove(path);
+  }
+  if (!notMade.empty()) GTEST_SKIP() << "could not be made here:" << notMade;
 }
 
 // Open of a FIFO without a writer, a device or a folder says at once that

@@ -1,14 +1,17 @@
-// Special files for the tests of file opens. A FIFO that nobody writes to
-// holds a plain open for reading until a writer comes; the watchdog here is
-// that writer, late: it frees such an open after its patience has run out
-// and says so, so that a regression fails its test instead of hanging it.
+// Special files for the tests of file opens and saves. A FIFO that nobody
+// writes to holds a plain open for reading until a writer comes; the
+// watchdog here is that writer, late: it frees such an open after its
+// patience has run out and says so, so that a regression fails its test
+// instead of hanging it.
 #pragma once
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -22,6 +25,40 @@ inline bool MakeFifo(const std::string& path) {
   ::unlink(path.c_str());
   return ::mkfifo(path.c_str(), 0600) == 0;
 }
+
+// The files at a path that are no regular file, each made in a scratch
+// folder: a load refuses them, and a save leaves them as they are.
+struct SpecialFile {
+  const char* name;
+  // Makes one at `path`; false when it could not be made here.
+  bool (*make)(const std::string& path);
+  // Whether `path` is still such a file.
+  bool (*isStill)(const std::string& path);
+  // The error a load or a save of it gives.
+  int error;
+};
+
+// A node like /dev/null: character device 1, 3.
+inline const dev_t kNullDevice = makedev(1, 3);
+
+inline bool IsType(const std::string& path, mode_t type) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
+}
+
+inline const SpecialFile kSpecialFiles[] = {
+    {"FIFO", MakeFifo, [](const std::string& p) { return IsType(p, S_IFIFO); }, EINVAL},
+    // Making a device needs the right to (root, or CAP_MKNOD).
+    {"character device",
+     [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, kNullDevice) == 0; },
+     [](const std::string& p) {
+       struct stat info {};
+       return ::lstat(p.c_str(), &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == kNullDevice;
+     },
+     EINVAL},
+    {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; },
+     [](const std::string& p) { return IsType(p, S_IFDIR); }, EISDIR},
+};
 
 class FifoWatchdog {
  public:

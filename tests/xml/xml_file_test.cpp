@@ -273,8 +273,14 @@ TEST_F(XmlFile, FileErrors) {
   EXPECT_NE(log.find(u"file_error"), std::u16string::npos);
 }
 
-// A FIFO without a writer and a device are no files to load: refused at
-// once, and the open never waits for a writer.
+// The log of a load or save refused for a special file's error.
+std::u16string SpecialFileLog(int error) {
+  return error == EISDIR ? u"<file_error msg=\"Is a directory\" n=\"21\"/>"
+                         : u"<file_error msg=\"Invalid argument\" n=\"22\"/>";
+}
+
+// A FIFO without a writer, a device and a folder are no files to load:
+// refused at once, and the open never waits for a writer.
 TEST_F(XmlFile, OnlyRegularFilesLoad) {
   const std::string fifo = (dir_ / "fifo.pro").string();
   ASSERT_TRUE(filetest::MakeFifo(fifo));
@@ -286,6 +292,73 @@ TEST_F(XmlFile, OnlyRegularFilesLoad) {
     EXPECT_EQ(text, u"") << path;
     EXPECT_EQ(log, u"<file_error msg=\"Invalid argument\" n=\"22\"/>") << path;
   }
+  std::string notMade;
+  for (const filetest::SpecialFile& special : filetest::kSpecialFiles) {
+    SCOPED_TRACE(special.name);
+    const std::string path = (dir_ / "special.pro").string();
+    if (!special.make(path)) {
+      notMade += std::string(" ") + special.name;
+      continue;
+    }
+    filetest::FifoWatchdog watchdog(path);
+    std::u16string log, text = u"old";
+    EXPECT_FALSE(CXmlDocument::LoadFile(platform::Utf8ToWide(path), nullptr, &log, text));
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_EQ(text, u"");
+    EXPECT_EQ(log, SpecialFileLog(special.error));
+    fs::remove(path);
+  }
+  if (!notMade.empty()) GTEST_SKIP() << "could not be made here:" << notMade;
+}
+
+// A save over a FIFO, a device or a folder is refused and leaves it what it
+// was, with no temporary file beside it. A save in pieces is refused at its
+// open.
+TEST_F(XmlFile, SavesReplaceOnlyRegularFiles) {
+  std::string notMade;
+  for (const filetest::SpecialFile& special : filetest::kSpecialFiles) {
+    SCOPED_TRACE(special.name);
+    const std::string path = (dir_ / "special.pro").string();
+    if (!special.make(path)) {
+      notMade += std::string(" ") + special.name;
+      continue;
+    }
+    std::u16string log;
+    EXPECT_FALSE(CXmlDocument::SaveFile(platform::Utf8ToWide(path), kProfile, nullptr, &log));
+    EXPECT_EQ(log, SpecialFileLog(special.error));
+    EXPECT_TRUE(special.isStill(path));
+    XmlFileSaver saver;
+    EXPECT_FALSE(saver.Open(platform::Utf8ToWide(path)));
+    EXPECT_FALSE(saver.Commit());
+    EXPECT_TRUE(special.isStill(path));
+    int count = 0;
+    for (auto& e : fs::directory_iterator(dir_)) (void)e, ++count;
+    EXPECT_EQ(count, 1);  // no temporary file left behind
+    fs::remove(path);
+  }
+  if (!notMade.empty()) GTEST_SKIP() << "could not be made here:" << notMade;
+}
+
+// A save through a symbolic link replaces the file it points to and keeps
+// the link; a link to a FIFO is refused as the FIFO is.
+TEST_F(XmlFile, ASaveThroughASymbolicLinkReplacesItsTarget) {
+  fs::create_directory(dir_ / "real");
+  WriteBytes("real/target.pro", "previous");
+  fs::create_symlink("real/target.pro", dir_ / "link.pro");
+  ASSERT_TRUE(CXmlDocument::SaveFile(Path("link.pro"), u"<a/>", nullptr, nullptr));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / "link.pro")));
+  EXPECT_EQ(fs::read_symlink(dir_ / "link.pro"), fs::path("real/target.pro"));
+  EXPECT_EQ(ReadBytes("real/target.pro"), "<a/>");
+  EXPECT_EQ(ReadBytes("link.pro"), "<a/>");
+
+  const std::string fifo = (dir_ / "real" / "fifo").string();
+  ASSERT_TRUE(filetest::MakeFifo(fifo));
+  fs::create_symlink("real/fifo", dir_ / "fifo-link.pro");
+  std::u16string log;
+  EXPECT_FALSE(CXmlDocument::SaveFile(Path("fifo-link.pro"), u"<a/>", nullptr, &log));
+  EXPECT_EQ(log, SpecialFileLog(EINVAL));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / "fifo-link.pro")));
+  EXPECT_TRUE(filetest::IsType(fifo, S_IFIFO));
 }
 
 TEST_F(XmlFile, FailedSaveKeepsThePreviousFile) {
