@@ -105,8 +105,7 @@ class FirstFrameDlg : public CVellDlg {
 
  private:
   // Runs what the program does on its own after the first frame: the work
-  // it left for idle moments (pictures decoded, the other languages'
-  // captions drawn) and its pending events.
+  // it left for idle moments (pictures decoded) and its pending events.
   void Settle() {
     platform::testing::PumpUntil([this] { return IdleWorkDone(); }, kSettleLimitMs);
     platform::testing::Pump();
