@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <string>
 
 #include "app/core/app_data.h"
-#include "app/core/language.h"
 #include "app/core/vell_app.h"
 #include "platform/skin.h"
 
@@ -128,32 +126,7 @@ void CSkinDialog::DecodeWaitingPicture() {
     RunWhenIdle([this] { DecodeWaitingPicture(); });
     return;
   }
-  if (m_style.switchesLanguage) {
-    RunWhenIdle([this] { PrepareLanguage(0); });
-  } else {
-    m_bIdleWorkDone = true;
-  }
-}
-
-void CSkinDialog::PrepareLanguage(std::size_t index) {
-  static const std::string kLanguages[] = {LANG_KOREAN, LANG_CHINESE, LANG_ENGLISH};
-  if (index >= std::size(kLanguages)) {
-    m_bIdleWorkDone = true;
-    return;
-  }
-  const std::string& language = kLanguages[index];
-  if (language != theAppData.m_strLanguage) {
-    // As the window draws them, where it draws them; the pixels are thrown away.
-    const SIZE design = DesignSize();
-    const double s = Scale();
-    platform::Canvas scratch(platform::TruncToInt(design.cx * s), platform::TruncToInt(design.cy * s));
-    platform::Painter painter(scratch);
-    for (const SkinItem& item : m_skinItems) {
-      if (item.m_nId > 0 && HasCaption(item)) DrawLabel(painter, item, item.m_rect, language);
-    }
-  }
-  // One language at a time: input that came meanwhile goes first.
-  RunWhenIdle([this, index] { PrepareLanguage(index + 1); });
+  m_bIdleWorkDone = true;
 }
 
 void CSkinDialog::PlaceWindow() {
@@ -208,12 +181,7 @@ bool CSkinDialog::HasCaption(const SkinItem& item) const {
 }
 
 void CSkinDialog::DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect) const {
-  DrawLabel(painter, item, rect, theAppData.m_strLanguage);
-}
-
-void CSkinDialog::DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect,
-                            const std::string& language) const {
-  const std::u16string& text = SkinText(item.m_mapCaption, language);
+  const std::u16string& text = SkinText(item.m_mapCaption, theAppData.m_strLanguage);
   const UINT format = LabelFormat(item);
   // Buttons and controls where the label is drawn: in the picture's pixels
   // when the label goes there.

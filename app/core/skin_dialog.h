@@ -68,10 +68,6 @@ class CSkinDialog : public platform::Window {
     // titleLabelId in the current language (nothing drawn changes).
     const char16_t* fixedTitle = nullptr;
     int titleLabelId = 0;
-    // The screen switches the interface language: while it is idle after
-    // its first frame it draws its captions in the other languages unseen,
-    // so that the first switch costs what a later one does.
-    bool switchesLanguage = false;
   };
 
   CSkinDialog(int itemCount, const SkinStyle& style);
@@ -91,7 +87,7 @@ class CSkinDialog : public platform::Window {
   // The window's title now, by the style (empty when it names none).
   std::u16string WindowTitle() const;
   // Whether the work the screen leaves for idle moments after its first
-  // frame is done: pictures decoded, captions of the other languages drawn.
+  // frame is done: its pictures decoded.
   bool IdleWorkDone() const { return m_bIdleWorkDone; }
 
   // A label's font index at `scale` under the rule (the one ScaleItems uses).
@@ -164,9 +160,6 @@ class CSkinDialog : public platform::Window {
   // button under it and, for a label, in the part no shown control covers
   // (UncoveredPart), at the largest font up to its own that fits.
   void DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect) const;
-  // The same in `language`.
-  void DrawLabel(platform::Painter& painter, const SkinItem& item, const RECT& rect,
-                 const std::string& language) const;
   // Repaints a record whose look changed: its rectangle and the pixels the
   // smooth stretch blends with it, so the repaint equals a full one.
   void InvalidateItem(const SkinItem& item);
@@ -182,12 +175,6 @@ class CSkinDialog : public platform::Window {
   // Decodes the first of the screen's pictures that waits for its first
   // use, then comes back for the next when the program is idle again.
   void DecodeWaitingPicture();
-  // Draws the screen's captions in the language at `index` of the three
-  // when the screen does not show it, onto a scratch canvas, then comes
-  // back for the next when the program is idle again: the first language
-  // switch then finds the fonts of the other scripts loaded and their
-  // glyphs drawn, as a later switch does (style: switchesLanguage).
-  void PrepareLanguage(std::size_t index);
   // Composes the design-size picture inside `area` (design pixels) only.
   void ComposePicture(const RECT& area);
 

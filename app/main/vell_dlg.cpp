@@ -31,7 +31,6 @@ CSkinDialog::SkinStyle MainStyle() {
   CSkinDialog::SkinStyle style;
   style.colorKey = MAIN_COLOR_KEY;
   style.fixedTitle = MESSAGE_CAPTION;
-  style.switchesLanguage = true;
   return style;
 }
 

@@ -7,6 +7,9 @@
 // Goals: the first frame within 200 ms, resident memory below 80 MB, the
 // first hover and the first language switch each within twice the time of
 // a later one.
+// On a 1920 x 1080 screen and on a 3840 x 2160 one (UI scale 2), each at
+// ratio 1: resident memory 1 s after the first frame at most 62 MB and
+// 86 MB, and the first language switch within twice a later one there too.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,8 @@ constexpr double kFirstHoverGoalRatio = 2.0;
 constexpr double kFirstSwitchGoalRatio = 2.0;
 // How long the program may take to become idle after its first frame.
 constexpr int kSettleLimitMs = 5000;
+// When resident memory is read again: what start-up keeps once it is over.
+constexpr int kResidentLaterMs = 1000;
 
 // The buttons hovered one after the other: the first after start, then the
 // later ones. All show the hover picture and leave the info panel alone.
@@ -53,8 +59,9 @@ constexpr int kFirstLaterSwitch = 3;
 struct Outcome {
   double firstFrameMs = -1.0;
   double residentMb = -1.0;
-  double settleMs = -1.0;        // first frame to the program idle, its pictures decoded
-  double residentIdleMb = -1.0;  // then
+  double settleMs = -1.0;         // first frame to the program idle, its pictures decoded
+  double residentIdleMb = -1.0;   // then
+  double residentLaterMb = -1.0;  // kResidentLaterMs after the first frame
   double firstHoverMs = -1.0;
   double laterHoverMs = -1.0;  // median of the later hovers
   double firstSwitchMs = -1.0;  // a language click to the repainted window
@@ -89,6 +96,7 @@ class FirstFrameDlg : public CVellDlg {
     g_outcome.residentMb = ResidentMb();
     RunWhenIdle([this] {
       Settle();
+      ReadResidentLater();
       MeasureHovers();
       MeasureLanguageSwitches();
       EndDialog(IDCANCEL);
@@ -97,13 +105,18 @@ class FirstFrameDlg : public CVellDlg {
 
  private:
   // Runs what the program does on its own after the first frame: the work
-  // it left for idle moments (pictures decoded, the other languages'
-  // captions drawn) and its pending events.
+  // it left for idle moments (pictures decoded) and its pending events.
   void Settle() {
     platform::testing::PumpUntil([this] { return IdleWorkDone(); }, kSettleLimitMs);
     platform::testing::Pump();
     g_outcome.settleMs = MsSince(g_start) - g_outcome.firstFrameMs;
     g_outcome.residentIdleMb = ResidentMb();
+  }
+
+  void ReadResidentLater() {
+    const double leftMs = kResidentLaterMs - (MsSince(g_start) - g_outcome.firstFrameMs);
+    if (leftMs > 0) platform::testing::Pump(static_cast<int>(leftMs));
+    g_outcome.residentLaterMb = ResidentMb();
   }
 
   // The pointer onto the button from a rest, and the repaint that shows it.
@@ -161,9 +174,11 @@ class FirstFrameDlg : public CVellDlg {
   }
 };
 
-// The child: the demo program's start-up with the window above.
-[[noreturn]] void RunChild(int out) {
+// The child: the demo program's start-up with the window above, on the
+// toolkit platform `qpa` when one is given.
+[[noreturn]] void RunChild(int out, const std::string& qpa) {
   g_start = Clock::now();
+  if (!qpa.empty()) setenv("QT_QPA_PLATFORM", qpa.c_str(), 1);
   static char name[] = "korvane-demo";
   char* argv[] = {name, nullptr};
   int argc = 1;
@@ -178,13 +193,13 @@ class FirstFrameDlg : public CVellDlg {
   _exit(n == static_cast<ssize_t>(sizeof g_outcome) ? 0 : 1);
 }
 
-Outcome RunOnce() {
+Outcome RunOnce(const std::string& qpa = {}) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    RunChild(fds[1]);
+    RunChild(fds[1], qpa);
   }
   close(fds[1]);
   Outcome outcome;
@@ -195,7 +210,7 @@ Outcome RunOnce() {
 }
 
 struct Totals {
-  double firstFrameMs = 0.0, settleMs = 0.0, worstMb = 0.0, worstIdleMb = 0.0;
+  double firstFrameMs = 0.0, settleMs = 0.0, worstMb = 0.0, worstIdleMb = 0.0, worstLaterMb = 0.0;
   double firstHoverMs = 0.0, laterHoverMs = 0.0;
   double firstSwitchMs = 0.0, laterSwitchMs = 0.0;
   void Add(const Outcome& o) {
@@ -203,6 +218,7 @@ struct Totals {
     settleMs += o.settleMs;
     worstMb = std::max(worstMb, o.residentMb);
     worstIdleMb = std::max(worstIdleMb, o.residentIdleMb);
+    worstLaterMb = std::max(worstLaterMb, o.residentLaterMb);
     firstHoverMs += o.firstHoverMs;
     laterHoverMs += o.laterHoverMs;
     firstSwitchMs += o.firstSwitchMs;
@@ -242,5 +258,44 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   state.counters["first_switch_over_2x_goal"] = firstSwitchMs / (laterSwitchMs * kFirstSwitchGoalRatio);
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Screens of a size at ratio 1 (the offscreen platform's own), each with its
+// resident memory goal.
+struct Screen {
+  int width;
+  int height;
+  double residentGoalMb;
+};
+constexpr Screen kScreens[] = {{1920, 1080, 62.0}, {3840, 2160, 86.0}};
+
+// The same start-up on each of those screens: what it keeps resident once
+// it is over, and the first language switch at that size.
+void BM_StartOnScreen(benchmark::State& state) {
+  const Screen& screen = kScreens[state.range(0)];
+  const std::string config = platform::testing::TempPathOfThisProcess("screen.json");
+  std::ofstream(config) << "{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": " << screen.width
+                        << ", \"height\": " << screen.height << ", \"dpr\": 1}]}\n";
+  state.SetLabel(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+  Totals totals;
+  for (auto _ : state) {
+    const Outcome o = RunOnce("offscreen:configfile=" + config);
+    if (o.residentLaterMb < 0 || o.firstSwitchMs < 0) {
+      state.SkipWithError("the child showed no frame, or switched nothing");
+      return;
+    }
+    state.SetIterationTime(o.firstSwitchMs / 1000.0);
+    totals.Add(o);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["resident_1s_mb"] = totals.worstLaterMb;
+  state.counters["resident_1s_over_goal"] = totals.worstLaterMb / screen.residentGoalMb;
+  const double firstSwitchMs = totals.firstSwitchMs / runs;
+  const double laterSwitchMs = totals.laterSwitchMs / runs;
+  state.counters["first_switch_ms"] = firstSwitchMs;
+  state.counters["later_switch_ms"] = laterSwitchMs;
+  state.counters["first_switch_over_2x_goal"] = firstSwitchMs / (laterSwitchMs * kFirstSwitchGoalRatio);
+}
+BENCHMARK(BM_StartOnScreen)->DenseRange(0, static_cast<int>(std::size(kScreens)) - 1)
+    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

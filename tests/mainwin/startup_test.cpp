@@ -129,20 +129,6 @@ TEST_F(MainWindowTest, StartUpDecodesOnlyTheMainWindowsPictures) {
   EXPECT_TRUE(theApp.m_hbmFirmware.IsDecoded());
 }
 
-// Idle after its first frame, the main window draws its captions in the
-// other two languages where nobody sees them, so that the first language
-// switch finds their fonts ready: it ends, keeps the language it shows and
-// asks for no repaint.
-TEST_F(MainWindowTest, IdleStepsPrepareTheOtherLanguagesUnseen) {
-  ASSERT_TRUE(Start(1, 1080));
-  t::Grab(*dlg);
-  const std::string language = theAppData.m_strLanguage;
-  t::TakeInvalidated(*dlg);
-  ASSERT_TRUE(t::PumpUntil([&] { return dlg->IdleWorkDone(); }));
-  EXPECT_EQ(theAppData.m_strLanguage, language);
-  EXPECT_TRUE(t::TakeInvalidated(*dlg).empty());
-}
-
 TEST_F(MainWindowTest, ScaleOneAndAHalf) {
   ASSERT_TRUE(Start(11, 1440));
   EXPECT_EQ(theAppData.m_fScale, 1.5f);
