@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <pugixml.hpp>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,11 +117,11 @@ void BM_PlainAfterLarge(benchmark::State& state) {
     if (!d->LoadProfile(platform::Utf8ToWide(plain))) state.SkipWithError("load failed");
     const long long before = ResidentBytes();
     if (!d->LoadProfile(platform::Utf8ToWide(large))) state.SkipWithError("load failed");
-    const long long large = ResidentBytes();
-    state.counters["large_MB"] = static_cast<double>(large - before) / kMB;
+    const long long withLarge = ResidentBytes();
+    state.counters["large_MB"] = static_cast<double>(withLarge - before) / kMB;
     // A save holds a piece of its text at a time: it keeps nothing.
     if (!d->SaveProfile(platform::Utf8ToWide(saved))) state.SkipWithError("save failed");
-    state.counters["save_kept_MB"] = static_cast<double>(ResidentBytes() - large) / kMB;
+    state.counters["save_kept_MB"] = static_cast<double>(ResidentBytes() - withLarge) / kMB;
     if (!d->LoadProfile(platform::Utf8ToWide(plain))) state.SkipWithError("load failed");
     keptMB = static_cast<double>(ResidentBytes() - before) / kMB;
   }
