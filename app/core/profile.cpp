@@ -20,6 +20,7 @@
 #include "app/core/decimal.h"
 #include "app/xml/xml_document.h"
 #include "app/xml/xml_writer.h"
+#include "platform/core/allocator.h"
 
 namespace {
 
@@ -31,6 +32,18 @@ constexpr char16_t kRoot[] = u"Korvane";
 constexpr const char16_t* kLibraries[] = {u"PredefinedCombo", u"PredefinedMacro", u"PredefinedEmu"};
 constexpr char16_t kLights[] = u"BackgroundLightSettings";
 constexpr char16_t kKeys[] = u"CurrentSettings";
+
+// A load of long macros passes tens of megabytes through the heap (the text,
+// its index, the lists it replaces): they go back to the system when it ends,
+// whichever way. Declared first in the load, so that it runs after every other
+// local of it is freed. A save holds only a piece of its text at a time and
+// leaves nothing to give back.
+struct FreeMemoryGoesBack {
+  FreeMemoryGoesBack() = default;
+  FreeMemoryGoesBack(const FreeMemoryGoesBack&) = delete;
+  FreeMemoryGoesBack& operator=(const FreeMemoryGoesBack&) = delete;
+  ~FreeMemoryGoesBack() { platform::GiveBackFreeMemory(); }
+};
 
 int Attribute(const XmlAttributes& attributes, std::u16string_view name) {
   // Digits need no decoding; a value with references is decoded first.
@@ -300,6 +313,7 @@ bool CAppData::SaveProfile(const std::u16string& path) {
 }
 
 bool CAppData::LoadProfile(const std::u16string& path) {
+  const FreeMemoryGoesBack giveBack;
   CXmlDocument doc;
   if (!CXmlDocument::LoadFile(path, &doc.m_nFlags, &doc.m_strLog, doc.m_strText)) return false;
   doc.ParseText();

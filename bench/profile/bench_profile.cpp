@@ -1,13 +1,28 @@
 // Saving and loading a full 108-key profile whose Fn layer holds a macro on
-// every key, beside libraries of such macros: 10 events (goal: save plus
-// load under 5 ms) and the largest recorded length, 400 (under 100 ms). The
-// allocator is set up as the program sets it up at start.
+// every key, beside libraries of such macros: 10 events and the largest
+// recorded length, 400 (a file of about 14 MB). Goals, read from the counters
+// ("over_goal" at most 1 meets the goal):
+// - 10 events: save plus load under 5 ms;
+// - 400 events, against the machine in the same run: the save within 1.2
+//   times writing the same bytes durably to a file in the same folder (as
+//   `dd conv=fsync`), the load no slower than pugixml's load_file of the same
+//   file;
+// - once the large profile has given way to a plain one, the process holds at
+//   most 12 MB more than before the large one was opened.
+// The heap is glibc's as the program has it: no thresholds of its own; a
+// load gives its free memory back as it ends.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <pugixml.hpp>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -21,12 +36,11 @@ namespace {
 // 799 items: the longest macro with recorded delays that the screens build.
 constexpr int kMacroEvents = 400;
 
-// The program's start-up call (platform::Application makes it), before any
-// benchmark runs.
-const bool kAllocatorSetUp = [] {
-  platform::SetUpAllocator();
-  return true;
-}();
+constexpr double kSaveAndLoadGoalMs = 5.0;      // 10 events
+constexpr double kSaveOverDurableWrite = 1.2;   // 400 events
+constexpr double kLoadOverPugixml = 1.0;        // 400 events
+constexpr double kKeptAfterLargeGoalMB = 12.0;
+constexpr double kMB = 1e6;
 
 std::unique_ptr<CAppData> FullProfile(int macroEvents) {
   auto d = std::make_unique<CAppData>();
@@ -45,48 +59,176 @@ std::unique_ptr<CAppData> FullProfile(int macroEvents) {
   return d;
 }
 
-std::u16string TempPath(const char* name) {
-  return platform::Utf8ToWide("/tmp/korvane_bench_profile_" + std::to_string(::getpid()) + "_" + name);
+std::string TempPath(const char* name) {
+  return "/tmp/korvane_bench_profile_" + std::to_string(::getpid()) + "_" + name;
 }
 
-void BM_SaveProfile(benchmark::State& state) {
-  const auto d = FullProfile(static_cast<int>(state.range(0)));
-  const std::u16string path = TempPath("save.pro");
-  for (auto _ : state) {
-    if (!d->SaveProfile(path)) state.SkipWithError("save failed");
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+long long ResidentBytes() {
+  long long size = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> size >> resident;
+  return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the machine takes to put these bytes on the disk: a plain write of
+// them to a file and an fsync, as `dd conv=fsync` does.
+bool WriteDurably(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
   }
-  std::remove(platform::WideToUtf8(path).c_str());
+  const bool ok = done == bytes.size() && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
 }
-BENCHMARK(BM_SaveProfile)->Arg(10)->Arg(kMacroEvents)->Unit(benchmark::kMillisecond);
 
-void BM_LoadProfile(benchmark::State& state) {
-  const std::u16string path = TempPath("load.pro");
-  FullProfile(static_cast<int>(state.range(0)))->SaveProfile(path);
+// Registered first, so that no other benchmark has used the heap before it:
+// memory they left free would hide what the large load keeps. The files are
+// written by a child process for the same reason.
+void BM_PlainAfterLarge(benchmark::State& state) {
+  const std::string large = TempPath("large.pro");
+  const std::string plain = TempPath("plain.pro");
+  const std::string saved = TempPath("saved.pro");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    CAppData p;
+    profile_test::Fill108(p, 3);
+    const bool ok = FullProfile(kMacroEvents)->SaveProfile(platform::Utf8ToWide(large)) &&
+                    p.SaveProfile(platform::Utf8ToWide(plain));
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || status != 0) {
+    state.SkipWithError("writing the profiles failed");
+    return;
+  }
   auto d = std::make_unique<CAppData>();
+  double keptMB = 0;
   for (auto _ : state) {
-    if (!d->LoadProfile(path)) state.SkipWithError("load failed");
+    if (!d->LoadProfile(platform::Utf8ToWide(plain))) state.SkipWithError("load failed");
+    const long long before = ResidentBytes();
+    if (!d->LoadProfile(platform::Utf8ToWide(large))) state.SkipWithError("load failed");
+    const long long withLarge = ResidentBytes();
+    state.counters["large_MB"] = static_cast<double>(withLarge - before) / kMB;
+    // A save holds a piece of its text at a time: it keeps nothing.
+    if (!d->SaveProfile(platform::Utf8ToWide(saved))) state.SkipWithError("save failed");
+    state.counters["save_kept_MB"] = static_cast<double>(ResidentBytes() - withLarge) / kMB;
+    if (!d->LoadProfile(platform::Utf8ToWide(plain))) state.SkipWithError("load failed");
+    keptMB = static_cast<double>(ResidentBytes() - before) / kMB;
   }
-  std::remove(platform::WideToUtf8(path).c_str());
+  state.counters["kept_MB"] = keptMB;
+  state.counters["goal_MB"] = kKeptAfterLargeGoalMB;
+  state.counters["over_goal"] = keptMB / kKeptAfterLargeGoalMB;
+  std::remove(large.c_str());
+  std::remove(plain.c_str());
+  std::remove(saved.c_str());
 }
-BENCHMARK(BM_LoadProfile)->Arg(10)->Arg(kMacroEvents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainAfterLarge)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One save and one load, as a user meets them, against the goal.
-void BM_SaveAndLoad(benchmark::State& state) {
+// The time is the save's; each save is followed by a durable write of the
+// same bytes in the same folder.
+void BM_SaveProfile(benchmark::State& state) {
   const int events = static_cast<int>(state.range(0));
   const auto d = FullProfile(events);
-  const std::u16string path = TempPath("both.pro");
+  const std::string path = TempPath("save.pro");
+  const std::string yardstick = TempPath("durable.bin");
+  if (!d->SaveProfile(platform::Utf8ToWide(path))) {
+    state.SkipWithError("save failed");
+    return;
+  }
+  const std::string bytes = FileBytes(path);
+  double saveMs = 0, durableMs = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!d->SaveProfile(platform::Utf8ToWide(path))) state.SkipWithError("save failed");
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!WriteDurably(yardstick, bytes)) state.SkipWithError("durable write failed");
+    const auto t2 = std::chrono::steady_clock::now();
+    saveMs += Ms(t1 - t0);
+    durableMs += Ms(t2 - t1);
+    state.SetIterationTime(Ms(t1 - t0) / 1000.0);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["file_MB"] = static_cast<double>(bytes.size()) / kMB;
+  state.counters["durable_ms"] = durableMs / n;
+  state.counters["ratio"] = saveMs / durableMs;
+  if (events == kMacroEvents) {
+    state.counters["goal"] = kSaveOverDurableWrite;
+    state.counters["over_goal"] = saveMs / durableMs / kSaveOverDurableWrite;
+  }
+  std::remove(path.c_str());
+  std::remove(yardstick.c_str());
+}
+BENCHMARK(BM_SaveProfile)->Arg(10)->Arg(kMacroEvents)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The time is the load's, the memory it gives back included; each load is
+// followed by pugixml's load_file of the same file. Both start from a heap
+// with nothing free: pugixml's freed memory is given back too, untimed, so
+// that neither load finds pages the other left.
+void BM_LoadProfile(benchmark::State& state) {
+  const int events = static_cast<int>(state.range(0));
+  const std::string path = TempPath("load.pro");
+  const std::u16string widePath = platform::Utf8ToWide(path);
+  if (!FullProfile(events)->SaveProfile(widePath)) {
+    state.SkipWithError("save failed");
+    return;
+  }
+  auto d = std::make_unique<CAppData>();
+  double loadMs = 0, pugixmlMs = 0, faults = 0;
+  for (auto _ : state) {
+    rusage r0{}, r1{};
+    ::getrusage(RUSAGE_SELF, &r0);
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!d->LoadProfile(widePath)) state.SkipWithError("load failed");
+    const auto t1 = std::chrono::steady_clock::now();
+    ::getrusage(RUSAGE_SELF, &r1);
+    faults += static_cast<double>(r1.ru_minflt - r0.ru_minflt);
+    {
+      pugi::xml_document doc;
+      if (!doc.load_file(path.c_str())) state.SkipWithError("pugixml load failed");
+    }
+    const auto t2 = std::chrono::steady_clock::now();
+    platform::GiveBackFreeMemory();
+    loadMs += Ms(t1 - t0);
+    pugixmlMs += Ms(t2 - t1);
+    state.SetIterationTime(Ms(t1 - t0) / 1000.0);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["pugixml_ms"] = pugixmlMs / n;
+  // Pages the load faults in: the price of the memory the last one gave back.
+  state.counters["page_faults"] = faults / n;
+  state.counters["ratio"] = loadMs / pugixmlMs;
+  if (events == kMacroEvents) {
+    state.counters["goal"] = kLoadOverPugixml;
+    state.counters["over_goal"] = loadMs / pugixmlMs / kLoadOverPugixml;
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadProfile)->Arg(10)->Arg(kMacroEvents)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One save and one load of the 10-event profile, as a user meets them.
+void BM_SaveAndLoad(benchmark::State& state) {
+  const auto d = FullProfile(static_cast<int>(state.range(0)));
+  const std::u16string path = platform::Utf8ToWide(TempPath("both.pro"));
   auto back = std::make_unique<CAppData>();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     if (!d->SaveProfile(path) || !back->LoadProfile(path)) state.SkipWithError("save or load failed");
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-                    static_cast<double>(state.iterations());
-  const double goalMs = events <= 10 ? 5.0 : 100.0;
-  state.counters["goal_ms"] = goalMs;
-  state.counters["over_goal"] = ms / goalMs;
+  const double ms = Ms(std::chrono::steady_clock::now() - start) / static_cast<double>(state.iterations());
+  state.counters["goal_ms"] = kSaveAndLoadGoalMs;
+  state.counters["over_goal"] = ms / kSaveAndLoadGoalMs;
   std::remove(platform::WideToUtf8(path).c_str());
 }
-BENCHMARK(BM_SaveAndLoad)->Arg(10)->Arg(kMacroEvents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAndLoad)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

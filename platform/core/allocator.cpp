@@ -8,11 +8,12 @@
 
 namespace platform {
 
-void SetUpAllocator() {
+bool GiveBackFreeMemory() {
 #if defined(__GLIBC__)
-  // Fixed values also stop glibc from moving these thresholds on its own.
-  mallopt(M_MMAP_THRESHOLD, kKeptBlockBytes);
-  mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+  // Also frees whole pages inside free blocks below the top of the heap.
+  return ::malloc_trim(0) != 0;
+#else
+  return false;
 #endif
 }
 

@@ -1,20 +1,17 @@
-// How the program's allocator treats large blocks, set once as it starts
-// (platform::Application does it). Loading a profile with long macros works
-// through blocks of several megabytes; by default glibc gives such blocks
-// back to the system as they are freed and the next load faults fresh pages
-// in, which costs more than the load's own work. Here large blocks stay with
-// the program between loads: memory after start is unchanged, and what the
-// largest load needed is kept (bounded) instead of being handed back.
+// Giving the heap's free memory back to the system after a job that worked
+// through a lot of it. Loading a profile of long macros passes tens of
+// megabytes through the heap; glibc keeps much of it once freed (blocks below
+// its thresholds, and it raises those thresholds after the first large block
+// it frees), so the program would go on holding the largest profile's memory
+// after a plain one took its place. The profile load calls this as it ends;
+// the next large load faults its pages in afresh, and that cost is part of
+// the load.
 #pragma once
 
 namespace platform {
 
-// Blocks up to kKeptBlockBytes come from the heap, not from maps of their
-// own, and up to kKeptFreeBytes of free heap stay with the program.
-// Idempotent; a no-op outside glibc.
-void SetUpAllocator();
-
-inline constexpr int kKeptBlockBytes = 32 << 20;  // glibc's ceiling for it
-inline constexpr int kKeptFreeBytes = 128 << 20;
+// Hands every free page of the heap back to the system. True when any was
+// given back; a no-op (false) outside glibc.
+bool GiveBackFreeMemory();
 
 }  // namespace platform

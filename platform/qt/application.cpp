@@ -8,7 +8,6 @@
 #include <unistd.h>
 #include <unordered_map>
 
-#include "platform/core/allocator.h"
 #include "platform/core/post.h"
 #include "platform/qt/draw_impl.h"
 #include "platform/qt/key_filter.h"
@@ -117,7 +116,6 @@ std::atomic<bool> g_app_exists{false};
 }
 
 Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
-  SetUpAllocator();
   // No scaling of the toolkit's own from the desktop's DPI settings: the
   // program sizes its windows from the screen's height. A scale factor the
   // user sets, or a pixel ratio the platform imposes, still applies; the

@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/allocator.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
 #include "platform/core/file.h"
@@ -80,6 +84,38 @@ TEST(Codepage, Utf8ConvertsAcrossAsciiBlocks) {
       EXPECT_TRUE(platform::Utf8ToWide(bytes) == text) << c.name << " after " << before;
     }
   }
+}
+
+namespace {
+
+long long ResidentBytes() {
+  long long size = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> size >> resident;
+  return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+// Memory freed inside the heap, which glibc keeps, goes back to the system:
+// blocks below glibc's mmap threshold, every other one freed, so that the
+// blocks still held keep the holes from the heap's top.
+TEST(Allocator, FreeMemoryInsideTheHeapGoesBack) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "glibc's heap only";
+#endif
+  constexpr std::size_t kBlockBytes = 64 << 10;
+  constexpr int kBlocks = 512;
+  constexpr long long kFreedBytes = static_cast<long long>(kBlocks / 2 * kBlockBytes);
+  std::vector<std::unique_ptr<char[]>> blocks;
+  for (int i = 0; i < kBlocks; ++i) {
+    blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    std::memset(blocks.back().get(), 1, kBlockBytes);  // resident
+  }
+  for (int i = 0; i < kBlocks; i += 2) blocks[static_cast<std::size_t>(i)].reset();
+  const long long before = ResidentBytes();
+  EXPECT_TRUE(platform::GiveBackFreeMemory());
+  // Each hole keeps the pages its block headers share with neighbours.
+  EXPECT_GT(before - ResidentBytes(), kFreedBytes * 3 / 4);
 }
 
 // Only a regular file opens, and no open waits: a FIFO without a writer, a

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "app/core/decimal.h"
 #include "app/core/profile.h"
 #include "app/xml/xml_document.h"
+#include "platform/core/allocator.h"
 #include "platform/core/codepage.h"
 #include "tests/profile/profile_test_util.h"
 
@@ -470,6 +472,44 @@ TEST_F(Profile, FullConfigurationReadsBack) {
   for (int c : back->m_nPressCount) EXPECT_EQ(c, PRESS_COUNT_NO_DATA);
   EXPECT_EQ(back->m_nMostPressedKey, -1);
   EXPECT_EQ(back->m_nLeastPressedKey, -1);
+}
+
+// A load of long macros passes tens of megabytes through the heap. Once a
+// plain profile has replaced a large one, the process holds hardly more than
+// before the large one was opened (glibc on its own keeps some 16 MB here).
+TEST_F(Profile, APlainProfileAfterALargeOneLeavesNoMemoryBehind) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "glibc's heap only";
+#endif
+  constexpr long long kKeptBytes = 2 << 20;
+  {
+    CAppData large;
+    Fill108(large, 3);
+    const CItemList macro = profile_test::Macro(400, 20);
+    for (int k = 1; k <= MAX_KEY_COUNT; ++k) {
+      const auto fn = static_cast<std::size_t>(KeySlot(k, LAYER_FN));
+      large.m_nMode[fn] = KEYMODE_MACRO;
+      large.m_listComboKey[fn] = macro;
+    }
+    ASSERT_TRUE(large.SaveProfile(Path("large.pro")));
+    CAppData plain;
+    Fill108(plain, 3);
+    ASSERT_TRUE(plain.SaveProfile(Path("plain.pro")));
+  }
+  // Nothing free left behind by the files' making for the load to reuse.
+  platform::GiveBackFreeMemory();
+  auto resident = [] {
+    long long size = 0, pages = 0;
+    std::ifstream("/proc/self/statm") >> size >> pages;
+    return pages * ::sysconf(_SC_PAGESIZE);
+  };
+  CAppData d;
+  ASSERT_TRUE(d.LoadProfile(Path("plain.pro")));
+  const long long before = resident();
+  ASSERT_TRUE(d.LoadProfile(Path("large.pro")));
+  ASSERT_GT(d.m_listComboKey[static_cast<std::size_t>(KeySlot(1, LAYER_FN))].GetCount(), 700);
+  ASSERT_TRUE(d.LoadProfile(Path("plain.pro")));
+  EXPECT_LT(resident() - before, kKeptBytes);
 }
 
 TEST_F(Profile, MarkedAndUtf16FilesReadTheSame) {
