@@ -96,10 +96,11 @@ std::string BreakProblem(const res::CaptionInk& c, int& breaks) {
       if (!line.ends_with(u"\u2026")) return "is cut short without an ellipsis";
       line.pop_back();
     }
-    if (text.compare(at, line.size(), line) != 0) return "has a line not its own: \"" + platform::WideToUtf8(line) + "\"";
+    const std::string shown = "\"" + platform::WideToUtf8(line) + "\"";
+    if (text.compare(at, line.size(), line) != 0) return "has a line not its own: " + shown;
     at += line.size();
     if (last) break;
-    if (!platform::MayBreakBefore(text, at)) return "breaks inside a piece after \"" + platform::WideToUtf8(line) + "\"";
+    if (!platform::MayBreakBefore(text, at)) return "breaks inside a piece after " + shown;
     ++breaks;
   }
   if (c.whole && text.find_first_not_of(u' ', at) != std::u16string::npos) return "is not whole";
