@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
@@ -77,6 +78,23 @@ QString WithBreakMarks(const QString& text) {
   }
   return out;
 }
+
+// A multi-line control whose copies leave its break marks behind.
+class MultiLineEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  QMimeData* createMimeDataFromSelection() const override {
+    QString text = textCursor().selectedText();
+    if (!text.contains(kBreakMark)) return QPlainTextEdit::createMimeDataFromSelection();
+    text.remove(kBreakMark);
+    text.replace(QChar::ParagraphSeparator, QChar('\n'));
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
+  }
+};
 
 // The rows `text` takes in blocks laid out with `option` at `wrapWidth`,
 // each block from the start of a row.
@@ -220,7 +238,7 @@ bool Edit::Create(Window& parent, UINT style, const RECT& rect) {
   d_->style = style;
   QWidget* w = nullptr;
   if (style & ES_MULTILINE) {
-    auto* m = new QPlainTextEdit(host);
+    auto* m = new MultiLineEdit(host);
     m->setFrameShape(QFrame::NoFrame);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

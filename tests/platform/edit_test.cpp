@@ -127,6 +127,25 @@ TEST_F(EditTest, AReadOnlyPanelWrapsLatinByPiecesKoreanAtSpacesChineseBetweenCha
   }
 }
 
+// What is copied from a read-only panel is its text alone, without the
+// breaks it wraps at.
+TEST_F(EditTest, TextCopiedFromAReadOnlyPanelIsItsOwn) {
+  Host host;
+  ASSERT_TRUE(t::Show(host));
+  platform::Edit panel, pasted;
+  ASSERT_TRUE(panel.Create(host, platform::ES_MULTILINE | platform::ES_READONLY, {0, 0, 60, 100}));
+  ASSERT_TRUE(pasted.Create(host, platform::ES_MULTILINE | platform::ES_WANTRETURN, {100, 0, 300, 100}));
+  panel.SetText(u"PreviousTrack KPEnter\r\nWin/Mac");
+  panel.SetFocus();
+  ASSERT_TRUE(t::PumpUntil([&] { return panel.HasFocus(); }, 1000));
+  panel.SetSel(0, -1);
+  t::NativeKeyDown(host, 'C', 0, t::kModCtrl);
+  pasted.SetFocus();
+  ASSERT_TRUE(t::PumpUntil([&] { return pasted.HasFocus(); }, 1000));
+  t::NativeKeyDown(host, 'V', 0, t::kModCtrl);
+  EXPECT_EQ(pasted.GetText(), u"PreviousTrack KPEnter\r\nWin/Mac");
+}
+
 TEST_F(EditTest, DialogKeysStillWorkFromInsideAnEdit) {
   class Screen : public platform::Window {
    public:
