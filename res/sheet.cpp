@@ -63,7 +63,7 @@ struct CaptionLayout {
   QRect box;
   QStringList lines;
   int px;
-  bool whole;  // false: one line cut short with an ellipsis
+  bool whole;  // false: cut short with an ellipsis
 };
 
 // The box a caption is laid out in on its place, 2 pixels in from its sides,

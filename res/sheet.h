@@ -8,8 +8,9 @@
 //    every caption lies on its face, no smaller than the smallest label
 //    the program draws, the captions of one kind at one size where they
 //    fit, smaller alone where they must; lines break only between pieces
-//    (platform::MayBreakBefore), and a caption with a piece too wide even
-//    at the smallest size stands on one line cut short with an ellipsis;
+//    (platform::MayBreakBefore); a caption with a piece too wide even at
+//    the smallest size stands on one line cut short with an ellipsis, one
+//    with more lines than its face holds has its last line cut short;
 //  - a button with a label over it (LiesOver) has a face that holds the
 //    label (ButtonFace): a toggle's caption beside its switch lies on it;
 //  - the bottom-right corner is opaque, so the window can be sized there;
