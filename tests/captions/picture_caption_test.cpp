@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/skin_item.h"
@@ -131,11 +132,13 @@ TEST_F(PictureCaptions, CaptionsKeepALegibleSizeSharedAcrossTheirPage) {
       if (c.whole) whole[c.kind].push_back(std::move(c));
     }
     for (const auto& [kind, captions] : whole) {
-      // The shared size: the one most of them are drawn at.
+      // The shared size: the one most of them are drawn at (the larger of
+      // two as common).
       std::map<int, int> count;
       for (const res::CaptionInk& c : captions) ++count[c.px];
-      const int shared =
-          std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second <= b.second; })->first;
+      const int shared = std::max_element(count.begin(), count.end(), [](const auto& a, const auto& b) {
+                           return std::pair(a.second, a.first) < std::pair(b.second, b.first);
+                         })->first;
       int largerFits = 0;
       for (const res::CaptionInk& c : captions) {
         EXPECT_LE(c.px, shared) << Named(set, c) << " above its page's " << shared << " px";
