@@ -63,6 +63,11 @@ class Edit {
   // Lines the control lays its text out in at its width: a wrapped line
   // counts once per row it takes.
   int GetLineCount() const;
+  // Row `index` of those, as it is shown; empty outside them. A read-only
+  // multi-line control that wraps breaks Latin text only between pieces
+  // (platform::MayBreakBefore), Korean at spaces and Chinese between
+  // characters.
+  std::u16string GetLine(int index) const;
   void SetLimitText(int maxChars);
   // Selects [start, end); end -1 selects to the end.
   void SetSel(int start, int end);

@@ -7,16 +7,16 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QStringList>
-#include <QTextLayout>
-#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 
 #include "app/core/skin_item.h"
 #include "platform/fonts.h"
+#include "platform/line_breaks.h"
 #include "platform/skin.h"
 
 namespace res {
@@ -56,105 +56,181 @@ QFont FontPx(int px) {
   return f;
 }
 
-// Where a word may break besides its spaces: between a small letter and a
-// capital ("Previous|Track"), with a break of no width.
-QString WithWordBreaks(const QString& text) {
-  QString out;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (i > 0 && text[i].isUpper() && text[i - 1].isLower()) out += QChar(0x200B);
-    out += text[i];
-  }
-  return out;
-}
-
-// A caption as it is drawn: font, box, flags and the text with its breaks.
+// A caption as it is drawn: its font, the box its lines are centred in,
+// and the lines, each drawn on its own so that the breaks are ours.
 struct CaptionLayout {
   QFont font;
   QRect box;
-  int flags;
-  QString text;
+  QStringList lines;
   int px;
   bool whole;  // false: cut short with an ellipsis
 };
 
-constexpr int kOneLine = Qt::AlignCenter | Qt::TextSingleLine;
-constexpr int kWrapped = Qt::AlignCenter | Qt::TextWordWrap;
-
-bool FitsBox(const QString& text, int px, const QRect& box, int flags) {
-  const QFontMetrics m(FontPx(px));
-  const QRect need = m.boundingRect(QRect(0, 0, box.width(), 1 << 16), flags, text);
-  return need.width() <= box.width() && need.height() <= box.height();
-}
-
-// The box a caption is laid out in on its place, and the largest size the
-// place's height allows it.
+// The box a caption is laid out in on its place, 2 pixels in from its sides,
+// or its full width where that alone keeps a word whole; and the largest
+// size the place's height allows a caption.
 QRect CaptionBox(const QRect& r) { return r.adjusted(2, 1, -2, -1); }
+QRect FullWidthCaptionBox(const QRect& r) { return r.adjusted(0, 1, 0, -1); }
 int LargestCaptionPx(const QRect& r) {
   return std::clamp(r.height() * 2 / 5, kSmallestCaptionPx, kLargestCaptionPx);
 }
 
-// The caption whole at `px`: on one line, else wrapped onto as many lines
-// as the box holds; null when it fits neither way.
-std::optional<CaptionLayout> WholeAt(const QRect& box, const QString& caption, int px) {
-  if (FitsBox(caption, px, box, kOneLine)) return CaptionLayout{FontPx(px), box, kOneLine, caption, px, true};
-  const QString breakable = WithWordBreaks(caption);
-  if (FitsBox(breakable, px, box, kWrapped)) return CaptionLayout{FontPx(px), box, kWrapped, breakable, px, true};
+int LinesHeight(const QFontMetrics& m, qsizetype lines) {
+  return static_cast<int>(lines) * m.height() + static_cast<int>(lines - 1) * m.leading();
+}
+
+// Where line `index` of `count` starts on its baseline: centred across the
+// box, the lines together centred down it.
+QPoint LineOrigin(const QFontMetrics& m, const QRect& box, qsizetype count, qsizetype index, const QString& line) {
+  const int top = box.top() + (box.height() - LinesHeight(m, count)) / 2;
+  return QPoint(box.left() + (box.width() - m.horizontalAdvance(line)) / 2,
+                top + m.ascent() + static_cast<int>(index) * m.lineSpacing());
+}
+
+// Whether a line fits across the box, its ink within the place.
+bool LineFits(const QFontMetrics& m, const QString& line, const QRect& box, const QRect& place) {
+  if (m.horizontalAdvance(line) > box.width()) return false;
+  const QRect ink = m.boundingRect(line).translated(LineOrigin(m, box, 1, 0, line));
+  return ink.left() >= place.left() && ink.right() <= place.right();
+}
+
+std::size_t SkipSpaces(std::u16string_view text, std::size_t i) {
+  while (i < text.size() && text[i] == u' ') ++i;
+  return i;
+}
+
+// text[start, end) without the spaces it ends with.
+QString LineOf(std::u16string_view text, std::size_t start, std::size_t end) {
+  while (end > start && text[end - 1] == u' ') --end;
+  return QString::fromUtf16(text.data() + start, static_cast<qsizetype>(end - start));
+}
+
+// Where a line lies in its caption: text[start, end).
+struct LineSpan {
+  std::size_t start, end;
+};
+
+// The caption on as few lines as the box's width allows, each line as long
+// as it can be and broken only where platform::MayBreakBefore allows; null
+// when a piece is wider than the box.
+std::optional<std::vector<LineSpan>> BreakIntoLines(std::u16string_view caption, const QFontMetrics& m,
+                                                    const QRect& box, const QRect& place) {
+  std::vector<LineSpan> lines;
+  for (std::size_t start = SkipSpaces(caption, 0); start < caption.size();) {
+    std::size_t end = start;  // past the longest line from start that fits
+    for (std::size_t e = start + 1; e <= caption.size(); ++e) {
+      if (e < caption.size() && !platform::MayBreakBefore(caption, e)) continue;
+      if (!LineFits(m, LineOf(caption, start, e), box, place)) break;
+      end = e;
+    }
+    if (end == start) return std::nullopt;
+    lines.push_back({start, end});
+    start = SkipSpaces(caption, end);
+  }
+  return lines;
+}
+
+// How many lines the box holds at `m`, at least one.
+qsizetype LinesHeld(const QFontMetrics& m, const QRect& box) {
+  qsizetype lines = 1;
+  while (LinesHeight(m, lines + 1) <= box.height()) ++lines;
+  return lines;
+}
+
+// The caption whole in `box` at `px`; null when a piece is too wide or the
+// lines too many for the box.
+std::optional<CaptionLayout> WholeIn(const QRect& box, const QRect& place, std::u16string_view caption, int px) {
+  const QFont font = FontPx(px);
+  const QFontMetrics m(font);
+  const std::optional<std::vector<LineSpan>> spans = BreakIntoLines(caption, m, box, place);
+  if (!spans || LinesHeight(m, static_cast<qsizetype>(spans->size())) > box.height()) return std::nullopt;
+  QStringList lines;
+  for (const LineSpan& span : *spans) lines << LineOf(caption, span.start, span.end);
+  return CaptionLayout{font, box, lines, px, true};
+}
+
+// The box a caption is laid out in whole: 2 pixels in from its place's
+// sides, or the place's full width where only that keeps its words whole.
+QRect WholeBox(const QRect& place, std::u16string_view caption) {
+  const QRect inset = CaptionBox(place);
+  for (int px = LargestCaptionPx(place); px >= kSmallestCaptionPx; --px) {
+    if (WholeIn(inset, place, caption, px)) return inset;
+  }
+  return FullWidthCaptionBox(place);
+}
+
+// The caption whole on `place` at the largest size from `maxPx` down to the
+// smallest; null when it shows whole at none.
+std::optional<CaptionLayout> LargestWhole(const QRect& place, std::u16string_view caption, int maxPx) {
+  const QRect box = WholeBox(place, caption);
+  for (int px = maxPx; px >= kSmallestCaptionPx; --px) {
+    if (std::optional<CaptionLayout> layout = WholeIn(box, place, caption, px)) return layout;
+  }
   return std::nullopt;
 }
 
 // The largest size up to `maxPx` the caption shows whole at on `r`, or 0.
-int LargestWholePx(const QRect& r, const QString& caption, int maxPx) {
-  for (int px = std::min(LargestCaptionPx(r), maxPx); px >= kSmallestCaptionPx; --px) {
-    if (WholeAt(CaptionBox(r), caption, px)) return px;
-  }
-  return 0;
+int LargestWholePx(const QRect& r, std::u16string_view caption, int maxPx) {
+  const std::optional<CaptionLayout> layout = LargestWhole(r, caption, std::min(LargestCaptionPx(r), maxPx));
+  return layout ? layout->px : 0;
 }
 
-// The caption at `px` on as many lines as the box holds, the last one cut
-// short with an ellipsis (the tooltip names it whole).
-CaptionLayout Elided(const QRect& box, const QString& caption, int px) {
-  const QFont font = FontPx(px);
-  const QFontMetrics m(font);
-  const int lines = std::max(1, box.height() / m.lineSpacing());
-  const QString breakable = WithWordBreaks(caption);
-  QTextLayout layout(breakable, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  QStringList shown;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(box.width());
-    if (shown.size() + 1 == lines) {
-      shown << m.elidedText(breakable.mid(line.textStart()).trimmed(), Qt::ElideRight, box.width());
-      break;
+// `text` cut short with an ellipsis to the box's width; cut also where it
+// would fit by its advance alone, since it stands for a longer caption.
+QString CutShort(const QFontMetrics& m, const QString& text, int width) {
+  const QString cut = m.elidedText(text, Qt::ElideRight, width);
+  return cut != text ? cut : m.elidedText(text, Qt::ElideRight, m.horizontalAdvance(text) - 1);
+}
+
+// A caption that shows whole at no size, cut short with an ellipsis (the
+// tooltip names it whole): on the lines the box holds, broken between
+// pieces, at `px` or the largest smaller size at which every piece fits
+// across the box, the last line cut short; with a piece too wide even at
+// the smallest size, on one line at `px`.
+CaptionLayout Elided(const QRect& place, std::u16string_view caption, int px) {
+  const QRect box = CaptionBox(place);
+  const QString text = QString::fromUtf16(caption.data(), static_cast<qsizetype>(caption.size()));
+  for (int size = px; size >= kSmallestCaptionPx; --size) {
+    const QFont font = FontPx(size);
+    const QFontMetrics m(font);
+    const std::optional<std::vector<LineSpan>> spans = BreakIntoLines(caption, m, box, place);
+    if (!spans) continue;
+    const auto held = static_cast<std::size_t>(LinesHeld(m, box));
+    QStringList lines;
+    for (std::size_t i = 0; i + 1 < held && i < spans->size(); ++i) {
+      lines << LineOf(caption, (*spans)[i].start, (*spans)[i].end);
     }
-    shown << breakable.mid(line.textStart(), line.textLength()).trimmed();
+    const std::size_t last = std::min(held, spans->size()) - 1;
+    lines << CutShort(m, LineOf(caption, (*spans)[last].start, caption.size()), box.width());
+    return CaptionLayout{font, box, lines, size, false};
   }
-  layout.endLayout();
-  return CaptionLayout{font, box, lines > 1 ? kWrapped : kOneLine, shown.join(QChar('\n')), px, false};
+  const QFont font = FontPx(px);
+  return CaptionLayout{font, box, {CutShort(QFontMetrics(font), text, box.width())}, px, false};
 }
 
-// The largest way the caption fits `r` whole, at `maxPx` (the size the
-// captions of its page share) or smaller, never below the smallest size;
-// beyond that, at `maxPx` with an ellipsis. Null when there is nothing to
-// draw.
-std::optional<CaptionLayout> LayOutCaption(const QRect& r, const QString& caption, int maxPx) {
-  if (caption.isEmpty() || r.width() < 4 || r.height() < 4) return std::nullopt;
-  const QRect box = CaptionBox(r);
+// The caption whole on `r` at `maxPx` (the size the captions of its page
+// share) or the largest smaller size it shows whole at; else cut short
+// with an ellipsis. Null when there is nothing to draw.
+std::optional<CaptionLayout> LayOutCaption(const QRect& r, std::u16string_view caption, int maxPx) {
+  if (caption.empty() || r.width() < 4 || r.height() < 4) return std::nullopt;
   const int largest = std::clamp(maxPx, kSmallestCaptionPx, LargestCaptionPx(r));
-  for (int px = largest; px >= kSmallestCaptionPx; --px) {
-    if (std::optional<CaptionLayout> layout = WholeAt(box, caption, px)) return layout;
-  }
-  return Elided(box, caption, largest);
+  if (std::optional<CaptionLayout> layout = LargestWhole(r, caption, largest)) return layout;
+  return Elided(r, caption, largest);
 }
 
-void DrawCaption(QPainter& p, const QRect& r, const QString& text, int maxPx, const QColor& colour) {
+void DrawLines(QPainter& p, const CaptionLayout& layout) {
+  p.setFont(layout.font);
+  const QFontMetrics m(layout.font);
+  for (qsizetype i = 0; i < layout.lines.size(); ++i) {
+    p.drawText(LineOrigin(m, layout.box, layout.lines.size(), i, layout.lines[i]), layout.lines[i]);
+  }
+}
+
+void DrawCaption(QPainter& p, const QRect& r, std::u16string_view text, int maxPx, const QColor& colour) {
   const std::optional<CaptionLayout> layout = LayOutCaption(r, text, maxPx);
   if (!layout) return;
   p.setPen(colour);
-  p.setFont(layout->font);
-  p.drawText(layout->box, layout->flags, layout->text);
+  DrawLines(p, *layout);
 }
 
 // The place a caption is drawn for: a keycap's top face, the whole of any
@@ -184,7 +260,7 @@ void DrawKey(QPainter& p, const Item& item, State state) {
     p.setBrush(top);
     p.drawRoundedRect(face, 3, 3);
   }
-  DrawCaption(p, CaptionPlaceOf(item), ToQString(item.caption), item.captionPx,
+  DrawCaption(p, CaptionPlaceOf(item), item.caption, item.captionPx,
               state == State::Normal ? kText : C(250, 250, 250));
 }
 
@@ -238,7 +314,7 @@ void DrawButton(QPainter& p, const Item& item, State state) {
   p.setPen(QPen(state == State::Normal ? kBodyEdge : kAccentTop, 1));
   p.setBrush(ButtonFaceColour(state));
   p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-  DrawCaption(p, CaptionPlaceOf(item), ToQString(item.caption), item.captionPx, kText);
+  DrawCaption(p, CaptionPlaceOf(item), item.caption, item.captionPx, kText);
   DrawSign(p, item);
 }
 
@@ -261,13 +337,13 @@ void DrawTab(QPainter& p, const Item& item, State state) {
   p.setBrush(state == State::Selected ? C(44, 50, 62) : state == State::Hover ? C(56, 62, 76) : C(36, 40, 49));
   p.drawRect(r.adjusted(1, 1, -1, 0));
   if (state == State::Selected) p.fillRect(QRect(r.left() + 1, r.bottom() - 2, r.width() - 2, 3), kAccent);
-  DrawCaption(p, r, ToQString(item.caption), item.captionPx, state == State::Normal ? kTextDim : kText);
+  DrawCaption(p, r, item.caption, item.captionPx, state == State::Normal ? kTextDim : kText);
 }
 
 void DrawRow(QPainter& p, const Item& item, State state) {
   QRect r = ToQRect(item.rect);
   p.fillRect(r, state == State::Selected ? C(0, 96, 140) : state == State::Hover ? C(46, 54, 70) : C(34, 37, 45));
-  DrawCaption(p, CaptionPlaceOf(item), ToQString(item.caption), item.captionPx, kText);
+  DrawCaption(p, CaptionPlaceOf(item), item.caption, item.captionPx, kText);
 }
 
 void DrawBar(QPainter& p, const Item& item, State state) {
@@ -473,16 +549,21 @@ std::vector<Item> WithFaces(const Sheet& sheet) {
   return items;
 }
 
-// The size each kind's captions share: the largest at which each one of
-// them that shows whole at all does.
+// The size each kind's captions share: the largest at which at least half
+// of those that show whole at all do. A caption that shows whole only
+// smaller takes that size alone, and one that shows whole at no size is cut
+// short at the shared size: neither pulls its page down.
 std::vector<Item> WithCaptionSizes(std::vector<Item> items) {
-  std::map<Kind, int> shared;
+  std::map<Kind, std::vector<int>> largest;  // each caption's largest whole size
   for (const Item& item : items) {
     if (item.caption.empty() || item.kind == Kind::Label) continue;
-    const int px = LargestWholePx(CaptionPlaceOf(item), ToQString(item.caption), kLargestCaptionPx);
-    if (px == 0) continue;
-    const auto [it, added] = shared.try_emplace(item.kind, px);
-    if (!added) it->second = std::min(it->second, px);
+    const int px = LargestWholePx(CaptionPlaceOf(item), item.caption, kLargestCaptionPx);
+    if (px > 0) largest[item.kind].push_back(px);
+  }
+  std::map<Kind, int> shared;
+  for (auto& [kind, sizes] : largest) {
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    shared[kind] = sizes[(sizes.size() - 1) / 2];
   }
   for (Item& item : items) {
     const auto it = shared.find(item.kind);
@@ -511,22 +592,28 @@ QRect InkBounds(const QImage& img) {
   return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// The ink of a caption laid out in `place`, drawn unclipped with room
-// around so that whatever runs past the place shows; in picture pixels.
-QRect InkOf(const CaptionLayout& layout, const QRect& place) {
+// The ink of each line of a caption laid out in `place`, drawn unclipped
+// with room around so that whatever runs past the place shows; in picture
+// pixels.
+std::vector<QRect> LineInks(const CaptionLayout& layout, const QRect& place) {
   const int margin = place.height() + place.width();
-  QImage img(place.width() + 2 * margin, place.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  {
-    QPainter p(&img);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.translate(margin - place.left(), margin - place.top());
-    p.setPen(kText);
-    p.setFont(layout.font);
-    p.drawText(layout.box, layout.flags | Qt::TextDontClip, layout.text);
+  const QFontMetrics m(layout.font);
+  std::vector<QRect> inks;
+  for (qsizetype i = 0; i < layout.lines.size(); ++i) {
+    QImage img(place.width() + 2 * margin, place.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+      QPainter p(&img);
+      p.setRenderHint(QPainter::TextAntialiasing, true);
+      p.translate(margin - place.left(), margin - place.top());
+      p.setPen(kText);
+      p.setFont(layout.font);
+      p.drawText(LineOrigin(m, layout.box, layout.lines.size(), i, layout.lines[i]), layout.lines[i]);
+    }
+    const QRect ink = InkBounds(img);
+    inks.push_back(ink.isNull() ? ink : ink.translated(place.left() - margin, place.top() - margin));
   }
-  const QRect ink = InkBounds(img);
-  return ink.isNull() ? ink : ink.translated(place.left() - margin, place.top() - margin);
+  return inks;
 }
 
 RECT ToRECT(const QRect& r) { return r.isNull() ? RECT{} : RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
@@ -538,12 +625,30 @@ std::vector<CaptionInk> CaptionInks(const Sheet& sheet) {
   for (const Item& item : WithCaptionSizes(sheet.items)) {
     if (item.caption.empty() || item.kind == Kind::Label) continue;
     const QRect place = CaptionPlaceOf(item);
-    if (const std::optional<CaptionLayout> layout = LayOutCaption(place, ToQString(item.caption), item.captionPx)) {
-      out.push_back({item.caption, item.kind, ToRECT(place), ToRECT(InkOf(*layout, place)), layout->px,
-                     layout->whole});
+    const std::optional<CaptionLayout> layout = LayOutCaption(place, item.caption, item.captionPx);
+    if (!layout) continue;
+    const std::vector<QRect> inks = LineInks(*layout, place);
+    CaptionInk caption{item.caption, item.kind, ToRECT(place), {}, layout->px, layout->whole, {}};
+    QRect all;
+    for (qsizetype i = 0; i < layout->lines.size(); ++i) {
+      caption.lines.push_back({layout->lines[i].toStdU16String(), ToRECT(inks[static_cast<std::size_t>(i)])});
+      all |= inks[static_cast<std::size_t>(i)];
     }
+    caption.ink = ToRECT(all);
+    out.push_back(std::move(caption));
   }
   return out;
+}
+
+std::vector<std::u16string> WholeCaptionLines(const RECT& place, std::u16string_view caption, int px) {
+  const QRect r = ToQRect(place);
+  if (caption.empty() || px < kSmallestCaptionPx || px > LargestCaptionPx(r)) return {};
+  const std::optional<CaptionLayout> layout = WholeIn(WholeBox(r, caption), r, caption, px);
+  std::vector<std::u16string> lines;
+  if (layout) {
+    for (const QString& line : layout->lines) lines.push_back(line.toStdU16String());
+  }
+  return lines;
 }
 
 Pictures DrawSheet(const Sheet& sheet) {

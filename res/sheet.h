@@ -7,8 +7,10 @@
 //  - keys are keycaps with their names where the program draws no caption;
 //    every caption lies on its face, no smaller than the smallest label
 //    the program draws, the captions of one kind at one size where they
-//    fit, wrapped where they must and cut short with an ellipsis only when
-//    even the smallest size on every line the face holds cannot take them;
+//    fit, smaller alone where they must; lines break only between pieces
+//    (platform::MayBreakBefore); a caption with a piece too wide even at
+//    the smallest size stands on one line cut short with an ellipsis, one
+//    with more lines than its face holds has its last line cut short;
 //  - a button with a label over it (LiesOver) has a face that holds the
 //    label (ButtonFace): a toggle's caption beside its switch lies on it;
 //  - the bottom-right corner is opaque, so the window can be sized there;
@@ -18,6 +20,7 @@
 
 #include <QImage>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/types.h"
@@ -63,7 +66,8 @@ struct Item {
   RECT face{0, 0, 0, 0};
   RECT mark{0, 0, 0, 0};
   // Set by DrawSheet: the size the captions of this kind on the sheet share
-  // (the largest at which every one of them that can be shown whole is).
+  // (the largest at which at least half of those that can be shown whole
+  // are); a caption whole only smaller is drawn smaller alone.
   int captionPx = 0;
 };
 
@@ -117,6 +121,10 @@ std::vector<std::string> ContrastProblems(const Sheet& sheet, const Pictures& pi
 // Where a caption of the pictures lies: the place it is drawn for (a
 // keycap's top face, a button's face) and the pixels it inks there, drawn
 // unclipped; both in picture pixels.
+struct CaptionLine {
+  std::u16string text;
+  RECT ink;  // empty when the line inks nothing
+};
 struct CaptionInk {
   std::u16string caption;
   Kind kind;
@@ -124,9 +132,14 @@ struct CaptionInk {
   RECT ink;  // empty when the caption inks nothing
   int px;      // the font's pixel size
   bool whole;  // false: cut short with an ellipsis
+  std::vector<CaptionLine> lines;  // as drawn, top to bottom
 };
 // Every caption the sheet's pictures carry, laid out as DrawSheet lays it out.
 std::vector<CaptionInk> CaptionInks(const Sheet& sheet);
+// The lines `caption` shows whole in at `px` on `place` (a CaptionInk's),
+// as DrawSheet would lay it out at that size; empty where it does not show
+// whole at that size or the place is too low for it.
+std::vector<std::u16string> WholeCaptionLines(const RECT& place, std::u16string_view caption, int px);
 
 // A plain picture of the body alone, for ids without drawings yet.
 Sheet PlaceholderSheet(SIZE size, COLORREF key, const std::u16string& title);

@@ -3,18 +3,20 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
+#include <string_view>
 
 #include "platform/fonts.h"
+#include "platform/line_breaks.h"
 #include "platform/qt/draw_impl.h"
 #include "platform/qt/registry.h"
 #include "platform/qt/window_widget.h"
@@ -55,6 +57,60 @@ QSizeF MultiLineExtent(const QString& text, const QFont& font, QTextOption optio
     }
   }
   return {width, height};
+}
+
+// A break of no width, put into the text of a read-only panel where a line
+// may break by platform::MayBreakBefore, so that the control's own word
+// wrap keeps Latin pieces whole ("Previous|Track") and breaks them apart
+// only there; Korean it wraps at spaces, Chinese between characters.
+constexpr QChar kBreakMark(0x200B);
+
+QString WithBreakMarks(const QString& text) {
+  const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                 static_cast<std::size_t>(text.size()));
+  // At spaces and line ends the control breaks by itself.
+  const auto plain = [](char16_t c) { return c != u' ' && c != u'\n'; };
+  QString out;
+  out.reserve(text.size() + text.size() / 4);
+  for (std::size_t i = 0; i < view.size(); ++i) {
+    if (i > 0 && plain(view[i - 1]) && plain(view[i]) && MayBreakBefore(view, i)) out += kBreakMark;
+    out += QChar(view[i]);
+  }
+  return out;
+}
+
+// A multi-line control whose copies leave its break marks behind.
+class MultiLineEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  QMimeData* createMimeDataFromSelection() const override {
+    QString text = textCursor().selectedText();
+    if (!text.contains(kBreakMark)) return QPlainTextEdit::createMimeDataFromSelection();
+    text.remove(kBreakMark);
+    text.replace(QChar::ParagraphSeparator, QChar('\n'));
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
+  }
+};
+
+// The rows `text` takes in blocks laid out with `option` at `wrapWidth`,
+// each block from the start of a row.
+QStringList LaidOutRows(const QString& text, const QFont& font, const QTextOption& option, qreal wrapWidth) {
+  QStringList rows;
+  for (const QString& block : text.split(QChar('\n'))) {
+    QTextLayout layout(block, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      if (option.wrapMode() != QTextOption::NoWrap) line.setLineWidth(wrapWidth);
+      rows << block.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+  }
+  return rows;
 }
 
 }  // namespace
@@ -119,6 +175,50 @@ struct Edit::Impl : public QObject {
     if (setting_text && multi) return;
     if (on_change) on_change();
   }
+
+  // A read-only multi-line control that wraps keeps Latin pieces whole:
+  // its text carries break marks, and its word wrap never splits a word.
+  bool KeepsPiecesWhole() const {
+    return multi && (style & ES_READONLY) && multi->lineWrapMode() != QPlainTextEdit::NoWrap;
+  }
+
+  // The text as the control holds it: with break marks where it keeps
+  // pieces whole.
+  QString Held(const QString& text) const { return KeepsPiecesWhole() ? WithBreakMarks(text) : text; }
+
+  // The wrap the multi-line control lays its text out with.
+  QTextOption MultiLineOption() const {
+    QTextOption option = multi->document()->defaultTextOption();
+    if (multi->lineWrapMode() == QPlainTextEdit::NoWrap) option.setWrapMode(QTextOption::NoWrap);
+    return option;
+  }
+
+  // The rows the multi-line control shows its text in, break marks left out.
+  QStringList ShownRows() const {
+    const qreal margin = multi->document()->documentMargin();
+    const qreal width = multi->viewport()->width() - 2 * margin;
+    QStringList rows = LaidOutRows(multi->toPlainText(), multi->font(), MultiLineOption(), width);
+    for (QString& row : rows) row.remove(kBreakMark);
+    return rows;
+  }
+
+  // Where position `at` of the text, break marks not counted, lies in the
+  // text the multi-line control holds.
+  int HeldPosition(int at) const {
+    if (!KeepsPiecesWhole()) return at;
+    const QString held = multi->toPlainText();
+    int shown = 0;
+    for (qsizetype i = 0; i < held.size(); ++i) {
+      if (shown == at) return static_cast<int>(i);
+      if (held[i] != kBreakMark) ++shown;
+    }
+    return static_cast<int>(held.size());
+  }
+
+  void ApplyWrap() {
+    if (!multi) return;
+    multi->setWordWrapMode(KeepsPiecesWhole() ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  }
 };
 
 Edit::Edit() : d_(std::make_unique<Impl>()) {}
@@ -138,7 +238,7 @@ bool Edit::Create(Window& parent, UINT style, const RECT& rect) {
   d_->style = style;
   QWidget* w = nullptr;
   if (style & ES_MULTILINE) {
-    auto* m = new QPlainTextEdit(host);
+    auto* m = new MultiLineEdit(host);
     m->setFrameShape(QFrame::NoFrame);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -148,9 +248,10 @@ bool Edit::Create(Window& parent, UINT style, const RECT& rect) {
     option.setAlignment((style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
     m->document()->setDefaultTextOption(option);
     m->setReadOnly(style & ES_READONLY);
+    d_->multi = m;
+    d_->ApplyWrap();
     m->setTabChangesFocus(true);
     QObject::connect(m, &QPlainTextEdit::textChanged, d_.get(), [impl = d_.get()] { impl->Changed(); });
-    d_->multi = m;
     w = m;
   } else {
     auto* l = new QLineEdit(host);
@@ -202,10 +303,7 @@ bool Edit::ShowsWhole(const std::u16string& text, int fontIndex) const {
   if (d_->multi) {
     const qreal margin = d_->multi->document()->documentMargin();
     const qreal width = area.width() - 2 * margin;
-    QTextOption option = d_->multi->document()->defaultTextOption();
-    const bool wrap = d_->multi->lineWrapMode() != QPlainTextEdit::NoWrap;
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    const QSizeF need = MultiLineExtent(s, font, option, width);
+    const QSizeF need = MultiLineExtent(d_->Held(s), font, d_->MultiLineOption(), width);
     return need.width() <= width && need.height() <= area.height() - 2 * margin;
   }
   // One line: as wide as the control holds it, and the font's whole line
@@ -234,8 +332,15 @@ void Edit::SetColors(COLORREF text, COLORREF background) {
 
 void Edit::SetReadOnly(bool readOnly) {
   if (!d_->alive()) return;
+  const bool keptWhole = d_->KeepsPiecesWhole();
+  const std::u16string text = GetText();
   d_->style = readOnly ? (d_->style | ES_READONLY) : (d_->style & ~ES_READONLY);
   if (d_->multi) d_->multi->setReadOnly(readOnly);
+  if (d_->KeepsPiecesWhole() != keptWhole) {
+    // The break marks go with the read-only wrap: typed text carries none.
+    d_->ApplyWrap();
+    SetText(text);
+  }
   if (d_->line) d_->line->setReadOnly(readOnly);
 }
 
@@ -257,7 +362,7 @@ void Edit::SetText(const std::u16string& text) {
   d_->setting_text = true;
   if (d_->multi) {
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    d_->multi->setPlainText(s);
+    d_->multi->setPlainText(d_->Held(s));
     if (d_->style & ES_AUTOVSCROLL) d_->multi->moveCursor(QTextCursor::End);
   } else if (d_->line) {
     d_->line->setText(s);
@@ -270,6 +375,7 @@ std::u16string Edit::GetText() const {
   QString s;
   if (d_->multi) {
     s = d_->multi->toPlainText();
+    if (d_->KeepsPiecesWhole()) s.remove(kBreakMark);
     s.replace(QChar('\n'), QStringLiteral("\r\n"));
   } else if (d_->line) {
     s = d_->line->text();
@@ -280,24 +386,14 @@ std::u16string Edit::GetText() const {
 int Edit::GetLineCount() const {
   if (!d_->alive()) return 0;
   if (!d_->multi) return 1;
-  QPlainTextEdit* m = d_->multi;
-  const qreal margin = m->document()->documentMargin();
-  const qreal width = m->viewport()->width() - 2 * margin;
-  const bool wrap = m->lineWrapMode() != QPlainTextEdit::NoWrap;
-  QTextOption option = m->document()->defaultTextOption();
-  option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-  int lines = 0;
-  for (QTextBlock block = m->document()->begin(); block.isValid(); block = block.next()) {
-    QTextLayout layout(block.text(), m->font());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      if (wrap) line.setLineWidth(width);
-      ++lines;
-    }
-    layout.endLayout();
-  }
-  return lines;
+  return static_cast<int>(d_->ShownRows().size());
+}
+
+std::u16string Edit::GetLine(int index) const {
+  if (!d_->alive()) return {};
+  if (!d_->multi) return index == 0 ? FromQString(d_->line->text()) : std::u16string();
+  const QStringList rows = d_->ShownRows();
+  return index >= 0 && index < rows.size() ? FromQString(rows[index]) : std::u16string();
 }
 
 void Edit::SetLimitText(int maxChars) {
@@ -314,9 +410,10 @@ void Edit::SetSel(int start, int end) {
   } else if (d_->multi) {
     QTextCursor c = d_->multi->textCursor();
     int len = d_->multi->document()->characterCount() - 1;
+    if (d_->KeepsPiecesWhole()) len -= static_cast<int>(d_->multi->toPlainText().count(kBreakMark));
     int e = end < 0 || end > len ? len : end;
-    c.setPosition(std::clamp(start, 0, e));
-    c.setPosition(e, QTextCursor::KeepAnchor);
+    c.setPosition(d_->HeldPosition(std::clamp(start, 0, e)));
+    c.setPosition(d_->HeldPosition(e), QTextCursor::KeepAnchor);
     d_->multi->setTextCursor(c);
   }
 }

@@ -4,16 +4,20 @@
 // signs read as plainly as its texts.
 #include <gtest/gtest.h>
 
+#include <QChar>
 #include <QImage>
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/skin_item.h"
 #include "app/trigger/trigger_tables.h"
 #include "platform/core/codepage.h"
+#include "platform/core/types.h"
 #include "platform/fonts.h"
+#include "platform/line_breaks.h"
 #include "platform/testing/harness.h"
 #include "res/catalogue.h"
 #include "res/sheet.h"
@@ -48,21 +52,106 @@ TEST_F(PictureCaptions, EveryCaptionLiesWholeOnItsFace) {
   EXPECT_GT(checked, 0);
 }
 
-// A caption reads at least as plainly as the smallest label the program
-// draws (wrapped, or cut short with an ellipsis, rather than smaller), and
-// the captions of one kind on a page share one size wherever they show whole.
+std::string Named(const res::PictureSet& set, const res::CaptionInk& c) {
+  return set.name + " \"" + platform::WideToUtf8(c.caption) + "\"";
+}
+
+bool HasLetterOrDigit(const std::u16string& text) {
+  return std::any_of(text.begin(), text.end(), [](char16_t ch) { return QChar(ch).isLetterOrNumber(); });
+}
+
+// Each line of a caption reads at least as plainly as the smallest label
+// the program draws: its ink is as tall as that of the same text drawn in
+// the program's smallest label font. Lines of signs alone ("_") are left
+// out: a stroke's height follows its pixel grid, not the font size.
+TEST_F(PictureCaptions, EveryLineInksAsTallAsTheSmallestLabel) {
+  int checked = 0;
+  for (const res::PictureSet& set : res::Catalogue()) {
+    for (const res::CaptionInk& c : res::CaptionInks(set.sheet())) {
+      for (const res::CaptionLine& line : c.lines) {
+        if (!HasLetterOrDigit(line.text)) continue;
+        const RECT label = platform::testing::TextInk(line.text, {0, 0, 200, 40}, platform::kMinFittingFontPixels,
+                                                      DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        EXPECT_GE(line.ink.Height(), label.Height())
+            << Named(set, c) << ": line \"" << platform::WideToUtf8(line.text) << "\" at " << c.px << " px";
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// What is wrong with where a caption's lines break, or "": read back in
+// order, the lines must give the caption, each break falling where a line
+// may end (platform::MayBreakBefore), and a caption cut short must end its
+// last line with the ellipsis.
+std::string BreakProblem(const res::CaptionInk& c, int& breaks) {
+  const std::u16string& text = c.caption;
+  if (c.lines.empty()) return "has no lines";
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < c.lines.size(); ++i) {
+    while (at < text.size() && text[at] == u' ') ++at;
+    std::u16string line = c.lines[i].text;
+    const bool last = i + 1 == c.lines.size();
+    if (last && !c.whole) {
+      if (!line.ends_with(u"\u2026")) return "is cut short without an ellipsis";
+      line.pop_back();
+    }
+    const std::string shown = "\"" + platform::WideToUtf8(line) + "\"";
+    if (text.compare(at, line.size(), line) != 0) return "has a line not its own: " + shown;
+    at += line.size();
+    if (last) break;
+    if (!platform::MayBreakBefore(text, at)) return "breaks inside a piece after " + shown;
+    ++breaks;
+  }
+  if (c.whole && text.find_first_not_of(u' ', at) != std::u16string::npos) return "is not whole";
+  return "";
+}
+
+// No caption of any picture breaks a line inside a piece.
+TEST_F(PictureCaptions, NoLineBreaksInsideAPiece) {
+  int breaks = 0;
+  for (const res::PictureSet& set : res::Catalogue()) {
+    for (const res::CaptionInk& c : res::CaptionInks(set.sheet())) {
+      const std::string problem = BreakProblem(c, breaks);
+      EXPECT_EQ(problem, "") << Named(set, c);
+    }
+  }
+  EXPECT_GT(breaks, 0);
+}
+
+// The captions of one kind on a page share one size: each one that shows
+// whole at it is drawn at it, and only one that does not is drawn smaller.
+// A caption that fits only smaller does not pull the page down: most of
+// them would not show whole a pixel larger.
 TEST_F(PictureCaptions, CaptionsKeepALegibleSizeSharedAcrossTheirPage) {
   int checked = 0;
   for (const res::PictureSet& set : res::Catalogue()) {
-    std::map<res::Kind, int> shared;
-    for (const res::CaptionInk& c : res::CaptionInks(set.sheet())) {
-      const std::string what = set.name + " \"" + platform::WideToUtf8(c.caption) + "\"";
-      EXPECT_GE(c.px, platform::kMinFittingFontPixels) << what;
-      if (c.whole) {
-        const auto [it, added] = shared.try_emplace(c.kind, c.px);
-        EXPECT_EQ(c.px, it->second) << what << " against the others of its kind";
+    std::map<res::Kind, std::vector<res::CaptionInk>> whole;
+    for (res::CaptionInk& c : res::CaptionInks(set.sheet())) {
+      if (c.whole) whole[c.kind].push_back(std::move(c));
+    }
+    for (const auto& [kind, captions] : whole) {
+      // The shared size: the one most of them are drawn at (the larger of
+      // two as common).
+      std::map<int, int> count;
+      for (const res::CaptionInk& c : captions) ++count[c.px];
+      const int shared = std::max_element(count.begin(), count.end(), [](const auto& a, const auto& b) {
+                           return std::pair(a.second, a.first) < std::pair(b.second, b.first);
+                         })->first;
+      int largerFits = 0;
+      for (const res::CaptionInk& c : captions) {
+        EXPECT_LE(c.px, shared) << Named(set, c) << " above its page's " << shared << " px";
+        if (c.px < shared) {
+          EXPECT_TRUE(res::WholeCaptionLines(c.place, c.caption, shared).empty())
+              << Named(set, c) << " drawn at " << c.px << " px though whole at its page's " << shared << " px";
+        }
+        if (!res::WholeCaptionLines(c.place, c.caption, shared + 1).empty()) ++largerFits;
+        ++checked;
       }
-      ++checked;
+      EXPECT_LT(2 * largerFits, static_cast<int>(captions.size()))
+          << set.name << ": " << largerFits << " of " << captions.size() << " captions of kind "
+          << static_cast<int>(kind) << " show whole above the shared " << shared << " px";
     }
   }
   EXPECT_GT(checked, 0);

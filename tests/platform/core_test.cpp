@@ -11,6 +11,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/allocator.h"
@@ -20,6 +22,7 @@
 #include "platform/core/post.h"
 #include "platform/core/thread.h"
 #include "platform/core/types.h"
+#include "platform/line_breaks.h"
 #include "tests/platform/special_files.h"
 
 TEST(Types, ColorrefIsBgr) {
@@ -195,4 +198,51 @@ TEST(File, ATerminalGivenAsAFileIsRefusedAndNotTaken) {
   EXPECT_NE(code, 1) << "the terminal opened as a file";
   EXPECT_NE(code, 2) << "the terminal became the controlling one";
   EXPECT_EQ(code, 0);
+}
+
+namespace {
+
+// The pieces a text breaks into by platform::MayBreakBefore, without the
+// spaces between them.
+std::vector<std::u16string> Pieces(std::u16string_view text) {
+  std::vector<std::u16string> pieces;
+  std::u16string piece;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (platform::MayBreakBefore(text, i) && !piece.empty()) pieces.push_back(std::exchange(piece, u""));
+    if (text[i] != u' ') piece += text[i];
+  }
+  if (!piece.empty()) pieces.push_back(piece);
+  return pieces;
+}
+
+}  // namespace
+
+// Latin text breaks at spaces, between a small letter and a capital, before
+// a capital that starts a run of small letters and after "-", "/" and ",";
+// nowhere else, and Hangul and CJK not at all by this rule.
+TEST(LineBreaks, LatinTextBreaksOnlyBetweenItsPieces) {
+  const struct {
+    std::u16string_view text;
+    std::vector<std::u16string> pieces;
+  } kCases[] = {
+      {u"PreviousTrack", {u"Previous", u"Track"}},
+      {u"KPEnter", {u"KP", u"Enter"}},
+      {u"Program", {u"Program"}},
+      {u"Caps Lock", {u"Caps", u"Lock"}},
+      {u"PgDn", {u"Pg", u"Dn"}},
+      {u"USB", {u"USB"}},
+      {u"F12", {u"F12"}},
+      {u"KP/", {u"KP/"}},
+      {u"KP-", {u"KP-"}},
+      {u"Win/Mac System", {u"Win/", u"Mac", u"System"}},
+      {u"FN key,Key's 2 level", {u"FN", u"key,", u"Key's", u"2", u"level"}},
+      {u"Wire-less", {u"Wire-", u"less"}},
+      {u"Bluetooth device1", {u"Bluetooth", u"device1"}},
+      {u"Fu\u00DFBall", {u"Fu\u00DF", u"Ball"}},
+      {u"\uD0A4\uC124\uC815", {u"\uD0A4\uC124\uC815"}},
+      {u"\u952E\u76D8\u8BBE\u7F6E", {u"\u952E\u76D8\u8BBE\u7F6E"}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Pieces(c.text), c.pieces) << platform::WideToUtf8(c.text);
+  }
 }

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+
 #include "platform/core/vkeys.h"
 #include "platform/edit.h"
+#include "platform/line_breaks.h"
 #include "platform/testing/harness.h"
 #include "platform/window.h"
 
@@ -71,6 +77,73 @@ TEST_F(EditTest, ReadOnlyMultiLinePanel) {
   t::TypeText(host, u"x");
   EXPECT_EQ(panel.GetText().substr(0, 2), u"xU");
   EXPECT_EQ(changes, 1);
+}
+
+// A read-only panel wraps Latin text only between pieces (a piece wider
+// than the panel stands whole on its row), Korean only at spaces and
+// Chinese between characters: at every width, the rows read back give the
+// text, each row ending where a line may break; at the narrowest, each
+// piece stands on a row of its own.
+TEST_F(EditTest, AReadOnlyPanelWrapsLatinByPiecesKoreanAtSpacesChineseBetweenCharacters) {
+  const auto atSpace = [](std::u16string_view text, std::size_t i) { return text[i - 1] == u' ' || text[i] == u' '; };
+  const auto anywhere = [](std::u16string_view, std::size_t) { return true; };
+  const struct {
+    const char* name;
+    std::u16string_view text;
+    std::function<bool(std::u16string_view, std::size_t)> mayEndBefore;
+    int pieces;
+  } kCases[] = {
+      {"Latin", u"PreviousTrack KPEnter Programmable Win/Mac", platform::MayBreakBefore, 7},
+      {"Korean", u"\uD0A4 \uC124\uC815\uC744 \uBCC0\uACBD\uD569\uB2C8\uB2E4", atSpace, 3},
+      {"Chinese", u"\u952E\u76D8\u8BBE\u7F6E\u5DF2\u7ECF\u66F4\u6539", anywhere, 8},
+  };
+  Host host;
+  ASSERT_TRUE(t::Show(host));
+  for (const auto& c : kCases) {
+    platform::Edit panel;
+    ASSERT_TRUE(panel.Create(host, platform::ES_MULTILINE | platform::ES_READONLY, {0, 0, 200, 190}));
+    panel.SetFont(12);
+    panel.SetText(std::u16string(c.text));
+    int mostRows = 0;
+    for (int width = 12; width <= 200; width += 4) {
+      panel.MoveWindow({0, 0, width, 190});
+      t::Pump();
+      const int rows = panel.GetLineCount();
+      mostRows = std::max(mostRows, rows);
+      std::size_t at = 0;
+      for (int row = 0; row < rows; ++row) {
+        const std::u16string line = panel.GetLine(row);
+        ASSERT_EQ(c.text.substr(at, line.size()), line) << c.name << " at width " << width << ", row " << row;
+        at += line.size();
+        if (row + 1 < rows) {
+          EXPECT_TRUE(c.mayEndBefore(c.text, at))
+              << c.name << " at width " << width << ": row " << row << " ends inside a piece";
+        }
+      }
+      EXPECT_EQ(at, c.text.size()) << c.name << " at width " << width;
+    }
+    EXPECT_EQ(mostRows, c.pieces) << c.name;
+    EXPECT_EQ(panel.GetText(), c.text) << c.name;  // the break marks stay inside the control
+  }
+}
+
+// What is copied from a read-only panel is its text alone, without the
+// breaks it wraps at.
+TEST_F(EditTest, TextCopiedFromAReadOnlyPanelIsItsOwn) {
+  Host host;
+  ASSERT_TRUE(t::Show(host));
+  platform::Edit panel, pasted;
+  ASSERT_TRUE(panel.Create(host, platform::ES_MULTILINE | platform::ES_READONLY, {0, 0, 60, 100}));
+  ASSERT_TRUE(pasted.Create(host, platform::ES_MULTILINE | platform::ES_WANTRETURN, {100, 0, 300, 100}));
+  panel.SetText(u"PreviousTrack KPEnter\r\nWin/Mac");
+  panel.SetFocus();
+  ASSERT_TRUE(t::PumpUntil([&] { return panel.HasFocus(); }, 1000));
+  panel.SetSel(0, -1);
+  t::NativeKeyDown(host, 'C', 0, t::kModCtrl);
+  pasted.SetFocus();
+  ASSERT_TRUE(t::PumpUntil([&] { return pasted.HasFocus(); }, 1000));
+  t::NativeKeyDown(host, 'V', 0, t::kModCtrl);
+  EXPECT_EQ(pasted.GetText(), u"PreviousTrack KPEnter\r\nWin/Mac");
 }
 
 TEST_F(EditTest, DialogKeysStillWorkFromInsideAnEdit) {
