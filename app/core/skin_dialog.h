@@ -88,6 +88,10 @@ class CSkinDialog : public platform::Window {
   // Design size: the background picture's size.
   SIZE DesignSize() const;
 
+  // The design-size picture as the last paint composed it, before it was
+  // stretched to the window; null before the first paint.
+  const platform::Canvas* ComposedPicture() const { return m_canvas.get(); }
+
   // The window's title now, by the style (empty when it names none).
   std::u16string WindowTitle() const;
   // Whether the work the screen leaves for idle moments after its first
