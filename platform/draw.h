@@ -104,9 +104,10 @@ class Painter {
   // at 1.
   void Stretch(const Picture& source, const RECT& from, const RECT& to);
   void Stretch(const Canvas& source, const RECT& from, const RECT& to);
-  // The same for a picture with a colour key: pixels of that colour are not
-  // blended with their neighbours, so the outline stays crisp and no tinted
-  // fringe of the key colour shows around a see-through area.
+  // The same for a picture with a colour key: the pixels of the key colour
+  // are exactly those Stretch gives (the see-through outline is the same),
+  // and the key is blended into no other pixel, so no tinted fringe of it
+  // shows around a see-through area. On every target, at every ratio.
   void StretchKeyed(const Canvas& source, const RECT& from, const RECT& to, COLORREF key);
 
   // Limits every later operation to `area` as well (partial repaints).

@@ -239,7 +239,8 @@ void CSkinDialog::OnPaint(platform::Painter& painter) {
   const RECT whole{0, 0, design.cx, design.cy};
   const RECT window{0, 0, platform::TruncToInt(design.cx * s), platform::TruncToInt(design.cy * s)};
   ComposePicture(platform::StretchSourceArea(painter.ClipBox(), whole, window, painter.PixelRatio()));
-  painter.Stretch(*m_canvas, whole, window);
+  // Keyed: the see-through colour must not tint the window's edges.
+  painter.StretchKeyed(*m_canvas, whole, window, m_style.colorKey);
 
   DrawOverStretch(painter);
   const bool labelsInPicture = m_style.labelPass == LabelPass::IntoPicture;

@@ -1,13 +1,13 @@
 // The skinned screen every dialog of the program is built on: a borderless
 // window whose client area is a skin picture with a fixed array of SkinItem
 // records laid over it. The base composes the picture at design size (hover
-// and selected copies), stretches it smoothly to the window (a repaint only
-// the part under the invalid area, with the pixels a full one gives), writes
-// the labels, tracks hover through the hit test, drags the window by its empty
-// areas and acts when the left button is released over an item. It gives the
-// window its title (SkinStyle) and, right after the first frame, decodes the
-// pictures that frame did not need, so that the first hover is as quick as
-// any later one.
+// and selected copies), stretches it smoothly to the window without blending
+// its colour key into any pixel (a repaint only the part under the invalid
+// area, with the pixels a full one gives), writes the labels, tracks hover
+// through the hit test, drags the window by its empty areas and acts when
+// the left button is released over an item. It gives the window its title
+// (SkinStyle) and, right after the first frame, decodes the pictures that
+// frame did not need, so that the first hover is as quick as any later one.
 //
 // A screen declares:
 //   - the size of its record array and its SkinStyle (constructor);
@@ -83,6 +83,10 @@ class CSkinDialog : public platform::Window {
   double Scale() const;
   // Design size: the background picture's size.
   SIZE DesignSize() const;
+
+  // The design-size picture as the last paint composed it, before it was
+  // stretched to the window; null before the first paint.
+  const platform::Canvas* ComposedPicture() const { return m_canvas.get(); }
 
   // The window's title now, by the style (empty when it names none).
   std::u16string WindowTitle() const;

@@ -26,9 +26,9 @@ RECT Intersect(const RECT& a, const RECT& b) {
 }
 
 // Where one target coordinate samples the source along one axis: the two
-// neighbours, the weight of the second (0..255) and the nearest pixel.
+// neighbours and the weight of the second (0..255).
 struct Sample {
-  int first, second, weight, nearest;
+  int first, second, weight;
 };
 
 // Source positions are taken in 16.16 fixed point from pixel centres, so
@@ -44,7 +44,6 @@ class Axis {
     const std::int64_t centre = from_ * kOne + (t - to_) * step_ + step_ / 2;
     const std::int64_t pos = centre - kOne / 2;
     Sample s{};
-    s.nearest = std::clamp(static_cast<int>(centre >> kFracBits), first_, last_);
     if (pos < first_ * kOne) {
       s.first = s.second = first_;
       return s;
@@ -285,11 +284,34 @@ class RegionStretcher {
                   reinterpret_cast<std::uint8_t*>(out), n * 4, wide_);
     }
     if (!a.anyKey && !b.anyKey) return;
-    const std::uint32_t* nearest = source_.Row(sy.nearest);
     for (int i = 0; i < n; ++i) {
       const std::size_t k = at + static_cast<std::size_t>(i);
-      if (a.keyed[k] || b.keyed[k]) out[i] = nearest[columns_[k].nearest] | kOpaque;
+      // Where the plain blend is the key the pixel stays see-through, so the
+      // outline is the unkeyed stretch's; elsewhere the key must not tint.
+      if ((a.keyed[k] || b.keyed[k]) && (out[i] & kColourBits) != *key_) out[i] = BlendWithoutKey(columns_[k], sy);
     }
+  }
+
+  // The blend of the pixels a target pixel reads, the key's left out and the
+  // others' weights scaled up to the whole.
+  std::uint32_t BlendWithoutKey(const Sample& sx, const Sample& sy) const {
+    const std::uint32_t* rowA = source_.Row(sy.first);
+    const std::uint32_t* rowB = source_.Row(sy.second);
+    const std::uint32_t pixels[4] = {rowA[sx.first], rowA[sx.second], rowB[sx.first], rowB[sx.second]};
+    const std::uint32_t wx = static_cast<std::uint32_t>(sx.weight), wy = static_cast<std::uint32_t>(sy.weight);
+    const std::uint32_t weights[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
+    std::uint32_t total = 0, red = 0, green = 0, blue = 0;
+    for (int j = 0; j < 4; ++j) {
+      if ((pixels[j] & kColourBits) == *key_) continue;
+      total += weights[j];
+      red += weights[j] * ((pixels[j] >> 16) & 0xFFu);
+      green += weights[j] * ((pixels[j] >> 8) & 0xFFu);
+      blue += weights[j] * (pixels[j] & 0xFFu);
+    }
+    // No weight off the key: the plain blend was the key itself.
+    if (total == 0) return *key_ | kOpaque;
+    const auto channel = [total](std::uint32_t sum) { return (sum + total / 2) / total; };
+    return kOpaque | (channel(red) << 16) | (channel(green) << 8) | channel(blue);
   }
 
   // Source row y stretched over at least `columns`, from the two kept rows;

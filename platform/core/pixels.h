@@ -23,10 +23,12 @@ struct PixelRows {
 // their work. Bilinear between pixel centres; at equal sizes an exact copy.
 // Each target pixel depends only on its own position, so stretching part of
 // the target gives exactly the pixels a whole stretch gives there: a partial
-// repaint matches a full one. With a `key`, a target pixel whose blend would
-// touch a source pixel of that colour takes the nearest source pixel
-// instead, so key areas keep a crisp outline and no tinted fringe. Written
-// pixels are opaque. `from` is clipped to the source.
+// repaint matches a full one. With a `key`, the pixels that are the key
+// colour are exactly those the stretch without it gives (the see-through
+// outline does not move); any other target pixel whose blend would touch a
+// source pixel of that colour blends only its neighbours of other colours,
+// so no tinted fringe shows. Written pixels are opaque. `from` is clipped to
+// the source.
 void StretchPixels(const PixelRows& source, const RECT& from, const PixelRows& target, const RECT& to,
                    std::span<const RECT> clip, const COLORREF* key);
 

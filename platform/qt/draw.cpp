@@ -302,9 +302,35 @@ bool StretchDirect(QPainter* p, const QImage& img, const RECT& from, const RECT&
   return true;
 }
 
+// A keyed stretch on a target the direct path cannot write: the project's
+// stretch fills an image of the device pixels of `to`, which is then copied
+// pixel for pixel, as the toolkit's smooth stretch would blend the key.
+void StretchKeyedThroughImage(QPainter* p, const QImage& img, const RECT& from, const RECT& to, COLORREF key) {
+  const double ratio = p->device()->devicePixelRatio();
+  const RECT device = ratio == 1.0 ? to : DeviceArea(to, ratio);
+  QImage stretched(device.Width(), device.Height(), QImage::Format_RGB32);
+  if (stretched.isNull()) return;
+  const QImage source = IsOpaque32(img) ? img : img.convertToFormat(QImage::Format_RGB32);
+  PixelRows dst = RowsOf(stretched);
+  dst.bits = reinterpret_cast<std::uint32_t*>(stretched.bits());
+  const RECT whole{0, 0, device.Width(), device.Height()};
+  StretchPixels(RowsOf(source), from, dst, whole, {&whole, 1}, &key);
+  p->save();
+  p->setCompositionMode(QPainter::CompositionMode_Source);
+  p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  // Device pixel for device pixel: the painter's own scaling is undone.
+  if (ratio != 1.0) p->setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio), true);
+  p->drawImage(QPoint(device.left, device.top), stretched);
+  p->restore();
+}
+
 void StretchImage(QPainter* p, const QImage& img, const RECT& from, const RECT& to, const COLORREF* key = nullptr) {
   if (!p || from.IsEmpty() || to.IsEmpty()) return;
   if (StretchDirect(p, img, from, to, key)) return;
+  if (key) {
+    StretchKeyedThroughImage(p, img, from, to, *key);
+    return;
+  }
   QRect src = ToQRect(from);
   QRect dst = ToQRect(to);
   p->save();
@@ -328,8 +354,6 @@ void Painter::Stretch(const Canvas& source, const RECT& from, const RECT& to) {
 }
 
 void Painter::StretchKeyed(const Canvas& source, const RECT& from, const RECT& to, COLORREF key) {
-  // A canvas is always plain 32-bit, so the direct path takes it whenever
-  // the target allows; the toolkit's stretch stands in otherwise, unkeyed.
   StretchImage(d_->painter, source.impl()->image, from, to, &key);
 }
 

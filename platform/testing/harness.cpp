@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 #include "platform/application.h"
@@ -283,6 +284,25 @@ Picture BackingPicture(const WindowWidget& w) {
   return PictureFromImage(std::move(pixels));
 }
 }  // namespace
+
+Picture PaintOnToolkitSurface(SIZE size, double ratio, COLORREF fill, const std::function<void(Painter&)>& draw) {
+  // Not premultiplied: no pixel loop of the painter's writes this format.
+  QImage surface(DeviceSize({size.cx, size.cy}, ratio), QImage::Format_ARGB32);
+  surface.setDevicePixelRatio(ratio);
+  surface.fill(ToQColor(fill));
+  {
+    QPainter p(&surface);
+    auto impl = std::make_unique<Painter::Impl>();
+    impl->painter = &p;
+    impl->width = size.cx;
+    impl->height = size.cy;
+    impl->ratio = ratio;
+    Painter painter(std::move(impl));
+    draw(painter);
+  }
+  surface.setDevicePixelRatio(1.0);  // a picture is plain pixels
+  return PictureFromImage(std::move(surface));
+}
 
 Picture Grab(Window& window) {
   WindowWidget* w = WidgetOf(window);

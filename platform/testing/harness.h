@@ -96,6 +96,11 @@ Picture Peek(Window& window);
 // them, in the coordinates of `rect`; empty when it inks none.
 RECT TextInk(const std::u16string& text, const RECT& rect, int fontIndex, UINT format);
 
+// What `draw` paints on a surface of `size` at `ratio`, filled with `fill`
+// first, that the painter cannot write pixel by pixel (an image of another
+// pixel format), so that it takes the toolkit's paths: its device pixels.
+Picture PaintOnToolkitSurface(SIZE size, double ratio, COLORREF fill, const std::function<void(Painter&)>& draw);
+
 // Whether the window's shape (the part that shows and takes clicks)
 // contains the client point; the whole window when it has no colour key.
 bool ShapeContains(Window& window, POINT client);

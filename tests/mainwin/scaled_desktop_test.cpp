@@ -6,8 +6,10 @@
 // size and the ratio, as "1920x1080@1.5". Run without it, it skips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -77,6 +79,31 @@ const Screen kScreens[] = {
     {"progress", ProgressOfAWrite, true},
 };
 
+// Blue above both red and green by more than 60 of 255: the colour keys
+// (pure blue, and RGB(1, 3, 255) on the trigger screen) and any blend of
+// them into a picture's own colours.
+bool KeyHued(COLORREF c) {
+  const int b = GetBValue(c);
+  return b - GetRValue(c) > 60 && b - GetGValue(c) > 60;
+}
+
+// Device pixels along each edge of a window checked for the key; where two
+// bands meet, the corners.
+constexpr int kEdgeBand = 24;
+
+// The composed picture of a window stretched to it plainly, without its key:
+// the pixels a paint gave before it was keyed.
+std::unique_ptr<platform::Canvas> PlainStretch(const CSkinDialog& window, double ratio) {
+  const platform::Canvas& composed = *window.ComposedPicture();
+  const double s = window.Scale();
+  const RECT whole{0, 0, composed.Width(), composed.Height()};
+  const RECT to{0, 0, platform::TruncToInt(whole.right * s), platform::TruncToInt(whole.bottom * s)};
+  auto plain = std::make_unique<platform::Canvas>(to.right, to.bottom, 0, ratio);
+  platform::Painter painter(*plain);
+  painter.Stretch(composed, whole, to);
+  return plain;
+}
+
 class ScaledDesktopTest : public MainWindowTest {
  protected:
   void SetUp() override {
@@ -101,6 +128,19 @@ class ScaledDesktopTest : public MainWindowTest {
     const platform::Picture shown = t::Grab(window);
     EXPECT_EQ(shown.Width(), platform::DeviceEdge(r.Width(), expected.ratio));
     EXPECT_EQ(shown.Height(), platform::DeviceEdge(r.Height(), expected.ratio));
+  }
+
+  // Runs `check` on the main window and on the trigger screen (pure blue
+  // and RGB(1, 3, 255) their keys), each grabbed whole, with its colour key.
+  void ForEachKeyedWindow(const std::function<void(CSkinDialog&, const platform::Picture&, COLORREF)>& check) {
+    {
+      SCOPED_TRACE("main window");
+      check(*dlg, t::Grab(*dlg), dlg->Style().colorKey);
+    }
+    SCOPED_TRACE("trigger screen");
+    VellDialogTrigger trigger;
+    ASSERT_TRUE(t::Show(trigger));
+    check(trigger, t::Grab(trigger), trigger.Style().colorKey);
   }
 
   ScaledScreen expected;
@@ -205,6 +245,73 @@ TEST_F(ScaledDesktopTest, ClicksActOnlyInsideTheItem) {
     EXPECT_EQ(acted, c.acts) << c.name << " at " << c.at.x << "," << c.at.y;
     EXPECT_EQ(dlg->Key(5).m_bHover != 0, c.acts) << c.name << " hovers";
   }
+}
+
+// No pixel of a window's colour key, nor a blend with it, shows in its
+// corners or along its edges at any scale or ratio.
+TEST_F(ScaledDesktopTest, NoKeyColourShowsAtTheEdges) {
+  ForEachKeyedWindow([&](CSkinDialog&, const platform::Picture& shown, COLORREF) {
+    const int w = shown.Width(), h = shown.Height();
+    int inCorners = 0, alongEdges = 0;
+    for (int y = 0; y < h; ++y) {
+      const bool topOrBottom = y < kEdgeBand || y >= h - kEdgeBand;
+      for (int x = 0; x < w; ++x) {
+        const bool side = x < kEdgeBand || x >= w - kEdgeBand;
+        if (!side && !topOrBottom) continue;
+        // A see-through pixel shows nothing.
+        if (shown.Alpha(x, y) == 0 || !KeyHued(shown.Pixel(x, y))) continue;
+        (side && topOrBottom ? inCorners : alongEdges) += 1;
+      }
+    }
+    EXPECT_EQ(inCorners, 0);
+    EXPECT_EQ(alongEdges, 0);
+  });
+}
+
+// The window's see-through pixels, from which its shape is cut, are those
+// the plain stretch of its picture gives: keying the stretch moved no edge.
+TEST_F(ScaledDesktopTest, TheSeeThroughPixelsAreThePlainStretchs) {
+  ForEachKeyedWindow([&](CSkinDialog& window, const platform::Picture& shown, COLORREF key) {
+    const auto plain = PlainStretch(window, expected.ratio);
+    const RECT device = platform::DeviceArea({0, 0, plain->Width(), plain->Height()}, expected.ratio);
+    ASSERT_EQ(shown.Size(), (SIZE{device.right, device.bottom}));
+    int moved = 0, seeThrough = 0;
+    for (int y = 0; y < shown.Height(); ++y) {
+      for (int x = 0; x < shown.Width(); ++x) {
+        const bool cut = shown.Alpha(x, y) == 0;
+        seeThrough += cut;
+        moved += cut != (plain->Pixel(x, y) == key);
+      }
+    }
+    EXPECT_GT(seeThrough, 0);
+    EXPECT_EQ(moved, 0);
+  });
+}
+
+// At UI scale 1 on an unscaled desktop the window shows its picture as it
+// was composed, pixel for pixel, up to and along its edges (beside its items,
+// over which captions and marks are drawn after the stretch).
+TEST_F(ScaledDesktopTest, AtScaleOneTheEdgesAreThePictureItself) {
+  if (theAppData.m_fScale != 1.0f || expected.ratio != 1.0) GTEST_SKIP() << "for UI scale 1 at ratio 1";
+  ForEachKeyedWindow([&](CSkinDialog& window, const platform::Picture& shown, COLORREF key) {
+    const platform::Canvas& composed = *window.ComposedPicture();
+    ASSERT_EQ(shown.Size(), (SIZE{composed.Width(), composed.Height()}));
+    const auto onAnItem = [&](int x, int y) {
+      return std::any_of(window.m_skinItems.begin(), window.m_skinItems.end(),
+                         [&](const SkinItem& item) { return item.m_nId > 0 && PtInRect(item.m_rect, {x, y}); });
+    };
+    const int w = shown.Width(), h = shown.Height();
+    int differing = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (x >= kEdgeBand && x < w - kEdgeBand && y >= kEdgeBand && y < h - kEdgeBand) continue;
+        if (onAnItem(x, y)) continue;
+        const COLORREF own = composed.Pixel(x, y);
+        differing += own == key ? shown.Alpha(x, y) != 0 : shown.Pixel(x, y) != own;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  });
 }
 
 }  // namespace

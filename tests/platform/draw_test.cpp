@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/core/pixels.h"
@@ -206,6 +208,93 @@ TEST_F(DrawTest, StretchInPartsEqualsTheWhole) {
     }
     EXPECT_EQ(differ, 0) << c.name;
     EXPECT_EQ(tinted, 0) << c.name;
+  }
+}
+
+// A skin picture of 48 x 32: its see-through colour around a body with
+// rounded corners and a hole, a border of one colour next to the key, a
+// gradient inside it.
+constexpr int kSkinW = 48, kSkinH = 32;
+void DrawKeyedSkin(platform::Canvas& src, COLORREF key) {
+  constexpr int kSw = kSkinW, kSh = kSkinH, kRadius = 8;
+  constexpr COLORREF kBorder = RGB(70, 80, 90);
+  platform::Painter p(src);
+  p.FillRect({0, 0, kSw, kSh}, key);
+  const auto inBody = [&](int x, int y) {
+    const int cx = std::clamp(x, kRadius, kSw - 1 - kRadius), cy = std::clamp(y, kRadius, kSh - 1 - kRadius);
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= kRadius * kRadius;
+  };
+  for (int y = 0; y < kSh; ++y) {
+    for (int x = 0; x < kSw; ++x) {
+      if (inBody(x, y)) p.FillRect({x, y, x + 1, y + 1}, RGB(90 + x * 3, 60 + y * 5, 40 + x + y));
+    }
+  }
+  for (int y = 0; y < kSh; ++y) {
+    for (int x = 0; x < kSw; ++x) {
+      const bool edge = inBody(x, y) && (!inBody(x - 1, y) || !inBody(x + 1, y) || !inBody(x, y - 1) ||
+                                         !inBody(x, y + 1));
+      if (edge) p.FillRect({x, y, x + 1, y + 1}, kBorder);
+    }
+  }
+  p.Rectangle({20, 12, 28, 18}, kBorder, key);  // a see-through hole with a border
+}
+
+// Blue far above red and green: the key colour or a blend with it.
+bool KeyHued(COLORREF c) {
+  const int b = GetBValue(c);
+  return b - GetRValue(c) > 60 && b - GetGValue(c) > 60;
+}
+
+// A keyed stretch, at every scale and ratio and on every target: the key
+// colour's pixels are exactly the plain stretch's (the outline, from which a
+// window's shape is cut, stays where it was) and no other pixel is tinted by
+// it; at equal sizes it is an exact copy. A target the stretch cannot write
+// directly gets the same pixels.
+TEST_F(DrawTest, StretchKeyedKeepsThePlainOutlineAndTintsNothing) {
+  struct Case {
+    const char* name;
+    double scale, ratio;
+  };
+  const Case cases[] = {{"x1", 1.0, 1.0},          {"x1.5", 1.5, 1.0},           {"x2", 2.0, 1.0},
+                        {"x2.5", 2.5, 1.0},        {"ratio 1.25", 1.0, 1.25},    {"ratio 1.5", 1.0, 1.5},
+                        {"ratio 2", 1.0, 2.0},     {"x1.5 at ratio 1.5", 1.5, 1.5}, {"shrink", 0.6, 1.0}};
+  for (const COLORREF key : {RGB(0, 0, 255), RGB(1, 3, 255)}) {
+    platform::Canvas src(kSkinW, kSkinH);
+    DrawKeyedSkin(src, key);
+    const RECT from{0, 0, src.Width(), src.Height()};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (key == RGB(0, 0, 255) ? ", pure blue" : ", RGB(1, 3, 255)"));
+      const RECT to{0, 0, static_cast<int>(from.right * c.scale), static_cast<int>(from.bottom * c.scale)};
+      platform::Canvas plain(to.right, to.bottom, kBg, c.ratio), keyed(to.right, to.bottom, kBg, c.ratio);
+      {
+        platform::Painter p(plain);
+        p.Stretch(src, from, to);
+      }
+      {
+        platform::Painter p(keyed);
+        p.StretchKeyed(src, from, to, key);
+      }
+      const platform::Picture foreign = t::PaintOnToolkitSurface(
+          {to.right, to.bottom}, c.ratio, kBg, [&](platform::Painter& p) { p.StretchKeyed(src, from, to, key); });
+      const RECT device = platform::DeviceArea(to, c.ratio);
+      ASSERT_EQ(foreign.Size(), (SIZE{device.right, device.bottom}));
+      int outlineMoved = 0, tinted = 0, keyPixels = 0, notTheSource = 0, notTheDirect = 0;
+      for (int y = 0; y < device.bottom; ++y) {
+        for (int x = 0; x < device.right; ++x) {
+          const COLORREF px = keyed.Pixel(x, y);
+          keyPixels += px == key;
+          outlineMoved += (px == key) != (plain.Pixel(x, y) == key);
+          tinted += px != key && KeyHued(px);
+          notTheSource += device == from && px != src.Pixel(x, y);
+          notTheDirect += foreign.Pixel(x, y) != px;
+        }
+      }
+      EXPECT_GT(keyPixels, 0);
+      EXPECT_EQ(outlineMoved, 0);
+      EXPECT_EQ(tinted, 0);
+      EXPECT_EQ(notTheSource, 0);
+      EXPECT_EQ(notTheDirect, 0);
+    }
   }
 }
 
