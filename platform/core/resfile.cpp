@@ -1,5 +1,8 @@
 #include "platform/core/resfile.h"
 
+#include <zlib.h>
+
+#include <bit>
 #include <cstring>
 
 namespace platform {
@@ -8,6 +11,10 @@ namespace {
 constexpr std::uint8_t kMagic[8] = {'K', 'V', 'R', 'E', 'S', 0, 1, 0};
 constexpr std::size_t kHeader = 12;
 constexpr std::size_t kEntry = 16;
+constexpr std::uint8_t kPixelsMagic[4] = {'K', 'V', 'P', 'X'};
+constexpr std::size_t kPixelsHeader = 16;
+// The pixels are stored little-endian and inflated straight into place.
+static_assert(std::endian::native == std::endian::little);
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -18,7 +25,53 @@ std::uint32_t GetU32(const std::uint8_t* p) {
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
+std::size_t PixelBytes(const StoredPicture& p) {
+  return static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * sizeof(std::uint32_t);
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> PackPixels(const StoredPicture& picture, std::span<const std::uint32_t> pixels) {
+  std::vector<std::uint8_t> out(kPixelsMagic, kPixelsMagic + sizeof(kPixelsMagic));
+  PutU32(out, static_cast<std::uint32_t>(picture.width));
+  PutU32(out, static_cast<std::uint32_t>(picture.height));
+  PutU32(out, static_cast<std::uint32_t>(picture.kind));
+  const std::size_t raw = PixelBytes(picture);
+  if (pixels.size_bytes() != raw) return {};
+  uLongf packed = compressBound(static_cast<uLong>(raw));
+  out.resize(kPixelsHeader + packed);
+  if (compress2(out.data() + kPixelsHeader, &packed, reinterpret_cast<const Bytef*>(pixels.data()),
+                static_cast<uLong>(raw), Z_BEST_COMPRESSION) != Z_OK) {
+    return {};
+  }
+  out.resize(kPixelsHeader + packed);
+  return out;
+}
+
+std::optional<StoredPicture> StoredPictureOf(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kPixelsHeader || std::memcmp(bytes.data(), kPixelsMagic, sizeof(kPixelsMagic)) != 0) {
+    return std::nullopt;
+  }
+  const std::uint32_t width = GetU32(bytes.data() + 4);
+  const std::uint32_t height = GetU32(bytes.data() + 8);
+  const std::uint32_t kind = GetU32(bytes.data() + 12);
+  if (width == 0 || height == 0) return std::nullopt;
+  if (static_cast<std::uint64_t>(width) * height * sizeof(std::uint32_t) > kMaxStoredPixelBytes) return std::nullopt;
+  if (kind != static_cast<std::uint32_t>(PixelKind::Opaque) &&
+      kind != static_cast<std::uint32_t>(PixelKind::Premultiplied)) {
+    return std::nullopt;
+  }
+  return StoredPicture{static_cast<int>(width), static_cast<int>(height), static_cast<PixelKind>(kind)};
+}
+
+bool UnpackPixels(std::span<const std::uint8_t> bytes, std::span<std::uint32_t> out) {
+  const std::optional<StoredPicture> picture = StoredPictureOf(bytes);
+  if (!picture || out.size_bytes() != PixelBytes(*picture)) return false;
+  uLongf length = static_cast<uLongf>(out.size_bytes());
+  const int result = uncompress(reinterpret_cast<Bytef*>(out.data()), &length, bytes.data() + kPixelsHeader,
+                                static_cast<uLong>(bytes.size() - kPixelsHeader));
+  return result == Z_OK && length == out.size_bytes();
+}
 
 std::vector<std::uint8_t> PackResources(const std::vector<ResourceEntry>& entries) {
   std::vector<std::uint8_t> out(kMagic, kMagic + sizeof(kMagic));

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/application.h"
 #include "platform/core/resfile.h"
@@ -129,6 +131,110 @@ TEST_F(ResourcesTest, MalformedContainersAreRejectedWhole) {
   platform::ResourceLibrary lib = platform::ResourceLibrary::LoadFile(WriteTemp(good));
   EXPECT_TRUE(lib.IsLoaded());
   EXPECT_TRUE(lib.LoadBitmap(7).IsNull());
+}
+
+// A small stored picture: `width` x `height` pixels, each with its own value.
+struct StoredCase {
+  platform::StoredPicture picture;
+  std::vector<std::uint32_t> pixels;
+};
+
+StoredCase Stored(platform::PixelKind kind) {
+  StoredCase c{{5, 3, kind}, {}};
+  for (std::uint32_t i = 0; i < 15; ++i) {
+    // Premultiplied: every other pixel translucent.
+    const std::uint32_t alpha = kind == platform::PixelKind::Opaque || i % 2 == 1 ? 0xFFu : 0x10u * i;
+    // No colour channel above the alpha, as premultiplied pixels have it.
+    const std::uint32_t c8 = std::min<std::uint32_t>(0x11u * i, alpha);
+    c.pixels.push_back(alpha << 24 | c8 << 16 | (c8 / 2) << 8 | (c8 / 3));
+  }
+  return c;
+}
+
+// The library's stored pixels come back exactly, in the format they name,
+// through the loader as the program's pictures do.
+TEST_F(ResourcesTest, StoredPixelsComeBackExactly) {
+  for (const platform::PixelKind kind : {platform::PixelKind::Opaque, platform::PixelKind::Premultiplied}) {
+    const StoredCase c = Stored(kind);
+    const std::vector<std::uint8_t> bytes = platform::PackPixels(c.picture, c.pixels);
+    ASSERT_TRUE(platform::StoredPictureOf(bytes)) << static_cast<int>(kind);
+    const std::string path = WriteTemp(platform::PackResources({{platform::ResourceType::Bitmap, 9, bytes}}));
+    const platform::Picture picture = platform::ResourceLibrary::LoadFile(path).LoadBitmap(9);
+    std::remove(path.c_str());
+    ASSERT_EQ(picture.Size(), (SIZE{5, 3})) << static_cast<int>(kind);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 5; ++x) {
+        const std::uint32_t stored = c.pixels[static_cast<std::size_t>(y * 5 + x)];
+        const int alpha = static_cast<int>(stored >> 24);
+        EXPECT_EQ(picture.Alpha(x, y), alpha) << x << "," << y;
+        // Where opaque, the colour as stored (translucent ones are read back
+        // unpremultiplied, rounded).
+        if (alpha == 0xFF) {
+          EXPECT_EQ(picture.Pixel(x, y), RGB(stored >> 16 & 0xFF, stored >> 8 & 0xFF, stored & 0xFF)) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+// Damaged stored pixels give a null picture, and are not read past.
+TEST_F(ResourcesTest, DamagedStoredPixelsAreNoPicture) {
+  const StoredCase c = Stored(platform::PixelKind::Opaque);
+  const std::vector<std::uint8_t> good = platform::PackPixels(c.picture, c.pixels);
+  const auto with = [&](std::size_t at, std::uint8_t value) {
+    std::vector<std::uint8_t> bytes = good;
+    bytes[at] = value;
+    return bytes;
+  };
+  const auto header = [&](int width, int height, std::uint32_t kind) {
+    std::vector<std::uint8_t> bytes = good;
+    for (int i = 0; i < 4; ++i) {
+      bytes[static_cast<std::size_t>(4 + i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (8 * i));
+      bytes[static_cast<std::size_t>(8 + i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (8 * i));
+      bytes[static_cast<std::size_t>(12 + i)] = static_cast<std::uint8_t>(kind >> (8 * i));
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool badHeader;  // refused before any pixel is made
+  } const cases[] = {
+      {"stream cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 6), false},
+      {"header only", std::vector<std::uint8_t>(good.begin(), good.begin() + 16), false},
+      {"a stream byte changed", with(good.size() - 2, static_cast<std::uint8_t>(good[good.size() - 2] ^ 0x5A)), false},
+      {"fewer pixels than the stream holds", header(5, 2, 1), false},
+      {"more pixels than the stream holds", header(5, 4, 1), false},
+      {"no width", header(0, 3, 1), true},
+      {"no height", header(5, 0, 1), true},
+      {"an unknown kind", header(5, 3, 3), true},
+      {"beyond the size limit", header(9000, 8000, 1), true},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(platform::StoredPictureOf(k.bytes).has_value(), !k.badHeader) << k.name;
+    const platform::Picture picture = platform::Picture::FromEncoded(k.bytes.data(), k.bytes.size());
+    EXPECT_TRUE(picture.IsNull()) << k.name;
+    std::vector<std::uint32_t> out(15);
+    EXPECT_FALSE(platform::UnpackPixels(k.bytes, out)) << k.name;
+  }
+  // The good bytes, for contrast.
+  EXPECT_FALSE(platform::Picture::FromEncoded(good.data(), good.size()).IsNull());
+}
+
+// Every skin picture of the generated library is stored pixels, the form
+// the program loads fastest.
+TEST_F(ResourcesTest, TheGeneratedLibraryStoresPixels) {
+  platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
+  ASSERT_TRUE(lib.IsLoaded());
+  const std::string path = platform::ProgramDir() + "Korvane RES.res";
+  std::ifstream in(path, std::ios::binary);
+  auto file = platform::ResourceFile::Parse(
+      std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  ASSERT_TRUE(file) << path;
+  for (int id : {101, 102, 103, 107, 127, 138, 139, 145, 257, 258, 269, 273, 305}) {
+    EXPECT_TRUE(platform::StoredPictureOf(file->Find(platform::ResourceType::Bitmap, static_cast<std::uint32_t>(id))))
+        << id;
+  }
 }
 
 // Open descriptors of this process.
