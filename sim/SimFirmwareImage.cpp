@@ -27,11 +27,13 @@ std::string Record(std::uint8_t type, std::uint16_t address, const std::vector<s
   unsigned sum = 0;
   for (std::uint8_t b : bytes) sum += b;
   bytes.push_back(static_cast<std::uint8_t>(0x100 - (sum & 0xFF) + static_cast<unsigned>(checksumDelta)));
+  // Digit by digit: the demo writes its sample images before its window
+  // shows, and a formatted print per byte cost it milliseconds there.
+  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text = ":";
-  char hex[3];
   for (std::uint8_t b : bytes) {
-    std::snprintf(hex, sizeof hex, "%02X", b);
-    text += hex;
+    text += kDigits[b >> 4];
+    text += kDigits[b & 0x0F];
   }
   return text;
 }
