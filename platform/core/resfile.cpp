@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -15,6 +17,8 @@ constexpr std::uint8_t kPixelsMagic[4] = {'K', 'V', 'P', 'X'};
 constexpr std::size_t kPixelsHeader = 16;
 // The pixels are stored little-endian and inflated straight into place.
 static_assert(std::endian::native == std::endian::little);
+constexpr std::size_t kRunBytes = 2 * sizeof(std::uint32_t);
+constexpr std::size_t kRunsAtOnce = 4096;
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -32,16 +36,23 @@ std::size_t PixelBytes(const StoredPicture& p) {
 }  // namespace
 
 std::vector<std::uint8_t> PackPixels(const StoredPicture& picture, std::span<const std::uint32_t> pixels) {
+  if (pixels.size_bytes() != PixelBytes(picture)) return {};
+  std::vector<std::uint8_t> runs;
+  for (std::size_t at = 0; at < pixels.size();) {
+    std::size_t end = at + 1;
+    while (end < pixels.size() && pixels[end] == pixels[at]) ++end;
+    PutU32(runs, static_cast<std::uint32_t>(end - at));
+    PutU32(runs, pixels[at]);
+    at = end;
+  }
   std::vector<std::uint8_t> out(kPixelsMagic, kPixelsMagic + sizeof(kPixelsMagic));
   PutU32(out, static_cast<std::uint32_t>(picture.width));
   PutU32(out, static_cast<std::uint32_t>(picture.height));
   PutU32(out, static_cast<std::uint32_t>(picture.kind));
-  const std::size_t raw = PixelBytes(picture);
-  if (pixels.size_bytes() != raw) return {};
-  uLongf packed = compressBound(static_cast<uLong>(raw));
+  uLongf packed = compressBound(static_cast<uLong>(runs.size()));
   out.resize(kPixelsHeader + packed);
-  if (compress2(out.data() + kPixelsHeader, &packed, reinterpret_cast<const Bytef*>(pixels.data()),
-                static_cast<uLong>(raw), Z_BEST_COMPRESSION) != Z_OK) {
+  if (compress2(out.data() + kPixelsHeader, &packed, runs.data(), static_cast<uLong>(runs.size()), Z_BEST_COMPRESSION) !=
+      Z_OK) {
     return {};
   }
   out.resize(kPixelsHeader + packed);
@@ -67,10 +78,35 @@ std::optional<StoredPicture> StoredPictureOf(std::span<const std::uint8_t> bytes
 bool UnpackPixels(std::span<const std::uint8_t> bytes, std::span<std::uint32_t> out) {
   const std::optional<StoredPicture> picture = StoredPictureOf(bytes);
   if (!picture || out.size_bytes() != PixelBytes(*picture)) return false;
-  uLongf length = static_cast<uLongf>(out.size_bytes());
-  const int result = uncompress(reinterpret_cast<Bytef*>(out.data()), &length, bytes.data() + kPixelsHeader,
-                                static_cast<uLong>(bytes.size() - kPixelsHeader));
-  return result == Z_OK && length == out.size_bytes();
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return false;
+  stream.next_in = const_cast<Bytef*>(bytes.data() + kPixelsHeader);
+  stream.avail_in = static_cast<uInt>(bytes.size() - kPixelsHeader);
+  // The runs pass through a small buffer: a run cut at its end moves to its
+  // front for the next inflate.
+  std::array<std::uint32_t, 2 * kRunsAtOnce> runs;
+  auto* const buffer = reinterpret_cast<Bytef*>(runs.data());
+  std::size_t carried = 0;  // bytes of a cut run at the buffer's front
+  std::size_t filled = 0;
+  int result = Z_OK;
+  bool whole = true;
+  while (whole && result == Z_OK) {
+    stream.next_out = buffer + carried;
+    stream.avail_out = static_cast<uInt>(sizeof(runs) - carried);
+    result = inflate(&stream, Z_NO_FLUSH);
+    const std::size_t held = sizeof(runs) - stream.avail_out;
+    const std::size_t count = held / kRunBytes;
+    for (std::size_t r = 0; r < count && whole; ++r) {
+      const std::uint32_t length = runs[2 * r];
+      whole = length > 0 && length <= out.size() - filled;
+      if (whole) filled = static_cast<std::size_t>(std::fill_n(out.data() + filled, length, runs[2 * r + 1]) - out.data());
+    }
+    carried = held % kRunBytes;
+    std::memmove(buffer, buffer + count * kRunBytes, carried);
+  }
+  const bool ended = result == Z_STREAM_END && stream.avail_in == 0;
+  inflateEnd(&stream);
+  return whole && ended && carried == 0 && filled == out.size();
 }
 
 std::vector<std::uint8_t> PackResources(const std::vector<ResourceEntry>& entries) {

@@ -31,13 +31,16 @@ struct ResourceEntry {
 std::vector<std::uint8_t> PackResources(const std::vector<ResourceEntry>& entries);
 
 // A picture as the library stores it: its pixels as the program draws them,
-// deflated, so that loading it is one inflate into place. Decoding a PNG of
-// the same size takes several times as long.
+// as runs of equal pixels, deflated. Skin pictures are large areas of few
+// colours: loading one inflates a tenth of its pixel bytes and fills the
+// rest, several times quicker than decoding a PNG of it.
 //
 //   bytes 0..3   "KVPX"
 //   bytes 4..15  width, height, kind: u32 each
-//   then         a zlib stream of width x height 32-bit pixels (0xAARRGGBB,
-//                little-endian), row after row from the top
+//   then         a zlib stream of runs, each a count (1 or more) and the
+//                pixel it repeats (0xAARRGGBB), u32 each, little-endian; the
+//                runs cover width x height pixels row after row from the top
+//                and the stream ends with the bytes
 enum class PixelKind : std::uint32_t {
   Opaque = 1,         // alpha 0xFF everywhere
   Premultiplied = 2,  // colours premultiplied by alpha
@@ -54,9 +57,9 @@ std::vector<std::uint8_t> PackPixels(const StoredPicture& picture, std::span<con
 // The stored picture the bytes begin with; nullopt when they hold none (an
 // encoded image) or its header is malformed or beyond kMaxStoredPixelBytes.
 std::optional<StoredPicture> StoredPictureOf(std::span<const std::uint8_t> bytes);
-// Inflates the pixels of the stored picture in `bytes` into `out`, which
-// holds exactly its width x height; false when the data does not inflate to
-// exactly that many.
+// Unpacks the pixels of the stored picture in `bytes` into `out`, which
+// holds exactly its width x height; false when its runs do not cover exactly
+// that many or the stream is damaged.
 bool UnpackPixels(std::span<const std::uint8_t> bytes, std::span<std::uint32_t> out);
 // The most pixel bytes a stored picture may claim: the image loader's own
 // limit for an encoded one.
