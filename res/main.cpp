@@ -23,7 +23,7 @@ std::vector<std::uint8_t> Png(const QImage& image) {
 }
 
 // A skin picture as the library stores it (resfile.h): its pixels in the
-// format the program draws with, so that loading it is one inflate.
+// format the program draws with, so that loading it needs no image decoder.
 std::vector<std::uint8_t> Stored(const QImage& drawn) {
   const bool opaque = !drawn.hasAlphaChannel();
   const QImage image = drawn.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
