@@ -48,14 +48,16 @@ constexpr const char* kClearedSettings[] = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_
                                             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
                                             "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE"};
 
-// Starts `argv` with `display` as its X server and its output thrown away;
-// the child's id, or -1.
-pid_t Spawn(std::vector<std::string> argv, const std::string& display) {
+// Starts `argv` with its output thrown away and, given a `display`, that X
+// server as its desktop; the child's id, or -1.
+pid_t Spawn(std::vector<std::string> argv, const std::string& display = {}) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
-  for (const char* name : kClearedSettings) unsetenv(name);
-  setenv("DISPLAY", display.c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (!display.empty()) {
+    for (const char* name : kClearedSettings) unsetenv(name);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  }
   const int null = open("/dev/null", O_WRONLY);
   dup2(null, STDOUT_FILENO);
   dup2(null, STDERR_FILENO);
@@ -80,8 +82,7 @@ class XServer {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string geometry = std::to_string(kScreen.cx) + "x" + std::to_string(kScreen.cy) + "x24";
-    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", geometry, "-br", "-nolisten", "tcp"},
-                 "");
+    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", geometry, "-br", "-nolisten", "tcp"});
     close(fds[1]);
     std::string number;
     char c = 0;
