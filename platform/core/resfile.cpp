@@ -96,10 +96,12 @@ bool UnpackPixels(std::span<const std::uint8_t> bytes, std::span<std::uint32_t> 
     result = inflate(&stream, Z_NO_FLUSH);
     const std::size_t held = sizeof(runs) - stream.avail_out;
     const std::size_t count = held / kRunBytes;
-    for (std::size_t r = 0; r < count && whole; ++r) {
+    for (std::size_t r = 0; r < count; ++r) {
       const std::uint32_t length = runs[2 * r];
       whole = length > 0 && length <= out.size() - filled;
-      if (whole) filled = static_cast<std::size_t>(std::fill_n(out.data() + filled, length, runs[2 * r + 1]) - out.data());
+      if (!whole) break;
+      std::fill_n(out.data() + filled, length, runs[2 * r + 1]);
+      filled += length;
     }
     carried = held % kRunBytes;
     std::memmove(buffer, buffer + count * kRunBytes, carried);

@@ -52,7 +52,8 @@ struct StoredPicture {
   PixelKind kind = PixelKind::Opaque;
 };
 
-// Packs `pixels` (width x height, row after row).
+// Packs `pixels` (width x height, row after row); empty when they are not
+// that many.
 std::vector<std::uint8_t> PackPixels(const StoredPicture& picture, std::span<const std::uint32_t> pixels);
 // The stored picture the bytes begin with; nullopt when they hold none (an
 // encoded image) or its header is malformed or beyond kMaxStoredPixelBytes.

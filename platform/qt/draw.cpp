@@ -50,7 +50,7 @@ QImage Normalised(QImage image) {
                                                        : QImage::Format_RGB32);
 }
 
-// Stored pixels (resfile.h) inflated straight into a picture's own format.
+// Stored pixels (resfile.h) unpacked straight into a picture's own format.
 QImage Unpacked(std::span<const std::uint8_t> bytes, const StoredPicture& stored) {
   QImage image(stored.width, stored.height,
                stored.kind == PixelKind::Opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
