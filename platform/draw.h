@@ -28,7 +28,9 @@ class Picture {
   // 0 (see-through) to 255 (opaque); 0 outside the picture.
   int Alpha(int x, int y) const;
 
-  // Decodes PNG (or any format the image loader knows); null on failure.
+  // Decodes the resource library's stored pixels (StoredPictureOf in
+  // core/resfile.h), PNG or any format the image loader knows; null on
+  // failure.
   static Picture FromEncoded(const void* data, std::size_t size);
   // The same, decoded on first use instead (then null if the bytes are no
   // picture), so start-up pays only for the pictures a screen shows; `owner`

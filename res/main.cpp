@@ -1,4 +1,5 @@
-// Draws the stand-in skin pictures and packs them into the resource library.
+// Draws the stand-in skin pictures and packs them into the resource library
+// as stored pixels (platform/core/resfile.h); the icon stays a PNG.
 // Usage: korvane_resgen <output file>
 #include <QBuffer>
 #include <QFile>
@@ -21,6 +22,22 @@ std::vector<std::uint8_t> Png(const QImage& image) {
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
+// A skin picture as the library stores it (resfile.h): its pixels in the
+// format the program draws with, so that loading it needs no image decoder.
+std::vector<std::uint8_t> Stored(const QImage& drawn) {
+  const bool opaque = !drawn.hasAlphaChannel();
+  const QImage image = drawn.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    pixels.insert(pixels.end(), row, row + image.width());
+  }
+  return platform::PackPixels({image.width(), image.height(),
+                               opaque ? platform::PixelKind::Opaque : platform::PixelKind::Premultiplied},
+                              pixels);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,7 +56,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "picture id %d given twice\n", id);
       std::exit(1);
     }
-    entries.push_back({platform::ResourceType::Bitmap, static_cast<std::uint32_t>(id), Png(img)});
+    entries.push_back({platform::ResourceType::Bitmap, static_cast<std::uint32_t>(id), Stored(img)});
   };
   for (const res::PictureSet& set : res::Catalogue()) {
     const res::Sheet sheet = set.sheet();

@@ -17,22 +17,25 @@ constexpr std::uint8_t kLinearBase[] = {0x08, 0x00};
 // Where the faults go: the second data record, away from the version.
 constexpr std::size_t kDamagedRecord = 1;
 
-// One record's text without its line end.
+// One record's text without its line end. Written digit by digit into a
+// text of its final size: the demo writes two sample images before its
+// window shows, and a formatted print per byte cost it milliseconds there.
 std::string Record(std::uint8_t type, std::uint16_t address, const std::vector<std::uint8_t>& data,
                    int countDelta = 0, int checksumDelta = 0) {
-  std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(data.size() + static_cast<std::size_t>(countDelta)),
-                                  static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF),
-                                  type};
-  bytes.insert(bytes.end(), data.begin(), data.end());
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const std::uint8_t head[] = {static_cast<std::uint8_t>(data.size() + static_cast<std::size_t>(countDelta)),
+                               static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF), type};
+  std::string text(1 + 2 * (sizeof head + data.size() + 1), ':');
+  std::size_t at = 1;
   unsigned sum = 0;
-  for (std::uint8_t b : bytes) sum += b;
-  bytes.push_back(static_cast<std::uint8_t>(0x100 - (sum & 0xFF) + static_cast<unsigned>(checksumDelta)));
-  std::string text = ":";
-  char hex[3];
-  for (std::uint8_t b : bytes) {
-    std::snprintf(hex, sizeof hex, "%02X", b);
-    text += hex;
-  }
+  const auto put = [&](std::uint8_t b) {
+    sum += b;
+    text[at++] = kDigits[b >> 4];
+    text[at++] = kDigits[b & 0x0F];
+  };
+  for (std::uint8_t b : head) put(b);
+  for (std::uint8_t b : data) put(b);
+  put(static_cast<std::uint8_t>(0x100 - (sum & 0xFF) + static_cast<unsigned>(checksumDelta)));
   return text;
 }
 

@@ -4,9 +4,11 @@
 // repaint of the first hover after start against later ones, and the first
 // language switch against later ones. Each run is a child process, so
 // nothing is warm but what the system caches.
-// Goals: the first frame within 200 ms, resident memory below 80 MB, the
-// first hover and the first language switch each within twice the time of
-// a later one.
+// Goals: resident memory below 80 MB, the first hover and the first
+// language switch each within twice the time of a later one. The first
+// frame's own goal is set against the toolkit's floor on an X server, where
+// exec, library loading and the server count (first_frame_x11_bench.cpp);
+// its figure here is for comparison.
 // On a 1920 x 1080 screen and on a 3840 x 2160 one (UI scale 2), each at
 // ratio 1: resident memory 1 s after the first frame at most 62 MB and
 // 86 MB, and the first language switch within twice a later one there too.
@@ -33,7 +35,6 @@
 
 namespace {
 
-constexpr double kFirstFrameGoalMs = 200.0;
 constexpr double kResidentGoalMb = 80.0;
 constexpr double kFirstHoverGoalRatio = 2.0;
 constexpr double kFirstSwitchGoalRatio = 2.0;
@@ -241,7 +242,6 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   const double runs = static_cast<double>(state.iterations());
   const double meanMs = totals.firstFrameMs / runs;
   state.counters["first_frame_ms"] = meanMs;
-  state.counters["over_200ms_goal"] = meanMs / kFirstFrameGoalMs;
   state.counters["resident_mb"] = totals.worstMb;
   state.counters["over_80mb_goal"] = totals.worstMb / kResidentGoalMb;
   state.counters["idle_after_first_frame_ms"] = totals.settleMs / runs;

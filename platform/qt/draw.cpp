@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/pixels.h"
+#include "platform/core/resfile.h"
 #include "platform/fonts.h"
 #include "platform/qt/draw_impl.h"
 #include "platform/skin.h"
@@ -49,11 +50,24 @@ QImage Normalised(QImage image) {
                                                        : QImage::Format_RGB32);
 }
 
-QImage Decode(const void* data, std::size_t size) {
-  QImage image;
-  if (!InEncodedLimit(data, size) || !image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size))) {
+// Stored pixels (resfile.h) unpacked straight into a picture's own format.
+QImage Unpacked(std::span<const std::uint8_t> bytes, const StoredPicture& stored) {
+  QImage image(stored.width, stored.height,
+               stored.kind == PixelKind::Opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull() || image.bytesPerLine() != static_cast<qsizetype>(stored.width * sizeof(std::uint32_t))) {
     return QImage();
   }
+  const std::span<std::uint32_t> pixels(reinterpret_cast<std::uint32_t*>(image.bits()),
+                                        static_cast<std::size_t>(stored.width) * static_cast<std::size_t>(stored.height));
+  return UnpackPixels(bytes, pixels) ? image : QImage();
+}
+
+QImage Decode(const void* data, std::size_t size) {
+  if (!InEncodedLimit(data, size)) return QImage();
+  const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data), size);
+  if (const std::optional<StoredPicture> stored = StoredPictureOf(bytes)) return Unpacked(bytes, *stored);
+  QImage image;
+  if (!image.loadFromData(bytes.data(), static_cast<int>(size))) return QImage();
   return Normalised(std::move(image));
 }
 

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/application.h"
 #include "platform/core/resfile.h"
@@ -129,6 +131,156 @@ TEST_F(ResourcesTest, MalformedContainersAreRejectedWhole) {
   platform::ResourceLibrary lib = platform::ResourceLibrary::LoadFile(WriteTemp(good));
   EXPECT_TRUE(lib.IsLoaded());
   EXPECT_TRUE(lib.LoadBitmap(7).IsNull());
+}
+
+// A small stored picture: 5 x 3 pixels in runs of one to three, the last
+// run crossing from the second row into the third.
+struct StoredCase {
+  platform::StoredPicture picture;
+  std::vector<std::uint32_t> pixels;
+};
+
+StoredCase Stored(platform::PixelKind kind) {
+  StoredCase c{{5, 3, kind}, {}};
+  constexpr int kRunOf[15] = {0, 1, 1, 2, 2, 2, 3, 4, 4, 5, 6, 6, 6, 7, 7};
+  for (const int run : kRunOf) {
+    const auto i = static_cast<std::uint32_t>(run);
+    // Premultiplied: every other run translucent.
+    const std::uint32_t alpha = kind == platform::PixelKind::Opaque || i % 2 == 1 ? 0xFFu : 0x10u * i;
+    // No colour channel above the alpha, as premultiplied pixels have it.
+    const std::uint32_t c8 = std::min<std::uint32_t>(0x21u * i, alpha);
+    c.pixels.push_back(alpha << 24 | c8 << 16 | (c8 / 2) << 8 | (c8 / 3));
+  }
+  return c;
+}
+
+// Stored-picture bytes for 5 x 3 opaque pixels whose stream holds `runs`
+// (count, pixel, ...) as they are, in one stored deflate block: runs the
+// packer never writes.
+std::vector<std::uint8_t> HandStored(const std::vector<std::uint32_t>& runs) {
+  std::vector<std::uint8_t> bytes;
+  const auto put = [&bytes](std::uint32_t v, int count) {
+    for (int i = 0; i < count; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  for (const char c : {'K', 'V', 'P', 'X'}) bytes.push_back(static_cast<std::uint8_t>(c));
+  put(5, 4);
+  put(3, 4);
+  put(static_cast<std::uint32_t>(platform::PixelKind::Opaque), 4);
+  // zlib header, a final stored block of n bytes, the data, its Adler-32.
+  const auto n = static_cast<std::uint32_t>(runs.size() * 4);
+  for (const std::uint8_t b : {0x78, 0x01, 0x01}) bytes.push_back(b);
+  put(n, 2);
+  put(~n, 2);
+  const std::size_t data = bytes.size();
+  for (const std::uint32_t v : runs) put(v, 4);
+  std::uint32_t a = 1, b = 0;
+  for (std::size_t i = data; i < bytes.size(); ++i) {
+    a = (a + bytes[i]) % 65521;
+    b = (b + a) % 65521;
+  }
+  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>((b << 16 | a) >> shift));
+  return bytes;
+}
+
+// The library's stored pixels come back exactly, in the format they name,
+// through the loader as the program's pictures do.
+TEST_F(ResourcesTest, StoredPixelsComeBackExactly) {
+  for (const platform::PixelKind kind : {platform::PixelKind::Opaque, platform::PixelKind::Premultiplied}) {
+    const StoredCase c = Stored(kind);
+    const std::vector<std::uint8_t> bytes = platform::PackPixels(c.picture, c.pixels);
+    ASSERT_TRUE(platform::StoredPictureOf(bytes)) << static_cast<int>(kind);
+    const std::string path = WriteTemp(platform::PackResources({{platform::ResourceType::Bitmap, 9, bytes}}));
+    const platform::Picture picture = platform::ResourceLibrary::LoadFile(path).LoadBitmap(9);
+    std::remove(path.c_str());
+    ASSERT_EQ(picture.Size(), (SIZE{5, 3})) << static_cast<int>(kind);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 5; ++x) {
+        const std::uint32_t stored = c.pixels[static_cast<std::size_t>(y * 5 + x)];
+        const int alpha = static_cast<int>(stored >> 24);
+        EXPECT_EQ(picture.Alpha(x, y), alpha) << x << "," << y;
+        // Where opaque, the colour as stored (translucent ones are read back
+        // unpremultiplied, rounded).
+        if (alpha == 0xFF) {
+          EXPECT_EQ(picture.Pixel(x, y), RGB(stored >> 16 & 0xFF, stored >> 8 & 0xFF, stored & 0xFF)) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+// Damaged stored pixels give a null picture, and are not read past.
+TEST_F(ResourcesTest, DamagedStoredPixelsAreNoPicture) {
+  const StoredCase c = Stored(platform::PixelKind::Opaque);
+  const std::vector<std::uint8_t> good = platform::PackPixels(c.picture, c.pixels);
+  const auto with = [&](std::size_t at, std::uint8_t value) {
+    std::vector<std::uint8_t> bytes = good;
+    bytes[at] = value;
+    return bytes;
+  };
+  const auto header = [&](int width, int height, std::uint32_t kind) {
+    std::vector<std::uint8_t> bytes = good;
+    for (int i = 0; i < 4; ++i) {
+      bytes[static_cast<std::size_t>(4 + i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (8 * i));
+      bytes[static_cast<std::size_t>(8 + i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (8 * i));
+      bytes[static_cast<std::size_t>(12 + i)] = static_cast<std::uint8_t>(kind >> (8 * i));
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool badHeader;  // refused before any pixel is made
+  } const cases[] = {
+      {"stream cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 6), false},
+      {"header only", std::vector<std::uint8_t>(good.begin(), good.begin() + 16), false},
+      {"a stream byte changed", with(good.size() - 2, static_cast<std::uint8_t>(good[good.size() - 2] ^ 0x5A)), false},
+      {"fewer pixels than the stream holds", header(5, 2, 1), false},
+      {"more pixels than the stream holds", header(5, 4, 1), false},
+      {"a run of no pixels", HandStored({0, 0xFF102030, 15, 0xFF102030}), false},
+      {"a run past the last pixel", HandStored({10, 0xFF102030, 6, 0xFF405060}), false},
+      {"a run cut short", HandStored({15, 0xFF102030, 1}), false},
+      {"runs one pixel short", HandStored({14, 0xFF102030}), false},
+      {"no width", header(0, 3, 1), true},
+      {"no height", header(5, 0, 1), true},
+      {"an unknown kind", header(5, 3, 3), true},
+      {"beyond the size limit", header(9000, 8000, 1), true},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(platform::StoredPictureOf(k.bytes).has_value(), !k.badHeader) << k.name;
+    const platform::Picture picture = platform::Picture::FromEncoded(k.bytes.data(), k.bytes.size());
+    EXPECT_TRUE(picture.IsNull()) << k.name;
+    // Pixels beyond the picture's own stay as they are.
+    constexpr std::uint32_t kBeyond = 0xDEADBEEF;
+    std::vector<std::uint32_t> out(15 + 4, kBeyond);
+    EXPECT_FALSE(platform::UnpackPixels(k.bytes, std::span<std::uint32_t>(out.data(), 15))) << k.name;
+    EXPECT_EQ(std::count(out.begin() + 15, out.end(), kBeyond), 4) << k.name;
+  }
+  // Bytes after the stream's end.
+  std::vector<std::uint8_t> trailing = HandStored({15, 0xFF102030});
+  trailing.push_back(0);
+  EXPECT_TRUE(platform::Picture::FromEncoded(trailing.data(), trailing.size()).IsNull());
+  // The good bytes, packed and by hand, for contrast.
+  EXPECT_FALSE(platform::Picture::FromEncoded(good.data(), good.size()).IsNull());
+  const std::vector<std::uint8_t> hand = HandStored({7, 0xFF102030, 8, 0xFF405060});
+  const platform::Picture handPicture = platform::Picture::FromEncoded(hand.data(), hand.size());
+  EXPECT_EQ(handPicture.Pixel(1, 1), RGB(0x10, 0x20, 0x30));
+  EXPECT_EQ(handPicture.Pixel(2, 1), RGB(0x40, 0x50, 0x60));
+}
+
+// Every skin picture of the generated library is stored pixels, the form
+// the program loads fastest.
+TEST_F(ResourcesTest, TheGeneratedLibraryStoresPixels) {
+  platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
+  ASSERT_TRUE(lib.IsLoaded());
+  const std::string path = platform::ProgramDir() + "Korvane RES.res";
+  std::ifstream in(path, std::ios::binary);
+  auto file = platform::ResourceFile::Parse(
+      std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  ASSERT_TRUE(file) << path;
+  for (int id : {101, 102, 103, 107, 127, 138, 139, 145, 257, 258, 269, 273, 305}) {
+    EXPECT_TRUE(platform::StoredPictureOf(file->Find(platform::ResourceType::Bitmap, static_cast<std::uint32_t>(id))))
+        << id;
+  }
 }
 
 // Open descriptors of this process.
