@@ -9,12 +9,8 @@
 // and the X server.
 // Goal: the demo's first frame within twice the bare window's.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +22,7 @@
 
 #include "app/main/main_window_tables.h"
 #include "platform/skin.h"
+#include "tests/platform/own_x_server.h"
 
 // Last: its macros (None, Bool, ...) clash with the program's names.
 #include <X11/Xlib.h>
@@ -42,69 +39,24 @@ constexpr auto kPollPause = std::chrono::microseconds(500);
 
 using Clock = std::chrono::steady_clock;
 
-// Settings of the user's session that would change what the programs draw
-// or how large: removed, so both start as on a plain desktop.
-constexpr const char* kClearedSettings[] = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                                            "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
-                                            "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE"};
-
-// Starts `argv` with its output thrown away and, given a `display`, that X
-// server as its desktop; the child's id, or -1.
-pid_t Spawn(std::vector<std::string> argv, const std::string& display = {}) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  if (!display.empty()) {
-    for (const char* name : kClearedSettings) unsetenv(name);
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-  }
-  const int null = open("/dev/null", O_WRONLY);
-  dup2(null, STDOUT_FILENO);
-  dup2(null, STDERR_FILENO);
-  std::vector<char*> args;
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
-  _exit(127);
-}
-
-void End(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
-
-// An Xvfb on a free display number that the server picks itself, with a
-// black root so that a blank window and the bare screen are one colour.
+// The benchmark's own X server, with a black root so that a blank window
+// and the bare screen are one colour, and a connection to it.
 class XServer {
  public:
-  XServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string geometry = std::to_string(kScreen.cx) + "x" + std::to_string(kScreen.cy) + "x24";
-    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", geometry, "-br", "-nolisten", "tcp"});
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return;
-    name_ = ":" + number;
-    display_ = XOpenDisplay(name_.c_str());
+  XServer() : server_(kScreen.cx, kScreen.cy, {"-br"}) {
+    if (!server_.Name().empty()) display_ = XOpenDisplay(server_.Name().c_str());
   }
   ~XServer() {
     if (display_) XCloseDisplay(display_);
-    End(pid_);
   }
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
   ::Display* Get() const { return display_; }
-  const std::string& Name() const { return name_; }
+  const std::string& Name() const { return server_.Name(); }
 
  private:
-  pid_t pid_ = -1;
-  std::string name_;
+  x11test::OwnXServer server_;
   ::Display* display_ = nullptr;
 };
 
@@ -182,8 +134,8 @@ std::optional<double> FirstFrameMs(const XServer& server, ScreenArea& screen, co
     std::this_thread::sleep_for(kPollPause);
   }
   const Clock::time_point start = Clock::now();
-  const pid_t pid = Spawn(argv, server.Name());
-  if (pid < 0) return std::nullopt;
+  x11test::Child program;
+  if (!program.Start(argv, {{"DISPLAY", server.Name()}, {"QT_QPA_PLATFORM", "xcb"}})) return std::nullopt;
   std::optional<double> ms;
   while (Clock::now() < start + kStartLimit) {
     if (screen.Drawn()) {
@@ -192,7 +144,6 @@ std::optional<double> FirstFrameMs(const XServer& server, ScreenArea& screen, co
     }
     std::this_thread::sleep_for(kPollPause);
   }
-  End(pid);
   return ms;
 }
 

@@ -6,28 +6,21 @@
 // manager may move the window, and whose other windows may carry the title),
 // with none of the caller's QT_ settings; skips where there is no Xvfb (or
 // no xwininfo to read the geometry).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
-#include <utility>
-#include <vector>
 
 #include "app/core/skin_dialog.h"
 #include "app/main/main_window_tables.h"
 #include "platform/skin.h"
+#include "tests/platform/own_x_server.h"
 
 namespace {
 
@@ -60,90 +53,21 @@ std::optional<SIZE> ScreenOf(const std::string& display) {
   return SIZE{w, h};
 }
 
-// A child process, ended (and waited for) with its owner.
-class Child {
- public:
-  Child() = default;
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  ~Child() { Stop(); }
-
-  // Starts `argv` with this process's environment, less every QT_ variable,
-  // changed by `env` (an empty value removes the variable).
-  bool Start(std::vector<std::string> argv, const std::vector<std::pair<std::string, std::string>>& env) {
-    pid_ = fork();
-    if (pid_ < 0) return false;
-    if (pid_ == 0) {
-      std::vector<std::string> toolkit;
-      for (char** e = environ; *e; ++e) {
-        if (std::string_view(*e).starts_with("QT_")) toolkit.emplace_back(*e, std::strchr(*e, '=') - *e);
-      }
-      for (const std::string& name : toolkit) unsetenv(name.c_str());
-      for (const auto& [name, value] : env) {
-        if (value.empty()) {
-          unsetenv(name.c_str());
-        } else {
-          setenv(name.c_str(), value.c_str(), 1);
-        }
-      }
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, STDOUT_FILENO);
-      dup2(null, STDERR_FILENO);
-      std::vector<char*> args;
-      for (std::string& a : argv) args.push_back(a.data());
-      args.push_back(nullptr);
-      execvp(args[0], args.data());
-      _exit(127);
-    }
-    return true;
-  }
-
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    for (int i = 0; i < 50 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (waitpid(pid_, nullptr, WNOHANG) == 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-
-// An Xvfb of kScreen started here, on a free number the server picks itself.
+// The X server of kScreen started here, and the screen it reports.
 class Display {
  public:
   bool Open() {
-    if (Output("command -v Xvfb").empty()) return false;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const std::string geometry = std::to_string(kScreen.cx) + "x" + std::to_string(kScreen.cy) + "x24";
-    const bool started = server_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", geometry,
-                                        "-nolisten", "tcp"},
-                                       {});
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (started && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return false;
-    name_ = ":" + number;
-    const std::optional<SIZE> size = ScreenOf(name_);
+    if (server_.Name().empty()) return false;
+    const std::optional<SIZE> size = ScreenOf(server_.Name());
     if (!size) return false;
     screen_ = *size;
     return true;
   }
-  const std::string& Name() const { return name_; }
+  const std::string& Name() const { return server_.Name(); }
   SIZE Screen() const { return screen_; }
 
  private:
-  Child server_;
-  std::string name_;
+  x11test::OwnXServer server_{kScreen.cx, kScreen.cy};
   SIZE screen_{};
 };
 
@@ -172,7 +96,7 @@ TEST(X11ScaledDesktop, TheDemoLiesWhollyOnAScreenAtTwiceItsScale) {
   Display display;
   if (!display.Open()) GTEST_SKIP() << "no Xvfb";
 
-  Child demo;
+  x11test::Child demo;
   ASSERT_TRUE(demo.Start({KORVANE_DEMO_PROGRAM},
                          {{"DISPLAY", display.Name()},
                           {"QT_QPA_PLATFORM", "xcb"},
