@@ -372,22 +372,16 @@ TEST_F(ProfileFiles, FailuresAreReported) {
 TEST_F(ProfileFiles, SaveRefusesWhatIsNotARegularFile) {
   ASSERT_TRUE(Start(1));
   theAppData.m_strLanguage = "en-US";
-  std::string notMade;
-  for (const filetest::SpecialFile& special : filetest::kSpecialFiles) {
+  const std::string path = (dir / "special.pro").string();
+  const std::string notMade = filetest::WithEachSpecialFile(path, [&](const filetest::SpecialFile& special) {
     SCOPED_TRACE(special.name);
-    const std::string path = (dir / "special.pro").string();
-    if (!special.make(path)) {
-      notMade += std::string(" ") + special.name;
-      continue;
-    }
     const std::size_t boxes = BoxTexts().size();
     services.AnswerFileDialog(fs::path(path).u16string());
     Click(ITEM_SAVE);
     ASSERT_EQ(BoxTexts().size(), boxes + 1);
     EXPECT_EQ(BoxTexts().back(), ProfileSaveFailedText("en-US"));
     EXPECT_TRUE(special.isStill(path));
-    fs::remove(path);
-  }
+  });
   if (!notMade.empty()) GTEST_SKIP() << "could not be made here:" << notMade;
 }
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -59,6 +60,23 @@ inline const SpecialFile kSpecialFiles[] = {
     {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; },
      [](const std::string& p) { return IsType(p, S_IFDIR); }, EISDIR},
 };
+
+// Makes each special file at `path` in turn, runs `check(special)` on it
+// and removes it again. Returns the names of those that could not be made
+// here, for the test to skip with.
+template <class Check>
+std::string WithEachSpecialFile(const std::string& path, Check check) {
+  std::string notMade;
+  for (const SpecialFile& special : kSpecialFiles) {
+    if (!special.make(path)) {
+      notMade += std::string(" ") + special.name;
+      continue;
+    }
+    check(special);
+    std::filesystem::remove(path);
+  }
+  return notMade;
+}
 
 class FifoWatchdog {
  public:

@@ -292,22 +292,16 @@ TEST_F(XmlFile, OnlyRegularFilesLoad) {
     EXPECT_EQ(text, u"") << path;
     EXPECT_EQ(log, u"<file_error msg=\"Invalid argument\" n=\"22\"/>") << path;
   }
-  std::string notMade;
-  for (const filetest::SpecialFile& special : filetest::kSpecialFiles) {
+  const std::string path = (dir_ / "special.pro").string();
+  const std::string notMade = filetest::WithEachSpecialFile(path, [&](const filetest::SpecialFile& special) {
     SCOPED_TRACE(special.name);
-    const std::string path = (dir_ / "special.pro").string();
-    if (!special.make(path)) {
-      notMade += std::string(" ") + special.name;
-      continue;
-    }
     filetest::FifoWatchdog watchdog(path);
     std::u16string log, text = u"old";
     EXPECT_FALSE(CXmlDocument::LoadFile(platform::Utf8ToWide(path), nullptr, &log, text));
     EXPECT_FALSE(watchdog.Fired());
     EXPECT_EQ(text, u"");
     EXPECT_EQ(log, SpecialFileLog(special.error));
-    fs::remove(path);
-  }
+  });
   if (!notMade.empty()) GTEST_SKIP() << "could not be made here:" << notMade;
 }
 
@@ -315,14 +309,9 @@ TEST_F(XmlFile, OnlyRegularFilesLoad) {
 // was, with no temporary file beside it. A save in pieces is refused at its
 // open.
 TEST_F(XmlFile, SavesReplaceOnlyRegularFiles) {
-  std::string notMade;
-  for (const filetest::SpecialFile& special : filetest::kSpecialFiles) {
+  const std::string path = (dir_ / "special.pro").string();
+  const std::string notMade = filetest::WithEachSpecialFile(path, [&](const filetest::SpecialFile& special) {
     SCOPED_TRACE(special.name);
-    const std::string path = (dir_ / "special.pro").string();
-    if (!special.make(path)) {
-      notMade += std::string(" ") + special.name;
-      continue;
-    }
     std::u16string log;
     EXPECT_FALSE(CXmlDocument::SaveFile(platform::Utf8ToWide(path), kProfile, nullptr, &log));
     EXPECT_EQ(log, SpecialFileLog(special.error));
@@ -334,8 +323,7 @@ TEST_F(XmlFile, SavesReplaceOnlyRegularFiles) {
     int count = 0;
     for (auto& e : fs::directory_iterator(dir_)) (void)e, ++count;
     EXPECT_EQ(count, 1);  // no temporary file left behind
-    fs::remove(path);
-  }
+  });
   if (!notMade.empty()) GTEST_SKIP() << "could not be made here:" << notMade;
 }
 
