@@ -59,10 +59,12 @@ std::vector<std::uint8_t> PackPixels(const StoredPicture& picture, std::span<con
   return out;
 }
 
+bool HasStoredPictureMark(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= sizeof(kPixelsMagic) && std::memcmp(bytes.data(), kPixelsMagic, sizeof(kPixelsMagic)) == 0;
+}
+
 std::optional<StoredPicture> StoredPictureOf(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < kPixelsHeader || std::memcmp(bytes.data(), kPixelsMagic, sizeof(kPixelsMagic)) != 0) {
-    return std::nullopt;
-  }
+  if (bytes.size() < kPixelsHeader || !HasStoredPictureMark(bytes)) return std::nullopt;
   const std::uint32_t width = GetU32(bytes.data() + 4);
   const std::uint32_t height = GetU32(bytes.data() + 8);
   const std::uint32_t kind = GetU32(bytes.data() + 12);
@@ -79,6 +81,7 @@ bool UnpackPixels(std::span<const std::uint8_t> bytes, std::span<std::uint32_t> 
   const std::optional<StoredPicture> picture = StoredPictureOf(bytes);
   if (!picture || out.size_bytes() != PixelBytes(*picture)) return false;
   z_stream stream{};
+  const std::uint32_t alphaFloor = picture->kind == PixelKind::Opaque ? 0xFF000000u : 0;
   if (inflateInit(&stream) != Z_OK) return false;
   stream.next_in = const_cast<Bytef*>(bytes.data() + kPixelsHeader);
   stream.avail_in = static_cast<uInt>(bytes.size() - kPixelsHeader);
@@ -100,7 +103,7 @@ bool UnpackPixels(std::span<const std::uint8_t> bytes, std::span<std::uint32_t> 
       const std::uint32_t length = runs[2 * r];
       whole = length > 0 && length <= out.size() - filled;
       if (!whole) break;
-      std::fill_n(out.data() + filled, length, runs[2 * r + 1]);
+      std::fill_n(out.data() + filled, length, runs[2 * r + 1] | alphaFloor);
       filled += length;
     }
     carried = held % kRunBytes;

@@ -55,12 +55,16 @@ struct StoredPicture {
 // Packs `pixels` (width x height, row after row); empty when they are not
 // that many.
 std::vector<std::uint8_t> PackPixels(const StoredPicture& picture, std::span<const std::uint32_t> pixels);
+// True when the bytes begin with the stored-picture mark, whether or not
+// the header after it reads: such bytes are never an encoded image.
+bool HasStoredPictureMark(std::span<const std::uint8_t> bytes);
 // The stored picture the bytes begin with; nullopt when they hold none (an
 // encoded image) or its header is malformed or beyond kMaxStoredPixelBytes.
 std::optional<StoredPicture> StoredPictureOf(std::span<const std::uint8_t> bytes);
 // Unpacks the pixels of the stored picture in `bytes` into `out`, which
 // holds exactly its width x height; false when its runs do not cover exactly
-// that many or the stream is damaged.
+// that many or the stream is damaged. Pixels of an opaque picture come out
+// with alpha 0xFF whatever the stream holds: drawing relies on it.
 bool UnpackPixels(std::span<const std::uint8_t> bytes, std::span<std::uint32_t> out);
 // The most pixel bytes a stored picture may claim: the image loader's own
 // limit for an encoded one.

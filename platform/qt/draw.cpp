@@ -65,7 +65,12 @@ QImage Unpacked(std::span<const std::uint8_t> bytes, const StoredPicture& stored
 QImage Decode(const void* data, std::size_t size) {
   if (!InEncodedLimit(data, size)) return QImage();
   const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data), size);
-  if (const std::optional<StoredPicture> stored = StoredPictureOf(bytes)) return Unpacked(bytes, *stored);
+  // Marked bytes are ours: a header that does not read is a damaged picture,
+  // not something for the toolkit's decoders to guess at.
+  if (HasStoredPictureMark(bytes)) {
+    const std::optional<StoredPicture> stored = StoredPictureOf(bytes);
+    return stored ? Unpacked(bytes, *stored) : QImage();
+  }
   QImage image;
   if (!image.loadFromData(bytes.data(), static_cast<int>(size))) return QImage();
   return Normalised(std::move(image));

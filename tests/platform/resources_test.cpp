@@ -255,6 +255,28 @@ TEST_F(ResourcesTest, DamagedStoredPixelsAreNoPicture) {
     EXPECT_FALSE(platform::UnpackPixels(k.bytes, std::span<std::uint32_t>(out.data(), 15))) << k.name;
     EXPECT_EQ(std::count(out.begin() + 15, out.end(), kBeyond), 4) << k.name;
   }
+  // Marked bytes whose header does not read are no picture, even where the
+  // toolkit's decoders would take what follows the mark for an image.
+  const std::string xbm = "\n#define k_width 8\n#define k_height 2\nstatic char k_bits[] = { 0xff, 0x0f };\n";
+  const auto marked = [&xbm](std::vector<std::uint8_t> start) {
+    start.insert(start.end(), xbm.begin(), xbm.end());
+    return start;
+  };
+  std::vector<std::uint8_t> unknownKind = header(5, 3, 3);
+  unknownKind.resize(16);
+  const std::vector<std::uint8_t> mark = {'K', 'V', 'P', 'X'};
+  struct Marked {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  } const unreadable[] = {
+      {"an image right after the mark", marked(mark)},
+      {"an unknown kind, then an image", marked(unknownKind)},
+      {"the mark alone", mark},
+  };
+  for (const Marked& k : unreadable) {
+    EXPECT_FALSE(platform::StoredPictureOf(k.bytes)) << k.name;
+    EXPECT_TRUE(platform::Picture::FromEncoded(k.bytes.data(), k.bytes.size()).IsNull()) << k.name;
+  }
   // Bytes after the stream's end.
   std::vector<std::uint8_t> trailing = HandStored({15, 0xFF102030});
   trailing.push_back(0);
@@ -265,6 +287,17 @@ TEST_F(ResourcesTest, DamagedStoredPixelsAreNoPicture) {
   const platform::Picture handPicture = platform::Picture::FromEncoded(hand.data(), hand.size());
   EXPECT_EQ(handPicture.Pixel(1, 1), RGB(0x10, 0x20, 0x30));
   EXPECT_EQ(handPicture.Pixel(2, 1), RGB(0x40, 0x50, 0x60));
+}
+
+// An opaque picture's pixels are opaque whatever alpha its runs hold: the
+// drawing format has no alpha, and blending reads it all the same.
+TEST_F(ResourcesTest, OpaqueStoredPixelsAreOpaque) {
+  const std::vector<std::uint8_t> bytes = HandStored({7, 0x00102030, 8, 0x80405060});
+  std::vector<std::uint32_t> out(15);
+  ASSERT_TRUE(platform::UnpackPixels(bytes, out));
+  for (std::size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i] >> 24, 0xFFu) << i;
+  EXPECT_EQ(out[0], 0xFF102030u);
+  EXPECT_EQ(out[14], 0xFF405060u);
 }
 
 // Every skin picture of the generated library is stored pixels, the form
