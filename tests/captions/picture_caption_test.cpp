@@ -17,12 +17,12 @@
 #include "platform/core/codepage.h"
 #include "platform/core/types.h"
 #include "platform/fonts.h"
-#include "platform/line_breaks.h"
 #include "platform/testing/harness.h"
 #include "res/catalogue.h"
 #include "res/sheet.h"
 #include "res/trigger_sheet.h"
 #include "tests/captions/rects.h"
+#include "tests/platform/whole_words.h"
 
 namespace {
 
@@ -82,9 +82,8 @@ TEST_F(PictureCaptions, EveryLineInksAsTallAsTheSmallestLabel) {
 }
 
 // What is wrong with where a caption's lines break, or "": read back in
-// order, the lines must give the caption, each break falling where a line
-// may end (platform::MayBreakBefore), and a caption cut short must end its
-// last line with the ellipsis.
+// order, the lines must give the caption, no break cutting a word, and a
+// caption cut short must end its last line with the ellipsis.
 std::string BreakProblem(const res::CaptionInk& c, int& breaks) {
   const std::u16string& text = c.caption;
   if (c.lines.empty()) return "has no lines";
@@ -101,15 +100,15 @@ std::string BreakProblem(const res::CaptionInk& c, int& breaks) {
     if (text.compare(at, line.size(), line) != 0) return "has a line not its own: " + shown;
     at += line.size();
     if (last) break;
-    if (!platform::MayBreakBefore(text, at)) return "breaks inside a piece after " + shown;
+    if (wordtest::CutsAWord(text, at)) return "cuts a word after " + shown;
     ++breaks;
   }
   if (c.whole && text.find_first_not_of(u' ', at) != std::u16string::npos) return "is not whole";
   return "";
 }
 
-// No caption of any picture breaks a line inside a piece.
-TEST_F(PictureCaptions, NoLineBreaksInsideAPiece) {
+// No caption of any picture breaks a line inside a word.
+TEST_F(PictureCaptions, NoLineBreaksInsideAWord) {
   int breaks = 0;
   for (const res::PictureSet& set : res::Catalogue()) {
     for (const res::CaptionInk& c : res::CaptionInks(set.sheet())) {

@@ -7,9 +7,9 @@
 
 #include "platform/core/vkeys.h"
 #include "platform/edit.h"
-#include "platform/line_breaks.h"
 #include "platform/testing/harness.h"
 #include "platform/window.h"
+#include "tests/platform/whole_words.h"
 
 namespace t = platform::testing;
 
@@ -82,18 +82,19 @@ TEST_F(EditTest, ReadOnlyMultiLinePanel) {
 // A read-only panel wraps Latin text only between pieces (a piece wider
 // than the panel stands whole on its row), Korean only at spaces and
 // Chinese between characters: at every width, the rows read back give the
-// text, each row ending where a line may break; at the narrowest, each
-// piece stands on a row of its own.
+// text, no row cutting a word; at the narrowest, each piece stands on a row
+// of its own.
 TEST_F(EditTest, AReadOnlyPanelWrapsLatinByPiecesKoreanAtSpacesChineseBetweenCharacters) {
   const auto atSpace = [](std::u16string_view text, std::size_t i) { return text[i - 1] == u' ' || text[i] == u' '; };
   const auto anywhere = [](std::u16string_view, std::size_t) { return true; };
+  const auto betweenWords = [](std::u16string_view text, std::size_t i) { return !wordtest::CutsAWord(text, i); };
   const struct {
     const char* name;
     std::u16string_view text;
     std::function<bool(std::u16string_view, std::size_t)> mayEndBefore;
     int pieces;
   } kCases[] = {
-      {"Latin", u"PreviousTrack KPEnter Programmable Win/Mac", platform::MayBreakBefore, 7},
+      {"Latin", u"PreviousTrack KPEnter Programmable Win/Mac", betweenWords, 7},
       {"Korean", u"\uD0A4 \uC124\uC815\uC744 \uBCC0\uACBD\uD569\uB2C8\uB2E4", atSpace, 3},
       {"Chinese", u"\u952E\u76D8\u8BBE\u7F6E\u5DF2\u7ECF\u66F4\u6539", anywhere, 8},
   };
@@ -117,7 +118,7 @@ TEST_F(EditTest, AReadOnlyPanelWrapsLatinByPiecesKoreanAtSpacesChineseBetweenCha
         at += line.size();
         if (row + 1 < rows) {
           EXPECT_TRUE(c.mayEndBefore(c.text, at))
-              << c.name << " at width " << width << ": row " << row << " ends inside a piece";
+              << c.name << " at width " << width << ": row " << row << " ends inside a word";
         }
       }
       EXPECT_EQ(at, c.text.size()) << c.name << " at width " << width;
