@@ -105,8 +105,8 @@ class XmlAttributes {
 // that fails part way, or is never committed, leaves the old file as it was.
 // Both replace only a regular file, or make a new one: through a symbolic
 // link, the file the link names, also one not there yet, the link kept.
-// Open refuses a FIFO, a device, a folder or a loop of links and leaves it
-// as it is.
+// Open refuses a FIFO, a device, a folder or a loop of links, and Commit
+// refuses one put there since; either leaves it as it is.
 class XmlFileSaver {
  public:
   XmlFileSaver();

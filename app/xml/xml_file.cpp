@@ -230,10 +230,15 @@ struct XmlTextFile {
     return true;
   }
 
-  // Puts the written file in place of the target.
+  // Puts the written file in place of the target. What is at the target is
+  // checked again, as a FIFO, a device or a folder may have been put there
+  // while the file was written. Something put there between this check and
+  // the rename is still replaced: no call renames over a regular file only.
   bool Commit() {
-    if (::rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0) {
+    if (!platform::MaySaveOver(m_targetPath) || ::rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0) {
       FileError(errno);
+      ::unlink(m_tempPath.c_str());  // now, though a saver that failed may live on
+      m_tempPath.clear();
       return false;
     }
     m_tempPath.clear();

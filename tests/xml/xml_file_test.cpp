@@ -309,7 +309,8 @@ TEST_F(XmlFile, OnlyRegularFilesLoad) {
 
 // A save over a FIFO, a device, a folder or a loop of links is refused and
 // leaves it what it was, with no temporary file beside it. A save in pieces
-// is refused at its open.
+// is refused at its open, or, when one is put in the place of the file
+// while the save is written, at its commit.
 TEST_F(XmlFile, SavesReplaceOnlyRegularFiles) {
   const std::string path = (dir_ / "special.pro").string();
   const std::string notMade = filetest::WithEachSpecialFile(path, [&](const filetest::SpecialFile& special) {
@@ -318,8 +319,19 @@ TEST_F(XmlFile, SavesReplaceOnlyRegularFiles) {
     EXPECT_FALSE(CXmlDocument::SaveFile(platform::Utf8ToWide(path), kProfile, nullptr, &log));
     EXPECT_EQ(log, SpecialFileLog(special.error));
     EXPECT_TRUE(special.isStill(path));
+    {
+      XmlFileSaver saver;
+      EXPECT_FALSE(saver.Open(platform::Utf8ToWide(path)));
+      EXPECT_FALSE(saver.Commit());
+      EXPECT_TRUE(special.isStill(path));
+    }
+    fs::remove(path);
+    WriteBytes("special.pro", "previous");
     XmlFileSaver saver;
-    EXPECT_FALSE(saver.Open(platform::Utf8ToWide(path)));
+    ASSERT_TRUE(saver.Open(platform::Utf8ToWide(path)));
+    ASSERT_TRUE(saver.Write(kProfile));
+    fs::remove(path);
+    ASSERT_TRUE(special.make(path));
     EXPECT_FALSE(saver.Commit());
     EXPECT_TRUE(special.isStill(path));
     int count = 0;
