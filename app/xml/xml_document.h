@@ -103,8 +103,10 @@ class XmlAttributes {
 // as it is built, so that a large text is never held whole. As SaveFile, it
 // writes a temporary file that replaces the old one only in Commit: a save
 // that fails part way, or is never committed, leaves the old file as it was.
-// Both replace only a regular file (a symbolic link's target, the link
-// kept); Open refuses a FIFO, a device or a folder and leaves it as it is.
+// Both replace only a regular file, or make a new one: through a symbolic
+// link, the file the link names, also one not there yet, the link kept.
+// Open refuses a FIFO, a device, a folder or a loop of links, and Commit
+// refuses one put there since; either leaves it as it is.
 class XmlFileSaver {
  public:
   XmlFileSaver();

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -142,15 +141,10 @@ struct XmlTextFile {
 
   // Opens a new file beside the target; it replaces the target in Commit.
   bool OpenWrite(const std::string& path) {
-    m_targetPath = path;
-    // Replace what a symbolic link points at, not the link.
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      m_targetPath = real;
-      std::free(real);
-    }
-    // Only a regular file is replaced: a FIFO, a device or a folder stays
-    // what it is, as a load refuses them.
-    if (!platform::MaySaveOver(m_targetPath)) {
+    // Replace or make what a symbolic link names, not the link; only a
+    // regular file is replaced: a FIFO, a device, a folder or a loop of
+    // links stays what it is, as a load refuses them.
+    if (!platform::FindSaveTarget(path, &m_targetPath) || !platform::MaySaveOver(m_targetPath)) {
       FileError(errno);
       return false;
     }
@@ -236,10 +230,15 @@ struct XmlTextFile {
     return true;
   }
 
-  // Puts the written file in place of the target.
+  // Puts the written file in place of the target. What is at the target is
+  // checked again, as a FIFO, a device or a folder may have been put there
+  // while the file was written. Something put there between this check and
+  // the rename is still replaced: no call renames over a regular file only.
   bool Commit() {
-    if (::rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0) {
+    if (!platform::MaySaveOver(m_targetPath) || ::rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0) {
       FileError(errno);
+      ::unlink(m_tempPath.c_str());  // now, though a saver that failed may live on
+      m_tempPath.clear();
       return false;
     }
     m_tempPath.clear();

@@ -5,8 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string_view>
 
 namespace platform {
+
+namespace {
+
+// Links followed one by one at the most, as the system itself follows them.
+constexpr int kMaxLinkHops = 40;
+
+}  // namespace
 
 int OpenRegularFile(const std::string& path, long long* size) {
   // Without O_NONBLOCK, opening a FIFO waits until something opens it for
@@ -35,9 +45,42 @@ int OpenRegularFile(const std::string& path, long long* size) {
   return fd;
 }
 
+bool FindSaveTarget(const std::string& path, std::string* target) {
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    *target = real;
+    std::free(real);
+    return true;
+  }
+  *target = path;
+  if (errno != ENOENT) return true;
+  // realpath fails on a link that names no file yet: such links are followed
+  // here one by one, to the name at the end of the chain.
+  for (int hops = 0;; ++hops) {
+    struct stat info {};
+    if (::lstat(target->c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    if (hops == kMaxLinkHops) break;
+    char next[PATH_MAX];
+    const ssize_t n = ::readlink(target->c_str(), next, sizeof next);
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) == sizeof next) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    const std::string_view link(next, static_cast<size_t>(n));
+    const size_t slash = target->rfind('/');
+    if (link.starts_with('/') || slash == std::string::npos)
+      target->assign(link);
+    else
+      target->replace(slash + 1, std::string::npos, link);
+  }
+  errno = ELOOP;
+  return false;
+}
+
 bool MaySaveOver(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+  if (::stat(path.c_str(), &info) != 0) return errno != ELOOP;
+  if (S_ISREG(info.st_mode)) return true;
   errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   return false;
 }

@@ -18,11 +18,22 @@ namespace platform {
 // is not a regular file (a FIFO, a device, a socket).
 int OpenRegularFile(const std::string& path, long long* size);
 
+// The file a save at `path` writes: symbolic links followed to their end,
+// as a save through a link replaces what it names and keeps the link. A link
+// that names no file yet leads to the file it names, a relative target taken
+// from the link's folder. False with errno set when such a link cannot be
+// read, ELOOP when a chain of them runs past the system's limit. A path that
+// realpath cannot follow otherwise (a link that leads back to itself among
+// them) is given back as it is, for MaySaveOver and the save's own calls to
+// report.
+bool FindSaveTarget(const std::string& path, std::string* target);
+
 // Whether a save may put a new file in the place of `path`, after following
 // symbolic links: when nothing is there, or a regular file is. Otherwise
 // false with errno set as OpenRegularFile sets it: EISDIR for a folder,
-// EINVAL for anything else (a FIFO, a device, a socket). A path that cannot
-// be looked at is left to the save's own calls to report.
+// ELOOP for links that lead back to themselves, EINVAL for anything else (a
+// FIFO, a device, a socket). A path that cannot be looked at otherwise is
+// left to the save's own calls to report.
 bool MaySaveOver(const std::string& path);
 
 // Owns a descriptor and closes it on every path out of its scope.

@@ -367,8 +367,9 @@ TEST_F(ProfileFiles, FailuresAreReported) {
   EXPECT_EQ(theAppData.m_nMode[KeySlot(2, 0)], KEYMODE_MACRO);  // nothing changed
 }
 
-// A save over a FIFO, a device or a folder says that the profile could not
-// be saved, as any failed save does, and leaves it what it was.
+// A save over a FIFO, a device, a folder or a loop of links says that the
+// profile could not be saved, as any failed save does, and leaves it what it
+// was.
 TEST_F(ProfileFiles, SaveRefusesWhatIsNotARegularFile) {
   ASSERT_TRUE(Start(1));
   theAppData.m_strLanguage = "en-US";

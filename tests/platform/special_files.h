@@ -59,6 +59,15 @@ inline const SpecialFile kSpecialFiles[] = {
      EINVAL},
     {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; },
      [](const std::string& p) { return IsType(p, S_IFDIR); }, EISDIR},
+    // A symbolic link to itself, by a name relative to its folder: every
+    // lookup through it ends in a loop.
+    {"loop of links",
+     [](const std::string& p) { return ::symlink(std::filesystem::path(p).filename().c_str(), p.c_str()) == 0; },
+     [](const std::string& p) {
+       std::error_code ec;
+       return IsType(p, S_IFLNK) && std::filesystem::read_symlink(p, ec) == std::filesystem::path(p).filename();
+     },
+     ELOOP},
 };
 
 // Makes each special file at `path` in turn, runs `check(special)` on it

@@ -275,12 +275,14 @@ TEST_F(XmlFile, FileErrors) {
 
 // The log of a load or save refused for a special file's error.
 std::u16string SpecialFileLog(int error) {
-  return error == EISDIR ? u"<file_error msg=\"Is a directory\" n=\"21\"/>"
-                         : u"<file_error msg=\"Invalid argument\" n=\"22\"/>";
+  const std::u16string text = error == EISDIR ? u"Is a directory"
+                              : error == ELOOP ? u"Too many levels of symbolic links"
+                                               : u"Invalid argument";
+  return u"<file_error msg=\"" + text + u"\" n=\"" + platform::Utf8ToWide(std::to_string(error)) + u"\"/>";
 }
 
-// A FIFO without a writer, a device and a folder are no files to load:
-// refused at once, and the open never waits for a writer.
+// A FIFO without a writer, a device, a folder and a loop of links are no
+// files to load: refused at once, and the open never waits for a writer.
 TEST_F(XmlFile, OnlyRegularFilesLoad) {
   const std::string fifo = (dir_ / "fifo.pro").string();
   ASSERT_TRUE(filetest::MakeFifo(fifo));
@@ -305,9 +307,10 @@ TEST_F(XmlFile, OnlyRegularFilesLoad) {
   if (!notMade.empty()) GTEST_SKIP() << "could not be made here:" << notMade;
 }
 
-// A save over a FIFO, a device or a folder is refused and leaves it what it
-// was, with no temporary file beside it. A save in pieces is refused at its
-// open.
+// A save over a FIFO, a device, a folder or a loop of links is refused and
+// leaves it what it was, with no temporary file beside it. A save in pieces
+// is refused at its open, or, when one is put in the place of the file
+// while the save is written, at its commit.
 TEST_F(XmlFile, SavesReplaceOnlyRegularFiles) {
   const std::string path = (dir_ / "special.pro").string();
   const std::string notMade = filetest::WithEachSpecialFile(path, [&](const filetest::SpecialFile& special) {
@@ -316,8 +319,19 @@ TEST_F(XmlFile, SavesReplaceOnlyRegularFiles) {
     EXPECT_FALSE(CXmlDocument::SaveFile(platform::Utf8ToWide(path), kProfile, nullptr, &log));
     EXPECT_EQ(log, SpecialFileLog(special.error));
     EXPECT_TRUE(special.isStill(path));
+    {
+      XmlFileSaver saver;
+      EXPECT_FALSE(saver.Open(platform::Utf8ToWide(path)));
+      EXPECT_FALSE(saver.Commit());
+      EXPECT_TRUE(special.isStill(path));
+    }
+    fs::remove(path);
+    WriteBytes("special.pro", "previous");
     XmlFileSaver saver;
-    EXPECT_FALSE(saver.Open(platform::Utf8ToWide(path)));
+    ASSERT_TRUE(saver.Open(platform::Utf8ToWide(path)));
+    ASSERT_TRUE(saver.Write(kProfile));
+    fs::remove(path);
+    ASSERT_TRUE(special.make(path));
     EXPECT_FALSE(saver.Commit());
     EXPECT_TRUE(special.isStill(path));
     int count = 0;
@@ -327,22 +341,60 @@ TEST_F(XmlFile, SavesReplaceOnlyRegularFiles) {
   if (!notMade.empty()) GTEST_SKIP() << "could not be made here:" << notMade;
 }
 
-// A save through a symbolic link replaces the file it points to and keeps
-// the link; a link to a FIFO is refused as the FIFO is.
-TEST_F(XmlFile, ASaveThroughASymbolicLinkReplacesItsTarget) {
-  fs::create_directory(dir_ / "real");
-  WriteBytes("real/target.pro", "previous");
-  fs::create_symlink("real/target.pro", dir_ / "link.pro");
-  ASSERT_TRUE(CXmlDocument::SaveFile(Path("link.pro"), u"<a/>", nullptr, nullptr));
-  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / "link.pro")));
-  EXPECT_EQ(fs::read_symlink(dir_ / "link.pro"), fs::path("real/target.pro"));
-  EXPECT_EQ(ReadBytes("real/target.pro"), "<a/>");
-  EXPECT_EQ(ReadBytes("link.pro"), "<a/>");
+// A save through a symbolic link writes the file the link names, whether it
+// is there yet or not, and keeps the link: a relative name is taken from the
+// link's folder, and a chain of links is followed to its end. A link into a
+// folder that is not there, or to a FIFO, fails the save.
+TEST_F(XmlFile, ASaveThroughASymbolicLinkWritesTheFileItNames) {
+  struct Link {
+    const char* at;
+    std::string to;
+  };
+  const fs::path root = dir_ / "case";
+  const struct {
+    const char* name;
+    std::vector<Link> links;  // the first is saved through
+    const char* file;
+    bool existed;
+  } cases[] = {
+      {"to a file", {{"link.pro", "real/target.pro"}}, "real/target.pro", true},
+      {"to no file yet", {{"link.pro", "real/target.pro"}}, "real/target.pro", false},
+      {"to no file yet, from another folder", {{"links/link.pro", "../real/target.pro"}}, "real/target.pro", false},
+      {"to no file yet, by its full name", {{"link.pro", (root / "real/target.pro").string()}}, "real/target.pro", false},
+      {"to no file yet, through a chain",
+       {{"link.pro", "links/next.pro"}, {"links/next.pro", "last.pro"}, {"links/last.pro", "../real/target.pro"}},
+       "real/target.pro",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root);
+    fs::create_directories(root / "real");
+    fs::create_directories(root / "links");
+    if (c.existed) WriteBytes("case/" + std::string(c.file), "previous");
+    for (const Link& link : c.links) fs::create_symlink(link.to, root / link.at);
+    EXPECT_TRUE(CXmlDocument::SaveFile(Path("case/" + std::string(c.links[0].at)), u"<a/>", nullptr, nullptr));
+    EXPECT_EQ(ReadBytes("case/" + std::string(c.file)), "<a/>");
+    std::error_code ec;
+    for (const Link& link : c.links) EXPECT_EQ(fs::read_symlink(root / link.at, ec), fs::path(link.to)) << link.at;
+    int count = 0;
+    for (auto& e : fs::directory_iterator(root / "real")) (void)e, ++count;
+    EXPECT_EQ(count, 1);  // no temporary file left behind
+  }
+  fs::remove_all(root);
 
+  fs::create_symlink("nowhere/target.pro", dir_ / "lost.pro");
+  std::u16string log;
+  EXPECT_FALSE(CXmlDocument::SaveFile(Path("lost.pro"), u"<a/>", nullptr, &log));
+  EXPECT_EQ(log, u"<file_error msg=\"No such file or directory\" n=\"2\"/>");
+  std::error_code ec;
+  EXPECT_EQ(fs::read_symlink(dir_ / "lost.pro", ec), fs::path("nowhere/target.pro"));
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+
+  fs::create_directory(dir_ / "real");
   const std::string fifo = (dir_ / "real" / "fifo").string();
   ASSERT_TRUE(filetest::MakeFifo(fifo));
   fs::create_symlink("real/fifo", dir_ / "fifo-link.pro");
-  std::u16string log;
   EXPECT_FALSE(CXmlDocument::SaveFile(Path("fifo-link.pro"), u"<a/>", nullptr, &log));
   EXPECT_EQ(log, SpecialFileLog(EINVAL));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / "fifo-link.pro")));
