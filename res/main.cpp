@@ -1,6 +1,7 @@
 // Draws the stand-in skin pictures and packs them into the resource library
-// as stored pixels (platform/core/resfile.h); the icon stays a PNG.
-// Usage: korvane_resgen <output file>
+// as stored pixels (platform/core/resfile.h); the icon stays a PNG. Given an
+// icon file too, writes the same icon there for the desktop's menus.
+// Usage: korvane_resgen <output file> [<icon file>]
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
@@ -13,6 +14,10 @@
 #include "res/catalogue.h"
 
 namespace {
+
+// The program icon's size, in the library and in the desktop's icon theme
+// (packaging/CMakeLists.txt installs it as 64x64).
+constexpr int kIconPixels = 64;
 
 std::vector<std::uint8_t> Png(const QImage& image) {
   QByteArray bytes;
@@ -38,11 +43,31 @@ std::vector<std::uint8_t> Stored(const QImage& drawn) {
                               pixels);
 }
 
+// The file whole or not at all: written beside it, then renamed over it.
+bool WriteWhole(const char* path, const std::vector<std::uint8_t>& bytes) {
+  const QString out = QString::fromLocal8Bit(path);
+  const QString tmp = out + QStringLiteral(".tmp");
+  QFile file(tmp);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size())) {
+    std::fprintf(stderr, "cannot write %s\n", path);
+    return false;
+  }
+  file.close();
+  QFile::remove(out);
+  if (!QFile::rename(tmp, out)) {
+    std::fprintf(stderr, "cannot write %s\n", path);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output file>\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s <output file> [<icon file>]\n", argv[0]);
     return 2;
   }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -68,23 +93,9 @@ int main(int argc, char** argv) {
     add(set.ids.hover, pics.hover);
     add(set.ids.selected, pics.selected);
   }
-  entries.push_back({platform::ResourceType::Icon, res::kIconId, Png(res::DrawIcon(64))});
+  const std::vector<std::uint8_t> icon = Png(res::DrawIcon(kIconPixels));
+  entries.push_back({platform::ResourceType::Icon, res::kIconId, icon});
+  if (argc == 3 && !WriteWhole(argv[2], icon)) return 1;
 
-  std::vector<std::uint8_t> bytes = platform::PackResources(entries);
-  QString out = QString::fromLocal8Bit(argv[1]);
-  QString tmp = out + QStringLiteral(".tmp");
-  QFile file(tmp);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size())) {
-    std::fprintf(stderr, "cannot write %s\n", argv[1]);
-    return 1;
-  }
-  file.close();
-  QFile::remove(out);
-  if (!QFile::rename(tmp, out)) {
-    std::fprintf(stderr, "cannot write %s\n", argv[1]);
-    return 1;
-  }
-  return 0;
+  return WriteWhole(argv[1], platform::PackResources(entries)) ? 0 : 1;
 }

@@ -1,10 +1,14 @@
 #include "app/core/vell_app.h"
 
 #include "app/core/app_data.h"
+#include "app/core/language.h"
 #include "app/core/messages.h"
 #include "app/core/skin_item.h"
+#include "platform/application.h"
 #include "platform/core/clock.h"
+#include "platform/core/codepage.h"
 #include "platform/fonts.h"
+#include "platform/services/dialogs.h"
 #include "platform/services/shell.h"
 
 // Built before theAppData (which has the default, later priority) and so
@@ -41,8 +45,24 @@ void CVellApp::DetectDeviceType() {
 }
 
 void CVellApp::LoadSkins(int deviceType) {
-  m_hResDll = platform::ResourceLibrary::Load("Korvane RES");
+  m_hResDll = platform::ResourceLibrary::LoadFirst(SkinPlaces());
   LoadSkins(m_hResDll, deviceType);
+}
+
+std::vector<std::string> CVellApp::SkinPlaces() const {
+  if (!m_skinPlaces.empty()) return m_skinPlaces;
+  return platform::ResourceLibrary::Places("Korvane RES", platform::ProgramDir());
+}
+
+std::u16string SkinsMissingText(const std::string& language, const std::vector<std::string>& places) {
+  std::u16string text;
+  switch (TextLanguageOf(language)) {
+    case TextLanguage::Chinese: text = u"找不到皮肤图片。已查找："; break;
+    case TextLanguage::English: text = u"The skin pictures were not found. Looked for:"; break;
+    case TextLanguage::Korean: text = u"스킨 그림을 찾을 수 없습니다. 찾아본 곳:"; break;
+  }
+  for (const std::string& place : places) text += u"\n" + platform::Utf8ToWide(place);
+  return text;
 }
 
 void CVellApp::LoadSkins(const platform::ResourceLibrary& library, int deviceType) {
@@ -96,6 +116,11 @@ BOOL CVellApp::InitInstance() {
   // no counterpart here.
   DetectDeviceType();
   LoadSkins(theAppData.m_nDeviceType);
+  // Without its pictures no screen can be drawn.
+  if (!m_hResDll.IsLoaded()) {
+    platform::AppMessageBox(SkinsMissingText(theAppData.m_strLanguage, SkinPlaces()), MB_OK | MB_ICONERROR);
+    return FALSE;
+  }
   CreateBrushAndFonts();
   theAppData.InitKeyTables();
   RunMainWindow();

@@ -1,12 +1,15 @@
 // The application object: finds the keyboard's device type, loads every skin
-// picture the screens draw (each decodes on its first use), creates the shared brush and the 50 fonts, fills
-// the key tables and runs the main window modally. Screens borrow its
+// picture the screens draw (each decodes on its first use; without the
+// library it says where it looked and ends), creates the shared brush and
+// the 50 fonts, fills the key tables and runs the main window modally. Screens borrow its
 // pictures and fonts; nothing in it changes once the main window runs.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/core/skin_ids.h"
 #include "platform/core/types.h"
@@ -54,9 +57,14 @@ class CVellApp {
   // The steps of InitInstance, each usable alone.
   // Device type of theAppData, with the retries and pauses of start-up.
   void DetectDeviceType();
-  // Loads the library (from the program's folder) and every picture of the
-  // device type; a missing library or id leaves that picture null.
+  // Loads the library (from the first of SkinPlaces that has it) and every
+  // picture of the device type; a missing library or id leaves that picture
+  // null.
   void LoadSkins(int deviceType);
+  // Where LoadSkins looks for the library, in order: m_skinPlaces when it
+  // names any (tests), else the platform's places for "Korvane RES".
+  std::vector<std::string> SkinPlaces() const;
+  std::vector<std::string> m_skinPlaces;
   void LoadSkins(const platform::ResourceLibrary& library, int deviceType);
   void CreateBrushAndFonts();
   // Releases the pictures, then the library.
@@ -88,6 +96,10 @@ class CVellApp {
 // The one application object. Built before theAppData and destroyed after
 // it, so the device is closed before the shared resources go.
 extern CVellApp theApp;
+
+// What start-up says when the library is in none of its places: that the
+// pictures are missing and each place looked in, one a line.
+std::u16string SkinsMissingText(const std::string& language, const std::vector<std::string>& places);
 
 // The platform font index of a record's font size, clamped into the 50 fonts.
 int SharedFontIndex(int fontSize);

@@ -1,9 +1,9 @@
 #include "app/program/demo.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "app/firmware/firmware_checks.h"
@@ -49,12 +49,34 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(out.flush());
 }
 
+bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
+
 }  // namespace
+
+std::string DemoFirmwareFolder(const std::string& programDir) {
+  return DemoFirmwareFolder(programDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::string DemoFirmwareFolder(const std::string& programDir, const char* xdgDataHome, const char* home) {
+  if (::access(programDir.c_str(), W_OK) == 0) return programDir + DEMO_FIRMWARE_FOLDER;
+  // The base directory rules: a relative XDG_DATA_HOME counts as unset.
+  std::string data;
+  if (IsAbsolute(xdgDataHome)) {
+    data = xdgDataHome;
+  } else if (IsAbsolute(home)) {
+    data = std::string(home) + "/.local/share";
+  } else {
+    return {};
+  }
+  return data + "/" + DEMO_FIRMWARE_DATA_FOLDER;
+}
 
 DemoFirmwareImages WriteDemoFirmwareImages(const std::string& folder, const sim::SimKeyboard& keyboard) {
   const FirmwareModel* model = FirmwareModelOf(keyboard.DeviceType());
   if (!model) return {};
-  if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return {};
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return {};
   const FirmwareVersion now = KeyboardVersionOf(platform::Utf8ToWide(keyboard.VersionText())).value_or(FirmwareVersion{});
   sim::SampleImage sample;
   sample.dataBytes = kDemoImageBytes;

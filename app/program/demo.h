@@ -24,6 +24,18 @@ std::string DemoRefusalText(const char* argument);
 
 // The folder beside the demo program that holds its sample firmware images.
 inline constexpr char DEMO_FIRMWARE_FOLDER[] = "demo-firmware";
+// The same below the user's data folder, for a demo whose own folder takes
+// no files (an installed one).
+inline constexpr char DEMO_FIRMWARE_DATA_FOLDER[] = "korvane/demo-firmware";
+
+// Where the demo writes its samples: DEMO_FIRMWARE_FOLDER in `programDir`
+// (ending in '/') when that folder takes new files, else
+// DEMO_FIRMWARE_DATA_FOLDER in the user's data folder: $XDG_DATA_HOME when
+// it is an absolute path, else $HOME/.local/share. Empty when neither names
+// a folder.
+std::string DemoFirmwareFolder(const std::string& programDir);
+// The same with the environment given, each variable null when unset.
+std::string DemoFirmwareFolder(const std::string& programDir, const char* xdgDataHome, const char* home);
 
 // Paths of the demo's two sample firmware images for a keyboard's model.
 struct DemoFirmwareImages {
@@ -32,9 +44,10 @@ struct DemoFirmwareImages {
 };
 
 // Writes the two sample images for the keyboard's model into `folder`
-// (made when missing): "<model prefix>V<major>.<minor + 1>.bin" and the same
-// title with " damaged". Empty paths when the keyboard's type has no
-// firmware model or the files cannot be written.
+// (made when missing, with its parents):
+// "<model prefix>V<major>.<minor + 1>.bin" and the same title with
+// " damaged". Empty paths when the keyboard's type has no firmware model or
+// the files cannot be written.
 DemoFirmwareImages WriteDemoFirmwareImages(const std::string& folder, const sim::SimKeyboard& keyboard);
 
 class DemoKeyboard {

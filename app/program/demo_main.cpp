@@ -1,11 +1,13 @@
 // The program on a simulated keyboard, for trying it without one.
 // Usage: korvane-demo [device type]   (default 1)
 // Sample firmware images for the keyboard's model are written beside it,
-// into demo-firmware/.
+// into demo-firmware/, or, where its folder takes no files, into the user's
+// data folder (DemoFirmwareFolder).
 #include <cstdio>
 
 #include "app/main/vell_dlg.h"
 #include "app/program/demo.h"
+#include "app/program/demo_first_frame.h"
 #include "platform/application.h"
 #include "platform/services/desktop.h"
 
@@ -20,6 +22,6 @@ int main(int argc, char** argv) {
   platform::Application application(argc, argv);
   platform::InstallDesktopServices();
   DemoKeyboard keyboard(deviceType);
-  WriteDemoFirmwareImages(platform::ProgramDir() + DEMO_FIRMWARE_FOLDER, *keyboard.Keyboard());
-  return RunKorvane();
+  WriteDemoFirmwareImages(DemoFirmwareFolder(platform::ProgramDir()), *keyboard.Keyboard());
+  return DemoEndsAfterFirstFrame() ? RunKorvaneToFirstFrame() : RunKorvane();
 }

@@ -124,6 +124,11 @@ Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>()) 
   if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
   QApplication::setDesktopSettingsAware(false);
   d_->app = std::make_unique<QApplication>(argc, argv);
+  // The desktop matches the windows to the program's desktop entry by this
+  // name: the class in X11's WM_CLASS, the app id under Wayland. The demo is
+  // the same program to it.
+  QGuiApplication::setApplicationName(QStringLiteral(KORVANE_DESKTOP_ID));
+  QGuiApplication::setDesktopFileName(QStringLiteral(KORVANE_DESKTOP_ID));
   QApplication::setFont(FontAt(13));
   QApplication::setDoubleClickInterval(500);
   InstallQtMessageSink();

@@ -1,5 +1,6 @@
 #include "platform/resources.h"
 
+#include <filesystem>
 #include <new>
 #include <optional>
 
@@ -19,7 +20,23 @@ ResourceLibrary::~ResourceLibrary() = default;
 ResourceLibrary::ResourceLibrary(ResourceLibrary&&) noexcept = default;
 ResourceLibrary& ResourceLibrary::operator=(ResourceLibrary&&) noexcept = default;
 
-ResourceLibrary ResourceLibrary::Load(const std::string& name) { return LoadFile(ProgramDir() + name + ".res"); }
+ResourceLibrary ResourceLibrary::Load(const std::string& name) { return LoadFirst(Places(name, ProgramDir())); }
+
+std::vector<std::string> ResourceLibrary::Places(const std::string& name, const std::string& programDir) {
+  const std::string file = name + ".res";
+  // The program's folder is the resolved one (/proc/self/exe), so ".." may
+  // be taken away by spelling.
+  const std::filesystem::path installed =
+      std::filesystem::path(programDir + KORVANE_DATADIR_FROM_BINDIR + "/" + file).lexically_normal();
+  return {programDir + file, installed.string()};
+}
+
+ResourceLibrary ResourceLibrary::LoadFirst(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    if (ResourceLibrary lib = LoadFile(path); lib.IsLoaded()) return lib;
+  }
+  return {};
+}
 
 ResourceLibrary ResourceLibrary::LoadFile(const std::string& path) {
   ResourceLibrary lib;

@@ -12,6 +12,7 @@
 #include "platform/core/clock.h"
 #include "platform/fonts.h"
 #include "platform/hid/hid.h"
+#include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
 #include "sim/SimKeyboard.h"
 
@@ -168,6 +169,44 @@ TEST_F(StartupTest, WithoutAMainWindowStartUpEndsAtOnce) {
   EXPECT_EQ(theApp.InitInstance(), FALSE);
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);
   EXPECT_EQ(LoadedPictures(), 0);
+}
+
+// Without the library in any of its places start-up says where it looked
+// and runs no main window: every screen is drawn from those pictures.
+TEST_F(StartupTest, WithoutThePicturesStartUpSaysWhereItLookedAndEnds) {
+  system.Plug(1);
+  platform::ScriptedServices boxes;
+  platform::ScopedServices use(boxes);
+  const std::vector<std::string> places = {t::TempPathOfThisProcess("none/bin/Korvane RES.res"),
+                                           t::TempPathOfThisProcess("none/share/korvane/Korvane RES.res")};
+  theApp.m_skinPlaces = places;
+  EXPECT_EQ(theApp.InitInstance(), FALSE);
+  theApp.m_skinPlaces.clear();
+  EXPECT_FALSE(seen.ran);
+  ASSERT_EQ(boxes.MessageBoxes().size(), 1u);
+  EXPECT_EQ(boxes.MessageBoxes()[0].text, SkinsMissingText("KOREA", places));
+}
+
+// The text in each language names every place looked in, one a line, the
+// file names whole even where the folders are not ASCII.
+TEST(SkinsMissing, EachLanguageNamesEveryPlace) {
+  const std::vector<std::string> places = {"/home/사용자/.local/bin/Korvane RES.res",
+                                           "/home/사용자/.local/share/korvane/Korvane RES.res"};
+  const std::u16string list = u"\n/home/사용자/.local/bin/Korvane RES.res"
+                              u"\n/home/사용자/.local/share/korvane/Korvane RES.res";
+  struct Case {
+    const char* language;
+    std::u16string_view opening;
+  };
+  const Case cases[] = {
+      {"KOREA", u"스킨 그림을 찾을 수 없습니다. 찾아본 곳:"},
+      {"zh-CN", u"找不到皮肤图片。已查找："},
+      {"en-US", u"The skin pictures were not found. Looked for:"},
+      {"fr-FR", u"스킨 그림을 찾을 수 없습니다. 찾아본 곳:"},  // as every other message: Korean
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SkinsMissingText(c.language, places), std::u16string(c.opening) + list) << c.language;
+  }
 }
 
 TEST(SkinPictureIds, ByDeviceType) {

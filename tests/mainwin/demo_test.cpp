@@ -3,6 +3,9 @@
 // through the exit flow; without a keyboard it says so and ends.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -365,6 +368,53 @@ TEST_F(DemoTest, TheTravelMonitorLeavesAnUnplugToTheMainWindow) {
     theAppData.m_hwi.__closeDev();
     platform::ResetQuit();
   }
+}
+
+// Where the demo writes its samples: beside itself when its folder takes
+// files, else in the user's data folder by the base directory rules. A
+// missing folder stands for one that takes no files, as an installed
+// demo's, for root too, whom a folder's mode does not stop.
+TEST(DemoFirmwareFolder, BesideTheProgramElseTheUsersDataFolder) {
+  const std::string own = t::TempPathOfThisProcess("demo-bin") + "/";
+  std::filesystem::create_directories(own);
+  const std::string installed = t::TempPathOfThisProcess("no-such-bin") + "/";
+  const std::string homeData = "/home/u/.local/share/korvane/demo-firmware";
+  struct Case {
+    const char* name;
+    std::string programDir;
+    const char* xdgDataHome;  // null: unset
+    const char* home;
+    std::string folder;
+  };
+  std::vector<Case> cases = {
+      {"own folder takes files", own, "/x/data", "/home/u", own + "demo-firmware"},
+      {"XDG_DATA_HOME", installed, "/x/data", "/home/u", "/x/data/korvane/demo-firmware"},
+      {"XDG_DATA_HOME unset", installed, nullptr, "/home/u", homeData},
+      {"XDG_DATA_HOME empty", installed, "", "/home/u", homeData},
+      {"XDG_DATA_HOME relative", installed, "data", "/home/u", homeData},
+      {"no home either", installed, nullptr, nullptr, ""},
+      {"a relative home", installed, nullptr, "u", ""},
+  };
+  const std::string readOnly = t::TempPathOfThisProcess("read-only-bin") + "/";
+  if (::geteuid() != 0) {
+    std::filesystem::create_directories(readOnly);
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    cases.push_back({"own folder read-only", readOnly, nullptr, "/home/u", homeData});
+  }
+  for (const Case& c : cases) {
+    EXPECT_EQ(DemoFirmwareFolder(c.programDir, c.xdgDataHome, c.home), c.folder) << c.name;
+  }
+
+  // The user's data folder is made with its parents.
+  const std::string data = t::TempPathOfThisProcess("fresh-data");
+  std::filesystem::remove_all(data);
+  const DemoFirmwareImages images = WriteDemoFirmwareImages(DemoFirmwareFolder(installed, data.c_str(), nullptr),
+                                                            sim::SimKeyboard(1));
+  EXPECT_EQ(images.good, data + "/korvane/demo-firmware/VF1-MT_V1.06.bin");
+  EXPECT_TRUE(std::filesystem::is_regular_file(images.good));
+  EXPECT_TRUE(std::filesystem::is_regular_file(images.damaged));
+  std::filesystem::remove_all(data);
+  std::filesystem::remove_all(own);
 }
 
 TEST(DemoCommandLine, DeviceType) {

@@ -1,5 +1,5 @@
 // The titles as an X server holds them: WM_NAME and _NET_WM_NAME of the main
-// window and of a screen, read back with xprop. Runs where a display (Xvfb
+// window and of a screen, and the main window's WM_CLASS, read back with xprop. Runs where a display (Xvfb
 // will do) and xprop are present, and skips elsewhere; the test program holds
 // this test alone, as its application must run on the X server.
 #include <gtest/gtest.h>
@@ -58,6 +58,16 @@ TEST_F(X11TitleTest, TheXServerHoldsTheTitles) {
   VellDialogTrigger trigger;
   ASSERT_TRUE(t::Show(trigger));
   ExpectTitle(trigger, "Dynamic Rapid Trigger Setting");
+}
+
+// The window class is the one the desktop entry names (StartupWMClass in
+// packaging/korvane.desktop.in), whatever the program file is called.
+TEST_F(X11TitleTest, TheWindowClassIsTheDesktopEntrys) {
+  if (!g_onX) GTEST_SKIP() << "no X display with xprop";
+  ASSERT_TRUE(Start(1, 1080));
+  ASSERT_TRUE(t::PumpUntil([&] { return dlg->IsWindowVisible(); }));
+  const std::string props = XProperties(t::NativeWindowId(*dlg), "WM_CLASS");
+  EXPECT_NE(props.find(", \"korvane\"\n"), std::string::npos) << props;
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch prefix and checks what a user gets there:
+# exactly the files the install should give, run paths that stay inside the
+# prefix, every project library found there, a valid desktop entry that
+# names the program's window class, the installed demo painting its first
+# frame offscreen with nothing from the build folder, and the removal the
+# README gives leaving nothing behind. The build folder's own
+# install_manifest.txt (a real install's) is left as it was.
+# Usage: packaging/check_install.sh <build folder> [<cmake>]
+set -euo pipefail
+
+build=$(realpath "$1")
+cmake=${2:-cmake}
+scratch=$(realpath "$(mktemp -d /tmp/korvane-install-check.XXXXXX)")
+prefix=$scratch/prefix
+manifest=$build/install_manifest.txt
+restore_manifest() {
+  if [ -f "$scratch/manifest.saved" ]; then
+    cp -p "$scratch/manifest.saved" "$manifest"
+  else
+    rm -f "$manifest"
+  fi
+}
+trap 'restore_manifest; rm -rf "$scratch"' EXIT
+fail() {
+  echo "install check: $*" >&2
+  exit 1
+}
+# How long the installed demo may take to its first frame (a sanitizer
+# build starts slowly on a busy machine).
+first_frame_seconds=60
+
+[ -f "$manifest" ] && cp -p "$manifest" "$scratch/manifest.saved"
+"$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" || {
+  cat "$scratch/install.log" >&2
+  fail "cmake --install failed"
+}
+cp "$manifest" "$scratch/manifest"
+restore_manifest
+
+# -- The files, and nothing else.
+expected=(
+  bin/korvane
+  bin/korvane-demo
+  lib/libkorvane_hwi.so
+  lib/libkorvane_platform.so
+  lib/libkorvane_platform_core.so
+  lib/libkorvane_platform_hid.so
+  lib/libkorvane_platform_services.so
+  lib/libkorvane_platform_services_qt.so
+  lib/libkorvane_sim.so
+  "share/korvane/Korvane RES.res"
+  share/applications/korvane.desktop
+  share/icons/hicolor/64x64/apps/korvane.png
+  lib/udev/rules.d/70-korvane.rules
+)
+printf '%s\n' "${expected[@]}" | sort >"$scratch/expected"
+(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort) >"$scratch/installed"
+diff "$scratch/expected" "$scratch/installed" >&2 || fail "installed files differ from the list (< list, > installed)"
+sed "s|^$prefix/||" "$scratch/manifest" | sort >"$scratch/listed"
+diff "$scratch/expected" "$scratch/listed" >&2 || fail "install_manifest.txt differs from the list (< list, > manifest)"
+
+# -- Run paths: the prefix's lib/ through \$ORIGIN, never the build folder.
+for file in "$prefix"/bin/* "$prefix"/lib/*.so; do
+  paths=$(readelf -d "$file" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]$/\2/p')
+  [ "$paths" = '$ORIGIN/../lib' ] || fail "${file#"$prefix"/} has run path '$paths', not '\$ORIGIN/../lib'"
+done
+for program in korvane korvane-demo; do
+  libraries=$(env -u LD_LIBRARY_PATH ldd "$prefix/bin/$program")
+  if grep -q "not found" <<<"$libraries"; then
+    fail "$program misses libraries: $(grep "not found" <<<"$libraries" | tr -s ' \t\n' ' ')"
+  fi
+  while read -r name _ path _; do
+    [ "$(realpath "$(dirname "$path")")" = "$prefix/lib" ] || fail "$program takes $name from $path, not from the prefix"
+  done < <(grep 'libkorvane_' <<<"$libraries")
+done
+
+# -- The desktop entry.
+entry=$prefix/share/applications/korvane.desktop
+command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is missing (scripts/setup.sh installs desktop-file-utils)"
+desktop-file-validate "$entry" >&2 || fail "the desktop entry is not valid"
+for line in "Exec=\"$prefix/bin/korvane\"" "Icon=korvane" "StartupWMClass=korvane"; do
+  grep -qxF "$line" "$entry" || fail "the desktop entry lacks '$line'"
+done
+
+# -- The installed demo to its first frame, from a folder of its own, with
+# the user's data folder in the scratch folder.
+mkdir -p "$scratch/home"
+status=0
+(cd "$scratch/home" &&
+  env -u LD_LIBRARY_PATH -u XDG_DATA_HOME HOME="$scratch/home" QT_QPA_PLATFORM=offscreen \
+    KORVANE_DEMO_EXIT_AFTER_FIRST_FRAME=1 timeout "$first_frame_seconds" "$prefix/bin/korvane-demo") || status=$?
+case $status in
+  0) ;;
+  124) fail "the installed demo painted no first frame within ${first_frame_seconds} s (a box waiting? the pictures not found?)" ;;
+  *) fail "the installed demo ended with status $status: no first frame, or a sanitizer's report above" ;;
+esac
+
+# -- Removal as the README gives it: what is left is the demo's samples.
+xargs -d '\n' rm -f <"$scratch/manifest"
+left=$(cd "$prefix" && find . ! -type d ! -path '*/demo-firmware/*')
+[ -z "$left" ] || fail "removal left: $left"
+echo "install check: passed"
