@@ -3,6 +3,7 @@
 #include "app/core/app_data.h"
 #include "app/core/messages.h"
 #include "app/core/skin_item.h"
+#include "platform/core/allocator.h"
 #include "platform/core/clock.h"
 #include "platform/fonts.h"
 #include "platform/services/shell.h"
@@ -11,8 +12,12 @@
 // destroyed after it: the device closes before the shared resources go.
 __attribute__((init_priority(1000))) CVellApp theApp;
 
-// The product's name, not the program file's ("korvane", "korvane-demo").
-CVellApp::CVellApp() { platform::SetAppName(MESSAGE_CAPTION); }
+// The product's name, not the program file's ("korvane", "korvane-demo"). The
+// heap's thresholds are held from here on, before the toolkit starts.
+CVellApp::CVellApp() {
+  platform::SetAppName(MESSAGE_CAPTION);
+  platform::HoldHeapThresholds();
+}
 
 int SharedFont::PixelHeight() const { return IsCreated() ? platform::FontPixelHeight(index) : 0; }
 
