@@ -2,15 +2,17 @@
 // every key, beside libraries of such macros: 10 events and the largest
 // recorded length, 400 (a file of about 14 MB). Goals, read from the counters
 // ("over_goal" at most 1 meets the goal):
-// - 10 events: save plus load under 5 ms;
+// - 10 events: save plus load under 5 ms, the load alone within 1.5 ms;
 // - 400 events, against the machine in the same run: the save within 1.2
 //   times writing the same bytes durably to a file in the same folder (as
 //   `dd conv=fsync`), the load no slower than pugixml's load_file of the same
 //   file;
 // - once the large profile has given way to a plain one, the process holds at
 //   most 12 MB more than before the large one was opened.
-// The heap is glibc's as the program has it: no thresholds of its own; a
-// load gives its free memory back as it ends.
+// The heap is glibc's as the program has it: its thresholds held from the
+// start by platform::HoldHeapThresholds, as the application object does before
+// the program's main; a load gives its free memory back as it ends when it
+// leaves more than a plain load's turnover.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -37,10 +39,14 @@ namespace {
 constexpr int kMacroEvents = 400;
 
 constexpr double kSaveAndLoadGoalMs = 5.0;      // 10 events
+constexpr double kLoadGoalMs = 1.5;             // 10 events
 constexpr double kSaveOverDurableWrite = 1.2;   // 400 events
 constexpr double kLoadOverPugixml = 1.0;        // 400 events
 constexpr double kKeptAfterLargeGoalMB = 12.0;
 constexpr double kMB = 1e6;
+
+// Before any benchmark, as before the program's main.
+[[maybe_unused]] const bool g_heapAsTheProgramHasIt = (platform::HoldHeapThresholds(), true);
 
 std::unique_ptr<CAppData> FullProfile(int macroEvents) {
   auto d = std::make_unique<CAppData>();
@@ -210,6 +216,9 @@ void BM_LoadProfile(benchmark::State& state) {
   if (events == kMacroEvents) {
     state.counters["goal"] = kLoadOverPugixml;
     state.counters["over_goal"] = loadMs / pugixmlMs / kLoadOverPugixml;
+  } else {
+    state.counters["goal_ms"] = kLoadGoalMs;
+    state.counters["over_goal"] = loadMs / n / kLoadGoalMs;
   }
   std::remove(path.c_str());
 }
