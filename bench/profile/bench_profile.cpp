@@ -224,6 +224,31 @@ void BM_LoadProfile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadProfile)->Arg(10)->Arg(kMacroEvents)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Loads one after another, each finding what the last one freed: what a user
+// opening plain profiles in turn meets after the first. No goal of its own;
+// beside BM_LoadProfile/10 it shows what a cold heap costs.
+void BM_LoadProfileAgain(benchmark::State& state) {
+  const std::string path = TempPath("again.pro");
+  const std::u16string widePath = platform::Utf8ToWide(path);
+  if (!FullProfile(static_cast<int>(state.range(0)))->SaveProfile(widePath)) {
+    state.SkipWithError("save failed");
+    return;
+  }
+  auto d = std::make_unique<CAppData>();
+  if (!d->LoadProfile(widePath)) state.SkipWithError("load failed");
+  double faults = 0;
+  for (auto _ : state) {
+    rusage r0{}, r1{};
+    ::getrusage(RUSAGE_SELF, &r0);
+    if (!d->LoadProfile(widePath)) state.SkipWithError("load failed");
+    ::getrusage(RUSAGE_SELF, &r1);
+    faults += static_cast<double>(r1.ru_minflt - r0.ru_minflt);
+  }
+  state.counters["page_faults"] = faults / static_cast<double>(state.iterations());
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadProfileAgain)->Arg(10)->Unit(benchmark::kMillisecond);
+
 // One save and one load of the 10-event profile, as a user meets them.
 void BM_SaveAndLoad(benchmark::State& state) {
   const auto d = FullProfile(static_cast<int>(state.range(0)));
