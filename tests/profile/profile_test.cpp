@@ -74,13 +74,13 @@ bool SaveMacroProfile(const std::u16string& path, int events) {
   return d.SaveProfile(path);
 }
 
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 long long ResidentBytes() {
   long long size = 0, pages = 0;
   std::ifstream("/proc/self/statm") >> size >> pages;
   return pages * ::sysconf(_SC_PAGESIZE);
 }
 
-#if defined(__GLIBC__)
 // Resident memory beyond the heap's blocks in use: it grows by the free
 // memory left resident, the rest of it hardly moving between loads.
 long long ResidentBeyondInUse() {
@@ -551,7 +551,7 @@ TEST_F(Profile, APlainProfileAfterALargeOneLeavesNoMemoryBehind) {
 TEST_F(Profile, APlainLoadReusesTheMemoryTheLastOneFreed) {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "glibc's heap only";
-#else
+#endif
   platform::HoldHeapThresholds();
   constexpr int kSettlingLoads = 3;  // until the lists and the ones they replace each have their place
   constexpr int kLoads = 4;
@@ -562,7 +562,6 @@ TEST_F(Profile, APlainLoadReusesTheMemoryTheLastOneFreed) {
   const long faults = PageFaults();
   for (int i = 0; i < kLoads; ++i) ASSERT_TRUE(d.LoadProfile(Path("plain.pro")));
   EXPECT_LT(PageFaults() - faults, kFewFaults);
-#endif
 }
 
 TEST_F(Profile, MarkedAndUtf16FilesReadTheSame) {
