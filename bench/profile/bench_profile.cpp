@@ -178,8 +178,9 @@ BENCHMARK(BM_SaveProfile)->Arg(10)->Arg(kMacroEvents)->UseManualTime()->Unit(ben
 
 // The time is the load's, the memory it gives back included; each load is
 // followed by pugixml's load_file of the same file. Both start from a heap
-// with nothing free: pugixml's freed memory is given back too, untimed, so
-// that neither load finds pages the other left.
+// with nothing free: what either left free (a plain load keeps its own) is
+// given back after it, untimed, so that neither load finds pages the other
+// left.
 void BM_LoadProfile(benchmark::State& state) {
   const int events = static_cast<int>(state.range(0));
   const std::string path = TempPath("load.pro");
@@ -198,14 +199,16 @@ void BM_LoadProfile(benchmark::State& state) {
     const auto t1 = std::chrono::steady_clock::now();
     ::getrusage(RUSAGE_SELF, &r1);
     faults += static_cast<double>(r1.ru_minflt - r0.ru_minflt);
+    platform::GiveBackFreeMemory();
+    const auto t2 = std::chrono::steady_clock::now();
     {
       pugi::xml_document doc;
       if (!doc.load_file(path.c_str())) state.SkipWithError("pugixml load failed");
     }
-    const auto t2 = std::chrono::steady_clock::now();
+    const auto t3 = std::chrono::steady_clock::now();
     platform::GiveBackFreeMemory();
     loadMs += Ms(t1 - t0);
-    pugixmlMs += Ms(t2 - t1);
+    pugixmlMs += Ms(t3 - t2);
     state.SetIterationTime(Ms(t1 - t0) / 1000.0);
   }
   const auto n = static_cast<double>(state.iterations());
