@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <charconv>
-#include <limits>
 #include <cstdlib>  // says whether this is glibc
+#include <limits>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -31,17 +31,18 @@ long long ResidentBeyondInUse() {
   const ssize_t n = ::read(fd, text, sizeof text);
   ::close(fd);
   // "size resident shared ...", in pages.
-  long long pages = 0;
   const char* const end = text + (n > 0 ? n : 0);
-  const char* p = std::from_chars(text, end, pages).ptr;
-  if (p < end && *p == ' ') std::from_chars(p + 1, end, pages);
+  long long size = 0, pages = 0;
+  const auto first = std::from_chars(text, end, size);
+  if (first.ec != std::errc() || first.ptr == end || *first.ptr != ' ') return 0;
+  if (std::from_chars(first.ptr + 1, end, pages).ec != std::errc()) return 0;
   const struct mallinfo2 heap = ::mallinfo2();
   return pages * ::sysconf(_SC_PAGESIZE) - static_cast<long long>(heap.uordblks + heap.hblkhd);
 }
 
 // Its lowest since the last give-back, or since the program started: what
-// has come free since is above it. Unknown (the largest value) in a process
-// that holds no thresholds until its first job ends.
+// has come free since is above it. Unknown (the largest value) until then; in
+// a process that holds no thresholds, until the first job ends.
 std::atomic<long long> g_residentFreeLow{std::numeric_limits<long long>::max()};
 
 }  // namespace
@@ -63,7 +64,7 @@ bool GiveBackFreeMemory() {
 bool GiveBackFreeMemoryOver(std::size_t keptBytes) {
   const long long now = ResidentBeyondInUse();
   const long long low = g_residentFreeLow.load(std::memory_order_relaxed);
-  if (now - low > static_cast<long long>(keptBytes)) return GiveBackFreeMemory();
+  if (now > low && now - low > static_cast<long long>(keptBytes)) return GiveBackFreeMemory();
   if (now < low) g_residentFreeLow.store(now, std::memory_order_relaxed);
   return false;
 }
