@@ -5,6 +5,7 @@
 #include "app/core/messages.h"
 #include "app/core/skin_item.h"
 #include "platform/application.h"
+#include "platform/core/allocator.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
 #include "platform/fonts.h"
@@ -15,8 +16,12 @@
 // destroyed after it: the device closes before the shared resources go.
 __attribute__((init_priority(1000))) CVellApp theApp;
 
-// The product's name, not the program file's ("korvane", "korvane-demo").
-CVellApp::CVellApp() { platform::SetAppName(MESSAGE_CAPTION); }
+// The product's name, not the program file's ("korvane", "korvane-demo"). The
+// heap's thresholds are held from here on, before the toolkit starts.
+CVellApp::CVellApp() {
+  platform::SetAppName(MESSAGE_CAPTION);
+  platform::HoldHeapThresholds();
+}
 
 int SharedFont::PixelHeight() const { return IsCreated() ? platform::FontPixelHeight(index) : 0; }
 

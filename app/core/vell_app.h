@@ -39,6 +39,7 @@ constexpr unsigned DETECT_PAUSE_MS = 1000;
 class CVellApp {
  public:
   // Names the application: the caption of every box that has none of its own.
+  // Holds the heap's thresholds for the process (platform/core/allocator.h).
   CVellApp();
   ~CVellApp() = default;
   CVellApp(const CVellApp&) = delete;

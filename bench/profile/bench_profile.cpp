@@ -2,15 +2,17 @@
 // every key, beside libraries of such macros: 10 events and the largest
 // recorded length, 400 (a file of about 14 MB). Goals, read from the counters
 // ("over_goal" at most 1 meets the goal):
-// - 10 events: save plus load under 5 ms;
+// - 10 events: save plus load under 5 ms, the load alone within 1.5 ms;
 // - 400 events, against the machine in the same run: the save within 1.2
 //   times writing the same bytes durably to a file in the same folder (as
 //   `dd conv=fsync`), the load no slower than pugixml's load_file of the same
 //   file;
 // - once the large profile has given way to a plain one, the process holds at
 //   most 12 MB more than before the large one was opened.
-// The heap is glibc's as the program has it: no thresholds of its own; a
-// load gives its free memory back as it ends.
+// The heap is glibc's as the program has it: its thresholds held from the
+// start by platform::HoldHeapThresholds, as the application object does before
+// the program's main; a load gives its free memory back as it ends when it
+// leaves more than a plain load's turnover.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -37,10 +39,14 @@ namespace {
 constexpr int kMacroEvents = 400;
 
 constexpr double kSaveAndLoadGoalMs = 5.0;      // 10 events
+constexpr double kLoadGoalMs = 1.5;             // 10 events
 constexpr double kSaveOverDurableWrite = 1.2;   // 400 events
 constexpr double kLoadOverPugixml = 1.0;        // 400 events
 constexpr double kKeptAfterLargeGoalMB = 12.0;
 constexpr double kMB = 1e6;
+
+// Before any benchmark, as before the program's main.
+[[maybe_unused]] const bool g_heapAsTheProgramHasIt = (platform::HoldHeapThresholds(), true);
 
 std::unique_ptr<CAppData> FullProfile(int macroEvents) {
   auto d = std::make_unique<CAppData>();
@@ -172,8 +178,9 @@ BENCHMARK(BM_SaveProfile)->Arg(10)->Arg(kMacroEvents)->UseManualTime()->Unit(ben
 
 // The time is the load's, the memory it gives back included; each load is
 // followed by pugixml's load_file of the same file. Both start from a heap
-// with nothing free: pugixml's freed memory is given back too, untimed, so
-// that neither load finds pages the other left.
+// with nothing free: what either left free (a plain load keeps its own) is
+// given back after it, untimed, so that neither load finds pages the other
+// left.
 void BM_LoadProfile(benchmark::State& state) {
   const int events = static_cast<int>(state.range(0));
   const std::string path = TempPath("load.pro");
@@ -192,14 +199,16 @@ void BM_LoadProfile(benchmark::State& state) {
     const auto t1 = std::chrono::steady_clock::now();
     ::getrusage(RUSAGE_SELF, &r1);
     faults += static_cast<double>(r1.ru_minflt - r0.ru_minflt);
+    platform::GiveBackFreeMemory();
+    const auto t2 = std::chrono::steady_clock::now();
     {
       pugi::xml_document doc;
       if (!doc.load_file(path.c_str())) state.SkipWithError("pugixml load failed");
     }
-    const auto t2 = std::chrono::steady_clock::now();
+    const auto t3 = std::chrono::steady_clock::now();
     platform::GiveBackFreeMemory();
     loadMs += Ms(t1 - t0);
-    pugixmlMs += Ms(t2 - t1);
+    pugixmlMs += Ms(t3 - t2);
     state.SetIterationTime(Ms(t1 - t0) / 1000.0);
   }
   const auto n = static_cast<double>(state.iterations());
@@ -210,10 +219,38 @@ void BM_LoadProfile(benchmark::State& state) {
   if (events == kMacroEvents) {
     state.counters["goal"] = kLoadOverPugixml;
     state.counters["over_goal"] = loadMs / pugixmlMs / kLoadOverPugixml;
+  } else {
+    state.counters["goal_ms"] = kLoadGoalMs;
+    state.counters["over_goal"] = loadMs / n / kLoadGoalMs;
   }
   std::remove(path.c_str());
 }
 BENCHMARK(BM_LoadProfile)->Arg(10)->Arg(kMacroEvents)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Loads one after another, each finding what the last one freed: what a user
+// opening plain profiles in turn meets after the first. No goal of its own;
+// beside BM_LoadProfile/10 it shows what a cold heap costs.
+void BM_LoadProfileAgain(benchmark::State& state) {
+  const std::string path = TempPath("again.pro");
+  const std::u16string widePath = platform::Utf8ToWide(path);
+  if (!FullProfile(static_cast<int>(state.range(0)))->SaveProfile(widePath)) {
+    state.SkipWithError("save failed");
+    return;
+  }
+  auto d = std::make_unique<CAppData>();
+  if (!d->LoadProfile(widePath)) state.SkipWithError("load failed");
+  double faults = 0;
+  for (auto _ : state) {
+    rusage r0{}, r1{};
+    ::getrusage(RUSAGE_SELF, &r0);
+    if (!d->LoadProfile(widePath)) state.SkipWithError("load failed");
+    ::getrusage(RUSAGE_SELF, &r1);
+    faults += static_cast<double>(r1.ru_minflt - r0.ru_minflt);
+  }
+  state.counters["page_faults"] = faults / static_cast<double>(state.iterations());
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadProfileAgain)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // One save and one load of the 10-event profile, as a user meets them.
 void BM_SaveAndLoad(benchmark::State& state) {

@@ -1,17 +1,39 @@
-// Giving the heap's free memory back to the system after a job that worked
-// through a lot of it. Loading a profile of long macros passes tens of
-// megabytes through the heap; glibc keeps much of it once freed (blocks below
-// its thresholds, and it raises those thresholds after the first large block
-// it frees), so the program would go on holding the largest profile's memory
-// after a plain one took its place. The profile load calls this as it ends;
-// the next large load faults its pages in afresh, and that cost is part of
-// the load.
+// The heap's free memory, and when it goes back to the system. A profile load
+// passes a few hundred kilobytes through the heap for a plain profile and tens
+// of megabytes for one of long macros. glibc on its own moves its thresholds
+// with the largest block freed: at one time it maps and unmaps a plain load's
+// blocks and trims the heap's top at 128 KB, so every load faults its pages
+// in afresh; at another it keeps tens of megabytes. The program holds fixed
+// thresholds instead, and a load gives its free memory back only when it
+// leaves much of it.
 #pragma once
 
+#include <cstddef>
+
 namespace platform {
+
+// Blocks of this size and more are mapped apart and go back to the system
+// when freed; a plain load's largest block is under 1 MB (the text of a
+// 400 KB file).
+inline constexpr std::size_t kHeapMapThresholdBytes = std::size_t{2} << 20;
+// The heap's top goes back once more than this is free at it: a plain load's
+// turnover stays for the next load.
+inline constexpr std::size_t kHeapTrimThresholdBytes = std::size_t{4} << 20;
+
+// Holds the thresholds above for the rest of the process. Called once as the
+// program starts (the application object's construction), and by the
+// benchmarks that measure the heap as the program has it. A no-op outside
+// glibc.
+void HoldHeapThresholds();
 
 // Hands every free page of the heap back to the system. True when any was
 // given back; a no-op (false) outside glibc.
 bool GiveBackFreeMemory();
+
+// Gives the heap's free memory back as above only when more than `keptBytes`
+// of it has come to be resident since the last give-back (or the program's
+// start, or the first call): what a small job freed stays for the next, which
+// would otherwise fault it in again. True when it did.
+bool GiveBackFreeMemoryOver(std::size_t keptBytes);
 
 }  // namespace platform

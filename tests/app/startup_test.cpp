@@ -7,8 +7,13 @@
 #include <functional>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
+#include "platform/core/allocator.h"
 #include "platform/core/clock.h"
 #include "platform/fonts.h"
 #include "platform/hid/hid.h"
@@ -282,3 +287,17 @@ TEST(SharedResources, FontsBrushAndMissingLibrary) {
 }
 
 }  // namespace
+
+// The program holds the heap's thresholds from its start, the application
+// object's construction: a block that glibc on its own would map apart (from
+// 128 KB) comes from the heap.
+TEST(Heap, ThresholdsAreHeldFromTheProgramsStart) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "glibc's heap only";
+#else
+  const std::size_t mappedBefore = ::mallinfo2().hblks;
+  const auto block = std::make_unique_for_overwrite<char[]>(platform::kHeapMapThresholdBytes / 2);
+  void* volatile kept = block.get();  // no compiler may leave the block out
+  EXPECT_EQ(::mallinfo2().hblks, mappedBefore) << kept;
+#endif
+}

@@ -97,28 +97,80 @@ long long ResidentBytes() {
   return resident * ::sysconf(_SC_PAGESIZE);
 }
 
+// Blocks of the heap, made resident; freeing every other one leaves holes
+// that glibc keeps inside the heap, the blocks still held keeping them from
+// its top. Blocks of 64 KB stay below its mmap threshold, held or not.
+class HeapHoles {
+ public:
+  static constexpr std::size_t kBlockBytes = 64 << 10;
+
+  // Bytes of holes that `bytes` of blocks leave.
+  explicit HeapHoles(std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes / kBlockBytes; ++i) {
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+      std::memset(blocks_.back().get(), 1, kBlockBytes);  // resident
+    }
+    Punch();
+  }
+
+  // Fills the holes again (their pages resident), then frees them again.
+  void Refill() {
+    for (std::size_t i = 0; i < blocks_.size(); i += 2) {
+      blocks_[i] = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+      std::memset(blocks_[i].get(), 1, kBlockBytes);
+    }
+  }
+  void Punch() {
+    for (std::size_t i = 0; i < blocks_.size(); i += 2) blocks_[i].reset();
+  }
+  long long HoleBytes() const { return static_cast<long long>((blocks_.size() + 1) / 2 * kBlockBytes); }
+
+ private:
+  std::vector<std::unique_ptr<char[]>> blocks_;
+};
+
 }  // namespace
 
-// Memory freed inside the heap, which glibc keeps, goes back to the system:
-// blocks below glibc's mmap threshold, every other one freed, so that the
-// blocks still held keep the holes from the heap's top.
+// Memory freed inside the heap, which glibc keeps, goes back to the system.
 TEST(Allocator, FreeMemoryInsideTheHeapGoesBack) {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "glibc's heap only";
 #endif
-  constexpr std::size_t kBlockBytes = 64 << 10;
-  constexpr int kBlocks = 512;
-  constexpr long long kFreedBytes = static_cast<long long>(kBlocks / 2 * kBlockBytes);
-  std::vector<std::unique_ptr<char[]>> blocks;
-  for (int i = 0; i < kBlocks; ++i) {
-    blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
-    std::memset(blocks.back().get(), 1, kBlockBytes);  // resident
-  }
-  for (int i = 0; i < kBlocks; i += 2) blocks[static_cast<std::size_t>(i)].reset();
+  const HeapHoles holes(32 << 20);
   const long long before = ResidentBytes();
   EXPECT_TRUE(platform::GiveBackFreeMemory());
   // Each hole keeps the pages its block headers share with neighbours.
-  EXPECT_GT(before - ResidentBytes(), kFreedBytes * 3 / 4);
+  EXPECT_GT(before - ResidentBytes(), holes.HoleBytes() * 3 / 4);
+}
+
+// Free memory goes back only once more than may stay has come free since
+// the first call or the last give-back: what went back once counts no more,
+// though glibc still counts it free, and what is taken up and freed again
+// counts afresh.
+TEST(Allocator, OnlyMemoryFreedBeyondWhatMayStayGoesBack) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "glibc's heap only";
+#endif
+  constexpr std::size_t kMayStay = 8 << 20;
+  EXPECT_FALSE(platform::GiveBackFreeMemoryOver(kMayStay)) << "nothing came free yet";
+
+  const HeapHoles few(4 << 20);
+  long long before = ResidentBytes();
+  EXPECT_FALSE(platform::GiveBackFreeMemoryOver(kMayStay)) << "2 MB of holes";
+  EXPECT_LT(before - ResidentBytes(), few.HoleBytes() / 2) << "2 MB of holes stay resident";
+
+  HeapHoles many(32 << 20);
+  before = ResidentBytes();
+  EXPECT_TRUE(platform::GiveBackFreeMemoryOver(kMayStay)) << "16 MB more of holes";
+  EXPECT_GT(before - ResidentBytes(), many.HoleBytes() * 3 / 4) << "16 MB more of holes";
+  EXPECT_FALSE(platform::GiveBackFreeMemoryOver(kMayStay)) << "nothing came free since";
+
+  // As a large job's end finds the holes taken up, and the next one's end
+  // finds them freed again.
+  many.Refill();
+  EXPECT_FALSE(platform::GiveBackFreeMemoryOver(kMayStay)) << "holes taken up";
+  many.Punch();
+  EXPECT_TRUE(platform::GiveBackFreeMemoryOver(kMayStay)) << "16 MB freed again";
 }
 
 // Only a regular file opens, and no open waits: a FIFO without a writer, a

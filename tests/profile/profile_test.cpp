@@ -2,6 +2,7 @@
 // encodings, damaged and hostile files.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,6 +20,10 @@
 #include "platform/core/allocator.h"
 #include "platform/core/codepage.h"
 #include "tests/profile/profile_test_util.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -53,6 +58,41 @@ void ExpectSameProfile(const CAppData& a, const CAppData& b) {
   for (int s = 0; s < KEY_SLOT_COUNT; ++s)
     ExpectSameList(a.m_listComboKey[static_cast<std::size_t>(s)], b.m_listComboKey[static_cast<std::size_t>(s)],
                    "slot " + std::to_string(s));
+}
+
+// A 108-key profile with a macro of this many events on every key's Fn
+// layer: 10 make a plain profile of a few hundred KB, 400 one of some 12 MB.
+bool SaveMacroProfile(const std::u16string& path, int events) {
+  CAppData d;
+  Fill108(d, 3);
+  const CItemList macro = profile_test::Macro(events, 20);
+  for (int k = 1; k <= MAX_KEY_COUNT; ++k) {
+    const auto fn = static_cast<std::size_t>(KeySlot(k, LAYER_FN));
+    d.m_nMode[fn] = KEYMODE_MACRO;
+    d.m_listComboKey[fn] = macro;
+  }
+  return d.SaveProfile(path);
+}
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+long long ResidentBytes() {
+  long long size = 0, pages = 0;
+  std::ifstream("/proc/self/statm") >> size >> pages;
+  return pages * ::sysconf(_SC_PAGESIZE);
+}
+
+// Resident memory beyond the heap's blocks in use: it grows by the free
+// memory left resident, the rest of it hardly moving between loads.
+long long ResidentBeyondInUse() {
+  const struct mallinfo2 heap = ::mallinfo2();
+  return ResidentBytes() - static_cast<long long>(heap.uordblks + heap.hblkhd);
+}
+#endif
+
+long PageFaults() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
 }
 
 CItemList ReadList(const std::u16string& text) {
@@ -474,42 +514,54 @@ TEST_F(Profile, FullConfigurationReadsBack) {
   EXPECT_EQ(back->m_nLeastPressedKey, -1);
 }
 
-// A load of long macros passes tens of megabytes through the heap. Once a
-// plain profile has replaced a large one, the process holds hardly more than
-// before the large one was opened (glibc on its own keeps some 16 MB here).
+// A load of long macros passes tens of megabytes through the heap. What it
+// leaves free goes back as it ends, and once a plain profile has replaced it
+// the process holds no more beyond what it held before than a plain load may
+// keep for the next, 4 MB (glibc on its own keeps some 16 MB here; without
+// the give-back, 9 MB). The heap is held as the program holds it.
 TEST_F(Profile, APlainProfileAfterALargeOneLeavesNoMemoryBehind) {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "glibc's heap only";
-#endif
-  constexpr long long kKeptBytes = 2 << 20;
+#else
+  platform::HoldHeapThresholds();
+  constexpr long long kKeptBytes = 4 << 20;
   {
-    CAppData large;
-    Fill108(large, 3);
-    const CItemList macro = profile_test::Macro(400, 20);
-    for (int k = 1; k <= MAX_KEY_COUNT; ++k) {
-      const auto fn = static_cast<std::size_t>(KeySlot(k, LAYER_FN));
-      large.m_nMode[fn] = KEYMODE_MACRO;
-      large.m_listComboKey[fn] = macro;
-    }
-    ASSERT_TRUE(large.SaveProfile(Path("large.pro")));
     CAppData plain;
     Fill108(plain, 3);
     ASSERT_TRUE(plain.SaveProfile(Path("plain.pro")));
   }
+  ASSERT_TRUE(SaveMacroProfile(Path("large.pro"), 400));
   // Nothing free left behind by the files' making for the load to reuse.
   platform::GiveBackFreeMemory();
-  auto resident = [] {
-    long long size = 0, pages = 0;
-    std::ifstream("/proc/self/statm") >> size >> pages;
-    return pages * ::sysconf(_SC_PAGESIZE);
-  };
   CAppData d;
   ASSERT_TRUE(d.LoadProfile(Path("plain.pro")));
-  const long long before = resident();
+  const long long before = ResidentBytes();
+  const long long freeBefore = ResidentBeyondInUse();
   ASSERT_TRUE(d.LoadProfile(Path("large.pro")));
   ASSERT_GT(d.m_listComboKey[static_cast<std::size_t>(KeySlot(1, LAYER_FN))].GetCount(), 700);
+  EXPECT_LT(ResidentBeyondInUse() - freeBefore, kKeptBytes) << "free memory the large load left resident";
   ASSERT_TRUE(d.LoadProfile(Path("plain.pro")));
-  EXPECT_LT(resident() - before, kKeptBytes);
+  EXPECT_LT(ResidentBytes() - before, kKeptBytes);
+#endif
+}
+
+// A plain load leaves what it freed to the next, which so faults no pages in
+// afresh (some 300 a load if the memory had gone back). The heap is held as
+// the program holds it.
+TEST_F(Profile, APlainLoadReusesTheMemoryTheLastOneFreed) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "glibc's heap only";
+#endif
+  platform::HoldHeapThresholds();
+  constexpr int kSettlingLoads = 3;  // until the lists and the ones they replace each have their place
+  constexpr int kLoads = 4;
+  constexpr long kFewFaults = 20;
+  ASSERT_TRUE(SaveMacroProfile(Path("plain.pro"), 10));
+  CAppData d;
+  for (int i = 0; i < kSettlingLoads; ++i) ASSERT_TRUE(d.LoadProfile(Path("plain.pro")));
+  const long faults = PageFaults();
+  for (int i = 0; i < kLoads; ++i) ASSERT_TRUE(d.LoadProfile(Path("plain.pro")));
+  EXPECT_LT(PageFaults() - faults, kFewFaults);
 }
 
 TEST_F(Profile, MarkedAndUtf16FilesReadTheSame) {
