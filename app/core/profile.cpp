@@ -145,7 +145,7 @@ class ProfileWriter : public XmlWriter {
   using XmlWriter::XmlWriter;
 
   bool SetListSettings(const ListSettings& settings) {
-    if (m_haveLast && settings == m_last) return CopyAttributes(m_lastText);
+    if (m_haveLast && SameAsLast(settings)) return CopyAttributes(m_lastText);
     m_haveLast = false;
     if (!WriteSettings(settings, static_cast<XmlWriter&>(*this))) return false;
     m_last = settings;
@@ -155,6 +155,15 @@ class ProfileWriter : public XmlWriter {
   }
 
  private:
+  // A setting at a time: the settings were just stored, and a wider read of
+  // them (as a whole-array comparison makes) waits for those stores to land.
+  bool SameAsLast(const ListSettings& settings) const {
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+      if (settings[i] != m_last[i]) return false;
+    }
+    return true;
+  }
+
   ListSettings m_last{};
   std::string m_lastText;  // the attributes as written for m_last
   bool m_haveLast = false;

@@ -39,43 +39,70 @@ std::size_t Bound(Escaped e) { return e.value.size() * kLongestEscape; }
 // that hold no ASCII: a run never splits a pair, so the bytes (those of an
 // unpaired unit too) are those of the document's whole text converted at
 // once. Rare in a profile: names and values are nearly all ASCII.
-std::size_t BeyondAscii(char*& out, std::u16string_view s, std::size_t i) {
-  std::size_t end = i;
-  while (end < s.size() && s[end] >= 0x80) ++end;
-  const std::string bytes = platform::WideToUtf8(s.substr(i, end - i));
-  out = std::copy(bytes.begin(), bytes.end(), out);
-  return end;
+std::size_t EndOfBeyondAscii(std::u16string_view s, std::size_t i) {
+  while (i < s.size() && s[i] >= 0x80) ++i;
+  return i;
+}
+char* PutBeyondAscii(char* out, std::u16string_view run) {
+  const std::string bytes = platform::WideToUtf8(run);
+  return std::copy(bytes.begin(), bytes.end(), out);
 }
 
-void Put(char*& out, char c) { *out++ = c; }
-void Put(char*& out, std::string_view s) {
-  if (s.empty()) return;  // an empty view may have no data at all
-  std::memcpy(out, s.data(), s.size());
-  out += s.size();
-}
-void Put(char*& out, std::u16string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    if (s[i] >= 0x80) {
-      i = BeyondAscii(out, s, i);
-    } else {
-      *out++ = static_cast<char>(s[i++]);
-    }
+// The ASCII characters that have an entity all lie below this one: letters
+// pass with one comparison.
+constexpr char16_t kEscapedBelow = u'?';
+constexpr bool NoEntityFrom(char16_t c) {
+  for (; c < 0x80; ++c) {
+    if (XmlEscapeOf(c) != nullptr) return false;
   }
+  return true;
 }
-void Put(char*& out, Escaped e) {
+static_assert(NoEntityFrom(kEscapedBelow));
+constexpr bool MayNeedEscape(char16_t c) { return c < kEscapedBelow; }
+
+// Each part put at `out`, giving where the next goes. The pointer is passed
+// by value: one held by reference would be stored again after every byte,
+// since a byte written may be any object.
+char* Put(char* out, char c) {
+  *out = c;
+  return out + 1;
+}
+char* Put(char* out, std::string_view s) {
+  if (s.empty()) return out;  // an empty view may have no data at all
+  std::memcpy(out, s.data(), s.size());
+  return out + s.size();
+}
+char* Put(char* out, std::u16string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    if (s[i] < 0x80) {
+      *out++ = static_cast<char>(s[i++]);
+      continue;
+    }
+    const std::size_t end = EndOfBeyondAscii(s, i);
+    out = PutBeyondAscii(out, s.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
+char* Put(char* out, Escaped e) {
   const std::u16string_view v = e.value;
   for (std::size_t i = 0; i < v.size();) {
-    if (v[i] >= 0x80) {
-      i = BeyondAscii(out, v, i);
+    const char16_t c = v[i];
+    if (c >= 0x80) {
+      const std::size_t end = EndOfBeyondAscii(v, i);
+      out = PutBeyondAscii(out, v.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    ++i;
+    const char16_t* entity = MayNeedEscape(c) ? XmlEscapeOf(c) : nullptr;
+    if (entity == nullptr) {
+      *out++ = static_cast<char>(c);
     } else {
-      const char16_t c = v[i++];
-      if (const char16_t* entity = XmlEscapeOf(c)) {
-        while (*entity != 0) *out++ = static_cast<char>(*entity++);  // entities are ASCII
-      } else {
-        *out++ = static_cast<char>(c);
-      }
+      while (*entity != 0) *out++ = static_cast<char>(*entity++);  // entities are ASCII
     }
   }
+  return out;
 }
 }  // namespace
 
@@ -107,7 +134,7 @@ char* XmlWriter::Room(std::size_t bytes) {
 template <class... Parts>
 void XmlWriter::Append(const Parts&... parts) {
   char* out = Room((Bound(parts) + ...));
-  (Put(out, parts), ...);
+  ((out = Put(out, parts)), ...);
   m_end = out;
 }
 
@@ -148,7 +175,9 @@ bool XmlWriter::AppendElement(std::u16string_view name) {
   } else {
     Append('<', name);
   }
-  m_current = {name, false};
+  // Field by field: a whole new Open read back at once stalls on its stores.
+  m_current.name = name;
+  m_current.hasChildren = false;
   m_attributesAt = Used();
   m_currentOpen = true;
   m_haveCurrent = true;
