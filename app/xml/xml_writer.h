@@ -44,8 +44,9 @@ class XmlWriter {
   // into the bytes: valid until the next call.
   std::string_view WrittenAttributes() const;
   // Appends attributes as WrittenAttributes gave them for an earlier
-  // element: a file that repeats one element thousands of times formats its
-  // attributes once.
+  // element, kept apart (a view into this writer may move as it grows): a
+  // file that repeats one element thousands of times formats its attributes
+  // once.
   bool CopyAttributes(std::string_view written);
   // The current element becomes the parent; no element is current.
   void EnterElement();
