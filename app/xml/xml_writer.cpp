@@ -72,7 +72,7 @@ char* Put(char* out, std::string_view s) {
   std::memcpy(out, s.data(), s.size());
   return out + s.size();
 }
-char* Put(char* out, std::u16string_view s) {
+inline char* Put(char* out, std::u16string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     if (s[i] < 0x80) {
       *out++ = static_cast<char>(s[i++]);
@@ -115,10 +115,14 @@ XmlWriter::XmlWriter(Sink sink, std::size_t pieceBytes)
 
 XmlWriter::~XmlWriter() = default;
 
-bool XmlWriter::HasRoomFor(std::size_t bytes) const { return m_handedOn + Used() + bytes <= kMaxBytes; }
+inline bool XmlWriter::HasRoomFor(std::size_t bytes) const { return m_handedOn + Used() + bytes <= kMaxBytes; }
 
-char* XmlWriter::Room(std::size_t bytes) {
-  if (static_cast<std::size_t>(m_limit - m_end) >= bytes) return m_end;
+inline char* XmlWriter::Room(std::size_t bytes) {
+  if (static_cast<std::size_t>(m_limit - m_end) >= bytes) [[likely]] return m_end;
+  return Grow(bytes);
+}
+
+char* XmlWriter::Grow(std::size_t bytes) {
   const std::size_t used = Used();
   const std::size_t size = std::max(2 * static_cast<std::size_t>(m_limit - m_buffer.get()), used + bytes);
   auto grown = std::make_unique_for_overwrite<char[]>(size);
@@ -140,10 +144,15 @@ void XmlWriter::Append(const Parts&... parts) {
 
 void XmlWriter::AppendRaw(std::string_view bytes) { Append(bytes); }
 
-bool XmlWriter::HandOn(bool all) {
+inline bool XmlWriter::HandOn(bool all) {
   if (m_sinkFailed) return false;
   const std::size_t used = Used();
-  if (!m_sink || used == 0 || (!all && used < m_pieceBytes)) return true;
+  if (!m_sink || used == 0 || (!all && used < m_pieceBytes)) [[likely]] return true;
+  return GiveToSink(all);
+}
+
+bool XmlWriter::GiveToSink(bool all) {
+  const std::size_t used = Used();
   // Whole pieces until the last: a file written in whole pages is written,
   // synced and replaced later faster than one written at odd offsets.
   const std::size_t taken = all ? used : used - used % m_pieceBytes;
@@ -157,7 +166,7 @@ bool XmlWriter::HandOn(bool all) {
   return true;
 }
 
-void XmlWriter::EndCurrent() {
+inline void XmlWriter::EndCurrent() {
   if (!m_currentOpen) return;
   Append("/>\r\n"sv);
   m_currentOpen = false;

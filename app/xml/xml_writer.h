@@ -63,16 +63,21 @@ class XmlWriter {
     std::u16string_view name;
     bool hasChildren = false;
   };
+  // The checks of every step are inline (a profile has 10^6 steps); what
+  // they rarely call is not.
   std::size_t Used() const { return static_cast<std::size_t>(m_end - m_buffer.get()); }
   bool HasRoomFor(std::size_t bytes) const;
-  // Where the next `bytes` go: the buffer grows for a step larger than its room.
+  // Where the next `bytes` go; Grow makes room for a step larger than what is left.
   char* Room(std::size_t bytes);
+  char* Grow(std::size_t bytes);
   template <class... Parts>
   void Append(const Parts&... parts);
   // Ends the current element's start tag when it got no child.
   void EndCurrent();
-  // Hands the whole pieces written to the sink, or with `all` every byte.
+  // Hands the whole pieces written to the sink (GiveToSink), or with `all`
+  // every byte.
   bool HandOn(bool all);
+  bool GiveToSink(bool all);
 
   std::unique_ptr<char[]> m_buffer;
   char* m_end = nullptr;    // after the last byte written
