@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -27,7 +28,7 @@ namespace {
 // Names as views of known length: the load looks them up 10^6 times.
 using namespace std::string_view_literals;
 
-constexpr char16_t kDeclaration[] = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 constexpr char16_t kRoot[] = u"Korvane";
 constexpr const char16_t* kLibraries[] = {u"PredefinedCombo", u"PredefinedMacro", u"PredefinedEmu"};
 constexpr char16_t kLights[] = u"BackgroundLightSettings";
@@ -108,7 +109,8 @@ ListSettings ReadSettings(const CXmlDocument& doc, ItemListReadState& shared) {
 
 // The writing steps of a list, in the document's editing vocabulary. `Out`
 // is the document itself (DocumentSteps) or a ProfileWriter, which gives the
-// same text without keeping an index: the profile writes through it.
+// same text as the file's bytes without keeping an index: the profile writes
+// through it.
 template <class Out>
 bool WriteListSteps(const CItemList& list, Out& out) {
   if (!out.AppendElement(u"List")) return false;
@@ -147,7 +149,7 @@ class ProfileWriter : public XmlWriter {
   using XmlWriter::XmlWriter;
 
   bool SetListSettings(const ListSettings& settings) {
-    if (m_haveLast && settings == m_last) return CopyAttributes(m_lastText);
+    if (m_haveLast && SameAsLast(settings)) return CopyAttributes(m_lastText);
     m_haveLast = false;
     if (!WriteSettings(settings, static_cast<XmlWriter&>(*this))) return false;
     m_last = settings;
@@ -157,8 +159,17 @@ class ProfileWriter : public XmlWriter {
   }
 
  private:
+  // A setting at a time: the settings were just stored, and a wider read of
+  // them (as a whole-array comparison makes) waits for those stores to land.
+  bool SameAsLast(const ListSettings& settings) const {
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+      if (settings[i] != m_last[i]) return false;
+    }
+    return true;
+  }
+
   ListSettings m_last{};
-  std::u16string m_lastText;  // the attributes as written for m_last
+  std::string m_lastText;  // the attributes as written for m_last
   bool m_haveLast = false;
 };
 
@@ -260,19 +271,18 @@ void CItemList::ReadXmlLevel(CXmlDocument& doc, int level, ItemListReadState& sh
 // The whole file
 
 bool CAppData::SaveProfile(const std::u16string& path) {
-  // Written front to back: the text the document's editing steps give,
-  // without the index they keep up (a large profile has 10^5 elements). The
-  // text goes to the file a piece at a time, while the piece is still in the
-  // cache: a profile of long macros is tens of megabytes.
+  // Written front to back: the bytes of the text the document's editing
+  // steps give, without the index they keep up (a large profile has 10^5
+  // elements) and without the text as UTF-16. The bytes go to the file a
+  // piece of whole pages at a time, while the piece is still in the cache: a
+  // profile of long macros is tens of megabytes.
   // The file is written beside the old one and replaces it only when
   // complete: a failed save leaves the old file as it was.
   XmlFileSaver file;
   if (!file.Open(path)) return false;
-  constexpr std::size_t kPieceUnits = 1u << 15;
-  std::u16string text;
-  text.reserve(2 * kPieceUnits);
-  text = kDeclaration;
-  ProfileWriter out(text, [&file](std::u16string_view piece) { return file.Write(piece); }, kPieceUnits);
+  constexpr std::size_t kPieceBytes = 1u << 18;
+  ProfileWriter out([&file](std::string_view piece) { return file.Write(piece); }, kPieceBytes);
+  out.AppendRaw(kDeclaration);
   bool ok = out.AppendElement(kRoot);
   out.EnterElement();
 

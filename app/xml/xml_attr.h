@@ -5,7 +5,7 @@
 
 // The entity a character of an attribute value is written as; null when it
 // stays as it is.
-inline const char16_t* XmlEscapeOf(char16_t c) {
+constexpr const char16_t* XmlEscapeOf(char16_t c) {
   switch (c) {
     case u'&': return u"&amp;";
     case u'<': return u"&lt;";

@@ -99,8 +99,8 @@ class XmlAttributes {
   std::u16string_view m_scanned;
 };
 
-// A file saved as UTF-8 without a mark, its text handed over piece by piece
-// as it is built, so that a large text is never held whole. As SaveFile, it
+// A file saved as UTF-8 without a mark, its bytes handed over piece by piece
+// as they are built, so that a large text is never held whole. As SaveFile, it
 // writes a temporary file that replaces the old one only in Commit: a save
 // that fails part way, or is never committed, leaves the old file as it was.
 // Both replace only a regular file, or make a new one: through a symbolic
@@ -115,9 +115,9 @@ class XmlFileSaver {
   XmlFileSaver& operator=(const XmlFileSaver&) = delete;
 
   bool Open(std::u16string_view path);
-  // The next piece of the text. The two units of a pair may arrive in two
-  // pieces: the bytes are those of the whole text converted at once.
-  bool Write(std::u16string_view piece);
+  // The next bytes of the file, as they are (XmlWriter gives them as the
+  // document's save would).
+  bool Write(std::string_view bytes);
   // Puts the file on the disk and in place of the old one; false after any
   // failure before.
   bool Commit();
@@ -127,7 +127,6 @@ class XmlFileSaver {
   bool Fail();
 
   std::unique_ptr<File> m_file;
-  char16_t m_pendingHigh = 0;  // the first unit of a pair whose second is still to come
   bool m_failed = false;
 };
 

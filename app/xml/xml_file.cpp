@@ -352,29 +352,14 @@ bool XmlFileSaver::Open(std::u16string_view path) {
   return m_file->f.OpenWrite(PathBytes(path)) || Fail();
 }
 
-bool XmlFileSaver::Write(std::u16string_view piece) {
+bool XmlFileSaver::Write(std::string_view bytes) {
   if (!m_file || m_failed) return Fail();
-  if (piece.empty()) return true;
-  XmlTextFile& f = m_file->f;
-  if (m_pendingHigh != 0) {
-    const char16_t pair[2] = {m_pendingHigh, piece[0]};
-    const bool whole = piece[0] >= 0xDC00 && piece[0] <= 0xDFFF;
-    m_pendingHigh = 0;
-    if (!WriteUtf8InPieces(f, std::u16string_view(pair, whole ? 2 : 1))) return Fail();
-    if (whole) piece.remove_prefix(1);
-  }
-  if (!piece.empty() && piece.back() >= 0xD800 && piece.back() <= 0xDBFF) {
-    m_pendingHigh = piece.back();
-    piece.remove_suffix(1);
-  }
-  return WriteUtf8InPieces(f, piece) || Fail();
+  return m_file->f.Write(bytes) || Fail();
 }
 
 bool XmlFileSaver::Commit() {
   if (!m_file || m_failed) return Fail();
   XmlTextFile& f = m_file->f;
-  if (m_pendingHigh != 0 && !WriteUtf8InPieces(f, std::u16string_view(&m_pendingHigh, 1))) return Fail();
-  m_pendingHigh = 0;
   // The old file is replaced only by a completely written new one.
   if (!f.Flush() || !f.Close() || !f.Commit()) return Fail();
   return true;

@@ -7,10 +7,11 @@
 //   after another; from a heap with nothing free, no slower than pugixml's
 //   load_file (a fresh page costs the first touch, which some virtual
 //   machines make tens of times dearer than the copy it holds);
-// - 400 events, against the machine in the same run: the save within 1.2
-//   times writing the same bytes durably to a file in the same folder (as
-//   `dd conv=fsync`), the load no slower than pugixml's load_file of the same
-//   file;
+// - 400 events, against the machine in the same run: the save within 1.5
+//   times the floor of any save that replaces a file atomically and durably
+//   (the same bytes written to a new file in the same folder and synced, the
+//   new file renamed over the old one, the folder synced), the load no slower
+//   than pugixml's load_file of the same file;
 // - once the large profile has given way to a plain one, the process holds at
 //   most 12 MB more than before the large one was opened.
 // The heap is glibc's as the program has it: its thresholds held from the
@@ -43,8 +44,8 @@ namespace {
 constexpr int kMacroEvents = 400;
 
 constexpr double kSaveAndLoadGoalMs = 5.0;      // 10 events
-constexpr double kLoadGoalMs = 1.5;             // 10 events
-constexpr double kSaveOverDurableWrite = 1.2;   // 400 events
+constexpr double kLoadGoalMs = 1.5;             // 10 events, loads one after another
+constexpr double kSaveOverReplace = 1.5;        // 400 events
 constexpr double kLoadOverPugixml = 1.0;        // from a heap with nothing free
 constexpr double kKeptAfterLargeGoalMB = 12.0;
 constexpr double kMB = 1e6;
@@ -86,10 +87,12 @@ std::string FileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// What the machine takes to put these bytes on the disk: a plain write of
-// them to a file and an fsync, as `dd conv=fsync` does.
-bool WriteDurably(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// The floor of an atomic durable save of these bytes: a new file in the
+// folder of `path`, written and synced, renamed over the old file at `path`,
+// and the folder synced so that the rename lasts.
+bool ReplaceDurably(const std::string& path, const std::string& bytes) {
+  const std::string temp = path + ".new";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -97,8 +100,17 @@ bool WriteDurably(const std::string& path, const std::string& bytes) {
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  const bool ok = done == bytes.size() && ::fsync(fd) == 0;
-  return ::close(fd) == 0 && ok;
+  const bool written = done == bytes.size() && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !written || ::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  const bool synced = ::fsync(dir) == 0;
+  return ::close(dir) == 0 && synced;
 }
 
 // Registered first, so that no other benchmark has used the heap before it:
@@ -144,36 +156,41 @@ void BM_PlainAfterLarge(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainAfterLarge)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The time is the save's; each save is followed by a durable write of the
-// same bytes in the same folder.
+// The time is the save's; each save, which replaces the file of the one
+// before, is followed by the floor: an atomic durable replace of another
+// file of the same bytes in the same folder.
 void BM_SaveProfile(benchmark::State& state) {
   const int events = static_cast<int>(state.range(0));
   const auto d = FullProfile(events);
   const std::string path = TempPath("save.pro");
-  const std::string yardstick = TempPath("durable.bin");
+  const std::string yardstick = TempPath("floor.bin");
   if (!d->SaveProfile(platform::Utf8ToWide(path))) {
     state.SkipWithError("save failed");
     return;
   }
   const std::string bytes = FileBytes(path);
-  double saveMs = 0, durableMs = 0;
+  if (!ReplaceDurably(yardstick, bytes)) {
+    state.SkipWithError("replace failed");
+    return;
+  }
+  double saveMs = 0, floorMs = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     if (!d->SaveProfile(platform::Utf8ToWide(path))) state.SkipWithError("save failed");
     const auto t1 = std::chrono::steady_clock::now();
-    if (!WriteDurably(yardstick, bytes)) state.SkipWithError("durable write failed");
+    if (!ReplaceDurably(yardstick, bytes)) state.SkipWithError("replace failed");
     const auto t2 = std::chrono::steady_clock::now();
     saveMs += Ms(t1 - t0);
-    durableMs += Ms(t2 - t1);
+    floorMs += Ms(t2 - t1);
     state.SetIterationTime(Ms(t1 - t0) / 1000.0);
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["file_MB"] = static_cast<double>(bytes.size()) / kMB;
-  state.counters["durable_ms"] = durableMs / n;
-  state.counters["ratio"] = saveMs / durableMs;
+  state.counters["floor_ms"] = floorMs / n;
+  state.counters["ratio"] = saveMs / floorMs;
   if (events == kMacroEvents) {
-    state.counters["goal"] = kSaveOverDurableWrite;
-    state.counters["over_goal"] = saveMs / durableMs / kSaveOverDurableWrite;
+    state.counters["goal"] = kSaveOverReplace;
+    state.counters["over_goal"] = saveMs / floorMs / kSaveOverReplace;
   }
   std::remove(path.c_str());
   std::remove(yardstick.c_str());

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -485,6 +486,42 @@ TEST_F(Profile, SaveReportsFailureAndKeepsTheOldFile) {
     fs::permissions(dir_ / "ro", fs::perms::owner_all);
     EXPECT_EQ(ReadBytes("ro/old.pro"), "old contents");
   }
+}
+
+// A write that fails part way (here at the file-size limit, as on a full
+// disk) fails the save wherever it falls, and leaves the old file whole with
+// no temporary file beside it.
+TEST_F(Profile, ASaveThatFailsPartWayKeepsTheOldFile) {
+  auto d = std::make_unique<CAppData>();
+  Fill108(*d, 400);
+  ASSERT_TRUE(d->SaveProfile(Path("t.pro")));
+  const std::string old = ReadBytes("t.pro");
+  d->m_lightArea[1] = {1, 2, 3};
+  const std::size_t size = platform::WideToUtf8(ProfileText(*d)).size();
+  const struct {
+    const char* name;
+    std::size_t limit;
+  } cases[] = {
+      {"in the first bytes", 1000},
+      {"half way", size / 2},
+      {"in the last bytes", size - 1},
+  };
+  struct rlimit was {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+  for (const auto& c : cases) {
+    struct rlimit limit = was;
+    limit.rlim_cur = c.limit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0) << c.name;
+    const bool saved = d->SaveProfile(Path("t.pro"));
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    EXPECT_FALSE(saved) << c.name;
+    EXPECT_TRUE(ReadBytes("t.pro") == old) << c.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << c.name;
+  }
+  std::signal(SIGXFSZ, previous);
+  ASSERT_TRUE(d->SaveProfile(Path("t.pro")));  // and the next save is whole
+  EXPECT_EQ(ReadBytes("t.pro").size(), size);
 }
 
 // ---------------------------------------------------------------------------

@@ -55,7 +55,7 @@ TEST(XmlDurableSave, TheFileIsSyncedBeforeTheRenameAndTheFolderAfter) {
       {"in pieces",
        [](const std::u16string& path) {
          XmlFileSaver saver;
-         return saver.Open(path) && saver.Write(u"<a") && saver.Write(u"/>") && saver.Commit();
+         return saver.Open(path) && saver.Write("<a") && saver.Write("/>") && saver.Commit();
        }},
   };
   const fs::path dir = fs::temp_directory_path() / ("korvane_durable_" + std::to_string(::getpid()));

@@ -8,6 +8,7 @@
 
 #include "app/xml/xml_document.h"
 #include "app/xml/xml_writer.h"
+#include "platform/core/codepage.h"
 
 namespace {
 
@@ -228,14 +229,17 @@ TEST(XmlEdit, ListShapedOutput) {
   ExpectIndexConsistent(doc);
 }
 
-// The front-to-back writer gives exactly the text of the document's own
-// editing steps, for every shape of building: scripts of A(ppend) name,
-// S(et attribute) name value, E(nter), L(eave).
+// The front-to-back writer gives exactly the bytes of the document's own
+// editing steps as its save writes them (UTF-8), for every shape of building
+// and every value: scripts of A(ppend) name, S(et attribute) name value,
+// E(nter), L(eave).
 TEST(XmlWriter, WritesWhatTheEditingStepsWrite) {
   struct Case {
     const char* name;
     std::vector<std::u16string> script;
   };
+  const std::u16string longAscii = std::u16string(1000, u'a') + u"<&>\"'" + std::u16string(100, u'b');
+  const std::u16string longWide = std::u16string(100, u'\u4E2D') + u"&\U0001F600" + std::u16string(100, u'z');
   const Case cases[] = {
       {"one empty root", {u"A r"}},
       {"root with attributes", {u"A r", u"S a 1", u"S b x"}},
@@ -247,26 +251,42 @@ TEST(XmlWriter, WritesWhatTheEditingStepsWrite) {
                                            u"S t1 <50 ms>", u"E", u"A List", u"S SizeOfView 6", u"E", u"L", u"L",
                                            u"A x", u"S ID 1", u"S t1 A Down", u"E", u"A List", u"E", u"L", u"L",
                                            u"L"}},
+      {"values beyond ASCII", {u"A r", u"S a \uD55C\uAE00 \u4E2D\u6587 \u00E9", u"S p <\U0001F600&>\U0001F600"}},
+      // Each unit of a pair alone, at either end of a value and beside an
+      // escape: the bytes the whole text's conversion gives them.
+      {"unpaired units", {u"A r", u"S h x\xD83D", u"S l \xDE00" u"y", u"S m \xDE00\xD83D", u"S n \xD83D<",
+                          u"S o >\xDE00", u"S q \xD83D"}},
+      {"names beyond ASCII", {u"A \uC694\uC18C", u"S \uC774\uB984 v", u"E", u"A \u5B50", u"E", u"A b", u"L", u"L"}},
+      {"values larger than the room the buffer keeps", {u"A r", u"S a " + longAscii, u"S w " + longWide}},
   };
+  const std::string decl = platform::WideToUtf8(kDecl);
   for (const Case& c : cases) {
     CXmlDocument doc(kDecl);
-    std::u16string written = kDecl;
-    XmlWriter writer(written);
-    // The same, handed on at every element.
-    std::u16string piece = kDecl, pieces;
-    XmlWriter handing(piece, [&pieces](std::u16string_view p) { pieces += p; return true; }, 1);
+    XmlWriter writer;
+    writer.AppendRaw(decl);
+    // The same, handed on in pieces of whole multiples of 16 bytes, but the last.
+    std::string pieces;
+    std::vector<std::size_t> sizes;
+    XmlWriter handing(
+        [&](std::string_view p) {
+          pieces += p;
+          sizes.push_back(p.size());
+          return true;
+        },
+        16);
+    handing.AppendRaw(decl);
     for (const std::u16string& step : c.script) {
       const std::u16string_view rest = std::u16string_view(step).substr(std::min<size_t>(2, step.size()));
       const size_t blank = rest.find(u' ');
       switch (step[0]) {
         case u'A':
           doc.AppendElement(rest);
-          writer.AppendElement(rest);
+          EXPECT_TRUE(writer.AppendElement(rest)) << c.name;
           handing.AppendElement(rest);
           break;
         case u'S':
           doc.SetAttribute(doc.m_nCurrent, rest.substr(0, blank), rest.substr(blank + 1));
-          writer.SetAttribute(rest.substr(0, blank), rest.substr(blank + 1));
+          EXPECT_TRUE(writer.SetAttribute(rest.substr(0, blank), rest.substr(blank + 1))) << c.name;
           handing.SetAttribute(rest.substr(0, blank), rest.substr(blank + 1));
           break;
         case u'E':
@@ -280,29 +300,32 @@ TEST(XmlWriter, WritesWhatTheEditingStepsWrite) {
           handing.LeaveElement();
       }
     }
+    const std::string saved = platform::WideToUtf8(doc.m_strText);
     EXPECT_TRUE(writer.Finish());
-    EXPECT_EQ(written, doc.m_strText) << c.name;
+    EXPECT_EQ(writer.Bytes(), saved) << c.name;
     EXPECT_TRUE(handing.Finish());
-    EXPECT_EQ(piece, u"") << c.name;
-    EXPECT_EQ(pieces, doc.m_strText) << c.name;
+    EXPECT_EQ(handing.Bytes(), "") << c.name;
+    EXPECT_EQ(pieces, saved) << c.name;
+    ASSERT_FALSE(sizes.empty()) << c.name;
+    sizes.pop_back();
+    for (const std::size_t size : sizes) EXPECT_EQ(size % 16, 0u) << c.name;
   }
 }
 
 // Attributes copied from an earlier element read as if set again; a sink
 // that refuses a piece ends the writing.
 TEST(XmlWriter, CopiedAttributesAndARefusingSink) {
-  std::u16string text;
   int taken = 0;
-  XmlWriter writer(text, [&taken](std::u16string_view) { return ++taken < 2; }, 1);
+  XmlWriter writer([&taken](std::string_view) { return ++taken < 2; }, 1);
   ASSERT_TRUE(writer.AppendElement(u"a"));
   ASSERT_TRUE(writer.SetAttribute(u"n", 1));
   ASSERT_TRUE(writer.SetAttribute(u"v", u"<&>"));
-  const std::u16string attributes(writer.WrittenAttributes());
-  EXPECT_EQ(attributes, u" n=\"1\" v=\"&lt;&amp;&gt;\"");
+  const std::string attributes(writer.WrittenAttributes());
+  EXPECT_EQ(attributes, " n=\"1\" v=\"&lt;&amp;&gt;\"");
   ASSERT_TRUE(writer.AppendElement(u"b"));  // hands on the first element
   ASSERT_TRUE(writer.CopyAttributes(attributes));
   EXPECT_EQ(writer.WrittenAttributes(), attributes);
-  EXPECT_EQ(text, u"<b" + attributes);
+  EXPECT_EQ(writer.Bytes(), "<b" + attributes);
   EXPECT_FALSE(writer.AppendElement(u"c"));  // the second piece is refused
   EXPECT_FALSE(writer.Finish());
   EXPECT_EQ(taken, 2);

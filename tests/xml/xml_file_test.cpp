@@ -329,7 +329,7 @@ TEST_F(XmlFile, SavesReplaceOnlyRegularFiles) {
     WriteBytes("special.pro", "previous");
     XmlFileSaver saver;
     ASSERT_TRUE(saver.Open(platform::Utf8ToWide(path)));
-    ASSERT_TRUE(saver.Write(kProfile));
+    ASSERT_TRUE(saver.Write(platform::WideToUtf8(kProfile)));
     fs::remove(path);
     ASSERT_TRUE(special.make(path));
     EXPECT_FALSE(saver.Commit());
@@ -433,36 +433,18 @@ TEST_F(XmlFile, FailedRenameLeavesNoTemporaryFile) {
   EXPECT_TRUE(fs::is_directory(dir_ / "busy.pro" / "inside"));
 }
 
-// A text saved in pieces gives the bytes of the whole text converted at
-// once, wherever it is cut, a pair of units included.
+// Bytes saved in pieces make the file as they came, wherever they are cut.
 TEST_F(XmlFile, PiecesSaveAsTheWholeText) {
-  const std::u16string pair = u"\U0001F600";
-  const size_t inPair = kProfile.find(pair) + 1;
-  const struct {
-    const char* name;
-    std::u16string text;
-    std::vector<size_t> cuts;
-  } cases[] = {
-      {"whole", kProfile, {}},
-      {"at every unit", kProfile, {}},
-      {"between the units of a pair", kProfile, {inPair}},
-      {"a lone first unit last", kProfile + pair.substr(0, 1), {kProfile.size()}},
-      {"a lone first unit before another", pair.substr(0, 1) + u"<a/>", {1}},
-  };
-  for (const auto& c : cases) {
-    std::vector<size_t> cuts = c.cuts;
-    if (std::string_view(c.name) == "at every unit")
-      for (size_t i = 1; i < c.text.size(); ++i) cuts.push_back(i);
+  const std::string bytes = platform::WideToUtf8(kProfile);
+  for (const size_t step : {bytes.size(), size_t{1}, size_t{7}}) {
     XmlFileSaver saver;
-    ASSERT_TRUE(saver.Open(Path("p.pro"))) << c.name;
-    size_t from = 0;
-    for (size_t cut : cuts) {
-      EXPECT_TRUE(saver.Write(std::u16string_view(c.text).substr(from, cut - from))) << c.name;
-      from = cut;
+    ASSERT_TRUE(saver.Open(Path("p.pro"))) << step;
+    for (size_t from = 0; from < bytes.size(); from += step) {
+      EXPECT_TRUE(saver.Write(std::string_view(bytes).substr(from, step))) << step;
     }
-    EXPECT_TRUE(saver.Write(std::u16string_view(c.text).substr(from))) << c.name;
-    ASSERT_TRUE(saver.Commit()) << c.name;
-    EXPECT_EQ(ReadBytes("p.pro"), platform::WideToUtf8(c.text)) << c.name;
+    EXPECT_TRUE(saver.Write({})) << step;
+    ASSERT_TRUE(saver.Commit()) << step;
+    EXPECT_EQ(ReadBytes("p.pro"), bytes) << step;
   }
 }
 
@@ -473,7 +455,7 @@ TEST_F(XmlFile, AnUnfinishedSaveInPiecesKeepsThePreviousFile) {
   {
     XmlFileSaver saver;
     ASSERT_TRUE(saver.Open(Path("keep.pro")));
-    ASSERT_TRUE(saver.Write(kProfile));
+    ASSERT_TRUE(saver.Write(platform::WideToUtf8(kProfile)));
   }
   EXPECT_EQ(ReadBytes("keep.pro"), "previous");
   int count = 0;
@@ -482,7 +464,7 @@ TEST_F(XmlFile, AnUnfinishedSaveInPiecesKeepsThePreviousFile) {
 
   XmlFileSaver nowhere;
   EXPECT_FALSE(nowhere.Open(Path("no/such/dir.pro")));
-  EXPECT_FALSE(nowhere.Write(kProfile));
+  EXPECT_FALSE(nowhere.Write(platform::WideToUtf8(kProfile)));
   EXPECT_FALSE(nowhere.Commit());
   XmlFileSaver unopened;
   EXPECT_FALSE(unopened.Commit());
