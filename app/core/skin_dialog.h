@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/core/skin_item.h"
+#include "platform/core/thread.h"
 #include "platform/draw.h"
 #include "platform/window.h"
 
@@ -68,6 +69,11 @@ class CSkinDialog : public platform::Window {
     // titleLabelId in the current language (nothing drawn changes).
     const char16_t* fixedTitle = nullptr;
     int titleLabelId = 0;
+    // What the first frame needs of the pictures (background and selected
+    // decoded, the canvas it composes into) is made on a worker from
+    // SetSkinPictures on, while the window is set up, instead of on the way
+    // to that frame.
+    bool prepareAhead = false;
   };
 
   CSkinDialog(int itemCount, const SkinStyle& style);
@@ -181,6 +187,14 @@ class CSkinDialog : public platform::Window {
   void DecodeWaitingPicture();
   // Composes the design-size picture inside `area` (design pixels) only.
   void ComposePicture(const RECT& area);
+  // What the worker makes ahead (prepareAhead), and the worker's one step.
+  struct Ahead {
+    platform::Picture background, selected;  // copies share the one decoding
+    std::unique_ptr<platform::Canvas> canvas;
+  };
+  static unsigned PrepareAhead(void* ahead);
+  // Waits for the worker, if one runs, and takes over its canvas.
+  void TakeAhead();
 
   // The design-size picture, kept between paints: a repaint composes again
   // only what its stretch reads.
@@ -196,4 +210,7 @@ class CSkinDialog : public platform::Window {
   const platform::Picture* m_pBackground = nullptr;
   const platform::Picture* m_pHover = nullptr;
   const platform::Picture* m_pSelected = nullptr;
+  // Ends with the first frame at the latest.
+  Ahead m_ahead;
+  platform::Thread m_aheadWorker;
 };

@@ -31,6 +31,7 @@ CSkinDialog::SkinStyle MainStyle() {
   CSkinDialog::SkinStyle style;
   style.colorKey = MAIN_COLOR_KEY;
   style.fixedTitle = MESSAGE_CAPTION;
+  style.prepareAhead = true;  // the program's first frame
   return style;
 }
 
