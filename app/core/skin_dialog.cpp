@@ -278,6 +278,7 @@ void CSkinDialog::OnPaint(platform::Painter& painter) {
   if (!m_bFirstFramePainted) {
     m_bFirstFramePainted = true;
     RunWhenIdle([this] { DecodeWaitingPicture(); });
+    RunWhenIdle([this] { OnFirstFrameShown(); });
   }
 }
 

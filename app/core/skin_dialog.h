@@ -152,6 +152,9 @@ class CSkinDialog : public platform::Window {
   virtual void DrawItemOverStretch(platform::Painter&, const SkinItem&, int /*index*/) {}
   // The action of a click; id -1 (index -1) when no item was hit.
   virtual void OnItemClick(int /*id*/, int /*index*/) {}
+  // Runs once from the event loop right after the first frame was shown:
+  // work the screen needs soon, but that need not hold up that frame.
+  virtual void OnFirstFrameShown() {}
 
   // --- the mechanism; screens extend these by overriding the steps ---
   bool OnInitDialog() override;

@@ -211,6 +211,12 @@ void CVellDlg::OnSkinInit() {
   platform::RegisterDeviceNotification(GetSafeHwnd());
 }
 
+void CVellDlg::OnFirstFrameShown() {
+  std::function<void()> work = std::move(theApp.m_afterFirstFrame);
+  theApp.m_afterFirstFrame = nullptr;
+  if (work) work();
+}
+
 void CVellDlg::OnDestroy() {
   // Whichever way the window goes, its tray icon goes with it.
   if (m_nid.owner) platform::TrayRemove(m_nid);

@@ -4,6 +4,7 @@
 // into demo-firmware/.
 #include <cstdio>
 
+#include "app/core/vell_app.h"
 #include "app/main/vell_dlg.h"
 #include "app/program/demo.h"
 #include "platform/application.h"
@@ -20,6 +21,12 @@ int main(int argc, char** argv) {
   platform::Application application(argc, argv);
   platform::InstallDesktopServices();
   DemoKeyboard keyboard(deviceType);
-  WriteDemoFirmwareImages(platform::ProgramDir() + DEMO_FIRMWARE_FOLDER, *keyboard.Keyboard());
-  return RunKorvane();
+  // First needed by the firmware screen's Open dialog: written once the
+  // main window shows, not before its first frame.
+  theApp.m_afterFirstFrame = [&keyboard] {
+    WriteDemoFirmwareImages(platform::ProgramDir() + DEMO_FIRMWARE_FOLDER, *keyboard.Keyboard());
+  };
+  const int code = RunKorvane();
+  theApp.m_afterFirstFrame = nullptr;  // when no window showed: the keyboard goes now
+  return code;
 }
