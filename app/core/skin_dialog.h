@@ -7,7 +7,9 @@
 // through the hit test, drags the window by its empty areas and acts when
 // the left button is released over an item. It gives the window its title
 // (SkinStyle) and, right after the first frame, decodes the pictures that
-// frame did not need, so that the first hover is as quick as any later one.
+// frame did not need, so that the first hover is as quick as any later one;
+// a screen that opens the program (SkinStyle::prepareAhead) has what that
+// frame needs made on a worker while the window is set up.
 //
 // A screen declares:
 //   - the size of its record array and its SkinStyle (constructor);
