@@ -2,6 +2,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -67,13 +68,21 @@ QImage Decode(const void* data, std::size_t size) {
   if (!InEncodedLimit(data, size)) return QImage();
   const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data), size);
   if (const std::optional<StoredPicture> stored = StoredPictureOf(bytes)) return Unpacked(bytes, *stored);
-  // A PNG (the program's icon) goes straight to its decoder: without a
-  // format the loader first loads every image plugin to ask each.
+  // A PNG (the program's icon) goes straight to the toolkit's own decoder:
+  // a loader left to find the format loads every image plugin to ask each.
   static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const bool png = size >= sizeof(kPngSignature) &&
                    std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin());
   QImage image;
-  if (!image.loadFromData(bytes.data(), static_cast<int>(size), png ? "PNG" : nullptr)) return QImage();
+  if (png) {
+    QBuffer buffer;
+    buffer.setData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(size));
+    QImageReader reader(&buffer, "PNG");
+    reader.setAutoDetectImageFormat(false);
+    image = reader.read();
+  } else if (!image.loadFromData(bytes.data(), static_cast<int>(size))) {
+    return QImage();
+  }
   return Normalised(std::move(image));
 }
 
