@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QObject>
 #include <fontconfig/fontconfig.h>
 #include <atomic>
@@ -112,13 +111,6 @@ void RemoveQtMessageSink() {
 
 struct Application::Impl {
   std::unique_ptr<QApplication> app;
-  // Reads the font configuration while the toolkit starts, then fills the
-  // toolkit's font database while the program sets up its first window:
-  // the window's first text waits for neither. Ends before the toolkit.
-  std::thread fontWarmUp;
-  ~Impl() {
-    if (fontWarmUp.joinable()) fontWarmUp.join();
-  }
 };
 
 namespace {
@@ -133,22 +125,21 @@ Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>()) 
   if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
   QApplication::setDesktopSettingsAware(false);
-  d_->fontWarmUp = std::thread([] { FcInit(); });
-  d_->app = std::make_unique<QApplication>(argc, argv);
+  {
+    // Fontconfig reads its configuration, the bulk of the toolkit's first
+    // look at the fonts, while the toolkit starts: the first text waits for
+    // less. Done when the toolkit is.
+    const std::jthread fontConfig([] { FcInit(); });
+    d_->app = std::make_unique<QApplication>(argc, argv);
+  }
   QApplication::setFont(FontAt(13));
   QApplication::setDoubleClickInterval(500);
   InstallQtMessageSink();
   InstallKeyFilter();
-  std::thread fontConfig = std::move(d_->fontWarmUp);
-  d_->fontWarmUp = std::thread([fontConfig = std::move(fontConfig)]() mutable {
-    fontConfig.join();
-    QFontDatabase::families();  // the database needs the toolkit
-  });
   g_app_exists = true;
 }
 
 Application::~Application() {
-  if (d_->fontWarmUp.joinable()) d_->fontWarmUp.join();
   RemoveKeyFilter();
   RemoveQtMessageSink();
   g_app_exists = false;
