@@ -36,6 +36,10 @@ class Picture {
   // picture), so start-up pays only for the pictures a screen shows; `owner`
   // keeps the bytes alive. Copies share the one decoding.
   static Picture Deferred(std::shared_ptr<const void> owner, const void* data, std::size_t size);
+  // Size() without decoding a deferred picture whose stored pixels name
+  // their size (core/resfile.h); any other picture is decoded for it. A
+  // damaged picture may name a size and still decode to null.
+  SIZE SizeWithoutDecoding() const;
   // False while a deferred picture waits for its first use.
   bool IsDecoded() const;
   // Decodes a deferred picture now rather than at its first use.

@@ -18,7 +18,7 @@ float UiScaleForScreenHeight(int screenHeight) {
 CSkinDialog::CSkinDialog(int itemCount, const SkinStyle& style)
     : m_skinItems(static_cast<std::size_t>(itemCount > 0 ? itemCount : 0)), m_style(style) {}
 
-CSkinDialog::~CSkinDialog() = default;
+CSkinDialog::~CSkinDialog() { TakeAhead(); }
 
 double CSkinDialog::Scale() const {
   const double s = theAppData.m_fScale;
@@ -29,9 +29,30 @@ SIZE CSkinDialog::DesignSize() const { return m_pBackground ? m_pBackground->Siz
 
 void CSkinDialog::SetSkinPictures(const platform::Picture* background, const platform::Picture* hover,
                                   const platform::Picture* selected) {
+  TakeAhead();
   m_pBackground = background;
   m_pHover = hover;
   m_pSelected = selected;
+  if (!m_style.prepareAhead || !background) return;
+  m_ahead.background = *background;
+  if (selected) m_ahead.selected = *selected;
+  m_aheadWorker.Start(&CSkinDialog::PrepareAhead, &m_ahead);
+}
+
+unsigned CSkinDialog::PrepareAhead(void* ahead) {
+  Ahead& a = *static_cast<Ahead*>(ahead);
+  a.background.DecodeNow();
+  const SIZE design = a.background.Size();
+  if (design.cx > 0 && design.cy > 0) a.canvas = std::make_unique<platform::Canvas>(design.cx, design.cy);
+  a.selected.DecodeNow();
+  return 0;
+}
+
+void CSkinDialog::TakeAhead() {
+  if (!m_aheadWorker.Joinable()) return;
+  m_aheadWorker.Join();
+  if (!m_canvas) m_canvas = std::move(m_ahead.canvas);
+  m_ahead = {};
 }
 
 SkinItem* CSkinDialog::FindItem(int id) {
@@ -130,7 +151,9 @@ void CSkinDialog::DecodeWaitingPicture() {
 }
 
 void CSkinDialog::PlaceWindow() {
-  const RECT r = platform::SkinnedWindowRect(DesignSize(), Scale(), platform::GetScreenSize());
+  // The size alone: the background may still be decoding ahead.
+  const SIZE design = m_pBackground ? m_pBackground->SizeWithoutDecoding() : SIZE{0, 0};
+  const RECT r = platform::SkinnedWindowRect(design, Scale(), platform::GetScreenSize());
   MoveWindow(r.left, r.top, r.Width(), r.Height());
   if (m_style.centreOnOwner) CenterWindow();
 }
@@ -232,6 +255,7 @@ void CSkinDialog::ComposePicture(const RECT& area) {
 void CSkinDialog::OnPaint(platform::Painter& painter) {
   // A language switch repaints the screen: the title follows it here.
   FollowLanguageInTitle();
+  TakeAhead();
   if (IsIconic()) return;
   const SIZE design = DesignSize();
   if (design.cx <= 0 || design.cy <= 0) return;
@@ -254,6 +278,7 @@ void CSkinDialog::OnPaint(platform::Painter& painter) {
   if (!m_bFirstFramePainted) {
     m_bFirstFramePainted = true;
     RunWhenIdle([this] { DecodeWaitingPicture(); });
+    RunWhenIdle([this] { OnFirstFrameShown(); });
   }
 }
 

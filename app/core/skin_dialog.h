@@ -7,7 +7,9 @@
 // through the hit test, drags the window by its empty areas and acts when
 // the left button is released over an item. It gives the window its title
 // (SkinStyle) and, right after the first frame, decodes the pictures that
-// frame did not need, so that the first hover is as quick as any later one.
+// frame did not need, so that the first hover is as quick as any later one;
+// a screen that opens the program (SkinStyle::prepareAhead) has what that
+// frame needs made on a worker while the window is set up.
 //
 // A screen declares:
 //   - the size of its record array and its SkinStyle (constructor);
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "app/core/skin_item.h"
+#include "platform/core/thread.h"
 #include "platform/draw.h"
 #include "platform/window.h"
 
@@ -68,6 +71,11 @@ class CSkinDialog : public platform::Window {
     // titleLabelId in the current language (nothing drawn changes).
     const char16_t* fixedTitle = nullptr;
     int titleLabelId = 0;
+    // What the first frame needs of the pictures (background and selected
+    // decoded, the canvas it composes into) is made on a worker from
+    // SetSkinPictures on, while the window is set up, instead of on the way
+    // to that frame.
+    bool prepareAhead = false;
   };
 
   CSkinDialog(int itemCount, const SkinStyle& style);
@@ -146,6 +154,9 @@ class CSkinDialog : public platform::Window {
   virtual void DrawItemOverStretch(platform::Painter&, const SkinItem&, int /*index*/) {}
   // The action of a click; id -1 (index -1) when no item was hit.
   virtual void OnItemClick(int /*id*/, int /*index*/) {}
+  // Runs once from the event loop right after the first frame was shown:
+  // work the screen needs soon, but that need not hold up that frame.
+  virtual void OnFirstFrameShown() {}
 
   // --- the mechanism; screens extend these by overriding the steps ---
   bool OnInitDialog() override;
@@ -181,6 +192,14 @@ class CSkinDialog : public platform::Window {
   void DecodeWaitingPicture();
   // Composes the design-size picture inside `area` (design pixels) only.
   void ComposePicture(const RECT& area);
+  // What the worker makes ahead (prepareAhead), and the worker's one step.
+  struct Ahead {
+    platform::Picture background, selected;  // copies share the one decoding
+    std::unique_ptr<platform::Canvas> canvas;
+  };
+  static unsigned PrepareAhead(void* ahead);
+  // Waits for the worker, if one runs, and takes over its canvas.
+  void TakeAhead();
 
   // The design-size picture, kept between paints: a repaint composes again
   // only what its stretch reads.
@@ -196,4 +215,7 @@ class CSkinDialog : public platform::Window {
   const platform::Picture* m_pBackground = nullptr;
   const platform::Picture* m_pHover = nullptr;
   const platform::Picture* m_pSelected = nullptr;
+  // Ends with the first frame at the latest.
+  Ahead m_ahead;
+  platform::Thread m_aheadWorker;
 };

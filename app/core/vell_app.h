@@ -54,6 +54,9 @@ class CVellApp {
   using MainWindowFactory = std::function<std::unique_ptr<platform::Window>()>;
   MainWindowFactory m_mainWindowFactory;
   platform::Window* m_pMainWnd = nullptr;  // while it runs
+  // Runs once, from the event loop, right after the main window's first
+  // frame: what the program needs soon but that need not hold up that frame.
+  std::function<void()> m_afterFirstFrame;
 
   // The steps of InitInstance, each usable alone.
   // Device type of theAppData, with the retries and pauses of start-up.

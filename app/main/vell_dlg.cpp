@@ -31,6 +31,7 @@ CSkinDialog::SkinStyle MainStyle() {
   CSkinDialog::SkinStyle style;
   style.colorKey = MAIN_COLOR_KEY;
   style.fixedTitle = MESSAGE_CAPTION;
+  style.prepareAhead = true;  // the program's first frame
   return style;
 }
 
@@ -208,6 +209,12 @@ void CVellDlg::OnSkinInit() {
   for (std::size_t m = 0; m < m_crMarker.size(); ++m) m_crMarker[m] = MAIN_MARKER_COLOURS[m];
 
   platform::RegisterDeviceNotification(GetSafeHwnd());
+}
+
+void CVellDlg::OnFirstFrameShown() {
+  std::function<void()> work = std::move(theApp.m_afterFirstFrame);
+  theApp.m_afterFirstFrame = nullptr;
+  if (work) work();
 }
 
 void CVellDlg::OnDestroy() {

@@ -84,6 +84,7 @@ class CVellDlg : public CSkinDialog {
   void DrawItemInPicture(platform::Painter& memory, const SkinItem& item, int index) override;
   void DrawOverStretch(platform::Painter& painter) override;
   void OnItemClick(int id, int index) override;
+  void OnFirstFrameShown() override;
   void OnTimer(UINT id) override;
   void OnCancel() override { ExitFlow(); }
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

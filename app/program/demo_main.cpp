@@ -5,6 +5,7 @@
 // data folder (DemoFirmwareFolder).
 #include <cstdio>
 
+#include "app/core/vell_app.h"
 #include "app/main/vell_dlg.h"
 #include "app/program/demo.h"
 #include "app/program/demo_first_frame.h"
@@ -22,6 +23,12 @@ int main(int argc, char** argv) {
   platform::Application application(argc, argv);
   platform::InstallDesktopServices();
   DemoKeyboard keyboard(deviceType);
-  WriteDemoFirmwareImages(DemoFirmwareFolder(platform::ProgramDir()), *keyboard.Keyboard());
-  return DemoEndsAfterFirstFrame() ? RunKorvaneToFirstFrame() : RunKorvane();
+  // First needed by the firmware screen's Open dialog: written once the
+  // main window shows, not before its first frame.
+  theApp.m_afterFirstFrame = [&keyboard] {
+    WriteDemoFirmwareImages(DemoFirmwareFolder(platform::ProgramDir()), *keyboard.Keyboard());
+  };
+  const int code = DemoEndsAfterFirstFrame() ? RunKorvaneToFirstFrame() : RunKorvane();
+  theApp.m_afterFirstFrame = nullptr;  // when no window showed: the keyboard goes now
+  return code;
 }

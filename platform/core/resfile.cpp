@@ -130,6 +130,12 @@ std::vector<std::uint8_t> PackResources(const std::vector<ResourceEntry>& entrie
 }
 
 std::optional<ResourceFile> ResourceFile::Parse(std::vector<std::uint8_t> bytes) {
+  auto owned = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+  return Parse(std::span<const std::uint8_t>(*owned), owned);
+}
+
+std::optional<ResourceFile> ResourceFile::Parse(std::span<const std::uint8_t> bytes,
+                                               std::shared_ptr<const void> owner) {
   if (bytes.size() < kHeader || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) return std::nullopt;
   const std::uint64_t count = GetU32(bytes.data() + 8);
   if (count > (bytes.size() - kHeader) / kEntry) return std::nullopt;
@@ -141,7 +147,8 @@ std::optional<ResourceFile> ResourceFile::Parse(std::vector<std::uint8_t> bytes)
     if (static_cast<std::uint64_t>(s.offset) + s.size > bytes.size()) return std::nullopt;
     file.index_.push_back(s);
   }
-  file.bytes_ = std::move(bytes);
+  file.owner_ = std::move(owner);
+  file.bytes_ = bytes;
   return file;
 }
 

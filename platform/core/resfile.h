@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -74,6 +75,8 @@ class ResourceFile {
  public:
   // Takes the whole file; nullopt when it is not a well-formed container.
   static std::optional<ResourceFile> Parse(std::vector<std::uint8_t> bytes);
+  // The same over bytes that `owner` keeps in place (a mapped file).
+  static std::optional<ResourceFile> Parse(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner);
   // The data of the first entry of that type and id; empty when there is none.
   std::span<const std::uint8_t> Find(ResourceType type, std::uint32_t id) const;
   std::size_t Count() const { return index_.size(); }
@@ -82,7 +85,8 @@ class ResourceFile {
   struct Slot {
     std::uint32_t type, id, offset, size;
   };
-  std::vector<std::uint8_t> bytes_;
+  std::shared_ptr<const void> owner_;
+  std::span<const std::uint8_t> bytes_;
   std::vector<Slot> index_;
 };
 

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
+#include <fontconfig/fontconfig.h>
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -123,7 +125,13 @@ Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>()) 
   if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
   QApplication::setDesktopSettingsAware(false);
-  d_->app = std::make_unique<QApplication>(argc, argv);
+  {
+    // Fontconfig reads its configuration, the bulk of the toolkit's first
+    // look at the fonts, while the toolkit starts: the first text waits for
+    // less. Done when the toolkit is.
+    const std::jthread fontConfig([] { FcInit(); });
+    d_->app = std::make_unique<QApplication>(argc, argv);
+  }
   // The desktop matches the windows to the program's desktop entry by this
   // name: the class in X11's WM_CLASS, the app id under Wayland. The demo is
   // the same program to it.

@@ -2,9 +2,11 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/pixels.h"
 #include "platform/core/resfile.h"
@@ -71,8 +73,21 @@ QImage Decode(const void* data, std::size_t size) {
     const std::optional<StoredPicture> stored = StoredPictureOf(bytes);
     return stored ? Unpacked(bytes, *stored) : QImage();
   }
+  // A PNG (the program's icon) goes straight to the toolkit's own decoder:
+  // a loader left to find the format loads every image plugin to ask each.
+  static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const bool png = size >= sizeof(kPngSignature) &&
+                   std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin());
   QImage image;
-  if (!image.loadFromData(bytes.data(), static_cast<int>(size))) return QImage();
+  if (png) {
+    QBuffer buffer;
+    buffer.setData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(size));
+    QImageReader reader(&buffer, "PNG");
+    reader.setAutoDetectImageFormat(false);
+    image = reader.read();
+  } else if (!image.loadFromData(bytes.data(), static_cast<int>(size))) {
+    return QImage();
+  }
   return Normalised(std::move(image));
 }
 
@@ -110,6 +125,14 @@ Picture Picture::Deferred(std::shared_ptr<const void> owner, const void* data, s
   impl->encodedSize = size;
   impl->decoded.store(false, std::memory_order_relaxed);
   return Picture(std::move(impl));
+}
+
+SIZE Picture::SizeWithoutDecoding() const {
+  if (!IsDecoded()) {
+    const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(d_->encoded), d_->encodedSize);
+    if (const std::optional<StoredPicture> stored = StoredPictureOf(bytes)) return {stored->width, stored->height};
+  }
+  return Size();
 }
 
 bool Picture::IsDecoded() const { return !d_ || d_->decoded.load(std::memory_order_acquire); }

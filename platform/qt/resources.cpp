@@ -1,5 +1,7 @@
 #include "platform/resources.h"
 
+#include <sys/mman.h>
+
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -14,6 +16,19 @@ struct ResourceLibrary::Impl {
   // Shared with the deferred pictures, which read their bytes from it.
   std::shared_ptr<const ResourceFile> file;
 };
+
+namespace {
+
+// A file's bytes mapped read-only, as long as a picture may read them.
+struct MappedFile {
+  void* at = MAP_FAILED;
+  std::size_t size = 0;
+  ~MappedFile() {
+    if (at != MAP_FAILED) ::munmap(at, size);
+  }
+};
+
+}  // namespace
 
 ResourceLibrary::ResourceLibrary() = default;
 ResourceLibrary::~ResourceLibrary() = default;
@@ -45,14 +60,14 @@ ResourceLibrary ResourceLibrary::LoadFile(const std::string& path) {
   if (fd.Get() < 0) return lib;
   constexpr long long kLimit = 512LL << 20;  // far above any skin set
   if (size <= 0 || size > kLimit) return lib;
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes.resize(static_cast<std::size_t>(size));
-  } catch (const std::bad_alloc&) {
-    return lib;  // no memory for it: no pictures, as for a missing library
-  }
-  if (ReadUpTo(fd.Get(), bytes.data(), bytes.size()) != size) return lib;
-  if (auto file = ResourceFile::Parse(std::move(bytes))) {
+  // Mapped, not read: start-up touches only the pages of the pictures it
+  // decodes, where a copy would first fill fresh memory with the whole file.
+  auto mapped = std::make_shared<MappedFile>();
+  mapped->size = static_cast<std::size_t>(size);
+  mapped->at = ::mmap(nullptr, mapped->size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
+  if (mapped->at == MAP_FAILED) return lib;  // as for a missing library
+  const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(mapped->at), mapped->size);
+  if (auto file = ResourceFile::Parse(bytes, mapped)) {
     lib.d_ = std::make_unique<Impl>();
     lib.d_->file = std::make_shared<const ResourceFile>(std::move(*file));
   }

@@ -8,9 +8,11 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/application.h"
@@ -222,6 +224,16 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     if (timer.elapsed() >= timeoutMs) return done();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  return true;
+}
+
+bool WaitWithoutEvents(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() >= timeoutMs) return done();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }

@@ -75,6 +75,9 @@ void TypeText(Window& window, const std::u16string& text);
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Runs the event loop for about `ms` milliseconds (0: what is pending).
 void Pump(int ms = 0);
+// Waits until `done` holds or `timeoutMs` passed without running the event
+// loop, for what a worker does by itself; its result.
+bool WaitWithoutEvents(const std::function<bool()>& done, int timeoutMs = 5000);
 // Runs `fn` on the UI thread from the event loop after `delayMs`, e.g. inside
 // a modal run started afterwards.
 void RunSoon(std::function<void()> fn, int delayMs = 0);

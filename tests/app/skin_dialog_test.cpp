@@ -11,6 +11,7 @@
 
 #include "app/core/app_data.h"
 #include "app/core/skin_dialog.h"
+#include "platform/core/resfile.h"
 #include "platform/skin.h"
 #include "platform/testing/harness.h"
 
@@ -344,6 +345,80 @@ TEST_F(SkinDialogTest, PicturesTheFirstFrameLeftAreDecodedRightAfterIt) {
   EXPECT_FALSE(s.hoverDecodedByFirstFrame);
   EXPECT_TRUE(t::PumpUntil([&] { return deferred.hover.IsDecoded(); }, 5000));
   for (const SkinItem& item : s.m_skinItems) EXPECT_EQ(item.m_bHover, 0) << item.m_nId;
+  EXPECT_EQ(t::Grab(s).Pixel(15, 25), kBody);
+}
+
+// Deferred stored pixels, as the resource library hands out the program's
+// own pictures.
+platform::Picture StoredCopy(const platform::Picture& picture) {
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const COLORREF c = picture.Pixel(x, y);
+      pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)));
+    }
+  }
+  const platform::StoredPicture stored{picture.Width(), picture.Height(), platform::PixelKind::Opaque};
+  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(platform::PackPixels(stored, pixels));
+  return platform::Picture::Deferred(bytes, bytes->data(), bytes->size());
+}
+
+Pictures StoredCopies(const Pictures& pics) {
+  return {StoredCopy(pics.body), StoredCopy(pics.hover), StoredCopy(pics.selected)};
+}
+
+// A screen that prepares ahead has the pictures its first frame shows
+// decoded by a worker from its construction on, before anything asks for a
+// paint, and leaves the hover picture for after that frame, which is the
+// frame a screen without it shows.
+TEST_F(SkinDialogTest, APreparedScreenDecodesItsFirstFramesPicturesBeforeThatFrame) {
+  theAppData.m_fScale = 1.0f;
+  CSkinDialog::SkinStyle style;
+  style.colorKey = kKey;
+  const Pictures plainly = StoredCopies(pics);
+  Screen plain(plainly, style);
+  ASSERT_TRUE(t::Show(plain));
+  const platform::Picture expected = t::Grab(plain);
+
+  const Pictures deferred = StoredCopies(pics);
+  style.prepareAhead = true;
+  Screen prepared(deferred, style);
+  EXPECT_TRUE(t::WaitWithoutEvents([&] { return deferred.body.IsDecoded() && deferred.selected.IsDecoded(); }));
+  EXPECT_FALSE(deferred.hover.IsDecoded());
+  ASSERT_TRUE(t::Show(prepared));
+  const platform::Picture shot = t::Grab(prepared);
+  ASSERT_EQ(shot.Size(), expected.Size());
+  for (int y = 0; y < shot.Height(); ++y) {
+    for (int x = 0; x < shot.Width(); ++x) {
+      ASSERT_EQ(shot.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+      ASSERT_EQ(shot.Alpha(x, y), expected.Alpha(x, y)) << x << "," << y;
+    }
+  }
+}
+
+// Records whether its background was decoded once the screen was placed.
+class PlacedScreen : public Screen {
+ public:
+  using Screen::Screen;
+  const Pictures* pics = nullptr;
+  bool backgroundDecodedWhenPlaced = true;
+
+ protected:
+  void OnSkinInit() override { backgroundDecodedWhenPlaced = pics->body.IsDecoded(); }
+};
+
+// Placing a screen reads only its picture's size: the picture is decoded
+// when the first frame draws it.
+TEST_F(SkinDialogTest, PlacingAScreenDecodesNothing) {
+  theAppData.m_fScale = 1.0f;
+  CSkinDialog::SkinStyle style;
+  style.colorKey = kKey;
+  const Pictures deferred = StoredCopies(pics);
+  PlacedScreen s(deferred, style);
+  s.pics = &deferred;
+  ASSERT_TRUE(t::Show(s));
+  EXPECT_FALSE(s.backgroundDecodedWhenPlaced);
+  EXPECT_EQ(s.GetWindowRect(), platform::SkinnedWindowRect({kW, kH}, 1.0, platform::GetScreenSize()));
   EXPECT_EQ(t::Grab(s).Pixel(15, 25), kBody);
 }
 

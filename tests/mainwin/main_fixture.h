@@ -63,6 +63,7 @@ class MainWindowTest : public apptest::ScreenTestBase {
  protected:
   ~MainWindowTest() override {
     dlg.reset();
+    theApp.m_afterFirstFrame = nullptr;
     theAppData.m_bBusy = FALSE;
     theAppData.m_bNotWritten = FALSE;
     theAppData.m_nPressCount.fill(PRESS_COUNT_NO_DATA);

@@ -129,6 +129,38 @@ TEST_F(MainWindowTest, StartUpDecodesOnlyTheMainWindowsPictures) {
   EXPECT_TRUE(theApp.m_hbmFirmware.IsDecoded());
 }
 
+// The main window's first frame does not wait for its pictures: from the
+// window's construction on, a worker decodes the two that frame shows.
+TEST_F(MainWindowTest, ThePicturesOfTheFirstFrameAreDecodedAhead) {
+  keyboard = system.Plug(1);
+  theAppData.m_nDeviceType = 1;
+  theApp.LoadSkins(1);
+  ASSERT_FALSE(theApp.m_hbmMain.IsDecoded());
+  dlg = std::make_unique<TestDlg>(1080);
+  EXPECT_TRUE(t::WaitWithoutEvents(
+      [] { return theApp.m_hbmMain.IsDecoded() && theApp.m_hbmMainSelected.IsDecoded(); }));
+  EXPECT_FALSE(theApp.m_hbmMainHover.IsDecoded());
+}
+
+// What the program leaves for after the main window's first frame (the
+// demo's sample firmware) runs once, from the event loop, after that frame
+// was drawn.
+TEST_F(MainWindowTest, WorkLeftForAfterTheFirstFrameRunsOnceAfterIt) {
+  int runs = 0;
+  bool afterTheFrame = false;
+  theApp.m_afterFirstFrame = [&] {
+    ++runs;
+    afterTheFrame = dlg && dlg->ComposedPicture() != nullptr;
+  };
+  ASSERT_TRUE(Start(1, 1080));
+  EXPECT_TRUE(t::PumpUntil([&] { return runs > 0; }));
+  EXPECT_TRUE(afterTheFrame);
+  dlg->Invalidate();
+  t::Grab(*dlg);
+  t::Pump(20);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(MainWindowTest, ScaleOneAndAHalf) {
   ASSERT_TRUE(Start(11, 1440));
   EXPECT_EQ(theAppData.m_fScale, 1.5f);

@@ -352,6 +352,37 @@ TEST_F(ResourcesTest, OpaqueStoredPixelsAreOpaque) {
   EXPECT_EQ(out[14], 0xFF405060u);
 }
 
+// A window is placed before its picture is decoded: a stored picture names
+// its size without decoding; a damaged one may name one and still decode
+// to null; an encoded image is decoded to tell it.
+TEST_F(ResourcesTest, AStoredPictureNamesItsSizeWithoutDecoding) {
+  const StoredCase c = Stored(platform::PixelKind::Opaque);
+  const std::vector<std::uint8_t> good = platform::PackPixels(c.picture, c.pixels);
+  const platform::Picture png = platform::Picture::FromEncoded(good.data(), good.size());
+  const std::string pngPath = t::TempPathOfThisProcess("size.png");
+  ASSERT_TRUE(png.SavePng(pngPath));
+  std::ifstream in(pngPath, std::ios::binary);
+  const std::vector<std::uint8_t> encoded{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::remove(pngPath.c_str());
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool decodedForIt;
+    SIZE decodedSize;
+  } const cases[] = {
+      {"stored", good, false, {5, 3}},
+      {"stored, stream cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 6), false, {0, 0}},
+      {"encoded", encoded, true, {5, 3}},
+  };
+  for (const Case& k : cases) {
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(k.bytes);
+    const platform::Picture picture = platform::Picture::Deferred(bytes, bytes->data(), bytes->size());
+    EXPECT_EQ(picture.SizeWithoutDecoding(), (SIZE{5, 3})) << k.name;
+    EXPECT_EQ(picture.IsDecoded(), k.decodedForIt) << k.name;
+    EXPECT_EQ(picture.Size(), k.decodedSize) << k.name;
+  }
+}
+
 // Every skin picture of the generated library is stored pixels, the form
 // the program loads fastest.
 TEST_F(ResourcesTest, TheGeneratedLibraryStoresPixels) {
