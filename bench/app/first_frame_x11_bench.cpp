@@ -7,7 +7,8 @@
 // turn, each once unmeasured first; the figures are medians of five starts.
 // Unlike the in-process start-up benchmark this sees exec, library loading
 // and the X server.
-// Goal: the demo's first frame within twice the bare window's.
+// Goal: the demo's first frame within 1.8 times the bare window's, so that
+// no single start reaches twice it.
 #include <benchmark/benchmark.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -32,7 +33,7 @@
 namespace {
 
 constexpr SIZE kScreen{1920, 1080};
-constexpr double kGoalRatio = 2.0;
+constexpr double kGoalRatio = 1.8;
 constexpr int kRuns = 5;
 constexpr auto kStartLimit = std::chrono::seconds(20);
 constexpr auto kPollPause = std::chrono::microseconds(500);
@@ -186,7 +187,7 @@ void BM_FirstFrameOnX11AgainstBareWindow(benchmark::State& state) {
   state.counters["bare_window_ms"] = bareMedian;
   state.counters["demo_ms"] = demoMedian;
   state.counters["demo_over_bare"] = demoMedian / bareMedian;
-  state.counters["over_2x_goal"] = demoMedian / (bareMedian * kGoalRatio);
+  state.counters["over_goal"] = demoMedian / (bareMedian * kGoalRatio);
 }
 BENCHMARK(BM_FirstFrameOnX11AgainstBareWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
