@@ -104,7 +104,9 @@ class XmlAttributes {
 // writes a temporary file that replaces the old one only in Commit: a save
 // that fails part way, or is never committed, leaves the old file as it was.
 // Both replace only a regular file, or make a new one: through a symbolic
-// link, the file the link names, also one not there yet, the link kept.
+// link, the file the link names, also one not there yet, the link kept; a
+// link that cannot be followed there, or that the system would not follow
+// (another user's in a shared folder such as /tmp), fails the save.
 // Open refuses a FIFO, a device, a folder or a loop of links, and Commit
 // refuses one put there since; either leaves it as it is.
 class XmlFileSaver {

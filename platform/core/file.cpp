@@ -4,19 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace platform {
-
-namespace {
-
-// Links followed one by one at the most, as the system itself follows them.
-constexpr int kMaxLinkHops = 40;
-
-}  // namespace
 
 int OpenRegularFile(const std::string& path, long long* size) {
   // Without O_NONBLOCK, opening a FIFO waits until something opens it for
@@ -45,41 +40,108 @@ int OpenRegularFile(const std::string& path, long long* size) {
   return fd;
 }
 
-bool FindSaveTarget(const std::string& path, std::string* target) {
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    *target = real;
-    std::free(real);
-    return true;
+namespace {
+
+// Links followed one by one at the most, as the system itself follows them.
+constexpr int kMaxLinkHops = 40;
+
+// The names of `path` between its slashes, in order, onto the front of
+// `pending` (taken from its back). A name followed by a slash must be a
+// folder: a path that ends in one keeps a "." after its last name.
+void PushNames(std::string_view path, std::vector<std::string>& pending) {
+  std::vector<std::string> names;
+  std::size_t from = 0;
+  while (from <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', from), path.size());
+    if (slash > from) names.emplace_back(path.substr(from, slash - from));
+    from = slash + 1;
   }
-  *target = path;
-  if (errno != ENOENT) return true;
-  // realpath fails on a link that names no file yet: such links are followed
-  // here one by one, to the name at the end of the chain.
-  for (int hops = 0;; ++hops) {
+  if (path.ends_with('/') && !names.empty()) names.emplace_back(".");
+  pending.insert(pending.end(), names.rbegin(), names.rend());
+}
+
+// The rule by which the system follows a link (fs.protected_symlinks): in a
+// folder that is sticky and that anyone may write, such as /tmp, only a link
+// of the follower's own or of the folder's owner. Another user's link there
+// would otherwise send the save wherever that user chose, with the saver's
+// rights. False with errno set as the system sets it.
+bool MayFollowLink(const std::string& folder, const struct stat& link) {
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) return false;
+  const bool shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+  if (!shared || link.st_uid == ::geteuid() || link.st_uid == info.st_uid) return true;
+  errno = EACCES;
+  return false;
+}
+
+}  // namespace
+
+bool FindSaveTarget(const std::string& path, std::string* target) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  // Walked name by name as the system walks a path, since realpath cannot
+  // take a link that names no file yet and applies no rule to the links it
+  // follows. `found` is always a folder with no link in it.
+  std::string found = "/";
+  if (!path.starts_with('/')) {
+    char* here = ::getcwd(nullptr, 0);
+    if (!here) return false;
+    found = here;
+    std::free(here);
+  }
+  std::vector<std::string> pending;  // the names still to walk, the next last
+  PushNames(path, pending);
+  int hops = 0;
+  while (!pending.empty()) {
+    const std::string name = std::move(pending.back());
+    pending.pop_back();
+    if (name == ".") continue;
+    if (name == "..") {
+      found.resize(std::max<std::size_t>(found.rfind('/'), 1));
+      continue;
+    }
+    const std::string next = found + (found.ends_with('/') ? "" : "/") + name;
     struct stat info {};
-    if (::lstat(target->c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
-    if (hops == kMaxLinkHops) break;
-    char next[PATH_MAX];
-    const ssize_t n = ::readlink(target->c_str(), next, sizeof next);
-    if (n < 0) return false;
-    if (static_cast<size_t>(n) == sizeof next) {
-      errno = ENAMETOOLONG;
+    if (::lstat(next.c_str(), &info) != 0) {
+      // Only the last name may be missing: the save makes that file, in a
+      // folder that is there.
+      if (errno != ENOENT || !pending.empty()) return false;
+      *target = next;
+      return true;
+    }
+    if (S_ISLNK(info.st_mode)) {
+      if (++hops > kMaxLinkHops) {
+        errno = ELOOP;
+        return false;
+      }
+      if (!MayFollowLink(found, info)) return false;
+      char link[PATH_MAX];
+      const ssize_t n = ::readlink(next.c_str(), link, sizeof link);
+      if (n < 0) return false;
+      if (n == 0 || static_cast<std::size_t>(n) == sizeof link) {
+        errno = n == 0 ? ENOENT : ENAMETOOLONG;
+        return false;
+      }
+      const std::string_view to(link, static_cast<std::size_t>(n));
+      if (to.starts_with('/')) found = "/";
+      PushNames(to, pending);
+      continue;
+    }
+    if (!S_ISDIR(info.st_mode) && !pending.empty()) {
+      errno = ENOTDIR;
       return false;
     }
-    const std::string_view link(next, static_cast<size_t>(n));
-    const size_t slash = target->rfind('/');
-    if (link.starts_with('/') || slash == std::string::npos)
-      target->assign(link);
-    else
-      target->replace(slash + 1, std::string::npos, link);
+    found = next;
   }
-  errno = ELOOP;
-  return false;
+  *target = found;
+  return true;
 }
 
 bool MaySaveOver(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return errno != ELOOP;
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
   if (S_ISREG(info.st_mode)) return true;
   errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   return false;

@@ -19,21 +19,23 @@ namespace platform {
 int OpenRegularFile(const std::string& path, long long* size);
 
 // The file a save at `path` writes: symbolic links followed to their end,
-// as a save through a link replaces what it names and keeps the link. A link
-// that names no file yet leads to the file it names, a relative target taken
-// from the link's folder. False with errno set when such a link cannot be
-// read, ELOOP when a chain of them runs past the system's limit. A path that
-// realpath cannot follow otherwise (a link that leads back to itself among
-// them) is given back as it is, for MaySaveOver and the save's own calls to
-// report.
+// as a save through a link replaces what it names and keeps the link, and as
+// the system follows them: in a sticky folder that anyone may write, only a
+// link of the saver's own or of the folder's owner (else EACCES). Only the
+// last name may be missing, in a folder that is there: the save makes that
+// file, also at the end of a link to no file yet. False with errno set for
+// every other path that cannot be followed to its end (a missing or
+// unsearchable folder, a file taken for a folder, a name too long, ELOOP for
+// a chain of links past the system's limit); the save then fails and leaves
+// the path as it was.
 bool FindSaveTarget(const std::string& path, std::string* target);
 
 // Whether a save may put a new file in the place of `path`, after following
 // symbolic links: when nothing is there, or a regular file is. Otherwise
-// false with errno set as OpenRegularFile sets it: EISDIR for a folder,
-// ELOOP for links that lead back to themselves, EINVAL for anything else (a
-// FIFO, a device, a socket). A path that cannot be looked at otherwise is
-// left to the save's own calls to report.
+// false with errno set: as OpenRegularFile sets it (EISDIR for a folder,
+// EINVAL for anything else that is no regular file, a FIFO, a device, a
+// socket), ELOOP for links that lead back to themselves, or the error that
+// kept it from being looked at.
 bool MaySaveOver(const std::string& path);
 
 // Owns a descriptor and closes it on every path out of its scope.

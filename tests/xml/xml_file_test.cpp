@@ -273,12 +273,22 @@ TEST_F(XmlFile, FileErrors) {
   EXPECT_NE(log.find(u"file_error"), std::u16string::npos);
 }
 
-// The log of a load or save refused for a special file's error.
-std::u16string SpecialFileLog(int error) {
-  const std::u16string text = error == EISDIR ? u"Is a directory"
-                              : error == ELOOP ? u"Too many levels of symbolic links"
-                                               : u"Invalid argument";
-  return u"<file_error msg=\"" + text + u"\" n=\"" + platform::Utf8ToWide(std::to_string(error)) + u"\"/>";
+// The log of a load or save refused with `error`.
+std::u16string FileErrorLog(int error) {
+  const struct {
+    int error;
+    std::u16string_view text;
+  } texts[] = {
+      {EISDIR, u"Is a directory"},  {ELOOP, u"Too many levels of symbolic links"},
+      {EINVAL, u"Invalid argument"}, {ENOENT, u"No such file or directory"},
+      {ENOTDIR, u"Not a directory"}, {EACCES, u"Permission denied"},
+  };
+  std::u16string_view text;
+  for (const auto& t : texts) {
+    if (t.error == error) text = t.text;
+  }
+  return u"<file_error msg=\"" + std::u16string(text) + u"\" n=\"" + platform::Utf8ToWide(std::to_string(error)) +
+         u"\"/>";
 }
 
 // A FIFO without a writer, a device, a folder and a loop of links are no
@@ -302,7 +312,7 @@ TEST_F(XmlFile, OnlyRegularFilesLoad) {
     EXPECT_FALSE(CXmlDocument::LoadFile(platform::Utf8ToWide(path), nullptr, &log, text));
     EXPECT_FALSE(watchdog.Fired());
     EXPECT_EQ(text, u"");
-    EXPECT_EQ(log, SpecialFileLog(special.error));
+    EXPECT_EQ(log, FileErrorLog(special.error));
   });
   if (!notMade.empty()) GTEST_SKIP() << "could not be made here:" << notMade;
 }
@@ -317,7 +327,7 @@ TEST_F(XmlFile, SavesReplaceOnlyRegularFiles) {
     SCOPED_TRACE(special.name);
     std::u16string log;
     EXPECT_FALSE(CXmlDocument::SaveFile(platform::Utf8ToWide(path), kProfile, nullptr, &log));
-    EXPECT_EQ(log, SpecialFileLog(special.error));
+    EXPECT_EQ(log, FileErrorLog(special.error));
     EXPECT_TRUE(special.isStill(path));
     {
       XmlFileSaver saver;
@@ -341,64 +351,151 @@ TEST_F(XmlFile, SavesReplaceOnlyRegularFiles) {
   if (!notMade.empty()) GTEST_SKIP() << "could not be made here:" << notMade;
 }
 
+// Steps that make a save's surroundings what a case needs; false when that
+// cannot be done here (the case is then skipped).
+namespace links {
+
+// An owner that is neither the saver nor root: nobody, or another where the
+// saver is nobody. Only root may give a file to another user.
+uid_t OtherUser() { return ::geteuid() == 65534 ? 65533 : 65534; }
+
+bool Nothing(const fs::path&) { return true; }
+bool Fifo(const fs::path& root) { return filetest::MakeFifo((root / "real/fifo").string()); }
+// A folder its owner may read but not search.
+bool Unsearchable(const fs::path& root) { return ::chmod((root / "real").c_str(), 0600) == 0; }
+// A sticky folder that anyone may write, as /tmp.
+bool Shared(const fs::path& root) { return ::chmod((root / "shared").c_str(), 01777) == 0; }
+bool SharedWithAnotherUsersLink(const fs::path& root) {
+  return Shared(root) && ::lchown((root / "shared/link.pro").c_str(), OtherUser(), OtherUser()) == 0;
+}
+bool SharedWithItsOwnersLink(const fs::path& root) {
+  return SharedWithAnotherUsersLink(root) && ::chown((root / "shared").c_str(), OtherUser(), OtherUser()) == 0;
+}
+
+struct Link {
+  const char* at;
+  std::string to;
+};
+
+// Links in a scratch folder that holds the folders real/, links/ and
+// shared/, and a save through them.
+struct Case {
+  const char* name;
+  std::vector<Link> links;
+  const char* saveAt;  // through the links
+  const char* file;    // what the save writes, or keeps as it was
+  bool existed;
+  // Makes the rest of the case (after the links); false when that cannot
+  // be done here.
+  bool (*prepare)(const fs::path& root);
+  int error;  // 0: the save writes the file
+};
+
+}  // namespace links
+
+class XmlFileLinks : public XmlFile {
+ protected:
+  fs::path Root() const { return dir_ / "case"; }
+
+  // Makes the case and saves through its links, in one piece and in pieces:
+  // a save that succeeds writes the file and keeps the links; one that fails
+  // leaves the links, what they name and their folders as they were, with no
+  // temporary file. False when the case could not be made here.
+  bool SaveThroughLinks(const links::Case& c) {
+    SCOPED_TRACE(c.name);
+    const fs::path root = Root();
+    std::error_code ec;
+    fs::permissions(root / "real", fs::perms::owner_all, ec);
+    fs::remove_all(root);
+    for (const char* folder : {"real", "links", "shared"}) fs::create_directories(root / folder);
+    const fs::path file = root / c.file;
+    if (c.existed) std::ofstream(file, std::ios::binary) << "previous";
+    for (const links::Link& link : c.links) fs::create_symlink(link.to, root / link.at);
+    if (!c.prepare(root)) return false;
+    const fs::file_type before = fs::symlink_status(file, ec).type();
+    const std::u16string at = Path("case/" + std::string(c.saveAt));
+    std::u16string log;
+    EXPECT_EQ(CXmlDocument::SaveFile(at, u"<a/>", nullptr, &log), c.error == 0);
+    if (c.error != 0) {
+      EXPECT_EQ(log, FileErrorLog(c.error));
+      XmlFileSaver saver;
+      EXPECT_FALSE(saver.Open(at));
+      EXPECT_FALSE(saver.Commit());
+    }
+    EXPECT_EQ(fs::symlink_status(file, ec).type(), c.error == 0 ? fs::file_type::regular : before);
+    fs::permissions(root / "real", fs::perms::owner_all, ec);
+    EXPECT_EQ(fs::exists(file), c.existed || c.error == 0);
+    if (fs::is_regular_file(file)) {
+      EXPECT_EQ(ReadBytes("case/" + std::string(c.file)), c.error == 0 ? "<a/>" : "previous");
+    }
+    for (const links::Link& link : c.links) {
+      EXPECT_EQ(fs::read_symlink(root / link.at, ec), fs::path(link.to)) << link.at;
+    }
+    for (const fs::path& folder : {root, root / "real", root / "links", root / "shared"}) {
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with('.')) << "left behind: " << entry.path();
+      }
+    }
+    return true;
+  }
+};
+
 // A save through a symbolic link writes the file the link names, whether it
 // is there yet or not, and keeps the link: a relative name is taken from the
-// link's folder, and a chain of links is followed to its end. A link into a
-// folder that is not there, or to a FIFO, fails the save.
-TEST_F(XmlFile, ASaveThroughASymbolicLinkWritesTheFileItNames) {
-  struct Link {
-    const char* at;
-    std::string to;
-  };
-  const fs::path root = dir_ / "case";
-  const struct {
-    const char* name;
-    std::vector<Link> links;  // the first is saved through
-    const char* file;
-    bool existed;
-  } cases[] = {
-      {"to a file", {{"link.pro", "real/target.pro"}}, "real/target.pro", true},
-      {"to no file yet", {{"link.pro", "real/target.pro"}}, "real/target.pro", false},
-      {"to no file yet, from another folder", {{"links/link.pro", "../real/target.pro"}}, "real/target.pro", false},
-      {"to no file yet, by its full name", {{"link.pro", (root / "real/target.pro").string()}}, "real/target.pro", false},
+// link's folder, and a chain of links is followed to its end. Links are
+// followed as the system follows them: in a sticky folder that anyone may
+// write, another user's link only when that user owns the folder. A link
+// that cannot be followed to a file, or to a missing name in a folder that is
+// there, fails the save.
+TEST_F(XmlFileLinks, ASaveThroughASymbolicLinkWritesTheFileItNames) {
+  using links::Nothing;
+  const links::Case cases[] = {
+      {"to a file", {{"link.pro", "real/target.pro"}}, "link.pro", "real/target.pro", true, Nothing, 0},
+      {"to no file yet", {{"link.pro", "real/target.pro"}}, "link.pro", "real/target.pro", false, Nothing, 0},
+      {"to no file yet, from another folder",
+       {{"links/link.pro", "../real/target.pro"}}, "links/link.pro", "real/target.pro", false, Nothing, 0},
+      {"to no file yet, by its full name",
+       {{"link.pro", (Root() / "real/target.pro").string()}}, "link.pro", "real/target.pro", false, Nothing, 0},
       {"to no file yet, through a chain",
        {{"link.pro", "links/next.pro"}, {"links/next.pro", "last.pro"}, {"links/last.pro", "../real/target.pro"}},
-       "real/target.pro",
-       false},
+       "link.pro", "real/target.pro", false, Nothing, 0},
+      {"to a folder", {{"folder", "real"}}, "folder/target.pro", "real/target.pro", true, Nothing, 0},
+      {"into a folder that is not there",
+       {{"link.pro", "nowhere/target.pro"}}, "link.pro", "real/target.pro", false, Nothing, ENOENT},
+      {"through a file taken for a folder",
+       {{"link.pro", "plain.txt/target.pro"}}, "link.pro", "plain.txt", true, Nothing, ENOTDIR},
+      {"to a FIFO", {{"link.pro", "real/fifo"}}, "link.pro", "real/fifo", true, links::Fifo, EINVAL},
+      {"the saver's own, in a shared folder",
+       {{"shared/link.pro", "../real/target.pro"}}, "shared/link.pro", "real/target.pro", true, links::Shared, 0},
+      {"another user's, in a shared folder",
+       {{"shared/link.pro", "../real/target.pro"}}, "shared/link.pro", "real/target.pro", true,
+       links::SharedWithAnotherUsersLink, EACCES},
+      {"another user's to no file yet, in a shared folder",
+       {{"shared/link.pro", "../real/target.pro"}}, "shared/link.pro", "real/target.pro", false,
+       links::SharedWithAnotherUsersLink, EACCES},
+      {"another user's to a folder, in a shared folder",
+       {{"shared/link.pro", "../real"}}, "shared/link.pro/target.pro", "real/target.pro", true,
+       links::SharedWithAnotherUsersLink, EACCES},
+      {"the shared folder's owner's",
+       {{"shared/link.pro", "../real/target.pro"}}, "shared/link.pro", "real/target.pro", true,
+       links::SharedWithItsOwnersLink, 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(root);
-    fs::create_directories(root / "real");
-    fs::create_directories(root / "links");
-    if (c.existed) WriteBytes("case/" + std::string(c.file), "previous");
-    for (const Link& link : c.links) fs::create_symlink(link.to, root / link.at);
-    EXPECT_TRUE(CXmlDocument::SaveFile(Path("case/" + std::string(c.links[0].at)), u"<a/>", nullptr, nullptr));
-    EXPECT_EQ(ReadBytes("case/" + std::string(c.file)), "<a/>");
-    std::error_code ec;
-    for (const Link& link : c.links) EXPECT_EQ(fs::read_symlink(root / link.at, ec), fs::path(link.to)) << link.at;
-    int count = 0;
-    for (auto& e : fs::directory_iterator(root / "real")) (void)e, ++count;
-    EXPECT_EQ(count, 1);  // no temporary file left behind
+  std::string notMade;
+  for (const links::Case& c : cases) {
+    if (!SaveThroughLinks(c)) notMade += std::string(" \"") + c.name + "\"";
   }
-  fs::remove_all(root);
+  if (!notMade.empty()) GTEST_SKIP() << "could not be made here:" << notMade;
+}
 
-  fs::create_symlink("nowhere/target.pro", dir_ / "lost.pro");
-  std::u16string log;
-  EXPECT_FALSE(CXmlDocument::SaveFile(Path("lost.pro"), u"<a/>", nullptr, &log));
-  EXPECT_EQ(log, u"<file_error msg=\"No such file or directory\" n=\"2\"/>");
-  std::error_code ec;
-  EXPECT_EQ(fs::read_symlink(dir_ / "lost.pro", ec), fs::path("nowhere/target.pro"));
-  EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
-
-  fs::create_directory(dir_ / "real");
-  const std::string fifo = (dir_ / "real" / "fifo").string();
-  ASSERT_TRUE(filetest::MakeFifo(fifo));
-  fs::create_symlink("real/fifo", dir_ / "fifo-link.pro");
-  EXPECT_FALSE(CXmlDocument::SaveFile(Path("fifo-link.pro"), u"<a/>", nullptr, &log));
-  EXPECT_EQ(log, SpecialFileLog(EINVAL));
-  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / "fifo-link.pro")));
-  EXPECT_TRUE(filetest::IsType(fifo, S_IFIFO));
+TEST_F(XmlFileLinks, ASaveThroughALinkIntoAFolderItMayNotSearchFails) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root searches every folder";
+  EXPECT_TRUE(SaveThroughLinks({"into a folder that may not be searched",
+                                {{"link.pro", "real/target.pro"}},
+                                "link.pro",
+                                "real/target.pro",
+                                false,
+                                links::Unsearchable,
+                                EACCES}));
 }
 
 TEST_F(XmlFile, FailedSaveKeepsThePreviousFile) {
