@@ -41,13 +41,12 @@ constexpr char16_t kKeys[] = u"CurrentSettings";
 // first in the load, so that it runs after every other local of it is freed.
 // A save holds only a piece of its text at a time and leaves nothing to give
 // back.
-constexpr std::size_t kFreeKeptAfterLoadBytes = std::size_t{4} << 20;
 
 struct FreeMemoryGoesBack {
   FreeMemoryGoesBack() = default;
   FreeMemoryGoesBack(const FreeMemoryGoesBack&) = delete;
   FreeMemoryGoesBack& operator=(const FreeMemoryGoesBack&) = delete;
-  ~FreeMemoryGoesBack() { platform::GiveBackFreeMemoryOver(kFreeKeptAfterLoadBytes); }
+  ~FreeMemoryGoesBack() { platform::GiveBackFreeMemoryOver(platform::kFreeMemoryKeptBytes); }
 };
 
 int Attribute(const XmlAttributes& attributes, std::u16string_view name) {

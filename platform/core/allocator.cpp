@@ -18,26 +18,31 @@ namespace platform {
 
 namespace {
 
-// The process's resident bytes beyond the heap's blocks in use: the free heap
-// memory that is resident, besides what is no heap block at all (code,
-// stacks), which moves little from one job to the next. glibc's own count of
-// free memory cannot stand in: it counts the pages a give-back handed over as
-// free still, and a job that takes them up and frees them again leaves it as
-// it was.
+// The process's own resident bytes (no page of a mapped file) beyond the
+// heap's blocks in use: the free heap memory that is resident, besides what
+// is no heap block at all (stacks, the toolkit's own mappings), which moves
+// little from one job to the next. glibc's own count of free memory cannot
+// stand in: it counts the pages a give-back handed over as free still, and a
+// job that takes them up and frees them again leaves it as it was.
 long long ResidentBeyondInUse() {
   const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
   char text[128];
   const ssize_t n = ::read(fd, text, sizeof text);
   ::close(fd);
-  // "size resident shared ...", in pages.
+  // "size resident shared ...", in pages; "shared" counts the resident pages
+  // of mapped files.
   const char* const end = text + (n > 0 ? n : 0);
-  long long size = 0, pages = 0;
-  const auto first = std::from_chars(text, end, size);
-  if (first.ec != std::errc() || first.ptr == end || *first.ptr != ' ') return 0;
-  if (std::from_chars(first.ptr + 1, end, pages).ec != std::errc()) return 0;
+  long long fields[3] = {};
+  const char* at = text;
+  for (long long& field : fields) {
+    const auto read = std::from_chars(at, end, field);
+    if (read.ec != std::errc()) return 0;
+    at = read.ptr == end ? end : read.ptr + 1;
+  }
+  const long long ownPages = fields[1] - fields[2];
   const struct mallinfo2 heap = ::mallinfo2();
-  return pages * ::sysconf(_SC_PAGESIZE) - static_cast<long long>(heap.uordblks + heap.hblkhd);
+  return ownPages * ::sysconf(_SC_PAGESIZE) - static_cast<long long>(heap.uordblks + heap.hblkhd);
 }
 
 // Its lowest since the last give-back, or since the program started: what
@@ -50,7 +55,7 @@ std::atomic<long long> g_residentFreeLow{std::numeric_limits<long long>::max()};
 void HoldHeapThresholds() {
   // Either setting also stops glibc from moving both thresholds on its own.
   ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapMapThresholdBytes));
-  ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapTrimThresholdBytes));
+  ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(kFreeMemoryKeptBytes));
   g_residentFreeLow.store(ResidentBeyondInUse(), std::memory_order_relaxed);
 }
 

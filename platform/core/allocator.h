@@ -16,9 +16,11 @@ namespace platform {
 // when freed; a plain load's largest block is under 1 MB (the text of a
 // 400 KB file).
 inline constexpr std::size_t kHeapMapThresholdBytes = std::size_t{2} << 20;
-// The heap's top goes back once more than this is free at it: a plain load's
-// turnover stays for the next load.
-inline constexpr std::size_t kHeapTrimThresholdBytes = std::size_t{4} << 20;
+// The free memory a job may leave to the next: a plain profile load's
+// turnover (some 2 MB), which the next load reuses instead of faulting its
+// pages in afresh. The heap's top goes back once more than this is free at
+// it, and a load gives back what it left free beyond this.
+inline constexpr std::size_t kFreeMemoryKeptBytes = std::size_t{4} << 20;
 
 // Holds the thresholds above for the rest of the process. Called once as the
 // program starts (the application object's construction), and by the
@@ -33,7 +35,9 @@ bool GiveBackFreeMemory();
 // Gives the heap's free memory back as above only when more than `keptBytes`
 // of it has come to be resident since the last give-back (or the program's
 // start, or the first call): what a small job freed stays for the next, which
-// would otherwise fault it in again. True when it did.
+// would otherwise fault it in again. Only the process's own memory counts,
+// not the pages of files it maps (libraries, fonts, the pictures), which the
+// system may drop and read again at any time. True when it did.
 bool GiveBackFreeMemoryOver(std::size_t keptBytes);
 
 }  // namespace platform

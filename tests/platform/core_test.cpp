@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,6 +172,40 @@ TEST(Allocator, OnlyMemoryFreedBeyondWhatMayStayGoesBack) {
   EXPECT_FALSE(platform::GiveBackFreeMemoryOver(kMayStay)) << "holes taken up";
   many.Punch();
   EXPECT_TRUE(platform::GiveBackFreeMemoryOver(kMayStay)) << "16 MB freed again";
+}
+
+// The pages of a mapped file that the process reads (libraries, fonts, the
+// pictures) are no free memory of its own: reading many of them after a job
+// that left only a little free gives nothing back.
+TEST(Allocator, ReadingAMappedFileGivesNothingBack) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "glibc's heap only";
+#endif
+  constexpr std::size_t kMayStay = 8 << 20;
+  constexpr std::size_t kFileBytes = 32 << 20;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("korvane_mapped_" + std::to_string(::getpid()))).string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    const std::string chunk(1 << 20, 'm');
+    for (std::size_t i = 0; i < kFileBytes / chunk.size(); ++i) out << chunk;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  void* const mapped = ::mmap(nullptr, kFileBytes, PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  std::filesystem::remove(path);
+  ASSERT_NE(mapped, MAP_FAILED);
+
+  platform::GiveBackFreeMemoryOver(kMayStay);  // marks where free memory stands
+  const HeapHoles few(4 << 20);
+  const long long before = ResidentBytes();
+  long long sum = 0;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  for (std::size_t at = 0; at < kFileBytes; at += page) sum += static_cast<const char*>(mapped)[at];
+  EXPECT_GT(ResidentBytes() - before, static_cast<long long>(kFileBytes) / 2) << "the file's pages read " << sum;
+  EXPECT_FALSE(platform::GiveBackFreeMemoryOver(kMayStay)) << "2 MB of holes, then a file's pages";
+  ::munmap(mapped, kFileBytes);
 }
 
 // Only a regular file opens, and no open waits: a FIFO without a writer, a

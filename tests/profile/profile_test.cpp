@@ -554,14 +554,14 @@ TEST_F(Profile, FullConfigurationReadsBack) {
 // A load of long macros passes tens of megabytes through the heap. What it
 // leaves free goes back as it ends, and once a plain profile has replaced it
 // the process holds no more beyond what it held before than a plain load may
-// keep for the next, 4 MB (glibc on its own keeps some 16 MB here; without
+// keep for the next (glibc on its own keeps some 16 MB here; without
 // the give-back, 9 MB). The heap is held as the program holds it.
 TEST_F(Profile, APlainProfileAfterALargeOneLeavesNoMemoryBehind) {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "glibc's heap only";
 #else
   platform::HoldHeapThresholds();
-  constexpr long long kKeptBytes = 4 << 20;
+  constexpr auto kKeptBytes = static_cast<long long>(platform::kFreeMemoryKeptBytes);
   {
     CAppData plain;
     Fill108(plain, 3);
