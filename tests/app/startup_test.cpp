@@ -289,15 +289,29 @@ TEST(SharedResources, FontsBrushAndMissingLibrary) {
 }  // namespace
 
 // The program holds the heap's thresholds from its start, the application
-// object's construction: a block that glibc on its own would map apart (from
-// 128 KB) comes from the heap.
+// object's construction. glibc on its own maps a block apart from 128 KB
+// until one of the program's mapped blocks is freed, and from then on only
+// from that block's size: once one of 24 MB is freed here, a block of 16 MB
+// comes from the heap, whatever ran before, unless the thresholds are held.
+// (A block under the held threshold may also come from free heap memory, so
+// only the one above tells.)
 TEST(Heap, ThresholdsAreHeldFromTheProgramsStart) {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "glibc's heap only";
 #else
-  const std::size_t mappedBefore = ::mallinfo2().hblks;
-  const auto block = std::make_unique_for_overwrite<char[]>(platform::kHeapMapThresholdBytes / 2);
-  void* volatile kept = block.get();  // no compiler may leave the block out
-  EXPECT_EQ(::mallinfo2().hblks, mappedBefore) << kept;
+  platform::testing::EnsureApplication();
+  const CVellApp app;
+  // Whether a block of `bytes` is mapped apart from the heap.
+  const auto mapped = [](std::size_t bytes) {
+    const std::size_t mappedBefore = ::mallinfo2().hblks;
+    const auto block = std::make_unique_for_overwrite<char[]>(bytes);
+    void* volatile kept = block.get();  // no compiler may leave the block out
+    (void)kept;
+    return ::mallinfo2().hblks > mappedBefore;
+  };
+  constexpr std::size_t kLargeBlockBytes = std::size_t{24} << 20;
+  mapped(kLargeBlockBytes);
+  EXPECT_FALSE(mapped(platform::kHeapMapThresholdBytes / 2));
+  EXPECT_TRUE(mapped(platform::kHeapMapThresholdBytes * 8));
 #endif
 }
