@@ -198,7 +198,6 @@ class CXmlDocument {
   // Helpers of the attribute and encoding rules.
   static std::u16string DecodeValue(std::u16string_view value);
   static std::u16string EscapeValue(std::u16string_view value);
-  static void AppendEscapedValue(std::u16string& out, std::u16string_view value);
   static unsigned CodePageFromName(std::u16string_view name);  // 0 = not in the table
   static bool IsUtf8(std::string_view bytes);
   static std::u16string DeclaredEncoding(std::u16string_view text);

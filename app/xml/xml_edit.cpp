@@ -258,8 +258,6 @@ std::u16string CXmlDocument::EscapeValue(std::u16string_view v) {
   return out;
 }
 
-void CXmlDocument::AppendEscapedValue(std::u16string& out, std::u16string_view v) { AppendEscaped(out, v); }
-
 // ---------------------------------------------------------------------------
 // Navigation
 
