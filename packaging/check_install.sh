@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks what a user gets there:
-# exactly the files the install should give, run paths that stay inside the
+# exactly the files the install should give, the icon a PNG of each size
+# the build draws it at, run paths that stay inside the
 # prefix, every project library found there, a valid desktop entry that
 # names the program's window class, the installed demo painting its first
 # frame offscreen with nothing from the build folder and writing its samples
 # into the user's data folder, not under the prefix, and the removal the
 # README gives leaving nothing behind. The build folder's own
 # install_manifest.txt (a real install's) is left as it was.
-# Usage: packaging/check_install.sh <build folder> [<cmake>]
+# Usage: packaging/check_install.sh <build folder> <cmake> <icon size>...
+# (the icon's sizes in pixels: KORVANE_ICON_SIZES)
 set -euo pipefail
 
+[ $# -ge 3 ] || { echo "usage: $0 <build folder> <cmake> <icon size>..." >&2; exit 2; }
 build=$(realpath "$1")
-cmake=${2:-cmake}
+cmake=$2
+icon_sizes=("${@:3}")
 scratch=$(realpath "$(mktemp -d /tmp/korvane-install-check.XXXXXX)")
 prefix=$scratch/prefix
 manifest=$build/install_manifest.txt
@@ -42,6 +46,8 @@ cp "$manifest" "$scratch/manifest"
 restore_manifest
 
 # -- The files, and nothing else.
+icons=()
+for pixels in "${icon_sizes[@]}"; do icons+=("share/icons/hicolor/${pixels}x${pixels}/apps/korvane.png"); done
 expected=(
   "${programs[@]/#/bin/}"
   lib/libkorvane_hwi.so
@@ -53,7 +59,7 @@ expected=(
   lib/libkorvane_sim.so
   "share/korvane/Korvane RES.res"
   share/applications/korvane.desktop
-  share/icons/hicolor/64x64/apps/korvane.png
+  "${icons[@]}"
   lib/udev/rules.d/70-korvane.rules
 )
 printf '%s\n' "${expected[@]}" | sort >"$scratch/expected"
@@ -61,6 +67,15 @@ printf '%s\n' "${expected[@]}" | sort >"$scratch/expected"
 diff "$scratch/expected" "$scratch/installed" >&2 || fail "installed files differ from the list (< list, > installed)"
 sed "s|^$prefix/||" "$scratch/manifest" | sort >"$scratch/listed"
 diff "$scratch/expected" "$scratch/listed" >&2 || fail "install_manifest.txt differs from the list (< list, > manifest)"
+
+# -- Each icon a PNG (its signature, then the header chunk with the width
+# and height) of the size its folder names.
+for icon in "${icons[@]}"; do
+  header=$(od -An -tx1 -N16 "$prefix/$icon" | tr -d ' \n')
+  [ "$header" = 89504e470d0a1a0a0000000d49484452 ] || fail "$icon is not a PNG"
+  size=$(od -An -tu4 --endian=big -j16 -N8 "$prefix/$icon" | awk '{print $1 "x" $2}')
+  [[ $icon == */${size}/apps/* ]] || fail "$icon is $size pixels"
+done
 
 # -- Run paths: the prefix's lib/ through \$ORIGIN, never the build folder.
 for file in "$prefix"/bin/* "$prefix"/lib/*.so; do
