@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks what a user gets there:
-# exactly the files the install should give, run paths that stay inside the
+# exactly the files the install should give, the icon a PNG of each size
+# the build draws it at, run paths that stay inside the
 # prefix, every project library found there, a valid desktop entry that
 # names the program's window class, the installed demo painting its first
-# frame offscreen with nothing from the build folder, and the removal the
+# frame offscreen with nothing from the build folder and writing its samples
+# into the user's data folder, not under the prefix, and the removal the
 # README gives leaving nothing behind. The build folder's own
 # install_manifest.txt (a real install's) is left as it was.
-# Usage: packaging/check_install.sh <build folder> [<cmake>]
+# Usage: packaging/check_install.sh <build folder> <cmake> <icon size>...
+# (the icon's sizes in pixels: KORVANE_ICON_SIZES)
 set -euo pipefail
 
+[ $# -ge 3 ] || { echo "usage: $0 <build folder> <cmake> <icon size>..." >&2; exit 2; }
 build=$(realpath "$1")
-cmake=${2:-cmake}
+cmake=$2
+icon_sizes=("${@:3}")
 scratch=$(realpath "$(mktemp -d /tmp/korvane-install-check.XXXXXX)")
 prefix=$scratch/prefix
 manifest=$build/install_manifest.txt
@@ -26,6 +31,8 @@ fail() {
   echo "install check: $*" >&2
   exit 1
 }
+# The installed programs, in bin/.
+programs=(korvane korvane-demo)
 # How long the installed demo may take to its first frame (a sanitizer
 # build starts slowly on a busy machine).
 first_frame_seconds=60
@@ -39,9 +46,10 @@ cp "$manifest" "$scratch/manifest"
 restore_manifest
 
 # -- The files, and nothing else.
+icons=()
+for pixels in "${icon_sizes[@]}"; do icons+=("share/icons/hicolor/${pixels}x${pixels}/apps/korvane.png"); done
 expected=(
-  bin/korvane
-  bin/korvane-demo
+  "${programs[@]/#/bin/}"
   lib/libkorvane_hwi.so
   lib/libkorvane_platform.so
   lib/libkorvane_platform_core.so
@@ -51,7 +59,7 @@ expected=(
   lib/libkorvane_sim.so
   "share/korvane/Korvane RES.res"
   share/applications/korvane.desktop
-  share/icons/hicolor/64x64/apps/korvane.png
+  "${icons[@]}"
   lib/udev/rules.d/70-korvane.rules
 )
 printf '%s\n' "${expected[@]}" | sort >"$scratch/expected"
@@ -60,12 +68,21 @@ diff "$scratch/expected" "$scratch/installed" >&2 || fail "installed files diffe
 sed "s|^$prefix/||" "$scratch/manifest" | sort >"$scratch/listed"
 diff "$scratch/expected" "$scratch/listed" >&2 || fail "install_manifest.txt differs from the list (< list, > manifest)"
 
+# -- Each icon a PNG (its signature, then the header chunk with the width
+# and height) of the size its folder names.
+for icon in "${icons[@]}"; do
+  header=$(od -An -tx1 -N16 "$prefix/$icon" | tr -d ' \n')
+  [ "$header" = 89504e470d0a1a0a0000000d49484452 ] || fail "$icon is not a PNG"
+  size=$(od -An -tu4 --endian=big -j16 -N8 "$prefix/$icon" | awk '{print $1 "x" $2}')
+  [[ $icon == */${size}/apps/* ]] || fail "$icon is $size pixels"
+done
+
 # -- Run paths: the prefix's lib/ through \$ORIGIN, never the build folder.
 for file in "$prefix"/bin/* "$prefix"/lib/*.so; do
   paths=$(readelf -d "$file" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]$/\2/p')
   [ "$paths" = '$ORIGIN/../lib' ] || fail "${file#"$prefix"/} has run path '$paths', not '\$ORIGIN/../lib'"
 done
-for program in korvane korvane-demo; do
+for program in "${programs[@]}"; do
   libraries=$(env -u LD_LIBRARY_PATH ldd "$prefix/bin/$program")
   if grep -q "not found" <<<"$libraries"; then
     fail "$program misses libraries: $(grep "not found" <<<"$libraries" | tr -s ' \t\n' ' ')"
@@ -84,11 +101,13 @@ for line in "Exec=\"$prefix/bin/korvane\"" "Icon=korvane" "StartupWMClass=korvan
 done
 
 # -- The installed demo to its first frame, from a folder of its own, with
-# the user's data folder in the scratch folder.
+# the user's data folder in the scratch folder. The prefix takes files, as
+# ~/.local does.
 mkdir -p "$scratch/home"
+data=$scratch/data
 status=0
 (cd "$scratch/home" &&
-  env -u LD_LIBRARY_PATH -u XDG_DATA_HOME HOME="$scratch/home" QT_QPA_PLATFORM=offscreen \
+  env -u LD_LIBRARY_PATH XDG_DATA_HOME="$data" HOME="$scratch/home" QT_QPA_PLATFORM=offscreen \
     KORVANE_DEMO_EXIT_AFTER_FIRST_FRAME=1 timeout "$first_frame_seconds" "$prefix/bin/korvane-demo") || status=$?
 case $status in
   0) ;;
@@ -96,8 +115,18 @@ case $status in
   *) fail "the installed demo ended with status $status: no first frame, or a sanitizer's report above" ;;
 esac
 
-# -- Removal as the README gives it: what is left is the demo's samples.
+# -- Its samples in the user's data folder, nothing in bin/ (on the user's
+# PATH) but the programs.
+for sample in "VF1-MT_V1.06.bin" "VF1-MT_V1.06 damaged.bin"; do
+  [ -f "$data/korvane/demo-firmware/$sample" ] || fail "the installed demo wrote no '$sample' into \$XDG_DATA_HOME/korvane/demo-firmware/"
+done
+not_a_program=()
+for program in "${programs[@]}"; do not_a_program+=(! -path "./$program"); done
+written=$(cd "$prefix/bin" && find . -mindepth 1 "${not_a_program[@]}")
+[ -z "$written" ] || fail "the installed demo wrote into bin/: $written"
+
+# -- Removal as the README gives it.
 xargs -d '\n' rm -f <"$scratch/manifest"
-left=$(cd "$prefix" && find . ! -type d ! -path '*/demo-firmware/*')
+left=$(cd "$prefix" && find . ! -type d)
 [ -z "$left" ] || fail "removal left: $left"
 echo "install check: passed"

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/backlight/bk_light_tables.h"
@@ -141,18 +142,37 @@ std::vector<PictureSet> Catalogue() {
 }
 
 QImage DrawIcon(int size) {
+  // Drawn in units of a 16th of the size, every edge on a whole pixel, so
+  // that at 16 pixels each key is a solid block with body between keys
+  // rather than a blur.
+  constexpr qreal kUnits = 16;
+  constexpr qreal kPitchX = 2.7, kPitchY = 2.6, kGap = 0.6;  // key to key, and between keys
+  constexpr qreal kMarginX = 1.0, kMarginY = 1.2;             // body around the keys
+  constexpr qreal kBodyRadius = 2.0, kKeyRadius = 0.4;
+  const qreal u = size / kUnits;
+  const int gap = std::max(1, qRound(kGap * u));
+  const int pitchX = std::max(gap + 1, qRound(kPitchX * u));
+  const int pitchY = std::max(gap + 1, qRound(kPitchY * u));
+  const int keysWidth = kIconKeyColumns * pitchX - gap, keysHeight = kIconKeyRows * pitchY - gap;
+  const int marginX = qRound(kMarginX * u), marginY = qRound(kMarginY * u);
+  const QRect body((size - keysWidth) / 2 - marginX, (size - keysHeight) / 2 - marginY, keysWidth + 2 * marginX,
+                   keysHeight + 2 * marginY);
+
   QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
-  const qreal u = size / 16.0;
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(28, 31, 38));
-  p.drawRoundedRect(QRectF(0.5 * u, 3 * u, 15 * u, 10 * u), 2 * u, 2 * u);
-  p.setBrush(QColor(0, 150, 215));
-  for (int row = 0; row < 3; ++row) {
-    for (int col = 0; col < 5; ++col) {
-      p.drawRoundedRect(QRectF((1.5 + col * 2.7) * u, (4.2 + row * 2.6) * u, 2.1 * u, 2.0 * u), 0.4 * u, 0.4 * u);
+  p.drawRoundedRect(QRectF(body), kBodyRadius * u, kBodyRadius * u);
+  p.setBrush(QColor(GetRValue(kIconKeyColour), GetGValue(kIconKeyColour), GetBValue(kIconKeyColour)));
+  // A rounding under a pixel would only grey a small key's corners.
+  const qreal keyRadius = kKeyRadius * u >= 1 ? kKeyRadius * u : 0;
+  for (int row = 0; row < kIconKeyRows; ++row) {
+    for (int col = 0; col < kIconKeyColumns; ++col) {
+      const QRectF key(body.left() + marginX + col * pitchX, body.top() + marginY + row * pitchY, pitchX - gap,
+                       pitchY - gap);
+      p.drawRoundedRect(key, keyRadius, keyRadius);
     }
   }
   return img;

@@ -29,8 +29,11 @@ struct PictureSet {
 
 std::vector<PictureSet> Catalogue();
 
-// The program icon (icon 128).
+// The program icon (icon 128), `size` pixels square: a body around rows of
+// keys in one colour.
 constexpr int kIconId = 128;
+constexpr int kIconKeyColumns = 5, kIconKeyRows = 3;
+constexpr COLORREF kIconKeyColour = RGB(0, 150, 215);
 QImage DrawIcon(int size);
 
 // Screens drawn so far.

@@ -1,11 +1,15 @@
 // Draws the stand-in skin pictures and packs them into the resource library
-// as stored pixels (platform/core/resfile.h); the icon stays a PNG. Given an
-// icon file too, writes the same icon there for the desktop's menus.
-// Usage: korvane_resgen <output file> [<icon file>]
+// as stored pixels (platform/core/resfile.h); the icon stays a PNG. Given
+// icon files with their sizes too, draws the icon at each size into its file
+// (its folder made) for the desktop's menus.
+// Usage: korvane_resgen <output file> [<pixels> <icon file>]...
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -15,8 +19,7 @@
 
 namespace {
 
-// The program icon's size, in the library and in the desktop's icon theme
-// (packaging/CMakeLists.txt installs it as 64x64).
+// The program icon's size in the library, where the main window takes it.
 constexpr int kIconPixels = 64;
 
 std::vector<std::uint8_t> Png(const QImage& image) {
@@ -48,7 +51,7 @@ bool WriteWhole(const char* path, const std::vector<std::uint8_t>& bytes) {
   const QString out = QString::fromLocal8Bit(path);
   const QString tmp = out + QStringLiteral(".tmp");
   QFile file(tmp);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+  if (!QDir().mkpath(QFileInfo(out).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
           static_cast<qint64>(bytes.size())) {
     std::fprintf(stderr, "cannot write %s\n", path);
@@ -66,9 +69,23 @@ bool WriteWhole(const char* path, const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s <output file> [<icon file>]\n", argv[0]);
+  if (argc < 2 || argc % 2 != 0) {
+    std::fprintf(stderr, "usage: %s <output file> [<pixels> <icon file>]...\n", argv[0]);
     return 2;
+  }
+  struct IconFile {
+    int pixels;
+    const char* path;
+  };
+  std::vector<IconFile> iconFiles;
+  for (int i = 2; i < argc; i += 2) {
+    char* end = nullptr;
+    const long pixels = std::strtol(argv[i], &end, 10);
+    if (end == argv[i] || *end != '\0' || pixels <= 0 || pixels > INT_MAX) {
+      std::fprintf(stderr, "not an icon size: %s\n", argv[i]);
+      return 2;
+    }
+    iconFiles.push_back({static_cast<int>(pixels), argv[i + 1]});
   }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
@@ -93,9 +110,10 @@ int main(int argc, char** argv) {
     add(set.ids.hover, pics.hover);
     add(set.ids.selected, pics.selected);
   }
-  const std::vector<std::uint8_t> icon = Png(res::DrawIcon(kIconPixels));
-  entries.push_back({platform::ResourceType::Icon, res::kIconId, icon});
-  if (argc == 3 && !WriteWhole(argv[2], icon)) return 1;
+  entries.push_back({platform::ResourceType::Icon, res::kIconId, Png(res::DrawIcon(kIconPixels))});
+  for (const IconFile& icon : iconFiles) {
+    if (!WriteWhole(icon.path, Png(res::DrawIcon(icon.pixels)))) return 1;
+  }
 
   return WriteWhole(argv[1], platform::PackResources(entries)) ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "app/core/vell_app.h"
 
+#include <filesystem>
+
 #include "app/core/app_data.h"
 #include "app/core/language.h"
 #include "app/core/messages.h"
@@ -56,7 +58,16 @@ void CVellApp::LoadSkins(int deviceType) {
 
 std::vector<std::string> CVellApp::SkinPlaces() const {
   if (!m_skinPlaces.empty()) return m_skinPlaces;
-  return platform::ResourceLibrary::Places("Korvane RES", platform::ProgramDir());
+  return SkinLibraryPlaces(platform::ProgramDir());
+}
+
+std::vector<std::string> SkinLibraryPlaces(const std::string& programDir) {
+  const std::string file = "Korvane RES.res";
+  // The program's folder is the resolved one (/proc/self/exe), so ".." may
+  // be taken away by spelling.
+  const std::filesystem::path installed =
+      std::filesystem::path(programDir + KORVANE_DATADIR_FROM_BINDIR + "/" + file).lexically_normal();
+  return {programDir + file, installed.string()};
 }
 
 std::u16string SkinsMissingText(const std::string& language, const std::vector<std::string>& places) {

@@ -66,7 +66,7 @@ class CVellApp {
   // null.
   void LoadSkins(int deviceType);
   // Where LoadSkins looks for the library, in order: m_skinPlaces when it
-  // names any (tests), else the platform's places for "Korvane RES".
+  // names any (tests), else SkinLibraryPlaces of the program's folder.
   std::vector<std::string> SkinPlaces() const;
   std::vector<std::string> m_skinPlaces;
   void LoadSkins(const platform::ResourceLibrary& library, int deviceType);
@@ -100,6 +100,11 @@ class CVellApp {
 // The one application object. Built before theAppData and destroyed after
 // it, so the device is closed before the shared resources go.
 extern CVellApp theApp;
+
+// Where the program looks for its resource library "Korvane RES.res", in
+// order: beside itself (in its build folder), then in the installed data
+// folder ("../share/korvane/" from its own). `programDir` ends in '/'.
+std::vector<std::string> SkinLibraryPlaces(const std::string& programDir);
 
 // What start-up says when the library is in none of its places: that the
 // pictures are missing and each place looked in, one a line.

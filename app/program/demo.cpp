@@ -1,11 +1,10 @@
 #include "app/program/demo.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/vell_app.h"
 #include "app/firmware/firmware_checks.h"
 #include "platform/core/codepage.h"
 #include "sim/SimFirmwareImage.h"
@@ -53,12 +52,15 @@ bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
 
 }  // namespace
 
-std::string DemoFirmwareFolder(const std::string& programDir) {
-  return DemoFirmwareFolder(programDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+std::string DemoFirmwareFolder(const std::string& programDir, const std::string& libraryPath) {
+  return DemoFirmwareFolder(programDir, libraryPath, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
-std::string DemoFirmwareFolder(const std::string& programDir, const char* xdgDataHome, const char* home) {
-  if (::access(programDir.c_str(), W_OK) == 0) return programDir + DEMO_FIRMWARE_FOLDER;
+std::string DemoFirmwareFolder(const std::string& programDir, const std::string& libraryPath,
+                               const char* xdgDataHome, const char* home) {
+  // Only a build folder has the pictures beside the program; an installed
+  // program's folder is on the user's PATH, which is no place for data.
+  if (libraryPath == SkinLibraryPlaces(programDir).front()) return programDir + DEMO_FIRMWARE_FOLDER;
   // The base directory rules: a relative XDG_DATA_HOME counts as unset.
   std::string data;
   if (IsAbsolute(xdgDataHome)) {

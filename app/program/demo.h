@@ -24,18 +24,19 @@ std::string DemoRefusalText(const char* argument);
 
 // The folder beside the demo program that holds its sample firmware images.
 inline constexpr char DEMO_FIRMWARE_FOLDER[] = "demo-firmware";
-// The same below the user's data folder, for a demo whose own folder takes
-// no files (an installed one).
+// The same below the user's data folder, for an installed demo.
 inline constexpr char DEMO_FIRMWARE_DATA_FOLDER[] = "korvane/demo-firmware";
 
 // Where the demo writes its samples: DEMO_FIRMWARE_FOLDER in `programDir`
-// (ending in '/') when that folder takes new files, else
+// (ending in '/') when its resource library was loaded from `libraryPath`
+// beside the program (the first of SkinLibraryPlaces: a build folder), else
 // DEMO_FIRMWARE_DATA_FOLDER in the user's data folder: $XDG_DATA_HOME when
 // it is an absolute path, else $HOME/.local/share. Empty when neither names
 // a folder.
-std::string DemoFirmwareFolder(const std::string& programDir);
+std::string DemoFirmwareFolder(const std::string& programDir, const std::string& libraryPath);
 // The same with the environment given, each variable null when unset.
-std::string DemoFirmwareFolder(const std::string& programDir, const char* xdgDataHome, const char* home);
+std::string DemoFirmwareFolder(const std::string& programDir, const std::string& libraryPath,
+                               const char* xdgDataHome, const char* home);
 
 // Paths of the demo's two sample firmware images for a keyboard's model.
 struct DemoFirmwareImages {

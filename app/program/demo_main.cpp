@@ -1,7 +1,7 @@
 // The program on a simulated keyboard, for trying it without one.
 // Usage: korvane-demo [device type]   (default 1)
 // Sample firmware images for the keyboard's model are written beside it,
-// into demo-firmware/, or, where its folder takes no files, into the user's
+// into demo-firmware/, in its build folder, or, installed, into the user's
 // data folder (DemoFirmwareFolder).
 #include <cstdio>
 
@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   // First needed by the firmware screen's Open dialog: written once the
   // main window shows, not before its first frame.
   theApp.m_afterFirstFrame = [&keyboard] {
-    WriteDemoFirmwareImages(DemoFirmwareFolder(platform::ProgramDir()), *keyboard.Keyboard());
+    WriteDemoFirmwareImages(DemoFirmwareFolder(platform::ProgramDir(), theApp.m_hResDll.Path()),
+                            *keyboard.Keyboard());
   };
   const int code = DemoEndsAfterFirstFrame() ? RunKorvaneToFirstFrame() : RunKorvane();
   theApp.m_afterFirstFrame = nullptr;  // when no window showed: the keyboard goes now

@@ -2,11 +2,9 @@
 
 #include <sys/mman.h>
 
-#include <filesystem>
 #include <new>
 #include <optional>
 
-#include "platform/application.h"
 #include "platform/core/file.h"
 #include "platform/core/resfile.h"
 
@@ -15,6 +13,7 @@ namespace platform {
 struct ResourceLibrary::Impl {
   // Shared with the deferred pictures, which read their bytes from it.
   std::shared_ptr<const ResourceFile> file;
+  std::string path;
 };
 
 namespace {
@@ -34,17 +33,6 @@ ResourceLibrary::ResourceLibrary() = default;
 ResourceLibrary::~ResourceLibrary() = default;
 ResourceLibrary::ResourceLibrary(ResourceLibrary&&) noexcept = default;
 ResourceLibrary& ResourceLibrary::operator=(ResourceLibrary&&) noexcept = default;
-
-ResourceLibrary ResourceLibrary::Load(const std::string& name) { return LoadFirst(Places(name, ProgramDir())); }
-
-std::vector<std::string> ResourceLibrary::Places(const std::string& name, const std::string& programDir) {
-  const std::string file = name + ".res";
-  // The program's folder is the resolved one (/proc/self/exe), so ".." may
-  // be taken away by spelling.
-  const std::filesystem::path installed =
-      std::filesystem::path(programDir + KORVANE_DATADIR_FROM_BINDIR + "/" + file).lexically_normal();
-  return {programDir + file, installed.string()};
-}
 
 ResourceLibrary ResourceLibrary::LoadFirst(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
@@ -70,11 +58,17 @@ ResourceLibrary ResourceLibrary::LoadFile(const std::string& path) {
   if (auto file = ResourceFile::Parse(bytes, mapped)) {
     lib.d_ = std::make_unique<Impl>();
     lib.d_->file = std::make_shared<const ResourceFile>(std::move(*file));
+    lib.d_->path = path;
   }
   return lib;
 }
 
 bool ResourceLibrary::IsLoaded() const { return d_ != nullptr; }
+
+const std::string& ResourceLibrary::Path() const {
+  static const std::string kNone;
+  return d_ ? d_->path : kNone;
+}
 
 Picture ResourceLibrary::LoadBitmap(int id) const {
   if (!d_ || id < 0) return Picture();

@@ -106,11 +106,7 @@ std::string TempPathOfThisProcess(const std::string& name) {
   return (dir / name).string();
 }
 
-ResourceLibrary LoadBuiltResources() {
-  ResourceLibrary lib = ResourceLibrary::Load();
-  if (!lib.IsLoaded()) lib = ResourceLibrary::LoadFile(ProgramDir() + "../bin/Korvane RES.res");
-  return lib;
-}
+ResourceLibrary LoadBuiltResources() { return ResourceLibrary::LoadFile(KORVANE_BUILT_RES_FILE); }
 
 void EnsureApplication() {
   if (Application::Exists()) return;

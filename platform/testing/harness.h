@@ -23,8 +23,8 @@ void EnsureApplication();
 // in a shared folder collide.
 std::string TempPathOfThisProcess(const std::string& name);
 
-// The resource library the build drew: beside the program, or in bin/ when
-// the program (a benchmark) runs from a folder of its own.
+// The resource library this build drew, by its path in the build folder,
+// whichever folder the test or benchmark runs from.
 ResourceLibrary LoadBuiltResources();
 
 // Creates, initialises and shows `window` without a modal run; false when

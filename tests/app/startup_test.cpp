@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -13,8 +15,10 @@
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
+#include "platform/application.h"
 #include "platform/core/allocator.h"
 #include "platform/core/clock.h"
+#include "platform/core/resfile.h"
 #include "platform/fonts.h"
 #include "platform/hid/hid.h"
 #include "platform/services/scripted.h"
@@ -212,6 +216,61 @@ TEST(SkinsMissing, EachLanguageNamesEveryPlace) {
   for (const Case& c : cases) {
     EXPECT_EQ(SkinsMissingText(c.language, places), std::u16string(c.opening) + list) << c.language;
   }
+}
+
+// The program looks beside itself first, then in the installed layout's
+// data folder: a fake install tree, with a one-pixel library in either
+// place, its colour telling which place was taken. A program of the build
+// has the library the build drew beside itself.
+TEST(SkinPlaces, TheLibraryIsLookedForBesideTheProgramThenInstalled) {
+  t::EnsureApplication();
+  EXPECT_EQ(SkinLibraryPlaces("/opt/k/bin/"),
+            (std::vector<std::string>{"/opt/k/bin/Korvane RES.res", "/opt/k/share/korvane/Korvane RES.res"}));
+  const std::vector<std::string> built = SkinLibraryPlaces(platform::ProgramDir());
+  EXPECT_EQ(platform::ResourceLibrary::LoadFirst(built).Path(), built.front());
+
+  constexpr COLORREF kBeside = RGB(10, 20, 30), kInstalled = RGB(40, 50, 60), kNone = RGB(0, 0, 0);
+  auto library = [](COLORREF colour) {
+    const std::uint32_t pixel = 0xFF000000u | static_cast<std::uint32_t>(GetRValue(colour) << 16) |
+                                static_cast<std::uint32_t>(GetGValue(colour) << 8) |
+                                static_cast<std::uint32_t>(GetBValue(colour));
+    return platform::PackResources(
+        {{platform::ResourceType::Bitmap, 1, platform::PackPixels({1, 1, platform::PixelKind::Opaque}, {&pixel, 1})}});
+  };
+  const std::vector<std::uint8_t> damaged{'n', 'o', 't', ' ', 'a', ' ', 'l', 'i', 'b'};
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> beside, installed;  // empty: no file there
+    COLORREF taken;                               // kNone: nothing loads
+  };
+  const Case cases[] = {
+      {"beside only", library(kBeside), {}, kBeside},
+      {"installed only", {}, library(kInstalled), kInstalled},
+      {"both: beside first", library(kBeside), library(kInstalled), kBeside},
+      {"beside damaged: installed", damaged, library(kInstalled), kInstalled},
+      {"neither", {}, {}, kNone},
+  };
+  const std::filesystem::path root = t::TempPathOfThisProcess("install-tree");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "bin");
+    std::filesystem::create_directories(root / "share/korvane");
+    auto put = [](const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+      if (!bytes.empty()) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      }
+    };
+    put(root / "bin/Korvane RES.res", c.beside);
+    put(root / "share/korvane/Korvane RES.res", c.installed);
+    const platform::ResourceLibrary lib = platform::ResourceLibrary::LoadFirst(SkinLibraryPlaces((root / "bin/").string()));
+    EXPECT_EQ(lib.IsLoaded(), c.taken != kNone);
+    if (lib.IsLoaded() && c.taken != kNone) {
+      EXPECT_EQ(lib.LoadBitmap(1).Pixel(0, 0), c.taken);
+    }
+  }
+  std::filesystem::remove_all(root);
 }
 
 TEST(SkinPictureIds, ByDeviceType) {

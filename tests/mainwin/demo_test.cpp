@@ -3,8 +3,6 @@
 // through the exit flow; without a keyboard it says so and ends.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -370,51 +368,52 @@ TEST_F(DemoTest, TheTravelMonitorLeavesAnUnplugToTheMainWindow) {
   }
 }
 
-// Where the demo writes its samples: beside itself when its folder takes
-// files, else in the user's data folder by the base directory rules. A
-// missing folder stands for one that takes no files, as an installed
-// demo's, for root too, whom a folder's mode does not stop.
+// Where the demo writes its samples: beside itself when its pictures are
+// beside it (a build folder), else, installed, in the user's data folder by
+// the base directory rules, even where the program's folder takes files.
 TEST(DemoFirmwareFolder, BesideTheProgramElseTheUsersDataFolder) {
-  const std::string own = t::TempPathOfThisProcess("demo-bin") + "/";
-  std::filesystem::create_directories(own);
-  const std::string installed = t::TempPathOfThisProcess("no-such-bin") + "/";
+  const std::string build = "/src/build/release/bin/";
+  const std::string builtLibrary = build + "Korvane RES.res";
+  const std::string installed = "/opt/k/bin/";
+  const std::string installedLibrary = "/opt/k/share/korvane/Korvane RES.res";
+  // An installed program in a folder that takes files: a prefix of the user's.
+  const std::string writable = t::TempPathOfThisProcess("prefix/bin") + "/";
+  std::filesystem::create_directories(writable);
+  const std::string writableLibrary = t::TempPathOfThisProcess("prefix/share/korvane/Korvane RES.res");
   const std::string homeData = "/home/u/.local/share/korvane/demo-firmware";
   struct Case {
     const char* name;
-    std::string programDir;
+    std::string programDir, libraryPath;
     const char* xdgDataHome;  // null: unset
     const char* home;
     std::string folder;
   };
-  std::vector<Case> cases = {
-      {"own folder takes files", own, "/x/data", "/home/u", own + "demo-firmware"},
-      {"XDG_DATA_HOME", installed, "/x/data", "/home/u", "/x/data/korvane/demo-firmware"},
-      {"XDG_DATA_HOME unset", installed, nullptr, "/home/u", homeData},
-      {"XDG_DATA_HOME empty", installed, "", "/home/u", homeData},
-      {"XDG_DATA_HOME relative", installed, "data", "/home/u", homeData},
-      {"no home either", installed, nullptr, nullptr, ""},
-      {"a relative home", installed, nullptr, "u", ""},
+  const Case cases[] = {
+      {"build folder", build, builtLibrary, "/x/data", "/home/u", build + "demo-firmware"},
+      {"installed, its folder takes files", writable, writableLibrary, "/x/data", "/home/u",
+       "/x/data/korvane/demo-firmware"},
+      {"XDG_DATA_HOME", installed, installedLibrary, "/x/data", "/home/u", "/x/data/korvane/demo-firmware"},
+      {"XDG_DATA_HOME unset", installed, installedLibrary, nullptr, "/home/u", homeData},
+      {"XDG_DATA_HOME empty", installed, installedLibrary, "", "/home/u", homeData},
+      {"XDG_DATA_HOME relative", installed, installedLibrary, "data", "/home/u", homeData},
+      {"no home either", installed, installedLibrary, nullptr, nullptr, ""},
+      {"a relative home", installed, installedLibrary, nullptr, "u", ""},
+      {"no pictures found", build, "", nullptr, "/home/u", homeData},
   };
-  const std::string readOnly = t::TempPathOfThisProcess("read-only-bin") + "/";
-  if (::geteuid() != 0) {
-    std::filesystem::create_directories(readOnly);
-    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    cases.push_back({"own folder read-only", readOnly, nullptr, "/home/u", homeData});
-  }
   for (const Case& c : cases) {
-    EXPECT_EQ(DemoFirmwareFolder(c.programDir, c.xdgDataHome, c.home), c.folder) << c.name;
+    EXPECT_EQ(DemoFirmwareFolder(c.programDir, c.libraryPath, c.xdgDataHome, c.home), c.folder) << c.name;
   }
 
   // The user's data folder is made with its parents.
   const std::string data = t::TempPathOfThisProcess("fresh-data");
   std::filesystem::remove_all(data);
-  const DemoFirmwareImages images = WriteDemoFirmwareImages(DemoFirmwareFolder(installed, data.c_str(), nullptr),
-                                                            sim::SimKeyboard(1));
+  const DemoFirmwareImages images = WriteDemoFirmwareImages(
+      DemoFirmwareFolder(installed, installedLibrary, data.c_str(), nullptr), sim::SimKeyboard(1));
   EXPECT_EQ(images.good, data + "/korvane/demo-firmware/VF1-MT_V1.06.bin");
   EXPECT_TRUE(std::filesystem::is_regular_file(images.good));
   EXPECT_TRUE(std::filesystem::is_regular_file(images.damaged));
   std::filesystem::remove_all(data);
-  std::filesystem::remove_all(own);
+  std::filesystem::remove_all(t::TempPathOfThisProcess("prefix"));
 }
 
 TEST(DemoCommandLine, DeviceType) {

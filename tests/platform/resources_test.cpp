@@ -33,9 +33,9 @@ class ResourcesTest : public ::testing::Test {
   void SetUp() override { t::EnsureApplication(); }
 };
 
-TEST_F(ResourcesTest, TheGeneratedLibraryIsFoundNextToTheProgram) {
-  platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
-  ASSERT_TRUE(lib.IsLoaded()) << platform::ProgramDir();
+TEST_F(ResourcesTest, TheGeneratedLibraryHoldsEveryPictureTheProgramLoads) {
+  platform::ResourceLibrary lib = t::LoadBuiltResources();
+  ASSERT_TRUE(lib.IsLoaded());
   platform::Picture bg = lib.LoadBitmap(139), hover = lib.LoadBitmap(140), bar = lib.LoadBitmap(141);
   ASSERT_FALSE(bg.IsNull());
   EXPECT_EQ(bg.Size(), hover.Size());
@@ -49,68 +49,16 @@ TEST_F(ResourcesTest, TheGeneratedLibraryIsFoundNextToTheProgram) {
 }
 
 TEST_F(ResourcesTest, MissingLibraryOrIdGivesNullPictures) {
-  platform::ResourceLibrary none = platform::ResourceLibrary::Load("No Such Library");
+  platform::ResourceLibrary none = platform::ResourceLibrary::LoadFile(t::TempPathOfThisProcess("No Such Library.res"));
   EXPECT_FALSE(none.IsLoaded());
   EXPECT_TRUE(none.LoadBitmap(139).IsNull());
   EXPECT_EQ(none.LoadBitmap(139).Width(), 0);
-  platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
+  platform::ResourceLibrary lib = t::LoadBuiltResources();
   EXPECT_TRUE(lib.LoadBitmap(9999).IsNull());
   EXPECT_TRUE(lib.LoadBitmap(-1).IsNull());
   EXPECT_TRUE(lib.LoadIcon(139).IsNull());
   lib.Free();
   EXPECT_TRUE(lib.LoadBitmap(139).IsNull());
-}
-
-// The program looks beside itself first, then in the installed layout's
-// data folder: a fake install tree, with a one-pixel library in either
-// place, its colour telling which place was taken.
-TEST_F(ResourcesTest, TheLibraryIsLookedForBesideTheProgramThenInstalled) {
-  EXPECT_EQ(platform::ResourceLibrary::Places("Korvane RES", "/opt/k/bin/"),
-            (std::vector<std::string>{"/opt/k/bin/Korvane RES.res", "/opt/k/share/korvane/Korvane RES.res"}));
-
-  constexpr COLORREF kBeside = RGB(10, 20, 30), kInstalled = RGB(40, 50, 60), kNone = RGB(0, 0, 0);
-  auto library = [](COLORREF colour) {
-    const std::uint32_t pixel = 0xFF000000u | static_cast<std::uint32_t>(GetRValue(colour) << 16) |
-                                static_cast<std::uint32_t>(GetGValue(colour) << 8) |
-                                static_cast<std::uint32_t>(GetBValue(colour));
-    return platform::PackResources(
-        {{platform::ResourceType::Bitmap, 1, platform::PackPixels({1, 1, platform::PixelKind::Opaque}, {&pixel, 1})}});
-  };
-  const std::vector<std::uint8_t> damaged{'n', 'o', 't', ' ', 'a', ' ', 'l', 'i', 'b'};
-  struct Case {
-    const char* name;
-    std::vector<std::uint8_t> beside, installed;  // empty: no file there
-    COLORREF taken;                               // kNone: nothing loads
-  };
-  const Case cases[] = {
-      {"beside only", library(kBeside), {}, kBeside},
-      {"installed only", {}, library(kInstalled), kInstalled},
-      {"both: beside first", library(kBeside), library(kInstalled), kBeside},
-      {"beside damaged: installed", damaged, library(kInstalled), kInstalled},
-      {"neither", {}, {}, kNone},
-  };
-  const std::filesystem::path root = t::TempPathOfThisProcess("install-tree");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root / "bin");
-    std::filesystem::create_directories(root / "share/korvane");
-    auto put = [](const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-      if (!bytes.empty()) {
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      }
-    };
-    put(root / "bin/Korvane RES.res", c.beside);
-    put(root / "share/korvane/Korvane RES.res", c.installed);
-    const platform::ResourceLibrary lib =
-        platform::ResourceLibrary::LoadFirst(platform::ResourceLibrary::Places("Korvane RES", (root / "bin/").string()));
-    EXPECT_EQ(lib.IsLoaded(), c.taken != kNone);
-    if (lib.IsLoaded() && c.taken != kNone) {
-      EXPECT_EQ(lib.LoadBitmap(1).Pixel(0, 0), c.taken);
-    }
-  }
-  std::filesystem::remove_all(root);
 }
 
 // A library path that names a FIFO without a writer, a device or a folder
@@ -130,7 +78,7 @@ TEST_F(ResourcesTest, OnlyARegularFileIsALibrary) {
 // usable after the library is freed. Bytes that are no picture give a null
 // picture, which draws nothing, as a missing id does.
 TEST_F(ResourcesTest, BitmapsDecodeOnFirstUse) {
-  platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
+  platform::ResourceLibrary lib = t::LoadBuiltResources();
   ASSERT_TRUE(lib.IsLoaded());
   platform::Picture bg = lib.LoadBitmap(139);
   const platform::Picture copy = bg;
@@ -386,9 +334,9 @@ TEST_F(ResourcesTest, AStoredPictureNamesItsSizeWithoutDecoding) {
 // Every skin picture of the generated library is stored pixels, the form
 // the program loads fastest.
 TEST_F(ResourcesTest, TheGeneratedLibraryStoresPixels) {
-  platform::ResourceLibrary lib = platform::ResourceLibrary::Load();
+  platform::ResourceLibrary lib = t::LoadBuiltResources();
   ASSERT_TRUE(lib.IsLoaded());
-  const std::string path = platform::ProgramDir() + "Korvane RES.res";
+  const std::string path = lib.Path();
   std::ifstream in(path, std::ios::binary);
   auto file = platform::ResourceFile::Parse(
       std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));

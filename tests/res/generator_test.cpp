@@ -75,6 +75,54 @@ class GeneratorTest : public ::testing::Test {
   void SetUp() override { platform::testing::EnsureApplication(); }
 };
 
+// The bounds of each region of side-by-side pixels in exactly `colour`.
+std::vector<QRect> RegionsOf(const QImage& image, QRgb colour) {
+  std::vector<QRect> regions;
+  std::vector<char> seen(static_cast<std::size_t>(image.width()) * image.height(), 0);
+  auto at = [&](QPoint p) -> char& { return seen[static_cast<std::size_t>(p.y()) * image.width() + p.x()]; };
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (at({x, y}) || image.pixel(x, y) != colour) continue;
+      QRect bounds(x, y, 1, 1);
+      std::vector<QPoint> open{{x, y}};
+      at({x, y}) = 1;
+      while (!open.empty()) {
+        const QPoint p = open.back();
+        open.pop_back();
+        bounds |= QRect(p, QSize(1, 1));
+        for (const QPoint next : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+          if (image.rect().contains(next) && !at(next) && image.pixel(next) == colour) {
+            at(next) = 1;
+            open.push_back(next);
+          }
+        }
+      }
+      regions.push_back(bounds);
+    }
+  }
+  return regions;
+}
+
+// At every size the desktop's theme gets, the icon is that size and its
+// keys stay apart, in full colour and all alike: blocks of at least two
+// pixels each way even at the smallest, not a blur.
+TEST_F(GeneratorTest, TheIconsKeysStaySolidAtEverySize) {
+  constexpr int kSmallestKey = 2;
+  const QRgb key = qRgb(GetRValue(res::kIconKeyColour), GetGValue(res::kIconKeyColour), GetBValue(res::kIconKeyColour));
+  for (int pixels : {KORVANE_ICON_SIZES}) {
+    SCOPED_TRACE(pixels);
+    const QImage icon = res::DrawIcon(pixels);
+    ASSERT_EQ(icon.size(), QSize(pixels, pixels));
+    const std::vector<QRect> keys = RegionsOf(icon, key);
+    ASSERT_EQ(keys.size(), static_cast<std::size_t>(res::kIconKeyColumns * res::kIconKeyRows));
+    for (const QRect& k : keys) {
+      EXPECT_EQ(k.width(), keys.front().width()) << k.x() << "," << k.y();
+      EXPECT_EQ(k.height(), keys.front().height()) << k.x() << "," << k.y();
+      EXPECT_GE(std::min(k.width(), k.height()), kSmallestKey) << k.x() << "," << k.y();
+    }
+  }
+}
+
 TEST_F(GeneratorTest, ProgressPicturesFollowTheRulesAndShowTheirItems) {
   res::Sheet sheet = res::ProgressSheet();
   res::Pictures pics = res::DrawSheet(sheet);
