@@ -36,7 +36,9 @@ void CSkinDialog::SetSkinPictures(const platform::Picture* background, const pla
   if (!m_style.prepareAhead || !background) return;
   m_ahead.background = *background;
   if (selected) m_ahead.selected = *selected;
-  m_aheadWorker.Start(&CSkinDialog::PrepareAhead, &m_ahead);
+  // Where no worker can start, the first paint decodes them, as any other
+  // screen's does.
+  if (!m_aheadWorker.Start(&CSkinDialog::PrepareAhead, &m_ahead)) m_ahead = {};
 }
 
 unsigned CSkinDialog::PrepareAhead(void* ahead) {

@@ -74,7 +74,7 @@ class CSkinDialog : public platform::Window {
     // What the first frame needs of the pictures (background and selected
     // decoded, the canvas it composes into) is made on a worker from
     // SetSkinPictures on, while the window is set up, instead of on the way
-    // to that frame.
+    // to that frame (where no worker can start, it is made there after all).
     bool prepareAhead = false;
   };
 

@@ -14,7 +14,9 @@ class Thread {
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
 
-  // Starts proc(param) on a new thread; false if one is still attached.
+  // Starts proc(param) on a new thread; false if one is still attached, or
+  // when the system makes no thread (a process or thread limit): the caller
+  // then does the work itself or goes without it.
   bool Start(ThreadProc proc, void* param);
   // Waits for the thread to end; does nothing when none was started.
   void Join();
@@ -25,6 +27,16 @@ class Thread {
  private:
   std::thread thread_;
   unsigned exit_code_ = 0;
+};
+
+// Tests: while one lives, the system makes no thread for Thread::Start, as
+// at a process or thread limit.
+class ScopedFailedThreadStarts {
+ public:
+  ScopedFailedThreadStarts();
+  ~ScopedFailedThreadStarts();
+  ScopedFailedThreadStarts(const ScopedFailedThreadStarts&) = delete;
+  ScopedFailedThreadStarts& operator=(const ScopedFailedThreadStarts&) = delete;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "app/core/app_data.h"
 #include "app/core/skin_dialog.h"
 #include "platform/core/resfile.h"
+#include "platform/core/thread.h"
 #include "platform/skin.h"
 #include "platform/testing/harness.h"
 
@@ -367,26 +368,23 @@ Pictures StoredCopies(const Pictures& pics) {
   return {StoredCopy(pics.body), StoredCopy(pics.hover), StoredCopy(pics.selected)};
 }
 
-// A screen that prepares ahead has the pictures its first frame shows
-// decoded by a worker from its construction on, before anything asks for a
-// paint, and leaves the hover picture for after that frame, which is the
-// frame a screen without it shows.
-TEST_F(SkinDialogTest, APreparedScreenDecodesItsFirstFramesPicturesBeforeThatFrame) {
-  theAppData.m_fScale = 1.0f;
+CSkinDialog::SkinStyle KeyedStyle(bool prepareAhead) {
   CSkinDialog::SkinStyle style;
   style.colorKey = kKey;
-  const Pictures plainly = StoredCopies(pics);
-  Screen plain(plainly, style);
-  ASSERT_TRUE(t::Show(plain));
-  const platform::Picture expected = t::Grab(plain);
+  style.prepareAhead = prepareAhead;
+  return style;
+}
 
-  const Pictures deferred = StoredCopies(pics);
-  style.prepareAhead = true;
-  Screen prepared(deferred, style);
-  EXPECT_TRUE(t::WaitWithoutEvents([&] { return deferred.body.IsDecoded() && deferred.selected.IsDecoded(); }));
-  EXPECT_FALSE(deferred.hover.IsDecoded());
-  ASSERT_TRUE(t::Show(prepared));
-  const platform::Picture shot = t::Grab(prepared);
+// The first frame a screen that does not prepare ahead shows of stored
+// copies of `pics`.
+platform::Picture UnpreparedFirstFrame(const Pictures& pics) {
+  const Pictures stored = StoredCopies(pics);
+  Screen plain(stored, KeyedStyle(false));
+  EXPECT_TRUE(t::Show(plain));
+  return t::Grab(plain);
+}
+
+void ExpectSamePixels(const platform::Picture& shot, const platform::Picture& expected) {
   ASSERT_EQ(shot.Size(), expected.Size());
   for (int y = 0; y < shot.Height(); ++y) {
     for (int x = 0; x < shot.Width(); ++x) {
@@ -394,6 +392,41 @@ TEST_F(SkinDialogTest, APreparedScreenDecodesItsFirstFramesPicturesBeforeThatFra
       ASSERT_EQ(shot.Alpha(x, y), expected.Alpha(x, y)) << x << "," << y;
     }
   }
+}
+
+// A screen that prepares ahead has the pictures its first frame shows
+// decoded by a worker from its construction on, before anything asks for a
+// paint, and leaves the hover picture for after that frame, which is the
+// frame a screen without it shows.
+TEST_F(SkinDialogTest, APreparedScreenDecodesItsFirstFramesPicturesBeforeThatFrame) {
+  theAppData.m_fScale = 1.0f;
+  const platform::Picture expected = UnpreparedFirstFrame(pics);
+  const Pictures deferred = StoredCopies(pics);
+  Screen prepared(deferred, KeyedStyle(true));
+  EXPECT_TRUE(t::WaitWithoutEvents([&] { return deferred.body.IsDecoded() && deferred.selected.IsDecoded(); }));
+  EXPECT_FALSE(deferred.hover.IsDecoded());
+  ASSERT_TRUE(t::Show(prepared));
+  ExpectSamePixels(t::Grab(prepared), expected);
+}
+
+// Where the system makes no thread (a process or thread limit), a screen
+// that prepares ahead is made all the same: nothing is decoded before its
+// first paint, which decodes what it shows and shows the frame a screen
+// without it shows.
+TEST_F(SkinDialogTest, APreparedScreenWhoseWorkerCannotStartDecodesAtItsFirstPaint) {
+  theAppData.m_fScale = 1.0f;
+  const platform::Picture expected = UnpreparedFirstFrame(pics);
+  const Pictures deferred = StoredCopies(pics);
+  std::unique_ptr<Screen> prepared;
+  {
+    const platform::ScopedFailedThreadStarts noThreads;
+    EXPECT_NO_THROW(prepared = std::make_unique<Screen>(deferred, KeyedStyle(true)));
+  }
+  ASSERT_TRUE(prepared);
+  EXPECT_FALSE(deferred.body.IsDecoded());
+  EXPECT_FALSE(deferred.selected.IsDecoded());
+  ASSERT_TRUE(t::Show(*prepared));
+  ExpectSamePixels(t::Grab(*prepared), expected);
 }
 
 // Records whether its background was decoded once the screen was placed.

@@ -65,6 +65,20 @@ TEST(Thread, PassesParameterAndJoins) {
   EXPECT_EQ(t.ExitCode(), 7u);
 }
 
+// Where the system makes no thread, Start says so instead of throwing and
+// leaves nothing to wait for.
+TEST(Thread, AStartTheSystemRefusesFailsWithoutThrowing) {
+  int value = 0;
+  platform::Thread t;
+  const platform::ScopedFailedThreadStarts noThreads;
+  bool started = true;
+  EXPECT_NO_THROW(started = t.Start([](void* p) -> unsigned { *static_cast<int*>(p) = 42; return 7; }, &value));
+  EXPECT_FALSE(started);
+  EXPECT_FALSE(t.Joinable());
+  t.Join();
+  EXPECT_EQ(value, 0);
+}
+
 // Runs of ASCII go through in blocks and a small buffer: another character
 // after any number of ASCII units converts as it does alone, both ways, and
 // the bytes are those the code points take.
