@@ -36,12 +36,11 @@ constexpr char16_t kKeys[] = u"CurrentSettings";
 
 // A load of long macros passes tens of megabytes through the heap (the text,
 // its index, the lists it replaces): they go back to the system when it ends,
-// whichever way. A plain profile's load leaves some 2 MB free: that stays, and
-// the next load reuses it instead of faulting its pages in afresh. Declared
-// first in the load, so that it runs after every other local of it is freed.
-// A save holds only a piece of its text at a time and leaves nothing to give
-// back.
-
+// whichever way. A plain profile's load leaves some 2 MB free, under what a
+// job may keep (platform::kFreeMemoryKeptBytes): that stays, and the next
+// load reuses it instead of faulting its pages in afresh. Declared first in
+// the load, so that it runs after every other local of it is freed. A save
+// holds only a piece of its text at a time and leaves nothing to give back.
 struct FreeMemoryGoesBack {
   FreeMemoryGoesBack() = default;
   FreeMemoryGoesBack(const FreeMemoryGoesBack&) = delete;

@@ -107,8 +107,9 @@ class XmlAttributes {
 // link, the file the link names, also one not there yet, the link kept; a
 // link that cannot be followed there, or that the system would not follow
 // (another user's in a shared folder such as /tmp), fails the save.
-// Open refuses a FIFO, a device, a folder or a loop of links, and Commit
-// refuses one put there since; either leaves it as it is.
+// Open refuses what it may not replace (a FIFO, a device, a folder) and a
+// path it cannot follow to its end (platform::FindSaveTarget), and Commit
+// refuses what was put there since; either leaves it as it is.
 class XmlFileSaver {
  public:
   XmlFileSaver();

@@ -144,8 +144,7 @@ struct XmlTextFile {
     // Replace or make what a symbolic link names, not the link; a link that
     // cannot be followed to a file, or to a new name in a folder that is
     // there, fails the save and stays. Only a regular file is replaced: a
-    // FIFO, a device, a folder or a loop of links stays what it is, as a
-    // load refuses them.
+    // FIFO, a device or a folder stays what it is, as a load refuses them.
     if (!platform::FindSaveTarget(path, &m_targetPath) || !platform::MaySaveOver(m_targetPath)) {
       FileError(errno);
       return false;

@@ -34,8 +34,9 @@ bool FindSaveTarget(const std::string& path, std::string* target);
 // symbolic links: when nothing is there, or a regular file is. Otherwise
 // false with errno set: as OpenRegularFile sets it (EISDIR for a folder,
 // EINVAL for anything else that is no regular file, a FIFO, a device, a
-// socket), ELOOP for links that lead back to themselves, or the error that
-// kept it from being looked at.
+// socket), or the error that kept it from being looked at (ENOENT, nothing
+// there, is the one that passes). It follows links as stat does: callers
+// give it the target FindSaveTarget found, whose links are already walked.
 bool MaySaveOver(const std::string& path);
 
 // Owns a descriptor and closes it on every path out of its scope.

@@ -31,7 +31,7 @@ void Thread::Join() {
   if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
-ScopedFailedThreadStarts::ScopedFailedThreadStarts() { g_starts_fail = true; }
-ScopedFailedThreadStarts::~ScopedFailedThreadStarts() { g_starts_fail = false; }
+ScopedFailedThreadStarts::ScopedFailedThreadStarts() : was_(g_starts_fail.exchange(true)) {}
+ScopedFailedThreadStarts::~ScopedFailedThreadStarts() { g_starts_fail = was_; }
 
 }  // namespace platform

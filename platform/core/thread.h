@@ -30,13 +30,17 @@ class Thread {
 };
 
 // Tests: while one lives, the system makes no thread for Thread::Start, as
-// at a process or thread limit.
+// at a process or thread limit. Its end restores what was in force before
+// it, so one may live inside another.
 class ScopedFailedThreadStarts {
  public:
   ScopedFailedThreadStarts();
   ~ScopedFailedThreadStarts();
   ScopedFailedThreadStarts(const ScopedFailedThreadStarts&) = delete;
   ScopedFailedThreadStarts& operator=(const ScopedFailedThreadStarts&) = delete;
+
+ private:
+  bool was_;
 };
 
 }  // namespace platform

@@ -79,6 +79,23 @@ TEST(Thread, AStartTheSystemRefusesFailsWithoutThrowing) {
   EXPECT_EQ(value, 0);
 }
 
+// One refusal inside another: the inner one's end leaves starts refused
+// until the outer one ends too.
+TEST(Thread, AnInnerRefusalEndsIntoTheOuterOne) {
+  const auto starts = [] {
+    platform::Thread t;
+    const bool started = t.Start([](void*) -> unsigned { return 0; }, nullptr);
+    t.Join();
+    return started;
+  };
+  {
+    const platform::ScopedFailedThreadStarts outer;
+    { const platform::ScopedFailedThreadStarts inner; }
+    EXPECT_FALSE(starts());
+  }
+  EXPECT_TRUE(starts());
+}
+
 // Runs of ASCII go through in blocks and a small buffer: another character
 // after any number of ASCII units converts as it does alone, both ways, and
 // the bytes are those the code points take.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -397,6 +398,18 @@ class XmlFileLinks : public XmlFile {
  protected:
   fs::path Root() const { return dir_ / "case"; }
 
+  // Every name below `root`, links not followed, in order.
+  static std::vector<fs::path> NamesBelow(const fs::path& root) {
+    std::vector<fs::path> names;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+      names.push_back(it->path());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
   // Makes the case and saves through its links, in one piece and in pieces:
   // a save that succeeds writes the file and keeps the links; one that fails
   // leaves the links, what they name and their folders as they were, with no
@@ -413,6 +426,7 @@ class XmlFileLinks : public XmlFile {
     for (const links::Link& link : c.links) fs::create_symlink(link.to, root / link.at);
     if (!c.prepare(root)) return false;
     const fs::file_type before = fs::symlink_status(file, ec).type();
+    const std::vector<fs::path> namesBefore = NamesBelow(root);
     const std::u16string at = Path("case/" + std::string(c.saveAt));
     std::u16string log;
     EXPECT_EQ(CXmlDocument::SaveFile(at, u"<a/>", nullptr, &log), c.error == 0);
@@ -421,6 +435,8 @@ class XmlFileLinks : public XmlFile {
       XmlFileSaver saver;
       EXPECT_FALSE(saver.Open(at));
       EXPECT_FALSE(saver.Commit());
+      // Nothing made on the way either: no folder a link named, no file.
+      EXPECT_EQ(NamesBelow(root), namesBefore);
     }
     EXPECT_EQ(fs::symlink_status(file, ec).type(), c.error == 0 ? fs::file_type::regular : before);
     fs::permissions(root / "real", fs::perms::owner_all, ec);
