@@ -37,7 +37,9 @@ class CountingBackend : public platform::hid::Backend {
     ++enumerations;
     return inner_.Enumerate();
   }
-  std::unique_ptr<platform::hid::Device> Open(const std::u16string& path) override { return inner_.Open(path); }
+  std::unique_ptr<platform::hid::Device> Open(const std::u16string& path, platform::hid::OpenError& error) override {
+    return inner_.Open(path, error);
+  }
   std::atomic<int> enumerations{0};
 
  private:
