@@ -1,5 +1,6 @@
 #include "app/core/keyboard_access.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -53,7 +54,8 @@ KeyboardRuleState FindKeyboardRule(const std::string& programDir, const std::vec
   state.rule = InstalledKeyboardRule(programDir);
   for (const std::string& folder : udevFolders) {
     std::error_code error;
-    if (std::filesystem::exists(std::filesystem::path(folder) / KEYBOARD_RULE_NAME, error)) {
+    // A file, through links: a link to /dev/null masks the rule.
+    if (std::filesystem::is_regular_file(std::filesystem::path(folder) / KEYBOARD_RULE_NAME, error)) {
       state.inUdevFolder = true;
       break;
     }
@@ -109,4 +111,24 @@ std::u16string KeyboardInUseText(std::string_view language) {
   }
   return u"키보드를 다른 Korvane이 사용하고 있습니다 (다른 사용자의 것이거나 root로 시작한 것). 그 Korvane을 먼저 "
          u"닫은 뒤 다시 시작하세요.";
+}
+
+std::u16string KeyboardRefusedText(std::string_view language, KeyboardAccess access, const std::string& node) {
+  switch (access) {
+    case KeyboardAccess::Denied:
+      return KeyboardDeniedText(language, node);
+    case KeyboardAccess::InUse:
+      return KeyboardInUseText(language);
+    case KeyboardAccess::Opened:
+    case KeyboardAccess::NotFound:
+    case KeyboardAccess::Failed:
+      break;
+  }
+  return {};
+}
+
+void WriteToStandardError(std::u16string_view text) {
+  const std::string line = platform::WideToUtf8(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
 }

@@ -165,6 +165,26 @@ TEST_F(StartupTest, NoKeyboardTakesTwelveCallsAndElevenPauses) {
   EXPECT_EQ(seen.loadedPictures, 46);  // no main window pictures
 }
 
+// A keyboard that is there but will not open for this program is found all
+// the same: the retries are for one not there yet, and waiting would not
+// mend a missing access rule or another Korvane holding it.
+TEST_F(StartupTest, AKeyboardThatWillNotOpenEndsTheRetriesAtOnce) {
+  for (platform::hid::OpenError why : {platform::hid::OpenError::Denied, platform::hid::OpenError::InUse}) {
+    SCOPED_TRACE(static_cast<int>(why));
+    auto kb = system.Plug(24);
+    kb->SetOpenRefusal(why);
+    const std::size_t sleepsBefore = clock.SleepCount();
+    counting.enumerations = 0;
+    seen = {};
+    EXPECT_EQ(theApp.InitInstance(), FALSE);
+    ASSERT_TRUE(seen.ran);
+    EXPECT_EQ(seen.deviceType, 24);
+    EXPECT_EQ(seen.enumerations, 1);
+    EXPECT_EQ(seen.sleeps, sleepsBefore);
+    system.Remove(kb);
+  }
+}
+
 TEST_F(StartupTest, KeyboardPluggedDuringTheRetriesIsFoundByTheNextOne) {
   clock.actAfter = 3;
   clock.action = [this] { system.Plug(24); };
