@@ -1,5 +1,5 @@
 // The message texts that name system paths, in the program's message box:
-// on Qt's offscreen screen (800 x 600, the narrowest a desktop gives), each
+// on Qt's offscreen screen (800 pixels wide, narrower than a desktop), each
 // language's text is shown by the platform's box and judged as the box lays
 // it out: the box lies on the screen, and its label holds every line whole,
 // no line breaking inside a word (tests/platform/whole_words.h) and none
