@@ -7,6 +7,7 @@
 #include "app/core/app_data.h"
 #include "app/core/decimal.h"
 #include "app/core/dialog_progress.h"
+#include "app/core/keyboard_access.h"
 #include "app/core/language.h"
 #include "app/core/profile.h"
 #include "app/core/vell_app.h"
@@ -132,7 +133,16 @@ int CVellDlg::Box(const std::u16string& text, UINT type) {
 
 bool CVellDlg::CheckKeyboard() {
   CVellHWI& hwi = theAppData.m_hwi;
-  if (!hwi.__createDev()) {
+  const bool created = hwi.__createDev();
+  // A keyboard that is there but refused says why: the user can mend that.
+  const std::u16string refused =
+      KeyboardRefusedText(theAppData.m_strLanguage, hwi.GetKeyboardAccess(), hwi.GetKeyboardNode());
+  if (!refused.empty()) {
+    WriteToStandardError(refused);
+    platform::AppMessageBox(refused, MB_OK);
+    return false;
+  }
+  if (!created) {
     std::u16string text;
     if (theAppData.m_nDeviceType == 0 && hwi.DetectDeviceForMac() > 0) {
       text = MAIN_TEXT_MAC_MODE;
