@@ -47,9 +47,16 @@ constexpr char kTextLanguage[] = "en-US";
 
 std::string Narrow(std::u16string_view text) { return platform::WideToUtf8(text); }
 
+// A message box's text for a terminal: its CR LF line ends as LF.
+std::string MessageLines(std::u16string_view text) {
+  std::string lines = Narrow(text);
+  std::erase(lines, '\r');
+  return lines;
+}
+
 // A message line on stderr, a text of the program's possibly several lines.
 void Say(CliIo& io, std::string_view text) { io.err << kProgram << ": " << text << '\n'; }
-void Say(CliIo& io, std::u16string_view text) { Say(io, Narrow(text)); }
+void Say(CliIo& io, std::u16string_view text) { Say(io, MessageLines(text)); }
 
 int Usage(CliIo& io, std::string_view text) {
   Say(io, text);
@@ -313,7 +320,7 @@ int ReadCommand(Invocation& run) {
   }
   theAppData.ApplyTables(job.tables, job.partsRead);
   if (!theAppData.SaveProfile(path)) {
-    Say(io, run.operands[0] + ": " + Narrow(ProfileSaveFailedText(kTextLanguage)));
+    Say(io, run.operands[0] + ": " + MessageLines(ProfileSaveFailedText(kTextLanguage)));
     return CLI_FAILED;
   }
   return CLI_OK;
@@ -327,7 +334,7 @@ int WriteCommand(Invocation& run) {
   theAppData.ResetToDefaults();
   int profileKeys = 0;
   if (!theAppData.LoadProfile(path, &profileKeys)) {
-    Say(io, run.operands[0] + ": " + Narrow(ProfileOpenFailedText(kTextLanguage)));
+    Say(io, run.operands[0] + ": " + MessageLines(ProfileOpenFailedText(kTextLanguage)));
     return CLI_FAILED;
   }
   const int type = theAppData.m_nDeviceType;
@@ -463,11 +470,11 @@ int FirmwareCommand(Invocation& run) {
       [[fallthrough]];
     case ImageLoad::TooLarge:
     case ImageLoad::NoMemory:
-      Say(io, file + ": " + Narrow(DamagedImageMessage(kTextLanguage).text));
+      Say(io, file + ": " + MessageLines(DamagedImageMessage(kTextLanguage).text));
       return CLI_FAILED;
     case ImageLoad::NotOpened:
     case ImageLoad::ShortRead:
-      Say(io, file + ": " + Narrow(DownloadResultMessage(FIRMWARE_RESULT_NOT_OPENED, kTextLanguage)->text));
+      Say(io, file + ": " + MessageLines(DownloadResultMessage(FIRMWARE_RESULT_NOT_OPENED, kTextLanguage)->text));
       return CLI_FAILED;
   }
   if (!OpenKeyboard(io)) return CLI_FAILED;
@@ -493,7 +500,7 @@ int FirmwareCommand(Invocation& run) {
   }
   const std::optional<CheckMessage> message = DownloadResultMessage(result, kTextLanguage);
   if (result == FIRMWARE_RESULT_WRITTEN) {
-    if (message) io.out << Narrow(message->text) << '\n';
+    if (message) io.out << MessageLines(message->text) << '\n';
     return CLI_OK;
   }
   Say(io, message ? message->text : u"The firmware could not be written.");
