@@ -68,6 +68,10 @@ class CAppData {
   // resets the press counters. False, changing nothing, when the file cannot
   // be read or holds no "Korvane" element.
   bool LoadProfile(const std::u16string& path);
+  // The same, telling in *keyCount (when set) the highest key index the
+  // file colours or assigns: a profile is saved with every key 1..N of its
+  // family, so this is the key count of the family it was saved for.
+  bool LoadProfile(const std::u16string& path, int* keyCount);
 
   // --- device synchronisation ---
   //
