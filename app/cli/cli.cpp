@@ -439,13 +439,17 @@ bool SayCheck(CliIo& io, const std::optional<CheckMessage>& refusal) {
   return true;
 }
 
+// Without --yes the question needs a terminal to be answered on; known
+// before anything else, so that a refusal sends nothing.
+bool CanConfirm(Invocation& run) {
+  if (run.yes || run.io.inIsTerminal) return true;
+  Say(run.io, "No terminal to ask for confirmation on; pass --yes to write the firmware. Nothing was written.");
+  return false;
+}
+
 bool Confirmed(Invocation& run, const std::string& question) {
   CliIo& io = run.io;
   if (run.yes) return true;
-  if (!io.inIsTerminal) {
-    Say(io, "No terminal to ask for confirmation on; pass --yes to write the firmware. Nothing was written.");
-    return false;
-  }
   io.err << question << " [y/N] " << std::flush;
   std::string answer;
   std::getline(io.in, answer);
@@ -459,7 +463,7 @@ int FirmwareCommand(Invocation& run) {
   const std::string& file = run.operands[0];
   const std::u16string path = platform::Utf8ToWide(file);
   const std::u16string title = platform::FileTitleOf(path);
-  if (!DetectOneKeyboard(io)) return CLI_FAILED;
+  if (!CanConfirm(run) || !DetectOneKeyboard(io)) return CLI_FAILED;
   const int type = theAppData.m_nDeviceType;
   // The screen's checks, every one before a byte of the image goes out.
   if (SayCheck(io, CheckTitleOnUpdate(title, type, kTextLanguage))) return CLI_FAILED;

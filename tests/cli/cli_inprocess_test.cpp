@@ -105,7 +105,7 @@ TEST_F(CliInProcess, RefusedFilesAndImagesSendNothing) {
        English(ModelMismatchMessage(ModelCheck::Update, 11, "en-US").text)},
       {"an image older than the keyboard's", {"firmware", older, "--yes"},
        English(VersionRefusedMessage("en-US").text), {}, false, 2},
-      {"no terminal and no --yes", {"firmware", good}, "--yes", "y\n", false, 2},
+      {"no terminal and no --yes", {"firmware", good}, "--yes", "y\n", false, 0},
       {"the question answered no", {"firmware", good}, "Nothing was written", "n\n", true, 2},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 // korvane-cli as a process on the simulated keyboard (--demo), its state
 // folder a scratch one: each command's output and status, and what the
 // keyboard holds afterwards as sim/ reads its kept memory.
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -237,6 +238,27 @@ TEST_F(CliProcess, FirmwareWithoutConfirmationSendsNothing) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("--yes"), std::string::npos) << r.err;
   EXPECT_NE(Kept(1)->VersionText().find(";V1.05."), std::string::npos);
+  EXPECT_EQ(Kept(1)->ReportsReceived(), 0);
+}
+
+// A file refused, seen from outside: the kept keyboard took no report.
+TEST_F(CliProcess, RefusedFilesLeaveTheKeyboardUnspoken) {
+  const std::string profile82 = File("82.pro");
+  MakeProfile(1, profile82);
+  sim::SampleImage damaged;
+  damaged.minor = 7;
+  damaged.damage = sim::ImageDamage::Checksum;
+  const std::string image = WriteImage(File("VF2-MT_V1.07.bin"), damaged);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--demo=11", "write", profile82}, {"--demo=11", "firmware", image, "--yes"}}) {
+    const auto r = RunProcess(args);
+    EXPECT_EQ(r.status, 1) << args[1];
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(Kept(11)->ReportsReceived(), 0) << args[1];
+  }
+  // The same keyboard is spoken to by a command that may.
+  ASSERT_EQ(RunProcess({"--demo=11", "list"}).status, 0);
+  EXPECT_GT(Kept(11)->ReportsReceived(), 0);
 }
 
 // An interrupt while the image goes out does not leave the keyboard half
