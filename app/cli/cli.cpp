@@ -113,29 +113,14 @@ std::string KeyName(int deviceType, int keyIndex) {
 // ---------------------------------------------------------------------------
 // Finding and opening the keyboard
 
-struct FoundKeyboard {
-  std::u16string path;
-  std::string node;
-  int deviceType = 0;
-};
-
-std::vector<FoundKeyboard> FindKeyboards() {
-  std::vector<FoundKeyboard> found;
-  for (const platform::hid::InterfaceInfo& info : platform::hid::GetBackend().Enumerate()) {
-    int type = 0;
-    if (IsKeyboardPath(info.path, &type)) found.push_back({info.path, platform::hid::SystemPathOf(info.path), type});
-  }
-  return found;
-}
-
 // The one keyboard a command works on, found without a byte sent: its
 // device type goes into theAppData. False, said, when there is none or more
 // than one.
 bool DetectOneKeyboard(CliIo& io) {
-  const std::vector<FoundKeyboard> found = FindKeyboards();
+  const std::vector<KeyboardInterface> found = ListKeyboards();
   if (found.empty()) {
     const KeyboardCheck check = FindMacKeyboard() ? KeyboardCheck::MacMode : KeyboardCheck::NotConnected;
-    Say(io, KeyboardCheckText(check, kTextLanguage));
+    Say(io, KeyboardCheckText(check, kTextLanguage, {}));
     return false;
   }
   if (found.size() > 1) {
@@ -150,7 +135,7 @@ bool DetectOneKeyboard(CliIo& io) {
 bool OpenKeyboard(CliIo& io) {
   const KeyboardCheck check = OpenCheckedKeyboard(theAppData);
   if (check == KeyboardCheck::Ready) return true;
-  Say(io, KeyboardCheckText(check, kTextLanguage));
+  Say(io, KeyboardCheckText(check, kTextLanguage, theAppData.m_hwi.GetKeyboardNode()));
   return false;
 }
 
@@ -269,23 +254,35 @@ struct Invocation {
   bool yes = false;
 };
 
+// What the program says about a keyboard it may not work on, by why its
+// open or its version read failed.
+std::u16string RefusalText(KeyboardAccess access, const std::string& node) {
+  switch (access) {
+    case KeyboardAccess::Denied: return KeyboardCheckText(KeyboardCheck::Denied, kTextLanguage, node);
+    case KeyboardAccess::InUse: return KeyboardCheckText(KeyboardCheck::InUse, kTextLanguage, node);
+    case KeyboardAccess::NotFound: return KeyboardCheckText(KeyboardCheck::NotConnected, kTextLanguage, node);
+    case KeyboardAccess::Opened:
+    case KeyboardAccess::Failed: break;
+  }
+  return KeyboardCheckText(KeyboardCheck::Occupied, kTextLanguage, node);
+}
+
 int ListCommand(Invocation& run) {
   CliIo& io = run.io;
-  const std::vector<FoundKeyboard> found = FindKeyboards();
+  const std::vector<KeyboardInterface> found = ListKeyboards();
   if (run.json) io.out << "[";
   bool first = true;
-  for (const FoundKeyboard& k : found) {
+  for (const KeyboardInterface& k : found) {
     // Each keyboard is opened on its own path: CVellHWI opens only the first.
     CVellUtil device(k.path);
     std::array<char16_t, 64> version{};
-    const bool opened = device.IsOpen();
-    const bool answered = opened && device.ReadVersion(version.data());
+    const bool answered = device.IsOpen() && device.ReadVersion(version.data());
     const std::u16string text = answered ? std::u16string(version.data()) : std::u16string();
     const std::optional<FirmwareVersion> firmware = KeyboardVersionOf(text);
     const std::string model = ModelName(k.deviceType, text);
     const std::string firmwareText = firmware ? VersionText(*firmware) : "-";
     const int keys = KeyCountOfDeviceType(k.deviceType);
-    const std::string fix = opened ? (answered ? "" : Narrow(MAIN_TEXT_OCCUPIED)) : Narrow(MAIN_TEXT_NOT_CONNECTED);
+    const std::string fix = answered ? std::string() : MessageLines(RefusalText(device.Access(), k.node));
     if (run.json) {
       io.out << (first ? "" : ",") << "\n  {\"model\": " << JsonString(model) << ", \"deviceType\": " << k.deviceType
              << ", \"keys\": " << keys << ", \"firmware\": " << (firmware ? JsonString(firmwareText) : "null")
@@ -293,14 +290,16 @@ int ListCommand(Invocation& run) {
              << ", \"fix\": " << (fix.empty() ? "null" : JsonString(fix)) << "}";
     } else {
       io.out << model << '\t' << k.deviceType << '\t' << keys << '\t' << firmwareText << '\t' << k.node << '\t'
-             << (fix.empty() ? "may be opened" : "may not be opened: " + fix) << '\n';
+             << (fix.empty() ? "may be opened" : "may not be opened") << '\n';
+      // The program's text with its fix, on as many lines as it has.
+      if (!fix.empty()) Say(io, k.node + ": " + fix);
     }
     first = false;
   }
   if (run.json) io.out << (found.empty() ? "]\n" : "\n]\n");
   if (found.empty()) {
     Say(io, KeyboardCheckText(FindMacKeyboard() ? KeyboardCheck::MacMode : KeyboardCheck::NotConnected,
-                              kTextLanguage));
+                              kTextLanguage, {}));
     return CLI_FAILED;
   }
   return CLI_OK;
