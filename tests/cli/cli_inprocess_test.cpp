@@ -9,6 +9,7 @@
 
 #include "app/cli/cli.h"
 #include "app/core/app_data.h"
+#include "app/core/keyboard_access.h"
 #include "app/core/keyboard_check.h"
 #include "app/core/profile.h"
 #include "app/firmware/firmware_checks.h"
@@ -141,6 +142,12 @@ TEST_F(CliInProcess, KeyboardsThatCannotBeWorkedOn) {
        English(MAIN_TEXT_OCCUPIED)},
       {"a keyboard that does not answer", {1}, [](sim::SimKeyboard& k) { k.SetFault(sim::Fault::NoAnswer); },
        English(MAIN_TEXT_OCCUPIED)},
+      {"a keyboard held by a running korvane", {1},
+       [](sim::SimKeyboard& k) { k.SetOpenRefusal(platform::hid::OpenError::InUse); },
+       English(KeyboardInUseText("en-US"))},
+      {"a keyboard this user may not open", {1},
+       [](sim::SimKeyboard& k) { k.SetOpenRefusal(platform::hid::OpenError::Denied); },
+       English(KeyboardDeniedText("en-US", "sim/0/1"))},
   };
   const std::string profile = Profile(1, "p.pro");
   for (const auto& c : cases) {
@@ -169,6 +176,33 @@ TEST_F(CliInProcess, KeyboardsThatCannotBeWorkedOn) {
       EXPECT_FALSE(std::filesystem::exists(File("r.pro"))) << c.name;
     }
   }
+}
+
+// Every keyboard plugged in, each with whether it may be opened and, when
+// not, the program's text with its fix; nothing but version reads sent.
+TEST_F(CliInProcess, ListTellsWhichKeyboardsMayBeOpened) {
+  sim::SimHidSystem system;
+  platform::hid::ScopedBackend use(system);
+  auto free = std::make_shared<sim::SimKeyboard>(21);
+  auto held = std::make_shared<sim::SimKeyboard>(41);
+  free->SetSerial("a");
+  held->SetSerial("b");
+  held->SetOpenRefusal(platform::hid::OpenError::InUse);
+  system.Plug(free);
+  system.Plug(held);
+  const std::string inUse = English(KeyboardInUseText("en-US"));
+  const Outcome text = Cli({"list"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out, "VF3-MS\t21\t87\t1.05\tsim/a/1\tmay be opened\n"
+                      "-\t41\t99\t-\tsim/b/1\tmay not be opened\n");
+  EXPECT_EQ(text.err, "korvane-cli: sim/b/1: " + inUse + "\n");
+  const Outcome json = Cli({"list", "--json"});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(json.out.find("\"node\": \"sim/b/1\", \"mayOpen\": false, \"fix\": \"" + inUse + "\"}"),
+            std::string::npos)
+      << json.out;
+  EXPECT_TRUE(held->OutReports().empty());
+  for (const sim::LoggedReport& r : free->OutReports()) EXPECT_EQ(r.payload()[1], free->OutReports()[0].payload()[1]);
 }
 
 TEST_F(CliInProcess, LanguageOfTheDesktop) {
