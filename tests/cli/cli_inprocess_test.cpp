@@ -178,6 +178,22 @@ TEST_F(CliInProcess, KeyboardsThatCannotBeWorkedOn) {
   }
 }
 
+// Read saves through the program's own save and is refused where it is.
+TEST_F(CliInProcess, ReadIsRefusedWhereTheProgramsSaveIs) {
+  std::filesystem::create_directories(File("a folder.pro"));
+  const std::string refused = English(ProfileSaveFailedText("en-US"));
+  for (const std::string& path : {File("a folder.pro"), File("missing/k.pro")}) {
+    const Outcome o = Cli({"--demo=41", "read", path});
+    EXPECT_EQ(o.status, 1) << path;
+    EXPECT_EQ(o.err, "korvane-cli: " + path + ": " + refused + "\n") << path;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(File("a folder.pro")));
+  EXPECT_FALSE(std::filesystem::exists(File("missing")));
+  const Outcome saved = Cli({"--demo=41", "read", File("k.pro")});
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(File("k.pro")));
+}
+
 // Every keyboard plugged in, each with whether it may be opened and, when
 // not, the program's text with its fix; nothing but version reads sent.
 TEST_F(CliInProcess, ListTellsWhichKeyboardsMayBeOpened) {
