@@ -33,16 +33,16 @@ class CliInProcess : public clitest::ScratchTest {
  protected:
   // Runs a command line; with --demo the hook sees the demo keyboard.
   Outcome Cli(const std::vector<std::string>& args, const std::string& input = {}, bool inTerminal = false,
-              const std::function<void(sim::SimKeyboard&)>& prepare = {}) {
+              bool outTerminal = false) {
     std::ostringstream out;
     std::ostringstream err;
     std::istringstream in(input);
     CliIo io(out, err, in);
     io.inIsTerminal = inTerminal;
+    io.outIsTerminal = outTerminal;
     std::shared_ptr<sim::SimKeyboard> seen;
     io.onDemoKeyboard = [&](const std::shared_ptr<sim::SimKeyboard>& k) {
       seen = k;
-      if (prepare) prepare(*k);
     };
     Outcome o;
     o.status = RunCli(args, io);
@@ -121,9 +121,13 @@ TEST_F(CliInProcess, RefusedFilesAndImagesSendNothing) {
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.name << ": " << o.err;
   }
   // The same image, confirmed, goes out: the refusals above were the checks'.
-  const Outcome yes = Cli({"--demo=11", "firmware", good}, "y\n", true);
+  // On a terminal its progress is one bar, redrawn in place.
+  const Outcome yes = Cli({"--demo=11", "firmware", good}, "y\n", true, true);
   EXPECT_EQ(yes.status, 0) << yes.err;
   EXPECT_GT(yes.firmwareLines, 0u);
+  EXPECT_EQ(yes.out.rfind("\r[", 0), 0u) << yes.out;
+  EXPECT_NE(yes.out.find("\r[" + std::string(40, '#') + "] 100%\n"), std::string::npos) << yes.out;
+  EXPECT_EQ(yes.out.find("written"), std::string::npos) << yes.out;
 }
 
 // Real keyboards (the simulator as the HID system, no --demo): none, more
