@@ -5,7 +5,33 @@
 
 #include "hwi/DeviceIds.h"
 
-CKeyboardUtil::CKeyboardUtil(const std::u16string& path) : m_hDevice(platform::hid::GetBackend().Open(path)) {}
+namespace {
+
+KeyboardAccess AccessOf(platform::hid::OpenError error) {
+  switch (error) {
+    case platform::hid::OpenError::None:
+      return KeyboardAccess::Opened;
+    case platform::hid::OpenError::Denied:
+      return KeyboardAccess::Denied;
+    case platform::hid::OpenError::Gone:
+      return KeyboardAccess::NotFound;
+    case platform::hid::OpenError::InUse:
+      return KeyboardAccess::InUse;
+    case platform::hid::OpenError::Failed:
+      break;
+  }
+  return KeyboardAccess::Failed;
+}
+
+}  // namespace
+
+CKeyboardUtil::CKeyboardUtil(const std::u16string& path) {
+  platform::hid::OpenError error = platform::hid::OpenError::Failed;
+  m_hDevice = platform::hid::GetBackend().Open(path, error);
+  // A backend that hands out no device has failed, whatever it says.
+  m_access = m_hDevice ? KeyboardAccess::Opened
+                       : (error == platform::hid::OpenError::None ? KeyboardAccess::Failed : AccessOf(error));
+}
 
 CKeyboardUtil::~CKeyboardUtil() = default;
 
@@ -108,14 +134,13 @@ bool IsMacKeyboardPath(const std::u16string& path) {
   return false;
 }
 
-std::unique_ptr<CVellUtil> OpenKeyboardDevice() {
-  std::unique_ptr<CVellUtil> device;
-  FirstInterface([&](const std::u16string& path) {
-    if (!IsKeyboardPath(path, nullptr)) return false;
-    device = std::make_unique<CVellUtil>(path);
-    return true;
-  });
-  return device;
+std::vector<KeyboardInterface> ListKeyboards() {
+  std::vector<KeyboardInterface> out;
+  for (const platform::hid::InterfaceInfo& info : platform::hid::GetBackend().Enumerate()) {
+    int type = 0;
+    if (IsKeyboardPath(info.path, &type)) out.push_back({info.path, platform::hid::SystemPathOf(info.path), type});
+  }
+  return out;
 }
 
 bool FindKeyboardDevice() {

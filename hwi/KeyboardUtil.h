@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hwi/Protocol.h"
 #include "platform/hid/hid.h"
@@ -17,6 +18,15 @@ inline constexpr int kMaxReadWaitMs = 1000;
 // Input reports dropped before a query at most: hidraw queues no more than
 // 64, and a device that always has one ready must not hold the query.
 inline constexpr int kMaxStaleReports = 64;
+
+// Whether a keyboard's path opened, and if not, why.
+enum class KeyboardAccess {
+  Opened,
+  NotFound,  // no supported keyboard, or its node went away
+  Denied,    // there, but the system refuses this user its node
+  InUse,     // there, but another Korvane holds it
+  Failed,    // there, but the open failed otherwise
+};
 
 class CKeyboardUtil {
  public:
@@ -33,12 +43,15 @@ class CKeyboardUtil {
   virtual bool ReadReport(std::uint8_t* pPayload, int* pLength, int nTimeout);
 
   bool IsOpen() const { return m_hDevice != nullptr; }
+  // Why the path did not open (Opened when it did).
+  KeyboardAccess Access() const { return m_access; }
   // Drops the input reports already waiting (reads that do not wait, at most
   // kMaxStaleReports), so that the next read is an answer to what follows.
   void DropStaleReports();
 
  protected:
   std::unique_ptr<platform::hid::Device> m_hDevice;  // null when the path would not open
+  KeyboardAccess m_access = KeyboardAccess::Opened;
 };
 
 class CVellUtil : public CKeyboardUtil {
@@ -56,7 +69,16 @@ class CVellUtil : public CKeyboardUtil {
 bool IsKeyboardPath(const std::u16string& path, int* pDeviceType);
 bool IsMacKeyboardPath(const std::u16string& path);
 
-std::unique_ptr<CVellUtil> OpenKeyboardDevice();
+// A supported keyboard's vendor interface as the system lists it.
+struct KeyboardInterface {
+  std::u16string path;
+  std::string node;  // the backend's own name: /dev/hidrawN for hidraw
+  int deviceType;
+};
+// Every supported keyboard's vendor interface (IsKeyboardPath), in the
+// system's order; opens nothing.
+std::vector<KeyboardInterface> ListKeyboards();
+
 bool FindKeyboardDevice();
 int QueryKeyboardType();
 bool FindMacKeyboard();

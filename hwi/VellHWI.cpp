@@ -11,9 +11,15 @@ CVellHWI::~CVellHWI() { __closeDev(); }
 
 bool CVellHWI::__createDev() {
   if (m_pDevice) return true;
-  std::unique_ptr<CVellUtil> device = OpenKeyboardDevice();
-  if (!device) return false;
-  m_pDevice = std::move(device);
+  const std::vector<KeyboardInterface> keyboards = ListKeyboards();
+  if (keyboards.empty()) {
+    m_access = KeyboardAccess::NotFound;
+    m_node.clear();
+    return false;
+  }
+  m_node = keyboards.front().node;
+  m_pDevice = std::make_unique<CVellUtil>(keyboards.front().path);
+  m_access = m_pDevice->Access();
   m_pModel = std::make_unique<CVell>(m_pDevice.get());
   return true;
 }
@@ -24,6 +30,10 @@ bool CVellHWI::__closeDev() {
   m_pDevice.reset();
   return true;
 }
+
+KeyboardAccess CVellHWI::GetKeyboardAccess() const { return m_access; }
+
+std::string CVellHWI::GetKeyboardNode() const { return m_node; }
 
 bool CVellHWI::DetectDevice() { return FindKeyboardDevice(); }
 

@@ -5,12 +5,13 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hwi/DeviceIds.h"
+#include "hwi/KeyboardUtil.h"  // KeyboardAccess, ListKeyboards
 #include "platform/core/types.h"
 
-class CVellUtil;
 class CVell;
 
 namespace korvane {
@@ -55,6 +56,12 @@ class CVellHWI {
   bool __createDev();
   // Closes the device; the object can be opened again.
   bool __closeDev();
+  // After __createDev: Opened, or why the keyboard's path did not open
+  // (NotFound when there was no keyboard). Closing keeps it.
+  KeyboardAccess GetKeyboardAccess() const;
+  // The system's name of the keyboard __createDev found last
+  // ("/dev/hidraw7"); empty when it found none.
+  std::string GetKeyboardNode() const;
 
   // Searches the system's interfaces on every call; opens nothing.
   bool DetectDevice();
@@ -111,5 +118,7 @@ class CVellHWI {
  private:
   std::unique_ptr<CVellUtil> m_pDevice;
   std::unique_ptr<CVell> m_pModel;
+  KeyboardAccess m_access = KeyboardAccess::NotFound;
+  std::string m_node;
   char16_t m_szVersion[64] = {};
 };

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/file.h"  // ProgramDir, which needs no toolkit
+
 namespace platform {
 
 class Application {
@@ -20,8 +22,5 @@ class Application {
   struct Impl;
   std::unique_ptr<Impl> d_;
 };
-
-// The folder holding the running program, with a trailing '/'.
-std::string ProgramDir();
 
 }  // namespace platform

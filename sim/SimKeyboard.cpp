@@ -172,12 +172,16 @@ void SimKeyboard::SetUnansweredRequest(std::uint8_t request) {
   unanswered_ = request;
 }
 void SimKeyboard::SetOpenFails(bool fails) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  open_fails_ = fails;
+  SetOpenRefusal(fails ? platform::hid::OpenError::Failed : platform::hid::OpenError::None);
 }
-bool SimKeyboard::OpenFails() const {
+bool SimKeyboard::OpenFails() const { return OpenRefusal() != platform::hid::OpenError::None; }
+void SimKeyboard::SetOpenRefusal(platform::hid::OpenError refusal) {
   std::lock_guard<std::mutex> lock(mutex_);
-  return open_fails_;
+  open_refusal_ = refusal;
+}
+platform::hid::OpenError SimKeyboard::OpenRefusal() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return open_refusal_;
 }
 void SimKeyboard::UnplugAfterReports(int reports) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -727,7 +731,9 @@ std::vector<platform::hid::InterfaceInfo> SimHidSystem::Enumerate() {
   return out;
 }
 
-std::unique_ptr<platform::hid::Device> SimHidSystem::Open(const std::u16string& path) {
+std::unique_ptr<platform::hid::Device> SimHidSystem::Open(const std::u16string& path,
+                                                         platform::hid::OpenError& error) {
+  error = platform::hid::OpenError::Gone;
   std::vector<std::shared_ptr<SimKeyboard>> keyboards;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -736,7 +742,8 @@ std::unique_ptr<platform::hid::Device> SimHidSystem::Open(const std::u16string& 
   for (const auto& k : keyboards) {
     for (const auto& info : k->Interfaces()) {
       if (info.path != path) continue;
-      if (k->OpenFails()) return nullptr;
+      error = k->OpenRefusal();
+      if (error != platform::hid::OpenError::None) return nullptr;
       std::lock_guard<std::mutex> lock(mutex_);
       ++opens_;
       return std::make_unique<SimDevice>(k, k->Generation());

@@ -105,8 +105,13 @@ class SimKeyboard {
   Fault GetFault() const;
   void SetShortAnswerLength(int bytes);
   int ShortAnswerLength() const;
+  // Every open of the keyboard's paths refused, the way the system would:
+  // SetOpenFails(true) as a plain failure, SetOpenRefusal for a given reason
+  // (Denied, Gone, InUse, Failed; None opens again).
   void SetOpenFails(bool fails);
   bool OpenFails() const;
+  void SetOpenRefusal(platform::hid::OpenError refusal);
+  platform::hid::OpenError OpenRefusal() const;
   // How table reads are answered; by default the whole table in chunks of 61.
   void SetTableAnswer(const TableAnswer& answer);
   TableAnswer GetTableAnswer() const;
@@ -222,7 +227,7 @@ class SimKeyboard {
   int short_length_ = 8;
   TableAnswer table_answer_;
   std::uint8_t unanswered_ = 0;
-  bool open_fails_ = false;
+  platform::hid::OpenError open_refusal_ = platform::hid::OpenError::None;
   int unplug_after_ = -1;
   bool plugged_ = true;
   bool logging_ = true;
@@ -295,7 +300,8 @@ class SimHidSystem : public platform::hid::Backend {
   void SetChangeCallback(ChangeCallback callback);
 
   std::vector<platform::hid::InterfaceInfo> Enumerate() override;
-  std::unique_ptr<platform::hid::Device> Open(const std::u16string& path) override;
+  // A path of no plugged keyboard fails as Gone.
+  std::unique_ptr<platform::hid::Device> Open(const std::u16string& path, platform::hid::OpenError& error) override;
   int OpenCount() const;
 
  private:

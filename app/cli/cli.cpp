@@ -47,9 +47,16 @@ constexpr char kTextLanguage[] = "en-US";
 
 std::string Narrow(std::u16string_view text) { return platform::WideToUtf8(text); }
 
+// A message box's text for a terminal: its CR LF line ends as LF.
+std::string MessageLines(std::u16string_view text) {
+  std::string lines = Narrow(text);
+  std::erase(lines, '\r');
+  return lines;
+}
+
 // A message line on stderr, a text of the program's possibly several lines.
 void Say(CliIo& io, std::string_view text) { io.err << kProgram << ": " << text << '\n'; }
-void Say(CliIo& io, std::u16string_view text) { Say(io, Narrow(text)); }
+void Say(CliIo& io, std::u16string_view text) { Say(io, MessageLines(text)); }
 
 int Usage(CliIo& io, std::string_view text) {
   Say(io, text);
@@ -106,29 +113,14 @@ std::string KeyName(int deviceType, int keyIndex) {
 // ---------------------------------------------------------------------------
 // Finding and opening the keyboard
 
-struct FoundKeyboard {
-  std::u16string path;
-  std::string node;
-  int deviceType = 0;
-};
-
-std::vector<FoundKeyboard> FindKeyboards() {
-  std::vector<FoundKeyboard> found;
-  for (const platform::hid::InterfaceInfo& info : platform::hid::GetBackend().Enumerate()) {
-    int type = 0;
-    if (IsKeyboardPath(info.path, &type)) found.push_back({info.path, platform::hid::SystemPathOf(info.path), type});
-  }
-  return found;
-}
-
 // The one keyboard a command works on, found without a byte sent: its
 // device type goes into theAppData. False, said, when there is none or more
 // than one.
 bool DetectOneKeyboard(CliIo& io) {
-  const std::vector<FoundKeyboard> found = FindKeyboards();
+  const std::vector<KeyboardInterface> found = ListKeyboards();
   if (found.empty()) {
     const KeyboardCheck check = FindMacKeyboard() ? KeyboardCheck::MacMode : KeyboardCheck::NotConnected;
-    Say(io, KeyboardCheckText(check, kTextLanguage));
+    Say(io, KeyboardCheckText(check, kTextLanguage, {}));
     return false;
   }
   if (found.size() > 1) {
@@ -143,7 +135,7 @@ bool DetectOneKeyboard(CliIo& io) {
 bool OpenKeyboard(CliIo& io) {
   const KeyboardCheck check = OpenCheckedKeyboard(theAppData);
   if (check == KeyboardCheck::Ready) return true;
-  Say(io, KeyboardCheckText(check, kTextLanguage));
+  Say(io, KeyboardCheckText(check, kTextLanguage, theAppData.m_hwi.GetKeyboardNode()));
   return false;
 }
 
@@ -262,23 +254,35 @@ struct Invocation {
   bool yes = false;
 };
 
+// What the program says about a keyboard it may not work on, by why its
+// open or its version read failed.
+std::u16string RefusalText(KeyboardAccess access, const std::string& node) {
+  switch (access) {
+    case KeyboardAccess::Denied: return KeyboardCheckText(KeyboardCheck::Denied, kTextLanguage, node);
+    case KeyboardAccess::InUse: return KeyboardCheckText(KeyboardCheck::InUse, kTextLanguage, node);
+    case KeyboardAccess::NotFound: return KeyboardCheckText(KeyboardCheck::NotConnected, kTextLanguage, node);
+    case KeyboardAccess::Opened:
+    case KeyboardAccess::Failed: break;
+  }
+  return KeyboardCheckText(KeyboardCheck::Occupied, kTextLanguage, node);
+}
+
 int ListCommand(Invocation& run) {
   CliIo& io = run.io;
-  const std::vector<FoundKeyboard> found = FindKeyboards();
+  const std::vector<KeyboardInterface> found = ListKeyboards();
   if (run.json) io.out << "[";
   bool first = true;
-  for (const FoundKeyboard& k : found) {
+  for (const KeyboardInterface& k : found) {
     // Each keyboard is opened on its own path: CVellHWI opens only the first.
     CVellUtil device(k.path);
     std::array<char16_t, 64> version{};
-    const bool opened = device.IsOpen();
-    const bool answered = opened && device.ReadVersion(version.data());
+    const bool answered = device.IsOpen() && device.ReadVersion(version.data());
     const std::u16string text = answered ? std::u16string(version.data()) : std::u16string();
     const std::optional<FirmwareVersion> firmware = KeyboardVersionOf(text);
     const std::string model = ModelName(k.deviceType, text);
     const std::string firmwareText = firmware ? VersionText(*firmware) : "-";
     const int keys = KeyCountOfDeviceType(k.deviceType);
-    const std::string fix = opened ? (answered ? "" : Narrow(MAIN_TEXT_OCCUPIED)) : Narrow(MAIN_TEXT_NOT_CONNECTED);
+    const std::string fix = answered ? std::string() : MessageLines(RefusalText(device.Access(), k.node));
     if (run.json) {
       io.out << (first ? "" : ",") << "\n  {\"model\": " << JsonString(model) << ", \"deviceType\": " << k.deviceType
              << ", \"keys\": " << keys << ", \"firmware\": " << (firmware ? JsonString(firmwareText) : "null")
@@ -286,14 +290,16 @@ int ListCommand(Invocation& run) {
              << ", \"fix\": " << (fix.empty() ? "null" : JsonString(fix)) << "}";
     } else {
       io.out << model << '\t' << k.deviceType << '\t' << keys << '\t' << firmwareText << '\t' << k.node << '\t'
-             << (fix.empty() ? "may be opened" : "may not be opened: " + fix) << '\n';
+             << (fix.empty() ? "may be opened" : "may not be opened") << '\n';
+      // The program's text with its fix, on as many lines as it has.
+      if (!fix.empty()) Say(io, k.node + ": " + fix);
     }
     first = false;
   }
   if (run.json) io.out << (found.empty() ? "]\n" : "\n]\n");
   if (found.empty()) {
     Say(io, KeyboardCheckText(FindMacKeyboard() ? KeyboardCheck::MacMode : KeyboardCheck::NotConnected,
-                              kTextLanguage));
+                              kTextLanguage, {}));
     return CLI_FAILED;
   }
   return CLI_OK;
@@ -313,7 +319,7 @@ int ReadCommand(Invocation& run) {
   }
   theAppData.ApplyTables(job.tables, job.partsRead);
   if (!theAppData.SaveProfile(path)) {
-    Say(io, run.operands[0] + ": " + Narrow(ProfileSaveFailedText(kTextLanguage)));
+    Say(io, run.operands[0] + ": " + MessageLines(ProfileSaveFailedText(kTextLanguage)));
     return CLI_FAILED;
   }
   return CLI_OK;
@@ -327,7 +333,7 @@ int WriteCommand(Invocation& run) {
   theAppData.ResetToDefaults();
   int profileKeys = 0;
   if (!theAppData.LoadProfile(path, &profileKeys)) {
-    Say(io, run.operands[0] + ": " + Narrow(ProfileOpenFailedText(kTextLanguage)));
+    Say(io, run.operands[0] + ": " + MessageLines(ProfileOpenFailedText(kTextLanguage)));
     return CLI_FAILED;
   }
   const int type = theAppData.m_nDeviceType;
@@ -432,13 +438,17 @@ bool SayCheck(CliIo& io, const std::optional<CheckMessage>& refusal) {
   return true;
 }
 
+// Without --yes the question needs a terminal to be answered on; known
+// before anything else, so that a refusal sends nothing.
+bool CanConfirm(Invocation& run) {
+  if (run.yes || run.io.inIsTerminal) return true;
+  Say(run.io, "No terminal to ask for confirmation on; pass --yes to write the firmware. Nothing was written.");
+  return false;
+}
+
 bool Confirmed(Invocation& run, const std::string& question) {
   CliIo& io = run.io;
   if (run.yes) return true;
-  if (!io.inIsTerminal) {
-    Say(io, "No terminal to ask for confirmation on; pass --yes to write the firmware. Nothing was written.");
-    return false;
-  }
   io.err << question << " [y/N] " << std::flush;
   std::string answer;
   std::getline(io.in, answer);
@@ -452,7 +462,7 @@ int FirmwareCommand(Invocation& run) {
   const std::string& file = run.operands[0];
   const std::u16string path = platform::Utf8ToWide(file);
   const std::u16string title = platform::FileTitleOf(path);
-  if (!DetectOneKeyboard(io)) return CLI_FAILED;
+  if (!CanConfirm(run) || !DetectOneKeyboard(io)) return CLI_FAILED;
   const int type = theAppData.m_nDeviceType;
   // The screen's checks, every one before a byte of the image goes out.
   if (SayCheck(io, CheckTitleOnUpdate(title, type, kTextLanguage))) return CLI_FAILED;
@@ -463,11 +473,11 @@ int FirmwareCommand(Invocation& run) {
       [[fallthrough]];
     case ImageLoad::TooLarge:
     case ImageLoad::NoMemory:
-      Say(io, file + ": " + Narrow(DamagedImageMessage(kTextLanguage).text));
+      Say(io, file + ": " + MessageLines(DamagedImageMessage(kTextLanguage).text));
       return CLI_FAILED;
     case ImageLoad::NotOpened:
     case ImageLoad::ShortRead:
-      Say(io, file + ": " + Narrow(DownloadResultMessage(FIRMWARE_RESULT_NOT_OPENED, kTextLanguage)->text));
+      Say(io, file + ": " + MessageLines(DownloadResultMessage(FIRMWARE_RESULT_NOT_OPENED, kTextLanguage)->text));
       return CLI_FAILED;
   }
   if (!OpenKeyboard(io)) return CLI_FAILED;
@@ -493,7 +503,7 @@ int FirmwareCommand(Invocation& run) {
   }
   const std::optional<CheckMessage> message = DownloadResultMessage(result, kTextLanguage);
   if (result == FIRMWARE_RESULT_WRITTEN) {
-    if (message) io.out << Narrow(message->text) << '\n';
+    if (message) io.out << MessageLines(message->text) << '\n';
     return CLI_OK;
   }
   Say(io, message ? message->text : u"The firmware could not be written.");

@@ -22,6 +22,8 @@ enum class KeyboardCheck {
   Ready,         // opened, and its version text begins with the maker's prefix
   NotConnected,  // no keyboard found
   MacMode,       // none found, but a keyboard in Mac mode is there
+  Denied,        // there, but the system refuses this user its node
+  InUse,         // there, but another Korvane holds it
   Occupied,      // the version read failed
   NotOurs,       // the version text lacks the maker's prefix
 };
@@ -33,5 +35,6 @@ bool HasMakerPrefix(const char16_t* version);
 // version: the first of the cases above that holds.
 KeyboardCheck OpenCheckedKeyboard(CAppData& app);
 
-// The main window's text for a case; empty for Ready.
-std::u16string KeyboardCheckText(KeyboardCheck check, std::string_view language);
+// The main window's text for a case; empty for Ready. A denied keyboard's
+// names its node (CVellHWI::GetKeyboardNode) and the fix.
+std::u16string KeyboardCheckText(KeyboardCheck check, std::string_view language, const std::string& node);

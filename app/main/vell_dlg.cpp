@@ -7,6 +7,7 @@
 #include "app/core/app_data.h"
 #include "app/core/decimal.h"
 #include "app/core/dialog_progress.h"
+#include "app/core/keyboard_access.h"
 #include "app/core/language.h"
 #include "app/core/profile.h"
 #include "app/core/vell_app.h"
@@ -129,7 +130,11 @@ int CVellDlg::Box(const std::u16string& text, UINT type) {
 bool CVellDlg::CheckKeyboard() {
   const KeyboardCheck check = OpenCheckedKeyboard(theAppData);
   if (check == KeyboardCheck::Ready) return true;
-  platform::AppMessageBox(KeyboardCheckText(check, theAppData.m_strLanguage), MB_OK);
+  const std::u16string text = KeyboardCheckText(check, theAppData.m_strLanguage, theAppData.m_hwi.GetKeyboardNode());
+  // A keyboard that is there but refused says why also where the program was
+  // started from: the user can mend that.
+  if (check == KeyboardCheck::Denied || check == KeyboardCheck::InUse) WriteToStandardError(text);
+  platform::AppMessageBox(text, MB_OK);
   return false;
 }
 

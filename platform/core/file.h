@@ -11,6 +11,9 @@
 
 namespace platform {
 
+// The folder holding the running program, with a trailing '/'.
+std::string ProgramDir();
+
 // Opens `path` for reading and takes it only when it is a regular file; the
 // open itself never waits. Returns a close-on-exec descriptor whose reads
 // block as usual, and the file's size then in *size; or -1 with errno set:

@@ -35,13 +35,23 @@ struct InterfaceInfo {
   int interfaceNumber = -1;  // -1: not a composite USB device
 };
 
+// Why a path did not open.
+enum class OpenError {
+  None,
+  Denied,  // the system refuses this user the node (no access rule applied)
+  Gone,    // no such node (any more)
+  InUse,   // another Korvane holds the node's lock
+  Failed,  // any other refusal
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
   // The HID interfaces present now, in the system's order.
   virtual std::vector<InterfaceInfo> Enumerate() = 0;
-  // Opens a path from Enumerate for reading and writing; null on failure.
-  virtual std::unique_ptr<Device> Open(const std::u16string& path) = 0;
+  // Opens a path from Enumerate for reading and writing; null on failure,
+  // with `error` saying why (None after a success).
+  virtual std::unique_ptr<Device> Open(const std::u16string& path, OpenError& error) = 0;
 };
 
 // The backend in force: the installed one, else the hidapi backend (created

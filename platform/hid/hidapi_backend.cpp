@@ -2,15 +2,38 @@
 
 #include <hidapi.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <mutex>
 
 namespace platform::hid {
 namespace {
 
+OpenError ErrorOfOpen(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return OpenError::Denied;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return OpenError::Gone;
+    default:
+      return OpenError::Failed;
+  }
+}
+
 class HidapiDevice : public Device {
  public:
-  explicit HidapiDevice(hid_device* dev) : dev_(dev) {}
-  ~HidapiDevice() override { hid_close(dev_); }
+  // `lockFd` holds the node's lock for as long as the device is open.
+  HidapiDevice(hid_device* dev, int lockFd) : dev_(dev), lock_fd_(lockFd) {}
+  ~HidapiDevice() override {
+    hid_close(dev_);
+    ::close(lock_fd_);
+  }
   HidapiDevice(const HidapiDevice&) = delete;
   HidapiDevice& operator=(const HidapiDevice&) = delete;
 
@@ -24,6 +47,7 @@ class HidapiDevice : public Device {
 
  private:
   hid_device* dev_;
+  int lock_fd_;
 };
 
 class HidapiBackend : public Backend {
@@ -49,13 +73,23 @@ class HidapiBackend : public Backend {
     return out;
   }
 
-  std::unique_ptr<Device> Open(const std::u16string& path) override {
+  std::unique_ptr<Device> Open(const std::u16string& path, OpenError& error) override {
+    error = OpenError::Failed;
     if (!Init()) return nullptr;
-    std::string systemPath = SystemPathOf(path);
+    const std::string systemPath = SystemPathOf(path);
     if (systemPath.empty()) return nullptr;
+    // hidapi says only that its open failed; the node opened here first
+    // tells a refused keyboard from a missing or held one.
+    const int lockFd = OpenLockedNode(systemPath, error);
+    if (lockFd < 0) return nullptr;
     hid_device* dev = hid_open_path(systemPath.c_str());
-    if (!dev) return nullptr;
-    return std::make_unique<HidapiDevice>(dev);
+    if (!dev) {
+      ::close(lockFd);
+      error = OpenError::Failed;
+      return nullptr;
+    }
+    error = OpenError::None;
+    return std::make_unique<HidapiDevice>(dev, lockFd);
   }
 
  private:
@@ -72,5 +106,22 @@ class HidapiBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> CreateHidapiBackend() { return std::make_unique<HidapiBackend>(); }
+
+int OpenLockedNode(const std::string& node, OpenError& error) {
+  // Non-blocking: a node that would hold the open up is not waited for.
+  const int fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = ErrorOfOpen(errno);
+    return -1;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int why = errno;
+    ::close(fd);
+    error = why == EWOULDBLOCK ? OpenError::InUse : OpenError::Failed;
+    return -1;
+  }
+  error = OpenError::None;
+  return fd;
+}
 
 }  // namespace platform::hid

@@ -37,7 +37,9 @@ class CountingBackend : public platform::hid::Backend {
     ++enumerations;
     return inner_.Enumerate();
   }
-  std::unique_ptr<platform::hid::Device> Open(const std::u16string& path) override { return inner_.Open(path); }
+  std::unique_ptr<platform::hid::Device> Open(const std::u16string& path, platform::hid::OpenError& error) override {
+    return inner_.Open(path, error);
+  }
   std::atomic<int> enumerations{0};
 
  private:
@@ -161,6 +163,26 @@ TEST_F(StartupTest, NoKeyboardTakesTwelveCallsAndElevenPauses) {
   EXPECT_EQ(seen.enumerations, 12);
   EXPECT_EQ(clock.Sleeps(), std::vector<std::uint32_t>(11, 1000));
   EXPECT_EQ(seen.loadedPictures, 46);  // no main window pictures
+}
+
+// A keyboard that is there but will not open for this program is found all
+// the same: the retries are for one not there yet, and waiting would not
+// mend a missing access rule or another Korvane holding it.
+TEST_F(StartupTest, AKeyboardThatWillNotOpenEndsTheRetriesAtOnce) {
+  for (platform::hid::OpenError why : {platform::hid::OpenError::Denied, platform::hid::OpenError::InUse}) {
+    SCOPED_TRACE(static_cast<int>(why));
+    auto kb = system.Plug(24);
+    kb->SetOpenRefusal(why);
+    const std::size_t sleepsBefore = clock.SleepCount();
+    counting.enumerations = 0;
+    seen = {};
+    EXPECT_EQ(theApp.InitInstance(), FALSE);
+    ASSERT_TRUE(seen.ran);
+    EXPECT_EQ(seen.deviceType, 24);
+    EXPECT_EQ(seen.enumerations, 1);
+    EXPECT_EQ(seen.sleeps, sleepsBefore);
+    system.Remove(kb);
+  }
 }
 
 TEST_F(StartupTest, KeyboardPluggedDuringTheRetriesIsFoundByTheNextOne) {

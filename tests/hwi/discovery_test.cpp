@@ -133,6 +133,61 @@ TEST_F(Discovery, AnUnopenablePathStillCreatesAndEveryExchangeFails) {
   EXPECT_TRUE(hwi.__closeDev());
 }
 
+// Each refusal of the system reaches the library's caller as its access,
+// with the node of the keyboard it found; the device object exists all the
+// same. No keyboard: NotFound and no node.
+TEST_F(Discovery, CreateTellsWhyTheKeyboardDidNotOpen) {
+  using platform::hid::OpenError;
+  EXPECT_FALSE(hwi.__createDev());
+  EXPECT_EQ(hwi.GetKeyboardAccess(), KeyboardAccess::NotFound);
+  EXPECT_EQ(hwi.GetKeyboardNode(), "");
+  const struct {
+    const char* name;
+    OpenError refusal;
+    KeyboardAccess access;
+  } kCases[] = {
+      {"opens", OpenError::None, KeyboardAccess::Opened},
+      {"denied", OpenError::Denied, KeyboardAccess::Denied},
+      {"in use", OpenError::InUse, KeyboardAccess::InUse},
+      {"gone", OpenError::Gone, KeyboardAccess::NotFound},
+      {"failed", OpenError::Failed, KeyboardAccess::Failed},
+  };
+  auto kb = system.Plug(1);
+  kb->SetSerial("7");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    kb->SetOpenRefusal(c.refusal);
+    EXPECT_TRUE(hwi.__createDev());
+    EXPECT_EQ(hwi.GetKeyboardAccess(), c.access);
+    EXPECT_EQ(hwi.GetKeyboardNode(), "sim/7/1");
+    hwi.__closeDev();
+  }
+  system.Unplug(kb);
+  EXPECT_FALSE(hwi.__createDev());
+  EXPECT_EQ(hwi.GetKeyboardAccess(), KeyboardAccess::NotFound);
+  EXPECT_EQ(hwi.GetKeyboardNode(), "");
+}
+
+// Only the supported keyboards' vendor interfaces, in the system's order,
+// each with its node and device type.
+TEST_F(Discovery, ListKeyboardsGivesEachKeyboardsVendorInterface) {
+  system.AddForeignPath(u"\\\\?\\hid#vid_046d&pid_c52b&mi_01#/dev/hidraw0");
+  auto first = system.Plug(14);
+  first->SetSerial("a");
+  auto mac = system.Plug(1);
+  mac->SetMacMode(true);
+  auto second = system.Plug(33);
+  second->SetSerial("b");
+  const std::vector<KeyboardInterface> list = ListKeyboards();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].node, "sim/a/1");
+  EXPECT_EQ(list[0].deviceType, 14);
+  EXPECT_EQ(list[0].path, platform::hid::MakeInterfacePath(korvane::kVendorId, korvane::ProductIdForDeviceType(14), 1,
+                                                           "sim/a/1"));
+  EXPECT_EQ(list[1].node, "sim/b/1");
+  EXPECT_EQ(list[1].deviceType, 33);
+}
+
 TEST_F(Discovery, NothingWorksBeforeCreate) {
   auto kb = system.Plug(1);
   char16_t text[64] = {};

@@ -2,6 +2,8 @@
 // UI scale, size and place, the layout, the info panel, the initial state.
 #include <gtest/gtest.h>
 
+#include "app/core/keyboard_access.h"
+#include "platform/core/codepage.h"
 #include "platform/skin.h"
 #include "tests/mainwin/main_fixture.h"
 
@@ -33,14 +35,22 @@ class MainRefusalTest : public MainWindowTest {
 };
 
 // Every refusal: its message (application name as caption, OK button), the
-// window ended before anything was set up, no tray icon.
+// window ended before anything was set up, no tray icon. A keyboard the
+// system refuses this user, or that another Korvane holds, says so in the
+// program's language, also on standard error; a node gone or an open
+// failed otherwise keeps the old message.
 TEST_F(MainRefusalTest, RefusalsShowTheirMessageAndEnd) {
   struct Case {
     const char* name;
     std::function<std::shared_ptr<sim::SimKeyboard>()> arrange;
     std::u16string text;
     std::string language = "KOREA";
+    bool onStandardError = false;
   };
+  const auto refused = [this](platform::hid::OpenError why) {
+    return [this, why] { return Plugged([why](sim::SimKeyboard& k) { k.SetOpenRefusal(why); }); };
+  };
+  using platform::hid::OpenError;
   const Case cases[] = {
       {"no keyboard", [] { return nullptr; }, u"Keyboard is not connected!"},
       {"no keyboard, Chinese", [] { return nullptr; }, u"未检测到键盘连接", "zh-CN"},
@@ -51,6 +61,14 @@ TEST_F(MainRefusalTest, RefusalsShowTheirMessageAndEnd) {
        u"Keyboard is not connected!"},
       {"prefix later", [this] { return Plugged([](sim::SimKeyboard& k) { k.SetVersionText("QKVM1;V1.05."); }); },
        u"Keyboard is not connected!"},
+      {"denied", refused(OpenError::Denied), KeyboardDeniedText("KOREA", "sim/0/1"), "KOREA", true},
+      {"denied, Chinese", refused(OpenError::Denied), KeyboardDeniedText("zh-CN", "sim/0/1"), "zh-CN", true},
+      {"denied, English", refused(OpenError::Denied), KeyboardDeniedText("en-US", "sim/0/1"), "en-US", true},
+      {"in use", refused(OpenError::InUse), KeyboardInUseText("KOREA"), "KOREA", true},
+      {"in use, Chinese", refused(OpenError::InUse), KeyboardInUseText("zh-CN"), "zh-CN", true},
+      {"in use, English", refused(OpenError::InUse), KeyboardInUseText("en-US"), "en-US", true},
+      {"node gone", refused(OpenError::Gone), MAIN_TEXT_OCCUPIED, "en-US"},
+      {"open failed", refused(OpenError::Failed), MAIN_TEXT_OCCUPIED, "en-US"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,7 +80,11 @@ TEST_F(MainRefusalTest, RefusalsShowTheirMessageAndEnd) {
     dlg = std::make_unique<TestDlg>(1080);
     theAppData.m_strLanguage = c.language;
     theAppData.m_fScale = 0.0f;
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(t::Show(*dlg));
+    const std::string standardError = ::testing::internal::GetCapturedStderr();
+    const std::string said = platform::WideToUtf8(c.text) + "\n";
+    EXPECT_EQ(standardError.find(said) != std::string::npos, c.onStandardError) << standardError;
     ASSERT_EQ(boxes.MessageBoxes().size(), 1u);
     EXPECT_EQ(boxes.MessageBoxes()[0].text, c.text);
     EXPECT_EQ(boxes.MessageBoxes()[0].caption, u"Korvane");

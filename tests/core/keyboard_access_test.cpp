@@ -1,0 +1,141 @@
+// What the program says for a keyboard it may not open: where it finds the
+// rule, and the texts in each language for a rule in place and one to copy.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/core/keyboard_access.h"
+#include "platform/core/codepage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Narrow(const std::u16string& text) { return platform::WideToUtf8(text); }
+
+class RuleFolders : public ::testing::Test {
+ protected:
+  RuleFolders() {
+    root_ = fs::temp_directory_path() / ("korvane-rules-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    for (const char* name : {"etc", "usr", "lib"}) fs::create_directories(root_ / name);
+  }
+  ~RuleFolders() override { fs::remove_all(root_); }
+  std::vector<std::string> Folders() const {
+    return {(root_ / "etc").string(), (root_ / "usr").string(), (root_ / "lib").string()};
+  }
+  void PutRule(const char* folder) { std::ofstream(root_ / folder / KEYBOARD_RULE_NAME) << "# rule\n"; }
+
+  fs::path root_;
+};
+
+TEST_F(RuleFolders, TheRuleCountsInstalledInAnyFolderUdevReads) {
+  EXPECT_FALSE(FindKeyboardRule("/opt/korvane/bin/", Folders()).inUdevFolder);
+  // A rule masked by a link to /dev/null, and a folder of its name, are none.
+  fs::create_symlink("/dev/null", root_ / "etc" / KEYBOARD_RULE_NAME);
+  fs::create_directory(root_ / "usr" / KEYBOARD_RULE_NAME);
+  EXPECT_FALSE(FindKeyboardRule("/opt/korvane/bin/", Folders()).inUdevFolder);
+  PutRule("lib");
+  EXPECT_TRUE(FindKeyboardRule("/opt/korvane/bin/", Folders()).inUdevFolder);
+  EXPECT_FALSE(FindKeyboardRule("/opt/korvane/bin/", {(root_ / "etc").string(), (root_ / "usr").string()}).inUdevFolder);
+}
+
+TEST(KeyboardRule, LiesBesideTheProgramsBinFolderAndUdevReadsItsFiveFolders) {
+  EXPECT_EQ(InstalledKeyboardRule("/opt/korvane/bin/"), "/opt/korvane/lib/udev/rules.d/70-korvane.rules");
+  EXPECT_EQ(InstalledKeyboardRule("/home/u/src/korvane/build/release/bin/"),
+            "/home/u/src/korvane/build/release/lib/udev/rules.d/70-korvane.rules");
+  EXPECT_EQ(FindKeyboardRule("/usr/bin/", {}).rule, "/usr/lib/udev/rules.d/70-korvane.rules");
+  EXPECT_EQ(UdevRuleFolders(), (std::vector<std::string>{"/etc/udev/rules.d", "/run/udev/rules.d",
+                                                         "/usr/local/lib/udev/rules.d", "/usr/lib/udev/rules.d",
+                                                         "/lib/udev/rules.d"}));
+}
+
+// Each language: the node named, the rule missing or not applied, and the
+// way out: plug the keyboard in again for a rule udev has, or the three
+// commands, one a line, that copy the install's rule and apply it.
+TEST(KeyboardDenied, SaysFoundNamesTheNodeAndGivesTheFixInEachLanguage) {
+  const struct {
+    const char* language;
+    const char* found;
+    const char* replug;
+    const char* copy;
+  } kLanguages[] = {
+      {"en-US", "The keyboard was found", "Unplug the keyboard and plug it in again", "with these commands"},
+      {"zh-CN", "已找到键盘", "请拔下键盘再重新插入", "请用以下命令安装规则"},
+      {"KOREA", "키보드를 찾았지만", "키보드를 뽑았다가 다시 꽂은", "다음 명령으로 규칙을 설치한"},
+      {"", "키보드를 찾았지만", "키보드를 뽑았다가 다시 꽂은", "다음 명령으로 규칙을 설치한"},
+  };
+  const std::string commands =
+      "\nsudo cp ~/korvane/lib/udev/rules.d/70-korvane.rules /etc/udev/rules.d/\n"
+      "sudo udevadm control --reload-rules\nsudo udevadm trigger";
+  for (const auto& l : kLanguages) {
+    SCOPED_TRACE(l.language);
+    const std::string packaged =
+        Narrow(KeyboardDeniedText(l.language, "/dev/hidraw7", {true, "/usr/lib/udev/rules.d/70-korvane.rules"}, "/home/u"));
+    EXPECT_EQ(packaged.rfind(l.found, 0), 0u) << packaged;
+    EXPECT_NE(packaged.find("/dev/hidraw7"), std::string::npos);
+    EXPECT_NE(packaged.find(l.replug), std::string::npos);
+    EXPECT_EQ(packaged.find("sudo"), std::string::npos);
+
+    const std::string source =
+        Narrow(KeyboardDeniedText(l.language, "/dev/hidraw7", {false, "/home/u/korvane/lib/udev/rules.d/70-korvane.rules"},
+                                  "/home/u/"));
+    EXPECT_EQ(source.rfind(l.found, 0), 0u) << source;
+    EXPECT_NE(source.find("/dev/hidraw7"), std::string::npos);
+    EXPECT_NE(source.find(l.copy), std::string::npos);
+    EXPECT_EQ(source.find(l.replug), std::string::npos);
+    ASSERT_GE(source.size(), commands.size());
+    EXPECT_EQ(source.substr(source.size() - commands.size()), commands) << source;
+  }
+  // The words that say the rule is missing or not applied yet.
+  EXPECT_NE(Narrow(KeyboardDeniedText("en-US", "n", {true, ""}, "")).find("missing or not applied yet"),
+            std::string::npos);
+  EXPECT_NE(Narrow(KeyboardDeniedText("zh-CN", "n", {true, ""}, "")).find("缺失或尚未生效"), std::string::npos);
+  EXPECT_NE(Narrow(KeyboardDeniedText("KOREA", "n", {true, ""}, "")).find("없거나 아직 적용되지 않았습니다"),
+            std::string::npos);
+}
+
+// The rule's path in the copy command: the home folder as "~" only at a
+// folder's boundary, and quoted where the shell would split or expand it.
+TEST(KeyboardDenied, TheCopyCommandTakesTheRulesPathAsOneWord) {
+  const struct {
+    const char* name;
+    const char* rule;
+    const char* home;
+    const char* shown;
+  } kCases[] = {
+      {"outside home", "/opt/k/lib/udev/rules.d/70-korvane.rules", "/home/u", "/opt/k/lib/udev/rules.d/70-korvane.rules"},
+      {"home is a prefix only", "/home/ulla/lib/r", "/home/u", "/home/ulla/lib/r"},
+      {"no home", "/home/u/lib/r", "", "/home/u/lib/r"},
+      {"root as home", "/lib/r", "/", "/lib/r"},
+      {"space under home", "/home/u/my keys/lib/r", "/home/u", "~/'my keys/lib/r'"},
+      {"quote", "/opt/it's/r", "/home/u", "'/opt/it'\\''s/r'"},
+      {"dollar", "/opt/$x/r", "/home/u", "'/opt/$x/r'"},
+  };
+  for (const auto& c : kCases) {
+    const std::string text = Narrow(KeyboardDeniedText("en-US", "/dev/hidraw7", {false, c.rule}, c.home));
+    EXPECT_NE(text.find(std::string("\nsudo cp ") + c.shown + " /etc/udev/rules.d/\n"), std::string::npos)
+        << c.name << ": " << text;
+  }
+}
+
+TEST(KeyboardInUse, SaysAnotherKorvaneHoldsItInEachLanguage) {
+  EXPECT_NE(Narrow(KeyboardInUseText("en-US")).find("in use by another Korvane"), std::string::npos);
+  EXPECT_NE(Narrow(KeyboardInUseText("zh-CN")).find("键盘正被另一个 Korvane 使用"), std::string::npos);
+  EXPECT_NE(Narrow(KeyboardInUseText("KOREA")).find("키보드를 다른 Korvane이 사용하고 있습니다"), std::string::npos);
+}
+
+// Only a refused keyboard gets one of these texts; the rest keep the
+// screens' own messages.
+TEST(KeyboardRefused, OnlyDeniedAndInUseHaveATextOfTheirOwn) {
+  EXPECT_EQ(KeyboardRefusedText("en-US", KeyboardAccess::InUse, "/dev/hidraw7"), KeyboardInUseText("en-US"));
+  EXPECT_NE(Narrow(KeyboardRefusedText("en-US", KeyboardAccess::Denied, "/dev/hidraw7")).find("(/dev/hidraw7)"),
+            std::string::npos);
+  for (KeyboardAccess a : {KeyboardAccess::Opened, KeyboardAccess::NotFound, KeyboardAccess::Failed}) {
+    EXPECT_EQ(KeyboardRefusedText("en-US", a, "/dev/hidraw7"), u"") << static_cast<int>(a);
+  }
+}
+
+}  // namespace
