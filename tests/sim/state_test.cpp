@@ -431,7 +431,8 @@ TEST(ReportsReceived, CountsEveryOutputReportTakenWhilePlugged) {
   sim::SimHidSystem system;
   auto k = system.Plug(kType);
   k->SetLogging(false);  // the count does not hang on the log
-  auto device = system.Open(system.Enumerate()[1].path);  // the vendor interface
+  platform::hid::OpenError error{};
+  auto device = system.Open(system.Enumerate()[1].path, error);  // the vendor interface
   ASSERT_TRUE(device);
   std::array<std::uint8_t, 65> report{};
   report[2] = korvane::protocol::kVersion;
