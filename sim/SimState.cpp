@@ -323,6 +323,7 @@ bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;  // a write that takes nothing would never end
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }

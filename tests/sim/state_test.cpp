@@ -431,7 +431,7 @@ TEST(ReportsReceived, CountsEveryOutputReportTakenWhilePlugged) {
   sim::SimHidSystem system;
   auto k = system.Plug(kType);
   k->SetLogging(false);  // the count does not hang on the log
-  platform::hid::OpenError error = platform::hid::OpenError::None;
+  platform::hid::OpenError error{};
   auto device = system.Open(system.Enumerate()[1].path, error);  // the vendor interface
   ASSERT_TRUE(device);
   std::array<std::uint8_t, 65> report{};
