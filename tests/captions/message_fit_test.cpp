@@ -1,0 +1,126 @@
+// The message texts that name system paths, in the program's message box:
+// on Qt's offscreen screen (800 pixels wide, narrower than a desktop), each
+// language's text is shown by the platform's box and judged as the box lays
+// it out: the box lies on the screen, and its label holds every line whole,
+// no line breaking inside a word (tests/platform/whole_words.h) and none
+// cut off at the bottom.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+#include "app/core/keyboard_access.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/qt/qt_services.h"
+#include "tests/platform/whole_words.h"
+
+namespace {
+
+std::u16string Wide(const QString& text) { return text.toStdU16String(); }
+
+// What is wrong with the shown box's layout of its text; empty when nothing.
+std::string JudgeBox(QMessageBox* box) {
+  const QRect screen = box->screen()->availableGeometry();
+  if (!screen.contains(box->frameGeometry())) return "the box is off the screen";
+  auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (!label) return "no label";
+  const QRect area = label->contentsRect();
+  // The label's own wrapping, with a word too long for a line cut where it
+  // must be, which is what the judge looks for.
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  qreal height = 0;
+  for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+    const std::u16string text = Wide(paragraph);
+    QTextLayout layout(paragraph, label->font());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(area.width());
+      height += line.height();
+      if (wordtest::CutsAWord(text, static_cast<std::size_t>(line.textStart()))) {
+        return "a line breaks inside a word: \"" + paragraph.left(line.textStart()).toStdString() + "|" +
+               paragraph.mid(line.textStart()).toStdString() + "\"";
+      }
+    }
+    layout.endLayout();
+  }
+  if (height > area.height() + 1) return "lines cut off at the bottom";
+  return {};
+}
+
+class MessageFit : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "message_fit_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+  void SetUp() override { platform::SetServices(&services_); }
+  void TearDown() override { platform::SetServices(nullptr); }
+
+  // Shows the text in the platform's box and judges the box once it shows.
+  std::string Judge(const std::u16string& text) {
+    std::string verdict = "the box never showed";
+    QTimer timer;
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+          timer.stop();
+          verdict = JudgeBox(box);
+          box->button(QMessageBox::Ok)->click();
+          return;
+        }
+      }
+      if (++ticks > 500) {
+        timer.stop();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+        }
+      }
+    });
+    timer.start(10);
+    platform::MessageBox(nullptr, text, u"Korvane", MB_OK);
+    return verdict;
+  }
+
+  platform::qt::QtServices services_;
+};
+
+// The judge itself: a word wider than the screen lets no box hold it whole.
+TEST_F(MessageFit, TheJudgeFindsAWordTooLongForTheBox) {
+  EXPECT_NE(Judge(u"Run " + std::u16string(160, u'x') + u" now."), "");
+}
+
+// Denied in each language, the rule in place and to be copied from the
+// places an install or a build puts it (the home folder written as "~"),
+// and in use.
+TEST_F(MessageFit, TheKeyboardAccessTextsFitTheBoxWithNoWordBroken) {
+  const std::string home = "/home/someone-with-a-long-login";
+  const std::vector<KeyboardRuleState> states = {
+      {true, "/usr/lib/udev/rules.d/70-korvane.rules"},
+      {false, "/usr/local/lib/udev/rules.d/70-korvane.rules"},
+      {false, "/opt/korvane-keyboard-configuration/lib/udev/rules.d/70-korvane.rules"},
+      {false, home + "/src/korvane-keyboard-configuration/build/release/lib/udev/rules.d/70-korvane.rules"},
+      {false, home + "/.local/lib/udev/rules.d/70-korvane.rules"},
+  };
+  for (const char* language : {"KOREA", "zh-CN", "en-US"}) {
+    for (const KeyboardRuleState& state : states) {
+      EXPECT_EQ(Judge(KeyboardDeniedText(language, "/dev/hidraw17", state, home)), "")
+          << language << ", rule " << state.rule << (state.inUdevFolder ? " in place" : " to copy");
+    }
+    EXPECT_EQ(Judge(KeyboardInUseText(language)), "") << language << ", in use";
+  }
+}
+
+}  // namespace
