@@ -139,16 +139,32 @@ bool OpenKeyboard(CliIo& io) {
   return false;
 }
 
-// One of the program's transfer jobs, run here without a window.
-bool RunJob(int mode, TransferJob& job) {
-  job.app = &theAppData;
-  job.notify = nullptr;
-  job.keyCount = KeyCountOfDeviceType(theAppData.m_nDeviceType);
-  job.keyLights = HasKeyLights(theAppData.m_nDeviceType);
-  job.tables = theAppData.SnapshotTables();
-  TransferJobProc(mode)(&job);
-  return job.succeeded;
-}
+// The program's transfer jobs, run here one after another without a window
+// on one set of tables taken from the application data: a write sends what
+// they held, a read fills them, and Apply gives back what the reads brought.
+class Jobs {
+ public:
+  Jobs() {
+    job_.app = &theAppData;
+    job_.keyCount = KeyCountOfDeviceType(theAppData.m_nDeviceType);
+    job_.keyLights = HasKeyLights(theAppData.m_nDeviceType);
+    // Nothing here paints the application data while a job runs, so the
+    // job takes its lists instead of a copy of them.
+    job_.tables = theAppData.TakeTables();
+    // No bar to hold on the screen: a script's call ends when the transfer has.
+    job_.pauses = false;
+  }
+  bool Run(int mode) {
+    job_.succeeded = false;
+    TransferJobProc(mode)(&job_);
+    return job_.succeeded;
+  }
+  // What the reads brought, into the application data.
+  void Apply() { theAppData.ApplyTables(job_.tables, job_.partsRead); }
+
+ private:
+  TransferJob job_;
+};
 
 // While one lives, an interrupt, a hang-up or a termination does not end the
 // program: a keyboard half written keeps neither its old nor its new
@@ -312,12 +328,12 @@ int ReadCommand(Invocation& run) {
   // What the file keeps beyond the keyboard's tables (the libraries) starts
   // from the factory state, as in a program just started.
   theAppData.ResetToDefaults();
-  TransferJob job;
-  if (!RunJob(PROGRESS_READ_KEY_DEFINITION, job)) {
+  Jobs jobs;
+  if (!jobs.Run(PROGRESS_READ_KEY_DEFINITION)) {
     Say(io, "Reading the keyboard failed; nothing was saved.");
     return CLI_FAILED;
   }
-  theAppData.ApplyTables(job.tables, job.partsRead);
+  jobs.Apply();
   if (!theAppData.SaveProfile(path)) {
     Say(io, run.operands[0] + ": " + MessageLines(ProfileSaveFailedText(kTextLanguage)));
     return CLI_FAILED;
@@ -345,13 +361,12 @@ int WriteCommand(Invocation& run) {
   }
   if (!OpenKeyboard(io)) return CLI_FAILED;
   const WriteRunsToEnd toEnd;
-  TransferJob keys;
-  if (!RunJob(PROGRESS_WRITE_KEY_CONFIGURATION, keys)) {
+  Jobs jobs;
+  if (!jobs.Run(PROGRESS_WRITE_KEY_CONFIGURATION)) {
     Say(io, "Writing the key assignments failed.");
     return CLI_FAILED;
   }
-  TransferJob lights;
-  if (!RunJob(PROGRESS_WRITE_KEY_LIGHT, lights)) {
+  if (!jobs.Run(PROGRESS_WRITE_KEY_LIGHT)) {
     Say(io, "Writing the key colours failed.");
     return CLI_FAILED;
   }
@@ -361,12 +376,12 @@ int WriteCommand(Invocation& run) {
 int CountersCommand(Invocation& run) {
   CliIo& io = run.io;
   if (!DetectOneKeyboard(io) || !OpenKeyboard(io)) return CLI_FAILED;
-  TransferJob job;
-  if (!RunJob(PROGRESS_READ_PRESS_COUNTER, job)) {
+  Jobs jobs;
+  if (!jobs.Run(PROGRESS_READ_PRESS_COUNTER)) {
     Say(io, "Reading the press counters failed.");
     return CLI_FAILED;
   }
-  theAppData.ApplyTables(job.tables, job.partsRead);
+  jobs.Apply();
   const int type = theAppData.m_nDeviceType;
   struct Row {
     int key;

@@ -107,6 +107,10 @@ class CAppData {
 
   // A copy of the transferable parts, and copying parts of one back.
   DeviceTables SnapshotTables() const;
+  // The same, the content lists moved out rather than copied (they are left
+  // empty here): for a caller that sends them and has no use for them after,
+  // or gets them back with ApplyTables.
+  DeviceTables TakeTables();
   void ApplyTables(const DeviceTables& tables, unsigned parts);
 
   // --- fields, in declaration order ---

@@ -31,6 +31,11 @@ struct TransferJob {
   DeviceTables tables;
   unsigned partsRead = 0;  // DeviceTablePart bits
   bool succeeded = false;  // what WM_HWI_DONE tells, kept for a job without a window
+  // The key jobs' pauses, which hold the progress dialog's bar before it
+  // closes: the key write's before its end, the key read's between keys and
+  // colours. The program's jobs make them (also without a window); a caller
+  // with no bar to show, such as the command line, leaves them out.
+  bool pauses = true;
 };
 
 // The worker procedures, one per job; the parameter is a TransferJob. Each
