@@ -198,6 +198,15 @@ TEST_F(CliInProcess, ReadIsRefusedWhereTheProgramsSaveIs) {
   EXPECT_TRUE(std::filesystem::is_regular_file(File("k.pro")));
 }
 
+// A script's call waits for nothing: the pauses that hold the program's
+// progress bar are not made.
+TEST_F(CliInProcess, WriteAndReadMakeNoPause) {
+  const std::string profile = Profile(11, "p.pro");
+  EXPECT_EQ(Cli({"--demo=11", "write", profile}).status, 0);
+  EXPECT_EQ(Cli({"--demo=11", "read", File("r.pro")}).status, 0);
+  EXPECT_EQ(clock_.Sleeps(), std::vector<std::uint32_t>{});
+}
+
 // Every keyboard plugged in, each with whether it may be opened and, when
 // not, the program's text with its fix; nothing but version reads sent.
 TEST_F(CliInProcess, ListTellsWhichKeyboardsMayBeOpened) {
