@@ -32,7 +32,7 @@ fail() {
   exit 1
 }
 # The installed programs, in bin/.
-programs=(korvane korvane-demo)
+programs=(korvane korvane-demo korvane-cli)
 # How long the installed demo may take to its first frame (a sanitizer
 # build starts slowly on a busy machine).
 first_frame_seconds=60

@@ -107,6 +107,10 @@ void SimKeyboard::SetFirmwareVersion(int major, int minor) {
   major_ = major;
   minor_ = minor;
 }
+std::pair<int, int> SimKeyboard::FirmwareVersion() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return {major_, minor_};
+}
 void SimKeyboard::SetVersionText(const std::string& text) {
   std::lock_guard<std::mutex> lock(mutex_);
   version_override_ = text;
@@ -119,6 +123,10 @@ std::string SimKeyboard::DefaultVersionLocked() const {
 std::string SimKeyboard::VersionText() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return version_override_.empty() ? DefaultVersionLocked() : version_override_;
+}
+std::string SimKeyboard::VersionTextOverride() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return version_override_;
 }
 void SimKeyboard::SetMacMode(bool mac) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -228,6 +236,14 @@ void SimKeyboard::ClearKeyRecords() {
   std::lock_guard<std::mutex> lock(mutex_);
   keys_.clear();
 }
+std::vector<std::pair<int, int>> SimKeyboard::KeysWithRecords() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::pair<int, int>> out;
+  out.reserve(keys_.size());
+  // Slots run layer by layer, each by key: the map's order is the one promised.
+  for (const auto& [slot, packets] : keys_) out.emplace_back(1 + slot / 108, 1 + slot % 108);
+  return out;
+}
 std::vector<std::vector<std::uint8_t>> SimKeyboard::FirmwareLines() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return firmware_;
@@ -314,6 +330,14 @@ std::vector<LoggedReport> SimKeyboard::OutReports() const {
     if (r.direction == Direction::Out) out.push_back(r);
   }
   return out;
+}
+std::int64_t SimKeyboard::ReportsReceived() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return reports_received_;
+}
+void SimKeyboard::SetReportsReceived(std::int64_t reports) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  reports_received_ = reports;
 }
 void SimKeyboard::ClearLog() {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -556,6 +580,7 @@ int SimKeyboard::HostWrite(unsigned generation, const std::uint8_t* report, std:
     std::unique_lock<std::mutex> lock(mutex_);
     hold_released_.wait(lock, [&] { return !holding_ || !plugged_ || generation != generation_; });
     if (!plugged_ || generation != generation_) return -1;
+    ++reports_received_;
     if (logging_) log_.push_back({Direction::Out, std::vector<std::uint8_t>(report, report + length)});
     if (length == kReportSize && report[0] == kReportId) {
       answers_.insert(answers_.end(), after_request_.begin(), after_request_.end());

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/hid/hid.h"
@@ -86,10 +87,14 @@ class SimKeyboard {
   int DeviceType() const;
   void SetModelName(const std::string& name);
   void SetFirmwareVersion(int major, int minor);
+  // {major, minor}: what SetFirmwareVersion or the last firmware image set.
+  std::pair<int, int> FirmwareVersion() const;
   // The whole version answer; the default is "<prefix><model>;V<major>.<minor>."
   // with the minor in two digits.
   void SetVersionText(const std::string& text);
   std::string VersionText() const;
+  // The text SetVersionText set, empty while the default answers.
+  std::string VersionTextOverride() const;
   void SetMacMode(bool mac);
   bool MacMode() const;
   // A distinct tail for this keyboard's paths (several keyboards at once).
@@ -130,6 +135,9 @@ class SimKeyboard {
   std::vector<std::array<std::uint8_t, 64>> KeyRecord(int layer, int key) const;
   void SetKeyRecord(int layer, int key, const std::vector<std::array<std::uint8_t, 64>>& packets);
   void ClearKeyRecords();
+  // The keys that hold a record, as {layer, key}: layer 1 first, each layer
+  // by key.
+  std::vector<std::pair<int, int>> KeysWithRecords() const;
   // Firmware lines received: the decoded bytes after 00 3A of each.
   std::vector<std::vector<std::uint8_t>> FirmwareLines() const;
   void ClearFirmwareLines();
@@ -166,6 +174,12 @@ class SimKeyboard {
   // dropped what was waiting when it comes.
   void AnswerNextRequest(const std::vector<std::uint8_t>& payload, std::size_t length = 64);
   void ClearAnswers();
+
+  // Output reports taken while plugged, over the keyboard's whole life (the
+  // log may be off or cleared); kept with the rest of its memory, so another
+  // process can tell whether anything was sent.
+  std::int64_t ReportsReceived() const;
+  void SetReportsReceived(std::int64_t reports);
 
   // The report log.
   std::vector<LoggedReport> Log() const;
@@ -218,6 +232,7 @@ class SimKeyboard {
   bool plugged_ = true;
   bool logging_ = true;
   std::uint32_t noise_ = 0x1234567u;
+  std::int64_t reports_received_ = 0;
 
   std::array<std::uint8_t, 324> light_{};
   std::array<std::uint8_t, 324> trigger_ = DefaultTriggerTable();

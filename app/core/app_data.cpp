@@ -150,10 +150,14 @@ int CAppData::ItemTextToCode(const std::u16string& text) const {
     return ReadDecimal(std::u16string_view(text).substr(1, text.size() - 5));
   }
   // Ascending key-code order: a shared name resolves to its lowest key code.
+  // The name with a suffix is compared in place: a profile of long macros
+  // asks this for every event, and a copy per name would be millions.
+  const std::u16string_view t = text;
+  const auto nameThen = [&](const std::u16string& name, std::u16string_view suffix) {
+    return t.size() == name.size() + suffix.size() && t.starts_with(name) && t.ends_with(suffix);
+  };
   for (const auto& [keyCode, name] : m_mapKeyNames) {
-    if (text == name || text == name + u" UP" || text == name + u" Down") {
-      return DeviceCodeOfKey(keyCode);
-    }
+    if (t == name || nameThen(name, u" UP") || nameThen(name, u" Down")) return DeviceCodeOfKey(keyCode);
   }
   return 0;
 }

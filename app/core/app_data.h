@@ -68,6 +68,10 @@ class CAppData {
   // resets the press counters. False, changing nothing, when the file cannot
   // be read or holds no "Korvane" element.
   bool LoadProfile(const std::u16string& path);
+  // The same, telling in *keyCount (when set) the highest key index the
+  // file colours or assigns: a profile is saved with every key 1..N of its
+  // family, so this is the key count of the family it was saved for.
+  bool LoadProfile(const std::u16string& path, int* keyCount);
 
   // --- device synchronisation ---
   //
@@ -103,6 +107,10 @@ class CAppData {
 
   // A copy of the transferable parts, and copying parts of one back.
   DeviceTables SnapshotTables() const;
+  // The same, the content lists moved out rather than copied (they are left
+  // empty here): for a caller that sends them and has no use for them after,
+  // or gets them back with ApplyTables.
+  DeviceTables TakeTables();
   void ApplyTables(const DeviceTables& tables, unsigned parts);
 
   // --- fields, in declaration order ---

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/app_data.h"
@@ -307,6 +308,15 @@ DeviceTables CAppData::SnapshotTables() const {
   t.m_nMostPressedKey = m_nMostPressedKey;
   t.m_nLeastPressedKey = m_nLeastPressedKey;
   t.m_keyTrigger = m_keyTrigger;
+  return t;
+}
+
+DeviceTables CAppData::TakeTables() {
+  // The lists leave first, so that the snapshot of the rest copies none.
+  std::array<CItemList, KEY_SLOT_COUNT> lists = std::move(m_listComboKey);
+  m_listComboKey = {};
+  DeviceTables t = SnapshotTables();
+  t.m_listComboKey = std::move(lists);
   return t;
 }
 

@@ -16,43 +16,9 @@
 
 #include <memory>
 
-#include "app/core/device_tables.h"
+#include "app/core/transfer_jobs.h"
 #include "app/core/skin_dialog.h"
 #include "platform/core/thread.h"
-
-// Job numbers.
-constexpr int PROGRESS_WRITE_KEY_CONFIGURATION = 1;
-constexpr int PROGRESS_WRITE_KEY_TRIGGER = 2;
-constexpr int PROGRESS_READ_KEY_DEFINITION = 3;
-constexpr int PROGRESS_WRITE_KEY_LIGHT = 4;
-constexpr int PROGRESS_READ_PRESS_COUNTER = 5;
-constexpr int PROGRESS_READ_KEY_LIGHT = 6;
-constexpr int PROGRESS_READ_KEY_TRIGGER = 7;
-
-class CAppData;
-
-// What a worker gets: the application data for the device object and the
-// name tables (read only), where to post, the model's key count and whether
-// it has per-key colours, and the tables it sends from or reads into. The
-// worker notes which parts of the tables its reads brought whole.
-struct TransferJob {
-  CAppData* app = nullptr;
-  HWND notify = nullptr;
-  int keyCount = 0;
-  bool keyLights = false;
-  DeviceTables tables;
-  unsigned partsRead = 0;  // DeviceTablePart bits
-};
-
-// The worker procedures, one per job; the parameter is a TransferJob. Each
-// posts WM_HWI_DONE with wParam 1 when the job succeeded, else 0.
-unsigned WriteKeyConfigurationThread(void* param);
-unsigned WriteKeyTriggerThread(void* param);
-unsigned ReadKeyDefinitionThread(void* param);
-unsigned WriteKeyLightThread(void* param);
-unsigned ReadPressCounterThread(void* param);
-unsigned ReadKeyLightThread(void* param);
-unsigned ReadKeyTriggerThread(void* param);
 
 // Full bar width in design pixels for a device type.
 int ProgressBarFullWidth(int deviceType);

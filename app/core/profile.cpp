@@ -324,7 +324,9 @@ bool CAppData::SaveProfile(const std::u16string& path) {
   return ok && file.Commit();
 }
 
-bool CAppData::LoadProfile(const std::u16string& path) {
+bool CAppData::LoadProfile(const std::u16string& path) { return LoadProfile(path, nullptr); }
+
+bool CAppData::LoadProfile(const std::u16string& path, int* keyCount) {
   const FreeMemoryGoesBack giveBack;
   CXmlDocument doc;
   if (!CXmlDocument::LoadFile(path, &doc.m_nFlags, &doc.m_strLog, doc.m_strText)) return false;
@@ -342,6 +344,7 @@ bool CAppData::LoadProfile(const std::u16string& path) {
   auto model = std::make_unique<ProfileModel>();
   ItemListReadState shared;
   int sections = 0;
+  int highestKey = 0;
   for (int i = 0; i < 3; ++i) {
     if (!doc.FindNextElement(kLibraries[i])) continue;
     ++sections;
@@ -357,6 +360,7 @@ bool CAppData::LoadProfile(const std::u16string& path) {
       const XmlAttributes area = doc.GetAttributes();
       const int k = Attribute(area, u"ID"sv);
       if (k < 0 || k >= KEY_ARRAY_SIZE) continue;
+      highestKey = std::max(highestKey, k);
       auto& rgb = model->light[static_cast<std::size_t>(k)];
       rgb[0] = std::clamp(Attribute(area, u"Red"sv), 0, PROFILE_MAX_COLOUR);
       rgb[1] = std::clamp(Attribute(area, u"Green"sv), 0, PROFILE_MAX_COLOUR);
@@ -373,6 +377,7 @@ bool CAppData::LoadProfile(const std::u16string& path) {
       const int k = Attribute(keyAttributes, u"ID"sv);
       const int level = Attribute(keyAttributes, u"Level"sv);
       if (k < 0 || k >= KEY_ARRAY_SIZE || (level != 0 && level != 1)) continue;
+      highestKey = std::max(highestKey, k);
       const auto slot = static_cast<std::size_t>(KeySlot(k, level));
       const int mode = Attribute(keyAttributes, u"Mode"sv);
       const int code = Attribute(keyAttributes, u"HWCode"sv);
@@ -407,5 +412,11 @@ bool CAppData::LoadProfile(const std::u16string& path) {
   m_nPressCount.fill(PRESS_COUNT_NO_DATA);
   m_nMostPressedKey = -1;
   m_nLeastPressedKey = -1;
+  if (keyCount) *keyCount = highestKey;
   return true;
+}
+
+bool ProfileFitsDeviceType(int profileKeyCount, int deviceType) {
+  const int keys = KeyCountOfDeviceType(deviceType);
+  return keys > 0 && profileKeyCount == keys;
 }

@@ -52,3 +52,9 @@ struct ItemListReadState {
 // English, anything else Korean).
 std::u16string ProfileSaveFailedText(std::string_view language);
 std::u16string ProfileOpenFailedText(std::string_view language);
+
+// Whether a profile saved for `profileKeyCount` keys (what LoadProfile
+// tells) belongs to the layout family of a device type. The families' key
+// counts differ, so the count names the family; a profile of another family
+// would put its keys' assignments on keys of other names.
+bool ProfileFitsDeviceType(int profileKeyCount, int deviceType);

@@ -94,10 +94,6 @@ std::u16string ExitSaveQuestion(const std::string& language) {
   return u"설정한 키를 저장하시겠습니까?";
 }
 
-bool HasMakerPrefix(const char16_t* version) {
-  return version && version[0] == korvane::kVersionPrefixW[0] && version[1] == korvane::kVersionPrefixW[1];
-}
-
 CVellDlg::CVellDlg() : CSkinDialog(MAIN_ITEM_COUNT, MainStyle()) {
   SetSkinPictures(&theApp.m_hbmMain, &theApp.m_hbmMainHover, &theApp.m_hbmMainSelected);
   m_hIcon = theApp.m_hResDll.IsLoaded() ? theApp.m_hResDll.LoadIcon(IDR_MAINFRAME) : platform::Picture();
@@ -132,37 +128,14 @@ int CVellDlg::Box(const std::u16string& text, UINT type) {
 // Start-up
 
 bool CVellDlg::CheckKeyboard() {
-  CVellHWI& hwi = theAppData.m_hwi;
-  const bool created = hwi.__createDev();
-  // A keyboard that is there but refused says why: the user can mend that.
-  const std::u16string refused =
-      KeyboardRefusedText(theAppData.m_strLanguage, hwi.GetKeyboardAccess(), hwi.GetKeyboardNode());
-  if (!refused.empty()) {
-    WriteToStandardError(refused);
-    platform::AppMessageBox(refused, MB_OK);
-    return false;
-  }
-  if (!created) {
-    std::u16string text;
-    if (theAppData.m_nDeviceType == 0 && hwi.DetectDeviceForMac() > 0) {
-      text = MAIN_TEXT_MAC_MODE;
-    } else {
-      text = theAppData.m_strLanguage == LANG_CHINESE ? MAIN_TEXT_NOT_CONNECTED_ZH : MAIN_TEXT_NOT_CONNECTED;
-    }
-    platform::AppMessageBox(text, MB_OK);
-    return false;
-  }
-  // 62 characters arrive; the zeros behind them end the text.
-  char16_t version[64] = {};
-  if (!hwi.ReadKeyboardVersion(version)) {
-    platform::AppMessageBox(MAIN_TEXT_OCCUPIED, MB_OK);
-    return false;
-  }
-  if (!HasMakerPrefix(version)) {
-    platform::AppMessageBox(MAIN_TEXT_NOT_CONNECTED, MB_OK);
-    return false;
-  }
-  return true;
+  const KeyboardCheck check = OpenCheckedKeyboard(theAppData);
+  if (check == KeyboardCheck::Ready) return true;
+  const std::u16string text = KeyboardCheckText(check, theAppData.m_strLanguage, theAppData.m_hwi.GetKeyboardNode());
+  // A keyboard that is there but refused says why also where the program was
+  // started from: the user can mend that.
+  if (check == KeyboardCheck::Denied || check == KeyboardCheck::InUse) WriteToStandardError(text);
+  platform::AppMessageBox(text, MB_OK);
+  return false;
 }
 
 bool CVellDlg::OnInitDialog() {

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "app/core/keyboard_check.h"
 #include "app/core/messages.h"
 #include "app/core/skin_dialog.h"
 #include "platform/draw.h"
@@ -23,23 +24,12 @@ constexpr int IDR_MAINFRAME = 128;
 
 // Texts of the main window's message boxes (the shared ones are in
 // app/core/messages.h).
-inline constexpr char16_t MAIN_TEXT_MAC_MODE[] =
-    u"Keyboard is not connected;Keyboard may be in Mac system mode, please switch to Win system mode and "
-    u"reopen the programming software (Switching operation:Fn+LAlt long pressed for 3 seconds,Windows/indicator "
-    u"flashes once, Mac/indicator flashes twice)";
-inline constexpr char16_t MAIN_TEXT_NOT_CONNECTED[] = u"Keyboard is not connected!";
-inline constexpr char16_t MAIN_TEXT_NOT_CONNECTED_ZH[] = u"未检测到键盘连接";
-inline constexpr char16_t MAIN_TEXT_OCCUPIED[] =
-    u"The keyboard is occupied by other software. Please close other software first and then open it again.";
 inline constexpr char16_t MAIN_TEXT_DONE[] = u"OK!!";
 inline constexpr char16_t MAIN_PROFILE_FILTER[] = u"pro(*.pro)|*.pro|All Files(*.*)|*.*||";
 
 // The exit flow's questions, by language code.
 std::u16string ExitNotWrittenQuestion(const std::string& language);
 std::u16string ExitSaveQuestion(const std::string& language);
-
-// Whether a version text begins with the maker's two-letter prefix.
-bool HasMakerPrefix(const char16_t* version);
 
 class CVellDialogFirmwareUpdate;
 

@@ -1,0 +1,45 @@
+#include "app/core/keyboard_check.h"
+
+#include "app/core/app_data.h"
+#include "app/core/keyboard_access.h"
+#include "app/core/language.h"
+#include "hwi/DeviceIds.h"
+
+bool HasMakerPrefix(const char16_t* version) {
+  return version && version[0] == korvane::kVersionPrefixW[0] && version[1] == korvane::kVersionPrefixW[1];
+}
+
+KeyboardCheck OpenCheckedKeyboard(CAppData& app) {
+  CVellHWI& hwi = app.m_hwi;
+  const bool created = hwi.__createDev();
+  switch (hwi.GetKeyboardAccess()) {
+    case KeyboardAccess::Denied: return KeyboardCheck::Denied;
+    case KeyboardAccess::InUse: return KeyboardCheck::InUse;
+    case KeyboardAccess::Opened:
+    case KeyboardAccess::NotFound:
+    case KeyboardAccess::Failed: break;
+  }
+  if (!created) {
+    return app.m_nDeviceType == 0 && hwi.DetectDeviceForMac() > 0 ? KeyboardCheck::MacMode
+                                                                  : KeyboardCheck::NotConnected;
+  }
+  // 62 characters arrive; the zeros behind them end the text.
+  char16_t version[64] = {};
+  if (!hwi.ReadKeyboardVersion(version)) return KeyboardCheck::Occupied;
+  if (!HasMakerPrefix(version)) return KeyboardCheck::NotOurs;
+  return KeyboardCheck::Ready;
+}
+
+std::u16string KeyboardCheckText(KeyboardCheck check, std::string_view language, const std::string& node) {
+  switch (check) {
+    case KeyboardCheck::Ready: break;
+    case KeyboardCheck::NotConnected:
+      return TextLanguageOf(language) == TextLanguage::Chinese ? MAIN_TEXT_NOT_CONNECTED_ZH : MAIN_TEXT_NOT_CONNECTED;
+    case KeyboardCheck::MacMode: return MAIN_TEXT_MAC_MODE;
+    case KeyboardCheck::Denied: return KeyboardDeniedText(language, node);
+    case KeyboardCheck::InUse: return KeyboardInUseText(language);
+    case KeyboardCheck::Occupied: return MAIN_TEXT_OCCUPIED;
+    case KeyboardCheck::NotOurs: return MAIN_TEXT_NOT_CONNECTED;
+  }
+  return {};
+}

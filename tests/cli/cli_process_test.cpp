@@ -1,0 +1,281 @@
+// korvane-cli as a process on the simulated keyboard (--demo), its state
+// folder a scratch one: each command's output and status, and what the
+// keyboard holds afterwards as sim/ reads its kept memory.
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "app/core/app_data.h"
+#include "app/core/keyboard.h"
+#include "app/layout/key_layouts.h"
+#include "korvane/version.h"
+#include "platform/core/codepage.h"
+#include "sim/SimFirmwareImage.h"
+#include "tests/cli/cli_test_support.h"
+
+namespace {
+
+using clitest::RunProcess;
+using clitest::Slurp;
+
+// A content list as a read from the keyboard builds it.
+CItemList ContentList(int viewSize, const CAppData& app, std::initializer_list<int> codes) {
+  CItemList list;
+  list.m_nSizeOfView = viewSize;
+  list.Clear();
+  for (int code : codes) list.SetItemText(INT_MAX, app.GetDeviceCodeName(code));
+  return list;
+}
+
+// A profile made by the program's own save: every key on both layers its
+// own assignment of each kind the keyboard keeps, every key its own colour.
+std::unique_ptr<CAppData> MakeProfile(int deviceType, const std::string& path) {
+  auto app = std::make_unique<CAppData>();
+  app->InitKeyTables();
+  app->m_nDeviceType = deviceType;
+  app->ResetToDefaults();
+  const int keys = KeyCountOfDeviceType(deviceType);
+  for (int k = 1; k <= keys; ++k) {
+    app->m_lightArea[static_cast<std::size_t>(k)] = {(k * 7) % 256, (k * 13 + 5) % 256, (k * 29 + 1) % 256};
+    for (int layer = 0; layer <= 1; ++layer) {
+      const auto slot = static_cast<std::size_t>(KeySlot(k, layer));
+      const int kind = (k + layer) % 9;
+      app->m_listComboKey[slot] = CItemList();
+      app->m_listComboKey[slot].m_nSizeOfView = 0;
+      if (kind == 1) {
+        app->m_nMode[slot] = KEYMODE_COMBO;
+        app->m_listComboKey[slot] = ContentList(6, *app, {4 + k % 20, 30 + layer});
+      } else if (kind == 2) {
+        app->m_nMode[slot] = KEYMODE_MACRO;
+        CItemList macro = ContentList(9, *app, {10 + k % 10, 20, 21 + layer});
+        macro.m_nPlayMode = 0;
+        macro.m_nCycles = 1 + k % 5;
+        macro.m_bIsAutoInterval = true;
+        macro.m_nDelay = 10 + k;
+        app->m_listComboKey[slot] = macro;
+      } else if (kind == 3) {
+        app->m_nMode[slot] = KEYMODE_EMULATE;
+        CItemList emulate = ContentList(9, *app, {5 + k % 30});
+        emulate.m_nDelay = 40 + layer;
+        app->m_listComboKey[slot] = emulate;
+      } else {
+        app->m_nMode[slot] = KEYMODE_SINGLE;
+        app->m_nHWCode[slot] = 4 + (k * 2 + layer) % 50;
+        app->m_listComboKey[slot].Clear();
+      }
+    }
+  }
+  EXPECT_TRUE(app->SaveProfile(platform::Utf8ToWide(path)));
+  return app;
+}
+
+std::unique_ptr<CAppData> LoadWithProgram(int deviceType, const std::string& path) {
+  auto app = std::make_unique<CAppData>();
+  app->InitKeyTables();
+  app->m_nDeviceType = deviceType;
+  EXPECT_TRUE(app->LoadProfile(platform::Utf8ToWide(path))) << path;
+  return app;
+}
+
+class CliProcess : public clitest::ScratchTest {};
+
+TEST_F(CliProcess, HelpAndVersionNeedNoDisplayNorKeyboard) {
+  const auto help = RunProcess({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* command : {"list", "read", "write", "counters", "firmware", "reset"}) {
+    EXPECT_NE(help.out.find("\n  " + std::string(command)), std::string::npos) << command;
+  }
+  const auto version = RunProcess({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("korvane-cli ") + KORVANE_VERSION + "\n");
+}
+
+TEST_F(CliProcess, WrongUsageIsStatusTwoAndTouchesNothing) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"no command", {"--demo"}},
+      {"unknown command", {"--demo", "dance"}},
+      {"read without a file", {"--demo", "read"}},
+      {"write with two files", {"--demo", "write", "a.pro", "b.pro"}},
+      {"an option the command lacks", {"--demo", "read", "a.pro", "--json"}},
+      {"a device type without a model", {"--demo=99", "list"}},
+      {"a device type that is no number", {"--demo=x", "list"}},
+      {"reset of a real keyboard", {"reset"}},
+      {"an unknown option", {"--frobnicate", "list"}},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunProcess(c.args);
+    EXPECT_EQ(r.status, 2) << c.name;
+    EXPECT_TRUE(r.out.empty()) << c.name;
+    EXPECT_NE(r.err.find("korvane-cli: "), std::string::npos) << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "state")) << "a usage error made the demo keyboard's memory";
+}
+
+TEST_F(CliProcess, ListNamesTheSimulatedKeyboard) {
+  const auto text = RunProcess({"--demo=11", "list"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out, "VF2-MT\t11\t108\t1.05\tsim/0/1\tmay be opened\n");
+  const auto json = RunProcess({"--demo=31", "list", "--json"});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out,
+            "[\n  {\"model\": \"VF4-MS\", \"deviceType\": 31, \"keys\": 68, \"firmware\": \"1.05\", "
+            "\"node\": \"sim/0/1\", \"mayOpen\": true, \"fix\": null}\n]\n");
+}
+
+// Write then read gives back what the program saved, for a model of each
+// layout family; the file read opens in the program as the one it saved.
+TEST_F(CliProcess, WriteThenReadGivesBackEveryKeyAndColour) {
+  for (int type : {1, 11, 21, 31, 41}) {
+    SCOPED_TRACE("device type " + std::to_string(type));
+    const std::string saved = File("saved-" + std::to_string(type) + ".pro");
+    const std::string read = File("read-" + std::to_string(type) + ".pro");
+    const auto original = MakeProfile(type, saved);
+    const auto w = RunProcess({"--demo=" + std::to_string(type), "write", saved});
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_TRUE(w.out.empty());
+
+    // The keyboard keeps the colours as sent.
+    const auto kept = Kept(type);
+    const auto light = kept->Light();
+    const int keys = KeyCountOfDeviceType(type);
+    for (int k = 1; k <= keys; ++k) {
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(light[static_cast<std::size_t>(3 * (k - 1) + c)],
+                  original->m_lightArea[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)])
+            << "key " << k;
+      }
+    }
+
+    const auto r = RunProcess({"--demo=" + std::to_string(type), "read", read});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto back = LoadWithProgram(type, read);
+    for (int k = 1; k <= keys; ++k) {
+      EXPECT_EQ(back->m_lightArea[static_cast<std::size_t>(k)], original->m_lightArea[static_cast<std::size_t>(k)])
+          << "key " << k;
+      for (int layer = 0; layer <= 1; ++layer) {
+        const auto slot = static_cast<std::size_t>(KeySlot(k, layer));
+        EXPECT_EQ(back->m_nMode[slot], original->m_nMode[slot]) << "key " << k << " layer " << layer;
+        if (original->m_nMode[slot] == KEYMODE_SINGLE) {
+          EXPECT_EQ(back->m_nHWCode[slot], original->m_nHWCode[slot]) << "key " << k << " layer " << layer;
+        } else {
+          EXPECT_TRUE(back->m_listComboKey[slot].IsSameContent(original->m_listComboKey[slot]))
+              << "key " << k << " layer " << layer;
+        }
+      }
+    }
+    // Byte for byte the program's own save of the same configuration.
+    EXPECT_EQ(Slurp(read), Slurp(saved));
+  }
+}
+
+TEST_F(CliProcess, ResetPutsTheFactoryStateBack) {
+  const std::string saved = File("p.pro");
+  MakeProfile(11, saved);
+  ASSERT_EQ(RunProcess({"--demo=11", "write", saved}).status, 0);
+  ASSERT_FALSE(Kept(11)->KeyRecord(1, 1).empty());
+  const auto r = RunProcess({"--demo=11", "reset"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto kept = Kept(11);
+  const sim::SimKeyboard factory(11);
+  EXPECT_TRUE(kept->KeyRecord(1, 1).empty());
+  EXPECT_EQ(kept->Light(), factory.Light());
+  // Another type's keyboard keeps its own memory.
+  EXPECT_EQ(RunProcess({"--demo=21", "list"}).status, 0);
+}
+
+TEST_F(CliProcess, CountersMostPressedFirstWithNames) {
+  Keep(31, [](sim::SimKeyboard& k) {
+    std::array<std::uint32_t, 108> counters{};
+    counters[17] = 500;  // key 18, the 68-key family's W
+    counters[0] = 7;     // key 1
+    counters[67] = 12;   // key 68, the last
+    k.SetPressCounters(counters);
+  });
+  const KeyLayout* layout = KeyLayoutOf(31);
+  const auto name = [&](int k) { return platform::WideToUtf8(layout->Find(k)->name); };
+  const auto text = RunProcess({"--demo=31", "counters"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  std::vector<std::string> lines;
+  std::istringstream in(text.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 68u);
+  EXPECT_EQ(lines[0], "500\t18\t" + name(18));
+  EXPECT_EQ(lines[1], "12\t68\t" + name(68));
+  EXPECT_EQ(lines[2], "7\t1\t" + name(1));
+  EXPECT_EQ(lines[3], "0\t2\t" + name(2));  // the rest in key order
+
+  const auto json = RunProcess({"--demo=31", "counters", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out.rfind("[\n  {\"key\": 18, \"name\": \"W\", \"count\": 500},\n  {\"key\": 68, ", 0), 0u)
+      << json.out.substr(0, 200);
+}
+
+std::string WriteImage(const std::string& path, sim::SampleImage sample) {
+  std::ofstream(path, std::ios::binary) << sim::MakeFirmwareImage(sample);
+  return path;
+}
+
+TEST_F(CliProcess, FirmwareWritesWithPlainProgressLines) {
+  sim::SampleImage sample;
+  sample.minor = 7;
+  const std::string image = WriteImage(File("VF1-MT_V1.07.bin"), sample);
+  const auto r = RunProcess({"--demo", "firmware", image, "--yes"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("written ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("written 100%\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\r'), std::string::npos) << "a bar where no terminal is";
+  EXPECT_EQ(Kept(1)->VersionText().find(";V1.07."), 2u + std::string("VF1-MT").size()) << Kept(1)->VersionText();
+}
+
+// Without a terminal to ask on and without --yes, nothing goes out.
+TEST_F(CliProcess, FirmwareWithoutConfirmationSendsNothing) {
+  const std::string image = WriteImage(File("VF1-MT_V1.07.bin"), {.minor = 7});
+  const auto r = RunProcess({"--demo", "firmware", image}, "y\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("--yes"), std::string::npos) << r.err;
+  EXPECT_NE(Kept(1)->VersionText().find(";V1.05."), std::string::npos);
+  EXPECT_EQ(Kept(1)->ReportsReceived(), 0);
+}
+
+// A file refused, seen from outside: the kept keyboard took no report.
+TEST_F(CliProcess, RefusedFilesLeaveTheKeyboardUnspoken) {
+  const std::string profile82 = File("82.pro");
+  MakeProfile(1, profile82);
+  sim::SampleImage damaged;
+  damaged.minor = 7;
+  damaged.damage = sim::ImageDamage::Checksum;
+  const std::string image = WriteImage(File("VF2-MT_V1.07.bin"), damaged);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--demo=11", "write", profile82}, {"--demo=11", "firmware", image, "--yes"}}) {
+    const auto r = RunProcess(args);
+    EXPECT_EQ(r.status, 1) << args[1];
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(Kept(11)->ReportsReceived(), 0) << args[1];
+  }
+  // The same keyboard is spoken to by a command that may.
+  ASSERT_EQ(RunProcess({"--demo=11", "list"}).status, 0);
+  EXPECT_GT(Kept(11)->ReportsReceived(), 0);
+}
+
+// An interrupt while the image goes out does not leave the keyboard half
+// written: the write runs to its end, as the firmware screen will not close.
+TEST_F(CliProcess, InterruptDuringFirmwareWriteLetsItFinish) {
+  sim::SampleImage sample;
+  sample.minor = 9;
+  sample.dataBytes = 4u << 20;
+  const std::string image = WriteImage(File("VF1-MT_V1.09.bin"), sample);
+  clitest::Process p({"--demo", "firmware", image, "--yes"});
+  ASSERT_TRUE(p.WaitForOutput("written 1%"));
+  p.Signal(SIGINT);
+  const auto r = p.Finish();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("runs to its end"), std::string::npos) << "the interrupt came after the write";
+  EXPECT_NE(r.out.find("written 100%"), std::string::npos);
+  EXPECT_NE(Kept(1)->VersionText().find(";V1.09."), std::string::npos) << Kept(1)->VersionText();
+}
+
+}  // namespace

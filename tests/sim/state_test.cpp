@@ -1,0 +1,446 @@
+// The simulated keyboard's memory in its state file: kept whole, refused
+// whole when the file is bad, replaced durably, and held by one run at a
+// time. This binary answers fsync itself to see what a save syncs when.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hwi/Protocol.h"
+#include "platform/hid/hid.h"
+#include "sim/SimKeyboard.h"
+#include "sim/SimState.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sync {
+  std::string path;    // what the descriptor names
+  std::string target;  // the state file's bytes at that moment
+};
+std::vector<Sync>* g_syncs = nullptr;
+fs::path g_target;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  if (g_syncs) {
+    std::error_code ec;
+    const fs::path named = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    g_syncs->push_back({named.string(), Contents(g_target)});
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+namespace {
+
+using Packet = std::array<std::uint8_t, 64>;
+constexpr int kType = 11;
+
+void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Everything the file keeps, as one text to compare.
+std::string Kept(const sim::SimKeyboard& k) {
+  std::string text, error;
+  EXPECT_TRUE(sim::FormatKeyboardState(k, &text, &error)) << error;
+  return text;
+}
+
+Packet RecordPacket(int layer, int key, int seed) {
+  Packet p{};
+  p[1] = korvane::protocol::kKeyRecord;
+  p[2] = static_cast<std::uint8_t>(layer);
+  p[3] = static_cast<std::uint8_t>(key);
+  for (std::size_t i = 4; i < p.size(); ++i) p[i] = static_cast<std::uint8_t>(seed * 31 + i * 7);
+  return p;
+}
+
+// A keyboard whose every kept part differs from the factory's.
+void Fill(sim::SimKeyboard& k) {
+  k.SetFirmwareVersion(3, 27);
+  k.SetVersionText("KVcustom;V9.99.");
+  k.SetReportsReceived(4242);
+  std::array<std::uint8_t, 324> light{}, trigger{};
+  for (std::size_t i = 0; i < light.size(); ++i) {
+    light[i] = static_cast<std::uint8_t>(i * 5 + 1);
+    trigger[i] = static_cast<std::uint8_t>(255 - i);
+  }
+  k.SetLight(light);
+  k.SetTrigger(trigger);
+  std::array<std::uint32_t, 108> counters{};
+  for (std::size_t i = 0; i < counters.size(); ++i) counters[i] = static_cast<std::uint32_t>(i * 0x01020305u);
+  counters[107] = 0xFFFFFFFFu;
+  k.SetPressCounters(counters);
+  // The first and last key of each layer, one of them a three-packet macro.
+  k.SetKeyRecord(1, 1, {RecordPacket(1, 1, 1)});
+  k.SetKeyRecord(1, 108, {RecordPacket(1, 108, 2), RecordPacket(1, 108, 3), RecordPacket(1, 108, 4)});
+  k.SetKeyRecord(2, 1, {RecordPacket(2, 1, 5)});
+  k.SetKeyRecord(2, 108, {RecordPacket(2, 108, 6)});
+}
+
+class StateFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("korvane_simstate_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(StateFileTest, EverythingKeptComesBackInAnotherRun) {
+  const fs::path path = dir_ / "keyboard.state";
+  sim::SimKeyboard before(kType);
+  Fill(before);
+  {
+    sim::KeyboardStateFile file(path.string());
+    ASSERT_TRUE(file.IsOpen()) << file.Error();
+    ASSERT_TRUE(file.SaveFrom(before)) << file.Error();
+  }
+  sim::KeyboardStateFile file(path.string());
+  sim::SimKeyboard after(kType);
+  ASSERT_TRUE(file.LoadInto(after)) << file.Error();
+
+  EXPECT_EQ(after.FirmwareVersion(), std::make_pair(3, 27));
+  EXPECT_EQ(after.VersionText(), "KVcustom;V9.99.");
+  EXPECT_EQ(after.ReportsReceived(), 4242);
+  EXPECT_EQ(after.Light(), before.Light());
+  EXPECT_EQ(after.Trigger(), before.Trigger());
+  EXPECT_EQ(after.PressCounters(), before.PressCounters());
+  EXPECT_EQ(after.KeysWithRecords(), (std::vector<std::pair<int, int>>{{1, 1}, {1, 108}, {2, 1}, {2, 108}}));
+  for (const auto& [layer, key] : before.KeysWithRecords()) {
+    EXPECT_EQ(after.KeyRecord(layer, key), before.KeyRecord(layer, key)) << layer << "/" << key;
+  }
+
+  // Without a version text the version answer follows the kept version.
+  after.SetVersionText("");
+  ASSERT_TRUE(file.SaveFrom(after)) << file.Error();
+  sim::SimKeyboard again(kType);
+  ASSERT_TRUE(file.LoadInto(again)) << file.Error();
+  EXPECT_EQ(again.VersionTextOverride(), "");
+  EXPECT_EQ(again.VersionText(), "KVVF2-MT;V3.27.");
+}
+
+TEST_F(StateFileTest, NoFileOrAnEmptyOneIsTheFactoryState) {
+  const struct {
+    const char* name;
+    fs::path path;
+    bool empty;  // an empty file is there already
+  } cases[] = {
+      {"missing, in folders not there yet", dir_ / "state" / "korvane" / "keyboard.state", false},
+      {"empty", dir_ / "keyboard.state", true},
+  };
+  const std::string factory = Kept(sim::SimKeyboard(kType));
+  for (const auto& c : cases) {
+    if (c.empty) Put(c.path, "");
+    sim::KeyboardStateFile file(c.path.string());
+    ASSERT_TRUE(file.IsOpen()) << c.name << ": " << file.Error();
+    sim::SimKeyboard k(kType);
+    Fill(k);
+    EXPECT_TRUE(file.LoadInto(k)) << c.name << ": " << file.Error();
+    EXPECT_EQ(Kept(k), factory) << c.name;
+    EXPECT_TRUE(fs::is_regular_file(c.path)) << c.name;
+  }
+  // The folders made on the way are the user's alone.
+  for (const fs::path& folder : {dir_ / "state", dir_ / "state" / "korvane"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+  }
+}
+
+// Replaces the first `from` in `text` with `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The line of `text` that starts with `head`.
+std::string LineOf(const std::string& text, const std::string& head) {
+  const std::size_t at = text.find("\n" + head);
+  const std::size_t end = text.find('\n', at + 1);
+  return text.substr(at + 1, end - at - 1);
+}
+
+TEST_F(StateFileTest, ABadFileIsRefusedAndChangesNothing) {
+  sim::SimKeyboard source(kType);
+  Fill(source);
+  const std::string good = Kept(source);
+  const std::string light = LineOf(good, "light ");
+  const std::string firstKey = LineOf(good, "key 1 1 ");
+  const std::string packet = good.substr(good.find(firstKey) + firstKey.size() + 1, 128);
+  // One packet more than the longest macro takes, all there.
+  std::string overlong = "key 1 1 1238\n";
+  for (int i = 0; i < 1238; ++i) overlong += packet + "\n";
+  const std::string tooLong = "version-text " + std::string(2 * 256, 'a') + "\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"a newline only", "\n"},
+      {"another file's text", "<?xml version=\"1.0\"?>\n<profile/>\n"},
+      {"no magic line", good.substr(good.find('\n') + 1)},
+      {"a newer format", Replaced(good, "format 1\n", "format 2\n")},
+      {"another device type", Replaced(good, "type 11\n", "type 1\n")},
+      {"cut in the middle", good.substr(0, good.size() / 2)},
+      {"cut before its end line", good.substr(0, good.size() - 4)},
+      {"the end line without its newline", good.substr(0, good.size() - 1)},
+      {"text after the end line", good + "key 1 2 1\n"},
+      {"a garbled light table", Replaced(good, light, light.substr(0, 10) + "zz" + light.substr(12))},
+      {"a light table one byte short", Replaced(good, light, light.substr(0, light.size() - 2))},
+      {"carriage returns", Replaced(good, light + "\n", light + "\r\n")},
+      {"a NUL in a line", Replaced(good, "reports 4242", std::string("reports 42\0" "2", 12))},
+      {"a negative report count", Replaced(good, "reports 4242", "reports -4242")},
+      {"a report count past every bound", Replaced(good, "reports 4242", "reports 99999999999999999999999")},
+      {"a firmware version of seven digits", Replaced(good, "firmware 3 27", "firmware 3 1000000")},
+      {"a firmware line with one number", Replaced(good, "firmware 3 27", "firmware 3")},
+      {"a version text too long", Replaced(good, LineOf(good, "version-text ") + "\n", tooLong)},
+      {"a version text of odd length", Replaced(good, "version-text 4b", "version-text 4")},
+      {"a third layer", Replaced(good, firstKey, "key 3 1 1")},
+      {"key 0", Replaced(good, firstKey, "key 1 0 1")},
+      {"key 109", Replaced(good, firstKey, "key 1 109 1")},
+      {"a record of no packets", Replaced(good, firstKey + "\n" + packet + "\n", "key 1 1 0\n")},
+      {"a record longer than the longest macro", Replaced(good, firstKey + "\n" + packet + "\n", overlong)},
+      {"a record claiming more packets than follow", Replaced(good, firstKey, "key 1 1 2")},
+      {"a key twice", Replaced(good, "end\n", firstKey + "\n" + packet + "\nend\n")},
+      {"a packet one byte short", Replaced(good, packet, packet.substr(0, 126))},
+      {"a line past any good one", Replaced(good, light, "light " + std::string(5000, '0'))},
+  };
+  const fs::path path = dir_ / "keyboard.state";
+  for (const auto& c : cases) {
+    Put(path, c.text);
+    sim::KeyboardStateFile file(path.string());
+    ASSERT_TRUE(file.IsOpen()) << c.name << ": " << file.Error();
+    sim::SimKeyboard k(kType);
+    k.SetFirmwareVersion(8, 1);
+    k.SetKeyRecord(2, 50, {RecordPacket(2, 50, 9)});
+    const std::string held = Kept(k);
+    EXPECT_FALSE(file.LoadInto(k)) << c.name;
+    EXPECT_EQ(Kept(k), held) << c.name;
+    EXPECT_EQ(Contents(path), c.text) << c.name;
+    // One line that names the file.
+    EXPECT_EQ(file.Error().find(path.string()), 0u) << c.name << ": " << file.Error();
+    EXPECT_EQ(file.Error().find('\n'), std::string::npos) << c.name;
+  }
+}
+
+TEST_F(StateFileTest, AFileTooLargeIsRefusedUnread) {
+  const fs::path path = dir_ / "keyboard.state";
+  Put(path, "");
+  fs::resize_file(path, 64ull << 20);  // sparse: takes no room
+  sim::KeyboardStateFile file(path.string());
+  sim::SimKeyboard k(kType);
+  EXPECT_FALSE(file.LoadInto(k));
+  EXPECT_NE(file.Error().find("too large"), std::string::npos) << file.Error();
+}
+
+TEST_F(StateFileTest, WhatCannotBeAStateFileIsNotOpened) {
+  const fs::path fifo = dir_ / "fifo.state";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(dir_ / "folder.state");
+  Put(dir_ / "file", "x");
+  const struct {
+    const char* name;
+    fs::path path;
+  } cases[] = {
+      {"a FIFO", fifo},
+      {"a folder", dir_ / "folder.state"},
+      {"below a file", dir_ / "file" / "keyboard.state"},
+      {"no path", ""},
+  };
+  for (const auto& c : cases) {
+    sim::KeyboardStateFile file(c.path.string());
+    EXPECT_FALSE(file.IsOpen()) << c.name;
+    EXPECT_FALSE(file.Error().empty()) << c.name;
+    sim::SimKeyboard k(kType);
+    EXPECT_FALSE(file.LoadInto(k)) << c.name;
+    EXPECT_FALSE(file.SaveFrom(k)) << c.name;
+  }
+}
+
+TEST_F(StateFileTest, ASaveSyncsTheNewFileBeforeTheRenameAndTheFolderAfter) {
+  g_target = dir_ / "keyboard.state";
+  sim::KeyboardStateFile file(g_target.string());
+  sim::SimKeyboard k(kType);
+  ASSERT_TRUE(file.SaveFrom(k)) << file.Error();
+  const std::string previous = Contents(g_target);
+  Fill(k);
+  std::vector<Sync> syncs;
+  g_syncs = &syncs;
+  const bool saved = file.SaveFrom(k);
+  g_syncs = nullptr;
+  ASSERT_TRUE(saved) << file.Error();
+  ASSERT_EQ(syncs.size(), 2u);
+  EXPECT_EQ(fs::path(syncs[0].path).parent_path(), fs::canonical(dir_));
+  EXPECT_NE(fs::path(syncs[0].path).filename(), "keyboard.state");
+  EXPECT_EQ(syncs[0].target, previous);
+  EXPECT_EQ(fs::path(syncs[1].path), fs::canonical(dir_));
+  EXPECT_EQ(syncs[1].target, Kept(k));
+  // Nothing left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(StateFileTest, AStateItCannotKeepIsNotSavedAndTheFileStays) {
+  const fs::path path = dir_ / "keyboard.state";
+  sim::KeyboardStateFile file(path.string());
+  sim::SimKeyboard k(kType);
+  Fill(k);
+  ASSERT_TRUE(file.SaveFrom(k)) << file.Error();
+  const std::string saved = Contents(path);
+  const struct {
+    const char* name;
+    void (*spoil)(sim::SimKeyboard&);
+  } cases[] = {
+      {"a key on a third layer", [](sim::SimKeyboard& kb) { kb.SetKeyRecord(3, 1, {Packet{}}); }},
+      {"key 0", [](sim::SimKeyboard& kb) { kb.SetKeyRecord(1, 0, {Packet{}}); }},
+      {"a negative version", [](sim::SimKeyboard& kb) { kb.SetFirmwareVersion(-1, 0); }},
+      {"a version text too long", [](sim::SimKeyboard& kb) { kb.SetVersionText(std::string(256, 'v')); }},
+  };
+  for (const auto& c : cases) {
+    sim::SimKeyboard spoilt(kType);
+    Fill(spoilt);
+    c.spoil(spoilt);
+    EXPECT_FALSE(file.SaveFrom(spoilt)) << c.name;
+    EXPECT_NE(file.Error().find("not saved"), std::string::npos) << c.name << ": " << file.Error();
+    EXPECT_EQ(Contents(path), saved) << c.name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// Whether some lock on the file with inode `inode` has a waiter.
+bool SomeoneWaitsOn(ino_t inode) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  const std::string tail = ":" + std::to_string(inode) + " ";
+  while (std::getline(locks, line)) {
+    if (line.find("->") != std::string::npos && line.find("FLOCK") != std::string::npos &&
+        line.find(tail) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(StateFileTest, TwoHoldersTakeTurnsAcrossSaves) {
+  const std::string path = (dir_ / "keyboard.state").string();
+  auto first = std::make_unique<sim::KeyboardStateFile>(path);
+  ASSERT_TRUE(first->IsOpen()) << first->Error();
+  sim::SimKeyboard k(kType);
+  k.SetFirmwareVersion(3, 3);
+  // The first holder keeps its turn through a save that puts a new file in place.
+  ASSERT_TRUE(first->SaveFrom(k)) << first->Error();
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool starting = false;
+  std::atomic<bool> secondIn{false};
+  std::pair<int, int> secondSaw{};
+  std::string secondError;
+  std::thread second([&] {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      starting = true;
+    }
+    changed.notify_all();
+    sim::KeyboardStateFile file(path);
+    secondIn = true;
+    sim::SimKeyboard seen(kType);
+    if (!file.LoadInto(seen)) secondError = file.Error();
+    secondSaw = seen.FirmwareVersion();
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return starting; });
+  }
+  // The second holder is seen waiting in the lock of the file now in place.
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!SomeoneWaitsOn(info.st_ino) && !secondIn && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::yield();
+  }
+  EXPECT_FALSE(secondIn) << "the second holder did not wait";
+  EXPECT_TRUE(SomeoneWaitsOn(info.st_ino));
+
+  // Another save while it waits: it must see this one, not the file it waited on.
+  k.SetFirmwareVersion(7, 7);
+  ASSERT_TRUE(first->SaveFrom(k)) << first->Error();
+  EXPECT_FALSE(secondIn) << "the second holder got in while the first still held the file";
+  first.reset();
+  second.join();
+  EXPECT_EQ(secondError, "");
+  EXPECT_EQ(secondSaw, std::make_pair(7, 7));
+}
+
+TEST(DemoStatePath, FollowsTheBaseDirectoryRules) {
+  const struct {
+    const char* name;
+    const char* xdgStateHome;
+    const char* home;
+    const char* path;
+  } cases[] = {
+      {"XDG_STATE_HOME absolute", "/x/state", "/home/u", "/x/state/korvane/keyboard-11.state"},
+      {"XDG_STATE_HOME absolute, HOME unset", "/x/state", nullptr, "/x/state/korvane/keyboard-11.state"},
+      {"XDG_STATE_HOME relative", "state", "/home/u", "/home/u/.local/state/korvane/keyboard-11.state"},
+      {"XDG_STATE_HOME empty", "", "/home/u", "/home/u/.local/state/korvane/keyboard-11.state"},
+      {"XDG_STATE_HOME unset", nullptr, "/home/u", "/home/u/.local/state/korvane/keyboard-11.state"},
+      {"both unset", nullptr, nullptr, ""},
+      {"HOME unset, XDG_STATE_HOME relative", "state", nullptr, ""},
+      {"HOME relative", nullptr, "home/u", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sim::DemoStatePath(11, c.xdgStateHome, c.home), c.path) << c.name;
+  EXPECT_EQ(sim::DemoStatePath(1, "/s", nullptr), "/s/korvane/keyboard-1.state");
+}
+
+TEST(DemoStatePath, ReadsTheEnvironment) {
+  const char* saved = std::getenv("XDG_STATE_HOME");
+  const std::string keep = saved ? saved : "";
+  ::setenv("XDG_STATE_HOME", "/somewhere/state", 1);
+  EXPECT_EQ(sim::DemoStatePath(14), "/somewhere/state/korvane/keyboard-14.state");
+  if (saved) {
+    ::setenv("XDG_STATE_HOME", keep.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_STATE_HOME");
+  }
+}
+
+TEST(ReportsReceived, CountsEveryOutputReportTakenWhilePlugged) {
+  sim::SimHidSystem system;
+  auto k = system.Plug(kType);
+  k->SetLogging(false);  // the count does not hang on the log
+  platform::hid::OpenError error{};
+  auto device = system.Open(system.Enumerate()[1].path, error);  // the vendor interface
+  ASSERT_TRUE(device);
+  std::array<std::uint8_t, 65> report{};
+  report[2] = korvane::protocol::kVersion;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(device->Write(report.data(), report.size()), 65);
+  EXPECT_EQ(k->ReportsReceived(), 3);
+  system.Unplug(k);
+  EXPECT_LT(device->Write(report.data(), report.size()), 0);
+  EXPECT_EQ(k->ReportsReceived(), 3);
+}
+
+}  // namespace
