@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build folder into a scratch folder, as the
+# README gives it (CPack), and checks what apt would install, without
+# installing it: its name and control fields, Depends as dpkg-shlibdeps
+# computes it (every package owning a library the programs need), exactly
+# the files the install gives (install_layout.sh) under /usr, nothing naming
+# the build or source folder, run paths only $ORIGIN-relative, the desktop
+# entry starting /usr/bin/korvane, the manual pages as Debian keeps them, the
+# maintainer scripts leaving udev alone where it does not run, lintian with
+# no error, and the demo, started from the package's files, painting its
+# first frame.
+# Usage: packaging/check_package.sh <build folder> <source folder> <cpack> <version> <icon size>...
+set -euo pipefail
+
+[ $# -ge 5 ] || { echo "usage: $0 <build folder> <source folder> <cpack> <version> <icon size>..." >&2; exit 2; }
+build=$(realpath "$1")
+source_dir=$(realpath "$2")
+cpack=$3
+version=$4
+icon_sizes=("${@:5}")
+scratch=$(realpath "$(mktemp -d /tmp/korvane-package-check.XXXXXX)")
+manifest=$build/install_manifest.txt
+trap 'rm -rf "$scratch"' EXIT
+fail() {
+  echo "package check: $*" >&2
+  exit 1
+}
+source "$(dirname "$0")/install_layout.sh"
+first_frame_seconds=60
+for tool in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate file; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+done
+
+# -- The package, built as the README builds it, leaving alone the list
+# of files by which the README removes a `cmake --install`.
+manifest_before=$(cat "$manifest" 2>/dev/null || echo "(none)")
+"$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || {
+  cat "$scratch/cpack.log" >&2
+  fail "cpack failed"
+}
+[ "$(cat "$manifest" 2>/dev/null || echo "(none)")" = "$manifest_before" ] ||
+  fail "building the package changed $manifest"
+arch=$(dpkg --print-architecture)
+deb=$scratch/out/korvane_${version}_${arch}.deb
+[ -f "$deb" ] || fail "no korvane_${version}_${arch}.deb; CPack made: $(cd "$scratch/out" && ls -- *.deb 2>/dev/null)"
+
+# -- Control fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = korvane ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)', not $arch"
+[[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer '$(field Maintainer)' is no 'Name <address>'"
+[ -n "$(field Section)" ] || fail "no Section"
+description=$(field Description)
+[ "$(wc -l <<<"$description")" -gt 1 ] || fail "Description has no long description"
+[ "$(head -1 <<<"$description" | wc -c)" -le 81 ] || fail "Description's first line is over 80 characters"
+# Depends: each package owning a library that a program or one of the
+# package's own libraries needs directly (as dpkg-shlibdeps reads them),
+# found where the package's files find it.
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+depends=$(field Depends)
+[ -n "$depends" ] || fail "no Depends"
+direct=()
+while read -r elf; do
+  while read -r soname; do
+    [ -e "$root/usr/lib/korvane/$soname" ] && continue
+    path=$(env -u LD_LIBRARY_PATH ldd "$elf" | awk -v n="$soname" '$1 == n {print $3}')
+    owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null) || fail "no package owns $path"
+    direct+=("${owner%%:*}")
+  done < <(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+done < <(find "$root/usr/bin" "$root/usr/lib/korvane" -type f)
+depended=$(sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$depends")
+for package in $(printf '%s\n' "${direct[@]}" | sort -u); do
+  grep -qxF "$package" <<<"$depended" || fail "Depends lacks $package: $depends"
+done
+
+# -- The files, and nothing else, all under /usr but none under /usr/local.
+korvane_installed_files "${icon_sizes[@]}" | sed 's|^|usr/|' | sort >"$scratch/expected"
+(cd "$root" && find . ! -type d | sed 's|^\./||' | sort) >"$scratch/packaged"
+diff "$scratch/expected" "$scratch/packaged" >&2 || fail "packaged files differ from the list (< list, > package)"
+grep -v '^usr/' "$scratch/packaged" >&2 && fail "files outside /usr"
+grep '^usr/local/' "$scratch/packaged" >&2 && fail "files under /usr/local"
+
+# -- No file names the build or the source folder (the build folder lies
+# in the source folder here).
+for folder in "$build" "$source_dir"; do
+  named=$(grep -rlF -- "$folder" "$root" || true)
+  [ -z "$named" ] || fail "files naming $folder: ${named//"$root"\//}"
+done
+while read -r elf; do
+  relative=${elf#"$root"/usr/}
+  paths=$(readelf -d "$elf" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]$/\2/p')
+  want=$(korvane_run_path "$relative") || fail "$relative: an ELF file where none is expected"
+  [ "$paths" = "$want" ] || fail "$relative has run path '$paths', not '$want'"
+done < <(cd "$root" && find "$root" -type f -exec file {} + | sed -n 's/^\(.*\): *ELF .*/\1/p')
+
+# -- The desktop entry starts the installed program.
+entry=$root/usr/share/applications/korvane.desktop
+desktop-file-validate "$entry" >&2 || fail "the desktop entry is not valid"
+grep -qxF 'Exec="/usr/bin/korvane"' "$entry" || fail "the desktop entry's $(grep '^Exec=' "$entry") is not /usr/bin/korvane"
+
+# -- Manual pages, one for each program.
+while read -r program; do
+  page=$root/usr/share/man/man1/$program.1.gz
+  problem=$(korvane_check_man_page "$page") || fail "$problem"
+done < <(korvane_programs)
+
+# -- The maintainer scripts: with udev running (its control socket there,
+# outside a chroot), postinst and postrm reload its rules and trigger the
+# hidraw devices; elsewhere they do nothing and say nothing. The udevadm
+# they find is a stand-in that records its calls.
+control=$scratch/control
+dpkg-deb -e "$deb" "$control"
+mkdir -p "$scratch/stub"
+cat >"$scratch/stub/udevadm" <<EOF
+#!/bin/sh
+echo "\$*" >>"$scratch/udevadm.calls"
+EOF
+chmod +x "$scratch/stub/udevadm"
+udev_running=0
+if [ -S /run/udev/control ] && [ "$(stat -c %d/%i /)" = "$(stat -Lc %d/%i /proc/1/root 2>/dev/null)" ]; then
+  udev_running=1
+fi
+for run in "postinst configure" "postrm remove"; do
+  read -r script action <<<"$run"
+  [ -x "$control/$script" ] || fail "no executable $script"
+  rm -f "$scratch/udevadm.calls"
+  said=$(PATH="$scratch/stub:$PATH" "$control/$script" "$action" 2>&1) || fail "$script $action failed: $said"
+  [ -z "$said" ] || fail "$script $action said: $said"
+  calls=$(cat "$scratch/udevadm.calls" 2>/dev/null || true)
+  if [ $udev_running = 1 ]; then
+    [ "$calls" = $'control --reload-rules\ntrigger --subsystem-match=hidraw --action=change' ] ||
+      fail "$script $action called udevadm as: '$calls'"
+  else
+    [ -z "$calls" ] || fail "$script $action called udevadm without udev running: $calls"
+  fi
+done
+for run in "postinst abort-upgrade" "postrm upgrade"; do
+  read -r script action <<<"$run"
+  rm -f "$scratch/udevadm.calls"
+  PATH="$scratch/stub:$PATH" "$control/$script" $action >/dev/null 2>&1 || fail "$script $action failed"
+  [ ! -e "$scratch/udevadm.calls" ] || fail "$script $action called udevadm"
+done
+grep -q 'udevadm trigger --subsystem-match=hidraw' "$control/postinst" || fail "postinst triggers no hidraw device"
+
+# -- Lintian: no error.
+lintian --fail-on error "$deb" >"$scratch/lintian.log" 2>&1 || {
+  cat "$scratch/lintian.log" >&2
+  fail "lintian reports errors"
+}
+
+# -- The packaged demo to its first frame, from the package's files, with
+# its samples in the user's data folder.
+mkdir -p "$scratch/home"
+data=$scratch/data
+status=0
+(cd "$scratch/home" &&
+  env -u LD_LIBRARY_PATH XDG_DATA_HOME="$data" HOME="$scratch/home" QT_QPA_PLATFORM=offscreen \
+    KORVANE_DEMO_EXIT_AFTER_FIRST_FRAME=1 timeout "$first_frame_seconds" "$root/usr/bin/korvane-demo") || status=$?
+case $status in
+  0) ;;
+  124) fail "the packaged demo painted no first frame within ${first_frame_seconds} s" ;;
+  *) fail "the packaged demo ended with status $status" ;;
+esac
+[ -f "$data/korvane/demo-firmware/VF1-MT_V1.06.bin" ] || fail "the packaged demo wrote no samples into \$XDG_DATA_HOME"
+echo "package check: passed"
