@@ -109,7 +109,10 @@ done < <(korvane_programs)
 # -- The maintainer scripts: with udev running (its control socket there,
 # outside a chroot), postinst and postrm reload its rules and trigger the
 # hidraw devices; elsewhere they do nothing and say nothing. The udevadm
-# they find is a stand-in that records its calls.
+# they find is a stand-in that records its calls. Run here as they are (udev
+# running here or not), and, where the machine allows a mount and process
+# namespace of their own, once more with a udev control socket made up
+# there, outside a chroot as its process 1 is their own.
 control=$scratch/control
 dpkg-deb -e "$deb" "$control"
 mkdir -p "$scratch/stub"
@@ -118,31 +121,45 @@ cat >"$scratch/stub/udevadm" <<EOF
 echo "\$*" >>"$scratch/udevadm.calls"
 EOF
 chmod +x "$scratch/stub/udevadm"
-udev_running=0
-if [ -S /run/udev/control ] && [ "$(stat -c %d/%i /)" = "$(stat -Lc %d/%i /proc/1/root 2>/dev/null)" ]; then
-  udev_running=1
-fi
-for run in "postinst configure" "postrm remove"; do
-  read -r script action <<<"$run"
+reload=$'control --reload-rules\ntrigger --subsystem-match=hidraw --action=change'
+# Runs a maintainer script ($1, with the action $2) and fails unless it
+# ends well, says nothing and calls udevadm as $3 gives ("" for no call).
+# With $4, inside namespaces of its own and an empty /run: with a made-up
+# socket (fake-udev) or none (no-udev).
+check_script() {
+  local script=$1 action=$2 want=$3 said calls
   [ -x "$control/$script" ] || fail "no executable $script"
   rm -f "$scratch/udevadm.calls"
-  said=$(PATH="$scratch/stub:$PATH" "$control/$script" "$action" 2>&1) || fail "$script $action failed: $said"
+  if [ -n "${4:-}" ]; then
+    said=$(PATH="$scratch/stub:$PATH" unshare --mount --pid --fork --mount-proc sh -c '
+      mount -t tmpfs tmpfs /run && mkdir /run/udev &&
+      if [ "$2" = fake-udev ]; then
+        python3 -c "import socket; socket.socket(socket.AF_UNIX).bind(\"/run/udev/control\")"
+      fi &&
+      "$0" "$1"' "$control/$script" "$action" "$4" 2>&1) || fail "$script $action ($4) failed: $said"
+  else
+    said=$(PATH="$scratch/stub:$PATH" "$control/$script" "$action" 2>&1) || fail "$script $action failed: $said"
+  fi
   [ -z "$said" ] || fail "$script $action said: $said"
   calls=$(cat "$scratch/udevadm.calls" 2>/dev/null || true)
-  if [ $udev_running = 1 ]; then
-    [ "$calls" = $'control --reload-rules\ntrigger --subsystem-match=hidraw --action=change' ] ||
-      fail "$script $action called udevadm as: '$calls'"
-  else
-    [ -z "$calls" ] || fail "$script $action called udevadm without udev running: $calls"
-  fi
-done
-for run in "postinst abort-upgrade" "postrm upgrade"; do
-  read -r script action <<<"$run"
-  rm -f "$scratch/udevadm.calls"
-  PATH="$scratch/stub:$PATH" "$control/$script" $action >/dev/null 2>&1 || fail "$script $action failed"
-  [ ! -e "$scratch/udevadm.calls" ] || fail "$script $action called udevadm"
-done
-grep -q 'udevadm trigger --subsystem-match=hidraw' "$control/postinst" || fail "postinst triggers no hidraw device"
+  [ "$calls" = "$want" ] || fail "$script $action ${4:-} called udevadm as '$calls', not '$want'"
+}
+here=""
+if [ -S /run/udev/control ] && [ "$(stat -c %d/%i /)" = "$(stat -Lc %d/%i /proc/1/root 2>/dev/null)" ]; then
+  here=$reload
+fi
+check_script postinst configure "$here"
+check_script postrm remove "$here"
+if unshare --mount --pid --fork --mount-proc true 2>/dev/null; then
+  check_script postinst configure "$reload" fake-udev
+  check_script postrm remove "$reload" fake-udev
+  check_script postinst abort-upgrade "" fake-udev
+  check_script postrm upgrade "" fake-udev
+  check_script postinst configure "" no-udev
+  check_script postrm remove "" no-udev
+else
+  echo "package check: no namespaces here; the scripts are not tried with udev running"
+fi
 
 # -- Lintian: no error.
 lintian --fail-on error "$deb" >"$scratch/lintian.log" 2>&1 || {
