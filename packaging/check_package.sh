@@ -64,8 +64,9 @@ depends=$(field Depends)
 direct=()
 while read -r elf; do
   while read -r soname; do
-    [ -e "$root/usr/lib/korvane/$soname" ] && continue
     path=$(env -u LD_LIBRARY_PATH ldd "$elf" | awk -v n="$soname" '$1 == n {print $3}')
+    [ -n "$path" ] || fail "${elf#"$root"/} does not find $soname"
+    [[ $(realpath "$path") == "$root"/* ]] && continue  # the package's own
     owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null) || fail "no package owns $path"
     direct+=("${owner%%:*}")
   done < <(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
