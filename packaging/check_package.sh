@@ -61,18 +61,20 @@ root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 depends=$(field Depends)
 [ -n "$depends" ] || fail "no Depends"
-direct=()
+declare -A owner_of=()  # a library's path outside the package: its package
 while read -r elf; do
+  libraries=$(env -u LD_LIBRARY_PATH ldd "$elf")
   while read -r soname; do
-    path=$(env -u LD_LIBRARY_PATH ldd "$elf" | awk -v n="$soname" '$1 == n {print $3}')
+    path=$(awk -v n="$soname" '$1 == n {print $3}' <<<"$libraries")
     [ -n "$path" ] || fail "${elf#"$root"/} does not find $soname"
     [[ $(realpath "$path") == "$root"/* ]] && continue  # the package's own
+    [ -z "${owner_of[$path]:-}" ] || continue
     owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null) || fail "no package owns $path"
-    direct+=("${owner%%:*}")
+    owner_of[$path]=${owner%%:*}
   done < <(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
 done < <(find "$root/usr/bin" "$root/usr/lib/korvane" -type f)
 depended=$(sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$depends")
-for package in $(printf '%s\n' "${direct[@]}" | sort -u); do
+for package in $(printf '%s\n' "${owner_of[@]}" | sort -u); do
   grep -qxF "$package" <<<"$depended" || fail "Depends lacks $package: $depends"
 done
 
