@@ -103,6 +103,10 @@ entry=$root/usr/share/applications/korvane.desktop
 desktop-file-validate "$entry" >&2 || fail "the desktop entry is not valid"
 grep -qxF 'Exec="/usr/bin/korvane"' "$entry" || fail "the desktop entry's $(grep '^Exec=' "$entry") is not /usr/bin/korvane"
 
+# -- The changelog's latest entry is this version's.
+latest=$(gzip -dc "$root/usr/share/doc/korvane/changelog.gz" | head -1)
+[[ $latest == "korvane ($version) "* ]] || fail "the changelog's latest entry is '$latest', not version $version"
+
 # -- Manual pages, one for each program.
 while read -r program; do
   page=$root/usr/share/man/man1/$program.1.gz
