@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks what a user gets there:
-# exactly the files the install should give, the icon a PNG of each size
-# the build draws it at, run paths that stay inside the
-# prefix, every project library found there, a valid desktop entry that
+# exactly the files the install should give (install_layout.sh), the icon a
+# PNG of each size the build draws it at, the manual pages as Debian keeps
+# them, run paths that stay inside the prefix, every project library found
+# in its own folder there, a valid desktop entry that
 # names the program's window class, the installed demo painting its first
 # frame offscreen with nothing from the build folder and writing its samples
 # into the user's data folder, not under the prefix, and the removal the
@@ -31,8 +32,9 @@ fail() {
   echo "install check: $*" >&2
   exit 1
 }
+source "$(dirname "$0")/install_layout.sh"
 # The installed programs, in bin/.
-programs=(korvane korvane-demo korvane-cli)
+mapfile -t programs < <(korvane_programs)
 # How long the installed demo may take to its first frame (a sanitizer
 # build starts slowly on a busy machine).
 first_frame_seconds=60
@@ -46,23 +48,8 @@ cp "$manifest" "$scratch/manifest"
 restore_manifest
 
 # -- The files, and nothing else.
-icons=()
-for pixels in "${icon_sizes[@]}"; do icons+=("share/icons/hicolor/${pixels}x${pixels}/apps/korvane.png"); done
-expected=(
-  "${programs[@]/#/bin/}"
-  lib/libkorvane_hwi.so
-  lib/libkorvane_platform.so
-  lib/libkorvane_platform_core.so
-  lib/libkorvane_platform_hid.so
-  lib/libkorvane_platform_services.so
-  lib/libkorvane_platform_services_qt.so
-  lib/libkorvane_sim.so
-  "share/korvane/Korvane RES.res"
-  share/applications/korvane.desktop
-  "${icons[@]}"
-  lib/udev/rules.d/70-korvane.rules
-)
-printf '%s\n' "${expected[@]}" | sort >"$scratch/expected"
+korvane_installed_files "${icon_sizes[@]}" | sort >"$scratch/expected"
+mapfile -t icons < <(grep '^share/icons/' "$scratch/expected")
 (cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort) >"$scratch/installed"
 diff "$scratch/expected" "$scratch/installed" >&2 || fail "installed files differ from the list (< list, > installed)"
 sed "s|^$prefix/||" "$scratch/manifest" | sort >"$scratch/listed"
@@ -77,10 +64,17 @@ for icon in "${icons[@]}"; do
   [[ $icon == */${size}/apps/* ]] || fail "$icon is $size pixels"
 done
 
-# -- Run paths: the prefix's lib/ through \$ORIGIN, never the build folder.
-for file in "$prefix"/bin/* "$prefix"/lib/*.so; do
+# -- The manual pages.
+for page in "$prefix"/share/man/man1/*; do
+  problem=$(korvane_check_man_page "$page") || fail "$problem"
+done
+
+# -- Run paths: the libraries' own folder through \$ORIGIN, never the build
+# folder.
+for file in "$prefix"/bin/* "$prefix"/lib/korvane/*.so; do
   paths=$(readelf -d "$file" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]$/\2/p')
-  [ "$paths" = '$ORIGIN/../lib' ] || fail "${file#"$prefix"/} has run path '$paths', not '\$ORIGIN/../lib'"
+  want=$(korvane_run_path "${file#"$prefix"/}")
+  [ "$paths" = "$want" ] || fail "${file#"$prefix"/} has run path '$paths', not '$want'"
 done
 for program in "${programs[@]}"; do
   libraries=$(env -u LD_LIBRARY_PATH ldd "$prefix/bin/$program")
@@ -88,7 +82,7 @@ for program in "${programs[@]}"; do
     fail "$program misses libraries: $(grep "not found" <<<"$libraries" | tr -s ' \t\n' ' ')"
   fi
   while read -r name _ path _; do
-    [ "$(realpath "$(dirname "$path")")" = "$prefix/lib" ] || fail "$program takes $name from $path, not from the prefix"
+    [ "$(realpath "$(dirname "$path")")" = "$prefix/lib/korvane" ] || fail "$program takes $name from $path, not from the prefix's lib/korvane/"
   done < <(grep 'libkorvane_' <<<"$libraries")
 done
 
