@@ -23,7 +23,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 
 // How long a test waits for what should come at once before it calls it
 // missing: a bound on a fault, not a speed target.
-constexpr std::chrono::seconds kPatience{30};
+constexpr std::chrono::seconds kPatience{15};
 
 class Process {
  public:
