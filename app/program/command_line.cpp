@@ -4,7 +4,11 @@
 
 #include "korvane/version.h"
 
+namespace {
+
 std::string VersionLine(const std::string& name) { return name + " " + KORVANE_VERSION + "\n"; }
+
+}  // namespace
 
 std::optional<int> AnswerInfoRequest(int argc, char** argv, const ProgramInfo& info, std::FILE* out) {
   for (int i = 1; i < argc; ++i) {

@@ -11,9 +11,7 @@ struct ProgramInfo {
   std::string help;  // the --help text, ending in a newline
 };
 
-// When an argument is --help (or -h) or --version: its text written to
+// When an argument is --help (or -h) or --version: its text (for
+// --version the program's name and the project's version) written to
 // `out` and the exit status (0). Nothing otherwise: the program starts.
 std::optional<int> AnswerInfoRequest(int argc, char** argv, const ProgramInfo& info, std::FILE* out = stdout);
-
-// The first line of --version: the program's name and the project's version.
-std::string VersionLine(const std::string& name);

@@ -9,8 +9,8 @@
 
 #include "app/core/vell_app.h"
 #include "app/main/vell_dlg.h"
-#include "app/program/demo.h"
 #include "app/program/command_line.h"
+#include "app/program/demo.h"
 #include "app/program/demo_first_frame.h"
 #include "platform/application.h"
 #include "platform/services/desktop.h"

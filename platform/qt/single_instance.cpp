@@ -60,7 +60,8 @@ struct SingleInstance::Impl {
   }
 
   void Listen(const QString& path) {
-    // Holding the lock, any socket file there is a dead program's.
+    // Holding the lock, any socket file there is a dead program's: it goes
+    // (the toolkit would also rename its private socket over it).
     QLocalServer::removeServer(path);
     server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
