@@ -7,8 +7,11 @@
 //               there) or "minimise"; with neither it stays as shown
 //   "front visible=V iconic=I active=A"  a later start brought it forward
 //               (said once the window is active, or after kActivationWaitMs)
+//   "state visible=V iconic=I"  where its window is, once a line "state"
+//               comes on its stdin after it has shown
 // With the argument "hold" it first waits for a line on its stdin: a
 // program still busy at start (as when it waits for a keyboard).
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,6 +37,8 @@ constexpr unsigned kLifeSeconds = 120;
 constexpr UINT TIMER_ACTIVATION = 77;
 constexpr UINT kActivationPollMs = 20;
 constexpr int kActivationWaitMs = 2000;
+constexpr UINT TIMER_STDIN = 78;
+constexpr UINT kStdinPollMs = 20;
 
 void Say(const std::string& line) {
   std::fputs((line + "\n").c_str(), stdout);
@@ -47,6 +52,7 @@ class ProbeDlg : public CVellDlg {
  protected:
   void OnFirstFrameShown() override {
     CVellDlg::OnFirstFrameShown();
+    SetTimer(TIMER_STDIN, kStdinPollMs);
     if (away_ == "tray") {
       OnItemClick(ITEM_TO_TRAY, FindItemById(ITEM_TO_TRAY));
     } else if (away_ == "minimise") {
@@ -54,21 +60,40 @@ class ProbeDlg : public CVellDlg {
     } else {
       return;
     }
-    Say("hidden visible=" + std::to_string(IsWindowVisible()) + " iconic=" + std::to_string(IsIconic()));
+    Say("hidden" + Where());
   }
   void OnBroughtToFront() override {
     polls_ = 0;
     SetTimer(TIMER_ACTIVATION, kActivationPollMs);
   }
   void OnTimer(UINT id) override {
+    if (id == TIMER_STDIN) return AnswerStdin();
     if (id != TIMER_ACTIVATION) return CVellDlg::OnTimer(id);
     if (!IsForegroundWindow() && ++polls_ * static_cast<int>(kActivationPollMs) < kActivationWaitMs) return;
     KillTimer(TIMER_ACTIVATION);
-    Say("front visible=" + std::to_string(IsWindowVisible()) + " iconic=" + std::to_string(IsIconic()) +
-        " active=" + std::to_string(IsForegroundWindow()));
+    Say("front" + Where() + " active=" + std::to_string(IsForegroundWindow()));
   }
 
  private:
+  void AnswerStdin() {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    char chunk[64];
+    if (::poll(&in, 1, 0) != 1 || !(in.revents & POLLIN)) return;
+    const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n <= 0) {
+      KillTimer(TIMER_STDIN);
+      return;
+    }
+    stdin_.append(chunk, static_cast<std::size_t>(n));
+    for (std::size_t end; (end = stdin_.find('\n')) != std::string::npos; stdin_.erase(0, end + 1)) {
+      if (stdin_.compare(0, end, "state") == 0) Say("state" + Where());
+    }
+  }
+  std::string Where() const {
+    return " visible=" + std::to_string(IsWindowVisible()) + " iconic=" + std::to_string(IsIconic());
+  }
+
+  std::string stdin_;
   std::string away_;
   int polls_ = 0;
 };

@@ -124,8 +124,8 @@ TEST_F(SingleKorvane, StartsInQuickSuccessionLeaveOneProgram) {
 }
 
 TEST_F(SingleKorvane, TheDemoRunsBesideTheProgram) {
-  const auto program = Start();
-  ASSERT_TRUE(program->LineStartingWith("started"));
+  const auto program = Start({"minimise"});
+  ASSERT_TRUE(program->LineStartingWith("hidden"));
   for (int demos = 0; demos < 2; ++demos) {
     Process demo;
     ASSERT_TRUE(demo.Start({KORVANE_DEMO_PROGRAM}, {{"XDG_RUNTIME_DIR", runtime_.Path()},
@@ -133,7 +133,9 @@ TEST_F(SingleKorvane, TheDemoRunsBesideTheProgram) {
                                                     {"KORVANE_DEMO_EXIT_AFTER_FIRST_FRAME", "1"}}));
     EXPECT_EQ(demo.Status(), 0) << "the demo showed its window";
   }
-  EXPECT_TRUE(program->Running());
+  // Nor did the demos ask the program for its window.
+  program->Write("state\n");
+  EXPECT_EQ(program->LineStartingWith("state"), "state visible=1 iconic=1");
 }
 
 // ---- The runtime folder ---------------------------------------------------------
