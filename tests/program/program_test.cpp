@@ -59,7 +59,7 @@ TEST_F(SingleKorvane, ASecondStartBringsTheFirstsWindowBackAndEnds) {
     const char* front;  // what the line begins with
   };
   // The offscreen screen leaves a window shown again from hidden inactive
-  // (an X server activates it: program_x11_tests).
+  // (an X server with a window manager activates it).
   const Case cases[] = {
       {"tray", "hidden visible=0 iconic=0", "front visible=1 iconic=0"},
       {"minimise", "hidden visible=1 iconic=1", kInFront},
