@@ -22,7 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using programtest::Env;
 using programtest::Process;
 using programtest::ScratchFolder;
 using programtest::StartProbe;
