@@ -96,6 +96,8 @@ class Window {
   // The icon the system shows for the window (task bar, minimised).
   void SetIcon(const Picture& icon);
   void SetForegroundWindow();
+  // Whether it is the window that takes the keyboard now.
+  bool IsForegroundWindow() const;
 
   // Pixels of exactly this colour are not shown and let clicks through.
   void SetColorKey(COLORREF key);

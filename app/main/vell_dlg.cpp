@@ -195,9 +195,29 @@ void CVellDlg::OnSkinInit() {
 }
 
 void CVellDlg::OnFirstFrameShown() {
+  m_bFirstFrameShown = true;
+  if (m_bFrontWanted) BringToFront();
   std::function<void()> work = std::move(theApp.m_afterFirstFrame);
   theApp.m_afterFirstFrame = nullptr;
   if (work) work();
+}
+
+void CVellDlg::BringToFront() {
+  // Not yet shown (start-up's keyboard checks may still be asking): showing
+  // it now would show it unfinished, or one that is about to end.
+  if (!m_bFirstFrameShown) {
+    m_bFrontWanted = true;
+    return;
+  }
+  m_bFrontWanted = false;
+  if (m_bInTray) {
+    platform::ShowFromTray(*this, m_nid);
+    m_bInTray = false;
+  } else {
+    ShowWindow();  // un-minimised too
+  }
+  SetForegroundWindow();
+  OnBroughtToFront();
 }
 
 void CVellDlg::OnDestroy() {
@@ -520,6 +540,10 @@ void CVellDlg::OnDeviceChange() {
 
 void InstallMainWindow() {
   theApp.m_mainWindowFactory = [] { return std::make_unique<CVellDlg>(); };
+}
+
+void BringMainWindowToFront() {
+  if (auto* main = dynamic_cast<CVellDlg*>(theApp.m_pMainWnd)) main->BringToFront();
 }
 
 int RunKorvane() {

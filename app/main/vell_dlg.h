@@ -59,6 +59,11 @@ class CVellDlg : public CSkinDialog {
   platform::TrayIconData m_nid;
   bool m_bInTray = false;
 
+  // Another start of the program asked for this window: it comes back from
+  // the tray or from being minimised, raised and active. Before its first
+  // frame it is done as that frame shows.
+  void BringToFront();
+
  protected:
   // The screen height the UI scale is computed from.
   virtual int ScreenHeight() const;
@@ -78,6 +83,8 @@ class CVellDlg : public CSkinDialog {
   void OnTimer(UINT id) override;
   void OnCancel() override { ExitFlow(); }
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // After BringToFront has shown and raised the window.
+  virtual void OnBroughtToFront() {}
 
  private:
   // Start-up's keyboard checks; false (after its message) ends the window.
@@ -101,10 +108,14 @@ class CVellDlg : public CSkinDialog {
   CVellDialogFirmwareUpdate* m_pFirmwareScreen = nullptr;
   bool m_bDeviceChangeDeferred = false;
   std::uint32_t m_clickLockEnd = 0;
+  bool m_bFirstFrameShown = false;
+  bool m_bFrontWanted = false;  // asked for before the first frame
 };
 
 // Makes CVellDlg the main window that theApp runs.
 void InstallMainWindow();
+// BringToFront of the main window theApp runs; nothing while none runs.
+void BringMainWindowToFront();
 // The program's start-up with the real main window, once the application
 // exists and the HID backend is in place; returns the exit code.
 int RunKorvane();

@@ -37,6 +37,19 @@ std::string DemoRefusalText(const char* argument) {
   return text + "\n";
 }
 
+std::string DemoHelpText() {
+  std::string text =
+      "Usage: korvane-demo [device type]\n"
+      "Runs korvane on a simulated keyboard of the given device type (default " +
+      std::to_string(DEMO_DEFAULT_DEVICE_TYPE) +
+      "),\nbeside any running korvane or demo.\nDevice types it can simulate:";
+  for (int type : DemoDeviceTypes()) text += " " + std::to_string(type);
+  return text +
+         "\n\n"
+         "  --help     show this text and end\n"
+         "  --version  show the version and end\n";
+}
+
 namespace {
 
 // Enough records for the bar to move visibly in the demo.

@@ -21,6 +21,8 @@ std::vector<int> DemoDeviceTypes();
 int DemoDeviceType(int argc, char** argv);
 // What the demo answers an argument it refuses, listing the types it knows.
 std::string DemoRefusalText(const char* argument);
+// The text of "korvane-demo --help", listing the same types.
+std::string DemoHelpText();
 
 // The folder beside the demo program that holds its sample firmware images.
 inline constexpr char DEMO_FIRMWARE_FOLDER[] = "demo-firmware";

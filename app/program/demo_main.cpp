@@ -1,5 +1,7 @@
 // The program on a simulated keyboard, for trying it without one.
-// Usage: korvane-demo [device type]   (default 1)
+// Usage: korvane-demo [device type]   (default 1), or --help, --version.
+// Unlike the program it never checks for another running copy: demos run
+// beside the program and beside each other.
 // Sample firmware images for the keyboard's model are written beside it,
 // into demo-firmware/, in its build folder, or, installed, into the user's
 // data folder (DemoFirmwareFolder).
@@ -7,12 +9,14 @@
 
 #include "app/core/vell_app.h"
 #include "app/main/vell_dlg.h"
+#include "app/program/command_line.h"
 #include "app/program/demo.h"
 #include "app/program/demo_first_frame.h"
 #include "platform/application.h"
 #include "platform/services/desktop.h"
 
 int main(int argc, char** argv) {
+  if (const auto answered = AnswerInfoRequest(argc, argv, {"korvane-demo", DemoHelpText()})) return *answered;
   const int deviceType = DemoDeviceType(argc, argv);
   // Refused before anything starts: the program would look for a keyboard
   // that never comes.

@@ -336,6 +336,7 @@ void Window::SetForegroundWindow() {
   widget_->raise();
   widget_->activateWindow();
 }
+bool Window::IsForegroundWindow() const { return widget_ && widget_->isActiveWindow(); }
 
 double Window::PixelRatio() const { return widget_ ? widget_->Ratio() : 1.0; }
 

@@ -1,0 +1,145 @@
+#include "platform/single_instance.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// A folder of this user's that nobody else may enter or change, made when
+// missing; a link, another's folder or anything else is refused.
+bool MakePrivateFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+  if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, 0700) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+std::string UserRuntimeDir(const char* xdgRuntimeDir, const std::string& fallbackParent, const std::string& name) {
+  struct stat st {};
+  if (xdgRuntimeDir && xdgRuntimeDir[0] == '/' && ::stat(xdgRuntimeDir, &st) == 0 && S_ISDIR(st.st_mode)) {
+    return xdgRuntimeDir;
+  }
+  const std::string fallback = fallbackParent + "/" + name + "-" + std::to_string(::geteuid());
+  return MakePrivateFolder(fallback) ? fallback : std::string();
+}
+
+std::string UserRuntimeDir(const std::string& name) {
+  return UserRuntimeDir(std::getenv("XDG_RUNTIME_DIR"), "/tmp", name);
+}
+
+struct SingleInstance::Impl {
+  int lockFd = -1;
+  std::unique_ptr<QLocalServer> server;
+  std::function<void()> show;
+  int unanswered = 0;  // requests that came before `show` was set
+
+  ~Impl() {
+    // The socket goes before the lock: whoever takes the place next finds
+    // no listener of ours.
+    server.reset();
+    if (lockFd >= 0) ::close(lockFd);
+  }
+
+  void Listen(const QString& path) {
+    // Holding the lock, any socket file there is a dead program's: it goes
+    // (the toolkit would also rename its private socket over it).
+    QLocalServer::removeServer(path);
+    server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    QObject::connect(server.get(), &QLocalServer::newConnection, server.get(), [this] { TakeRequests(); });
+    if (!server->listen(path)) server.reset();  // runs on, but a later start cannot reach it
+  }
+
+  // Each connection is one request; nothing is read from it.
+  void TakeRequests() {
+    while (QLocalSocket* socket = server->nextPendingConnection()) {
+      socket->abort();
+      socket->deleteLater();
+      if (show) {
+        show();
+      } else {
+        ++unanswered;
+      }
+    }
+  }
+};
+
+namespace {
+
+// True when the program listening at `path` took the connection. Connecting
+// needs no answer from it: the connection waits in the socket's queue until
+// its event loop takes it.
+bool Ask(const QString& path, int waitMs) {
+  QLocalSocket socket;
+  socket.connectToServer(path, QIODevice::WriteOnly);
+  if (!socket.waitForConnected(waitMs)) return false;
+  socket.disconnectFromServer();
+  return true;
+}
+
+constexpr int kRetryPauseMs = 50;
+
+}  // namespace
+
+SingleInstance::SingleInstance(const std::string& folder, const std::string& name)
+    : d_(std::make_unique<Impl>()) {
+  if (folder.empty()) return;
+  const std::string lockPath = folder + "/" + name + ".lock";
+  const QString socketPath = QString::fromStdString(folder + "/" + name + ".socket");
+  d_->lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (d_->lockFd < 0) return;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(SINGLE_INSTANCE_ASK_MS);
+  // The holder may be between its lock and its listening, or ending: the
+  // place is tried again until one of the two succeeds or the time is up.
+  for (;;) {
+    if (::flock(d_->lockFd, LOCK_EX | LOCK_NB) == 0) {
+      role_ = Role::First;
+      d_->Listen(socketPath);
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      ::close(d_->lockFd);
+      d_->lockFd = -1;
+      return;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0 || Ask(socketPath, static_cast<int>(left))) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs));
+  }
+  role_ = Role::Another;
+  ::close(d_->lockFd);
+  d_->lockFd = -1;
+}
+
+SingleInstance::~SingleInstance() = default;
+
+void SingleInstance::OnShowRequest(std::function<void()> show) {
+  d_->show = std::move(show);
+  if (!d_->show || d_->unanswered == 0 || !d_->server) return;
+  // Those that came earlier are answered from the event loop too.
+  QTimer::singleShot(0, d_->server.get(), [impl = d_.get()] {
+    for (; impl->unanswered > 0 && impl->show; --impl->unanswered) impl->show();
+  });
+}
+
+}  // namespace platform

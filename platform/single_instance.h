@@ -1,0 +1,57 @@
+// One running copy of a program per user. The first start takes the
+// program's place in the user's runtime folder: a lock file it holds locked
+// for its life and a local socket it listens on. A later start finds the
+// lock taken, connects to the socket (which asks the first to show itself)
+// and ends. The kernel drops the lock of a program that crashed or was
+// killed, so what such a program left behind never blocks the next start.
+// No Qt here.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// The user's runtime folder: `xdgRuntimeDir` when it names an absolute
+// path to a folder; else "<fallbackParent>/<name>-<uid>", made when missing
+// and taken only when it is a folder (not a link) owned by this user and
+// closed to everyone else (its mode is narrowed to 0700 when it is this
+// user's). Empty when neither holds.
+std::string UserRuntimeDir(const char* xdgRuntimeDir, const std::string& fallbackParent, const std::string& name);
+// The same from $XDG_RUNTIME_DIR, with the fallback in /tmp.
+std::string UserRuntimeDir(const std::string& name);
+
+// How long a later start tries to reach the first (its socket may not be
+// listening yet, or it may be ending) before it gives up and ends anyway.
+inline constexpr int SINGLE_INSTANCE_ASK_MS = 3000;
+
+class SingleInstance {
+ public:
+  enum class Role {
+    First,      // this process holds the place
+    Another,    // another one does: it was asked to show itself (or could not be reached in time)
+    Unguarded,  // the folder or its lock file is unusable: the program runs without the check
+  };
+
+  // Needs the Application. Takes the place `name` in `folder`, or, where a
+  // running program holds it, asks that one to show itself; never waits
+  // for that program's event loop, which may be busy.
+  SingleInstance(const std::string& folder, const std::string& name);
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  Role GetRole() const { return role_; }
+
+  // First only: `show` runs from the event loop once for every later start,
+  // those made before it was set or before the loop ran included.
+  void OnShowRequest(std::function<void()> show);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+  Role role_ = Role::Unguarded;
+};
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+// A child process with its stdin and stdout on pipes, for tests that run
+// the programs whole. Killed (and waited for) with its owner.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace programtest {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// How long a test waits for what should come at once before it calls it
+// missing: a bound on a fault, not a speed target.
+constexpr std::chrono::seconds kPatience{15};
+
+class Process {
+ public:
+  Process() = default;
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process() { Kill(SIGKILL); }
+
+  // Starts `argv` with this process's environment changed by `env` (an
+  // empty value removes the variable); stderr is shared with the test.
+  bool Start(std::vector<std::string> argv, const Env& env = {}) {
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return false;
+    if (pipe2(out, O_CLOEXEC) != 0) return false;
+    pid_ = fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+      for (const auto& [name, value] : env) {
+        if (value.empty()) {
+          unsetenv(name.c_str());
+        } else {
+          setenv(name.c_str(), value.c_str(), 1);
+        }
+      }
+      dup2(in[0], STDIN_FILENO);
+      dup2(out[1], STDOUT_FILENO);
+      std::vector<char*> args;
+      for (std::string& a : argv) args.push_back(a.data());
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    in_ = in[1];
+    out_ = out[0];
+    return true;
+  }
+
+  void Write(const std::string& text) { (void)!write(in_, text.data(), text.size()); }
+
+  // The next line of its output that begins with `prefix` (lines before
+  // it are passed over); nothing when its output ends or time is up first.
+  std::optional<std::string> LineStartingWith(const std::string& prefix) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    for (;;) {
+      for (std::size_t end; (end = buffer_.find('\n')) != std::string::npos;) {
+        std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        if (line.starts_with(prefix)) return line;
+      }
+      if (!ReadSome(deadline)) return std::nullopt;
+    }
+  }
+
+  // All its output until it closes it (or time is up).
+  std::string RestOfOutput() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (ReadSome(deadline)) {
+    }
+    return std::exchange(buffer_, {});
+  }
+
+  // Its exit status once it has ended; nothing while it runs (or when it
+  // died of a signal) after waiting at most `wait`.
+  std::optional<int> Status(std::chrono::milliseconds wait = kPatience) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (pid_ > 0) {
+      int status = 0;
+      const pid_t r = waitpid(pid_, &status, WNOHANG);
+      if (r == pid_) {
+        pid_ = -1;
+        if (WIFEXITED(status)) status_ = WEXITSTATUS(status);
+        break;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+      usleep(10'000);
+    }
+    return status_;
+  }
+  bool Running() { return pid_ > 0 && !Status(std::chrono::milliseconds(0)); }
+
+  void Kill(int signal) {
+    if (pid_ > 0) {
+      kill(pid_, signal);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+    in_ = out_ = -1;
+  }
+
+ private:
+  bool ReadSome(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (out_ < 0 || left.count() <= 0) return false;
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+    char chunk[512];
+    const ssize_t n = read(out_, chunk, sizeof chunk);
+    if (n <= 0) return false;
+    buffer_.append(chunk, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  std::string buffer_;
+  std::optional<int> status_;
+};
+
+// A folder of the test's own, removed with it.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-test-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A probe (korvane's start-up on the simulated keyboard) with `arguments`.
+inline std::unique_ptr<Process> StartProbe(const std::string& probe, std::vector<std::string> arguments,
+                                           const Env& env) {
+  auto process = std::make_unique<Process>();
+  arguments.insert(arguments.begin(), probe);
+  if (!process->Start(arguments, env)) return nullptr;
+  return process;
+}
+
+}  // namespace programtest

@@ -1,0 +1,211 @@
+// The programs run whole, as processes: one korvane per user at a time
+// (through the probe, korvane's own start-up on the simulated keyboard, in
+// a scratch runtime folder), and --help / --version without a display.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/program/korvane_start.h"
+#include "korvane/version.h"
+#include "platform/single_instance.h"
+#include "tests/program/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using programtest::Process;
+using programtest::ScratchFolder;
+using programtest::StartProbe;
+
+class SingleKorvane : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(runtime_.Path().empty()); }
+
+  // A probe in the scratch runtime folder, on the toolkit's offscreen screen.
+  std::unique_ptr<Process> Start(std::vector<std::string> arguments = {}) {
+    auto probe = StartProbe(KORVANE_INSTANCE_PROBE, arguments,
+                            {{"XDG_RUNTIME_DIR", runtime_.Path()}, {"QT_QPA_PLATFORM", "offscreen"}});
+    EXPECT_TRUE(probe) << "could not start the probe";
+    return probe ? std::move(probe) : std::make_unique<Process>();
+  }
+
+  // A later start: ends with 0 and never goes on to its keyboard.
+  static void ExpectEndsWithoutStarting(Process& later) {
+    EXPECT_EQ(later.Status(), 0);
+    EXPECT_EQ(later.RestOfOutput().find("started"), std::string::npos);
+  }
+
+  std::string Place(const char* ending) const { return runtime_.Path() + "/" + KORVANE_INSTANCE_NAME + ending; }
+
+  ScratchFolder runtime_;
+};
+
+constexpr char kInFront[] = "front visible=1 iconic=0 active=1";
+
+TEST_F(SingleKorvane, ASecondStartBringsTheFirstsWindowBackAndEnds) {
+  struct Case {
+    const char* away;
+    const char* hidden;
+    const char* front;  // what the line begins with
+  };
+  // The offscreen screen leaves a window shown again from hidden inactive
+  // (an X server with a window manager activates it).
+  const Case cases[] = {
+      {"tray", "hidden visible=0 iconic=0", "front visible=1 iconic=0"},
+      {"minimise", "hidden visible=1 iconic=1", kInFront},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.away);
+    const auto first = Start({c.away});
+    EXPECT_EQ(first->LineStartingWith("hidden"), c.hidden);
+
+    const auto second = Start();
+    ExpectEndsWithoutStarting(*second);
+    const auto front = first->LineStartingWith("front");
+    ASSERT_TRUE(front);
+    EXPECT_TRUE(front->starts_with(c.front)) << *front;
+    EXPECT_TRUE(first->Running());
+  }
+}
+
+TEST_F(SingleKorvane, ASecondStartEndsWhileTheFirstIsStillBusyStarting) {
+  const auto first = Start({"hold"});
+  ASSERT_TRUE(first->LineStartingWith("started"));
+  const auto second = Start();
+  ExpectEndsWithoutStarting(*second);
+  // Once free, the first shows its window and answers the request then.
+  first->Write("go\n");
+  EXPECT_EQ(first->LineStartingWith("front"), kInFront);
+}
+
+TEST_F(SingleKorvane, AKilledProgramsPlaceIsTakenOver) {
+  {
+    const auto killed = Start({"minimise"});
+    ASSERT_TRUE(killed->LineStartingWith("hidden"));
+    killed->Kill(SIGKILL);
+  }
+  // What it left behind: both files, the socket with nobody listening.
+  ASSERT_TRUE(fs::exists(Place(".lock")));
+  ASSERT_TRUE(fs::is_socket(Place(".socket")));
+
+  const auto next = Start({"minimise"});
+  ASSERT_TRUE(next->LineStartingWith("started"));
+  ASSERT_TRUE(next->LineStartingWith("hidden"));
+  const auto later = Start();
+  ExpectEndsWithoutStarting(*later);
+  EXPECT_EQ(next->LineStartingWith("front"), kInFront);
+}
+
+TEST_F(SingleKorvane, StartsInQuickSuccessionLeaveOneProgram) {
+  constexpr int kStarts = 4;
+  std::vector<std::unique_ptr<Process>> starts;
+  for (int i = 0; i < kStarts; ++i) starts.push_back(Start());
+  int running = 0;
+  for (auto& start : starts) {
+    // The one that runs keeps running; the others end with 0.
+    if (start->LineStartingWith("started")) {
+      ++running;
+      EXPECT_TRUE(start->LineStartingWith("front")) << "asked before its window showed, it still comes forward";
+    } else {
+      EXPECT_EQ(start->Status(), 0);
+    }
+  }
+  EXPECT_EQ(running, 1);
+}
+
+TEST_F(SingleKorvane, TheDemoRunsBesideTheProgram) {
+  const auto program = Start({"minimise"});
+  ASSERT_TRUE(program->LineStartingWith("hidden"));
+  for (int demos = 0; demos < 2; ++demos) {
+    Process demo;
+    ASSERT_TRUE(demo.Start({KORVANE_DEMO_PROGRAM}, {{"XDG_RUNTIME_DIR", runtime_.Path()},
+                                                    {"QT_QPA_PLATFORM", "offscreen"},
+                                                    {"KORVANE_DEMO_EXIT_AFTER_FIRST_FRAME", "1"}}));
+    EXPECT_EQ(demo.Status(), 0) << "the demo showed its window";
+  }
+  // Nor did the demos ask the program for its window.
+  program->Write("state\n");
+  EXPECT_EQ(program->LineStartingWith("state"), "state visible=1 iconic=1");
+}
+
+// ---- The runtime folder ---------------------------------------------------------
+
+TEST(UserRuntimeDir, TakesXdgRuntimeDirElseAPrivateFolderOfItsOwn) {
+  ScratchFolder scratch;
+  ASSERT_FALSE(scratch.Path().empty());
+  const std::string fallback = scratch.Path() + "/korvane-" + std::to_string(geteuid());
+  const std::string xdg = scratch.Path() + "/run";
+  fs::create_directory(xdg);
+  struct Case {
+    const char* name;
+    std::string xdgRuntimeDir;  // "-": unset
+    std::function<void()> before;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"set", xdg, [] {}, xdg},
+      {"unset", "-", [] {}, fallback},
+      {"relative", "run", [] {}, fallback},
+      {"missing folder", xdg + "/gone", [] {}, fallback},
+      {"fallback too open", "-", [&] { fs::create_directory(fallback); chmod(fallback.c_str(), 0755); }, fallback},
+      {"fallback a link", "-", [&] { fs::create_directory_symlink(xdg, fallback); }, ""},
+      {"fallback a file", "-", [&] { FILE* f = fopen(fallback.c_str(), "w"); if (f) fclose(f); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(fallback);
+    c.before();
+    EXPECT_EQ(platform::UserRuntimeDir(c.xdgRuntimeDir == "-" ? nullptr : c.xdgRuntimeDir.c_str(), scratch.Path(),
+                                       "korvane"),
+              c.expected);
+    if (c.expected == fallback) {
+      struct stat st {};
+      ASSERT_EQ(lstat(fallback.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISDIR(st.st_mode));
+      EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+  }
+}
+
+// ---- --help and --version -----------------------------------------------------
+
+TEST(InfoArguments, AnsweredWithoutADisplayOrAKeyboard) {
+  ScratchFolder runtime;
+  const std::string version = KORVANE_VERSION;
+  struct Case {
+    const char* program;
+    const char* argument;
+    std::string expected;  // what stdout begins with
+  };
+  const Case cases[] = {
+      {KORVANE_PROGRAM, "--help", "Usage: korvane [--help | --version]\n"},
+      {KORVANE_PROGRAM, "--version", "korvane " + version + "\n"},
+      {KORVANE_DEMO_PROGRAM, "--help", "Usage: korvane-demo [device type]\n"},
+      {KORVANE_DEMO_PROGRAM, "--version", "korvane-demo " + version + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.argument);
+    Process process;
+    ASSERT_TRUE(process.Start({c.program, c.argument}, {{"DISPLAY", ""},
+                                                       {"WAYLAND_DISPLAY", ""},
+                                                       {"QT_QPA_PLATFORM", ""},
+                                                       {"XDG_RUNTIME_DIR", runtime.Path()}}));
+    const std::string out = process.RestOfOutput();
+    EXPECT_EQ(process.Status(), 0);
+    EXPECT_TRUE(out.starts_with(c.expected)) << out;
+    if (std::string_view(c.argument) == "--help") {
+      EXPECT_NE(out.find("--version"), std::string::npos) << out;
+    }
+  }
+}
+
+}  // namespace
