@@ -35,9 +35,6 @@ fail() {
 source "$(dirname "$0")/install_layout.sh"
 # The installed programs, in bin/.
 mapfile -t programs < <(korvane_programs)
-# How long the installed demo may take to its first frame (a sanitizer
-# build starts slowly on a busy machine).
-first_frame_seconds=60
 
 [ -f "$manifest" ] && cp -p "$manifest" "$scratch/manifest.saved"
 "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" || {
@@ -97,17 +94,8 @@ done
 # -- The installed demo to its first frame, from a folder of its own, with
 # the user's data folder in the scratch folder. The prefix takes files, as
 # ~/.local does.
-mkdir -p "$scratch/home"
 data=$scratch/data
-status=0
-(cd "$scratch/home" &&
-  env -u LD_LIBRARY_PATH XDG_DATA_HOME="$data" HOME="$scratch/home" QT_QPA_PLATFORM=offscreen \
-    KORVANE_DEMO_EXIT_AFTER_FIRST_FRAME=1 timeout "$first_frame_seconds" "$prefix/bin/korvane-demo") || status=$?
-case $status in
-  0) ;;
-  124) fail "the installed demo painted no first frame within ${first_frame_seconds} s (a box waiting? the pictures not found?)" ;;
-  *) fail "the installed demo ended with status $status: no first frame, or a sanitizer's report above" ;;
-esac
+why=$(korvane_demo_to_first_frame "$prefix/bin/korvane-demo" "$scratch" "installed demo") || fail "$why"
 
 # -- Its samples in the user's data folder, nothing in bin/ (on the user's
 # PATH) but the programs.

@@ -26,7 +26,6 @@ fail() {
   exit 1
 }
 source "$(dirname "$0")/install_layout.sh"
-first_frame_seconds=60
 for tool in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate file; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
@@ -176,16 +175,7 @@ lintian --fail-on error "$deb" >"$scratch/lintian.log" 2>&1 || {
 
 # -- The packaged demo to its first frame, from the package's files, with
 # its samples in the user's data folder.
-mkdir -p "$scratch/home"
 data=$scratch/data
-status=0
-(cd "$scratch/home" &&
-  env -u LD_LIBRARY_PATH XDG_DATA_HOME="$data" HOME="$scratch/home" QT_QPA_PLATFORM=offscreen \
-    KORVANE_DEMO_EXIT_AFTER_FIRST_FRAME=1 timeout "$first_frame_seconds" "$root/usr/bin/korvane-demo") || status=$?
-case $status in
-  0) ;;
-  124) fail "the packaged demo painted no first frame within ${first_frame_seconds} s" ;;
-  *) fail "the packaged demo ended with status $status" ;;
-esac
+why=$(korvane_demo_to_first_frame "$root/usr/bin/korvane-demo" "$scratch" "packaged demo") || fail "$why"
 [ -f "$data/korvane/demo-firmware/VF1-MT_V1.06.bin" ] || fail "the packaged demo wrote no samples into \$XDG_DATA_HOME"
 echo "package check: passed"

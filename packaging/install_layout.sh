@@ -49,3 +49,23 @@ korvane_check_man_page() {
   [ "$header" = 1f8b08000000000002 ] || { echo "$1 is not gzip -9n (header $header)"; return 1; }
   gzip -t "$1" 2>/dev/null || { echo "$1 is no whole gzip stream"; return 1; }
 }
+
+# Starts an installed demo (its path in $1) to its first frame, as a user
+# would, from a home folder of its own in the scratch folder $2, with the
+# user's data folder $2/data; names in $3 what was started. Fails with the
+# reason.
+korvane_demo_to_first_frame() {
+  local demo=$1 scratch=$2 what=$3 status=0
+  # A sanitizer build starts slowly on a busy machine.
+  local seconds=60
+  mkdir -p "$scratch/home"
+  (cd "$scratch/home" &&
+    env -u LD_LIBRARY_PATH XDG_DATA_HOME="$scratch/data" HOME="$scratch/home" QT_QPA_PLATFORM=offscreen \
+      KORVANE_DEMO_EXIT_AFTER_FIRST_FRAME=1 timeout "$seconds" "$demo" >&2) || status=$?
+  case $status in
+    0) return 0 ;;
+    124) echo "the $what painted no first frame within $seconds s (a box waiting? the pictures not found?)" ;;
+    *) echo "the $what ended with status $status: no first frame, or a sanitizer's report above" ;;
+  esac
+  return 1
+}

@@ -1,9 +1,9 @@
 // The simulated keyboard's memory in its state file: kept whole, refused
 // whole when the file is bad, replaced durably, and held by one run at a
-// time. This binary answers fsync itself to see what a save syncs when.
+// time. This binary answers fsync itself (tests/platform/sync_log.h) to see
+// what a save syncs when.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,36 +22,13 @@
 #include "platform/hid/hid.h"
 #include "sim/SimKeyboard.h"
 #include "sim/SimState.h"
+#include "tests/platform/sync_log.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Sync {
-  std::string path;    // what the descriptor names
-  std::string target;  // the state file's bytes at that moment
-};
-std::vector<Sync>* g_syncs = nullptr;
-fs::path g_target;
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
-
-extern "C" int fsync(int fd) {
-  if (g_syncs) {
-    std::error_code ec;
-    const fs::path named = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
-    g_syncs->push_back({named.string(), Contents(g_target)});
-  }
-  return static_cast<int>(::syscall(SYS_fsync, fd));
-}
-
-namespace {
-
+using synclog::Contents;
 using Packet = std::array<std::uint8_t, 64>;
 constexpr int kType = 11;
 
@@ -282,16 +259,18 @@ TEST_F(StateFileTest, WhatCannotBeAStateFileIsNotOpened) {
 }
 
 TEST_F(StateFileTest, ASaveSyncsTheNewFileBeforeTheRenameAndTheFolderAfter) {
-  g_target = dir_ / "keyboard.state";
-  sim::KeyboardStateFile file(g_target.string());
+  const fs::path target = dir_ / "keyboard.state";
+  sim::KeyboardStateFile file(target.string());
   sim::SimKeyboard k(kType);
   ASSERT_TRUE(file.SaveFrom(k)) << file.Error();
-  const std::string previous = Contents(g_target);
+  const std::string previous = Contents(target);
   Fill(k);
-  std::vector<Sync> syncs;
-  g_syncs = &syncs;
-  const bool saved = file.SaveFrom(k);
-  g_syncs = nullptr;
+  std::vector<synclog::Sync> syncs;
+  bool saved = false;
+  {
+    const synclog::Recording recording(syncs, target);
+    saved = file.SaveFrom(k);
+  }
   ASSERT_TRUE(saved) << file.Error();
   ASSERT_EQ(syncs.size(), 2u);
   EXPECT_EQ(fs::path(syncs[0].path).parent_path(), fs::canonical(dir_));

@@ -1,9 +1,7 @@
 // A saved file must survive a power loss right after the save: its bytes
 // reach the disk before the rename puts it in place, and the folder after.
-// This test binary answers fsync itself, noting what was synced and what the
-// target held at that moment, and then syncs for real.
+// This test binary answers fsync itself (tests/platform/sync_log.h).
 #include <gtest/gtest.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,34 +12,9 @@
 
 #include "app/xml/xml_document.h"
 #include "platform/core/codepage.h"
+#include "tests/platform/sync_log.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct Sync {
-  std::string path;    // what the descriptor names
-  std::string target;  // the target file's bytes at that moment
-};
-
-std::vector<Sync>* g_syncs = nullptr;
-fs::path g_target;
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
-
-extern "C" int fsync(int fd) {
-  if (g_syncs) {
-    std::error_code ec;
-    const fs::path named = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
-    g_syncs->push_back({named.string(), Contents(g_target)});
-  }
-  return static_cast<int>(::syscall(SYS_fsync, fd));
-}
 
 namespace {
 
@@ -62,13 +35,15 @@ TEST(XmlDurableSave, TheFileIsSyncedBeforeTheRenameAndTheFolderAfter) {
   for (const auto& way : ways) {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    g_target = dir / "p.pro";
-    std::ofstream(g_target, std::ios::binary) << "previous";
+    const fs::path target = dir / "p.pro";
+    std::ofstream(target, std::ios::binary) << "previous";
 
-    std::vector<Sync> syncs;
-    g_syncs = &syncs;
-    const bool saved = way.save(platform::Utf8ToWide(g_target.string()));
-    g_syncs = nullptr;
+    std::vector<synclog::Sync> syncs;
+    bool saved = false;
+    {
+      const synclog::Recording recording(syncs, target);
+      saved = way.save(platform::Utf8ToWide(target.string()));
+    }
 
     ASSERT_TRUE(saved) << way.name;
     ASSERT_EQ(syncs.size(), 2u) << way.name;
