@@ -85,11 +85,14 @@ grep -v '^usr/' "$scratch/packaged" >&2 && fail "files outside /usr"
 grep '^usr/local/' "$scratch/packaged" >&2 && fail "files under /usr/local"
 
 # -- No file names the build or the source folder (the build folder lies
-# in the source folder here).
-for folder in "$build" "$source_dir"; do
-  named=$(grep -rlF -- "$folder" "$root" || true)
-  [ -z "$named" ] || fail "files naming $folder: ${named//"$root"\//}"
-done
+# in the source folder here); a sanitizer build's programs name their
+# sources for the sanitizers' reports.
+if [ "${KORVANE_PACKAGE_OF_SANITIZED_BUILD:-0}" != 1 ]; then
+  for folder in "$build" "$source_dir"; do
+    named=$(grep -rlF -- "$folder" "$root" || true)
+    [ -z "$named" ] || fail "files naming $folder: ${named//"$root"\//}"
+  done
+fi
 while read -r elf; do
   relative=${elf#"$root"/usr/}
   paths=$(readelf -d "$elf" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]$/\2/p')
