@@ -268,10 +268,10 @@ TEST_F(CliProcess, InterruptDuringFirmwareWriteLetsItFinish) {
   sample.minor = 9;
   sample.dataBytes = 4u << 20;
   const std::string image = WriteImage(File("VF1-MT_V1.09.bin"), sample);
-  clitest::Process p({"--demo", "firmware", image, "--yes"});
-  ASSERT_TRUE(p.WaitForOutput("written 1%"));
-  p.Signal(SIGINT);
-  const auto r = p.Finish();
+  const auto p = clitest::StartProcess({"--demo", "firmware", image, "--yes"});
+  ASSERT_TRUE(p->WaitForOutput("written 1%"));
+  p->Signal(SIGINT);
+  const auto r = p->Finish();
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("runs to its end"), std::string::npos) << "the interrupt came after the write";
   EXPECT_NE(r.out.find("written 100%"), std::string::npos);

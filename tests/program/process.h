@@ -1,5 +1,6 @@
-// A child process with its stdin and stdout on pipes, for tests that run
-// the programs whole. Killed (and waited for) with its owner.
+// A child process with its stdin and stdout (and, if asked, its stderr) on
+// pipes, for tests that run the programs whole: the window program and its
+// probe, and korvane-cli. Killed (and waited for) with its owner.
 #pragma once
 
 #include <fcntl.h>
@@ -21,6 +22,17 @@ namespace programtest {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
+// Where a child's standard error goes: shared with the test (a sanitizer's
+// report shows in the test's log), or taken for the test to read.
+enum class Errors { Shared, Captured };
+
+// What a finished child left.
+struct Result {
+  int status = -1;  // exit status; 128 + the signal when one ended it
+  std::string out;
+  std::string err;  // with Errors::Captured
+};
+
 // How long a test waits for what should come at once before it calls it
 // missing: a bound on a fault, not a speed target.
 constexpr std::chrono::seconds kPatience{15};
@@ -33,11 +45,12 @@ class Process {
   ~Process() { Kill(SIGKILL); }
 
   // Starts `argv` with this process's environment changed by `env` (an
-  // empty value removes the variable); stderr is shared with the test.
-  bool Start(std::vector<std::string> argv, const Env& env = {}) {
-    int in[2], out[2];
+  // empty value removes the variable).
+  bool Start(std::vector<std::string> argv, const Env& env = {}, Errors errors = Errors::Shared) {
+    int in[2], out[2], err[2] = {-1, -1};
     if (pipe2(in, O_CLOEXEC) != 0) return false;
     if (pipe2(out, O_CLOEXEC) != 0) return false;
+    if (errors == Errors::Captured && pipe2(err, O_CLOEXEC) != 0) return false;
     pid_ = fork();
     if (pid_ < 0) return false;
     if (pid_ == 0) {
@@ -50,6 +63,7 @@ class Process {
       }
       dup2(in[0], STDIN_FILENO);
       dup2(out[1], STDOUT_FILENO);
+      if (err[1] >= 0) dup2(err[1], STDERR_FILENO);
       std::vector<char*> args;
       for (std::string& a : argv) args.push_back(a.data());
       args.push_back(nullptr);
@@ -58,12 +72,72 @@ class Process {
     }
     close(in[0]);
     close(out[1]);
+    if (err[1] >= 0) close(err[1]);
     in_ = in[1];
     out_ = out[0];
+    err_ = err[0];
     return true;
   }
 
-  void Write(const std::string& text) { (void)!write(in_, text.data(), text.size()); }
+  // A child that has already ended takes nothing: the write fails instead
+  // of ending the test with SIGPIPE.
+  void Write(const std::string& text) {
+    static const bool pipeSignalIgnored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)pipeSignalIgnored;
+    if (!text.empty()) (void)!write(in_, text.data(), text.size());
+  }
+  // Its standard input ends: a read of it gets end of file.
+  void CloseInput() {
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+  }
+  void Signal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+  }
+
+  // Whether `text` came in its output (kept for Finish), waiting at most
+  // kPatience for it.
+  bool WaitForOutput(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (buffer_.find(text) == std::string::npos) {
+      if (!ReadSome(deadline)) return false;
+    }
+    return true;
+  }
+
+  // Its input ended, all it writes until it closes its output and errors
+  // (or kPatience is up), and how it ended.
+  Result Finish() {
+    CloseInput();
+    Result r;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    for (;;) {
+      pollfd p[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if ((out_ < 0 && err_ < 0) || left.count() <= 0 || poll(p, 2, static_cast<int>(left.count())) <= 0) break;
+      for (int i = 0; i < 2; ++i) {
+        if (p[i].fd < 0 || p[i].revents == 0) continue;
+        char chunk[4096];
+        const ssize_t n = read(p[i].fd, chunk, sizeof chunk);
+        if (n > 0) {
+          (i == 0 ? buffer_ : r.err).append(chunk, static_cast<std::size_t>(n));
+        } else {
+          close(p[i].fd);
+          (i == 0 ? out_ : err_) = -1;
+        }
+      }
+    }
+    r.out = std::exchange(buffer_, {});
+    if (pid_ > 0) {
+      int status = 0;
+      if (waitpid(pid_, &status, 0) == pid_) {
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      pid_ = -1;
+    }
+    return r;
+  }
 
   // The next line of its output that begins with `prefix` (lines before
   // it are passed over); nothing when its output ends or time is up first.
@@ -114,7 +188,8 @@ class Process {
     }
     if (in_ >= 0) close(in_);
     if (out_ >= 0) close(out_);
-    in_ = out_ = -1;
+    if (err_ >= 0) close(err_);
+    in_ = out_ = err_ = -1;
   }
 
  private:
@@ -133,6 +208,7 @@ class Process {
   pid_t pid_ = -1;
   int in_ = -1;
   int out_ = -1;
+  int err_ = -1;
   std::string buffer_;
   std::optional<int> status_;
 };
