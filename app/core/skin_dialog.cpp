@@ -330,5 +330,19 @@ int CSkinDialog::OnNcHitTest(POINT screen) {
 
 void CSkinDialog::OnLButtonUp(POINT client) {
   const int index = ItemAt(client);
-  OnItemClick(index >= 0 ? m_skinItems[static_cast<std::size_t>(index)].m_nId : -1, index);
+  if (index < 0) {
+    OnItemClick(-1, -1);
+    return;
+  }
+  PressItem(index);
+}
+
+void CSkinDialog::PressItem(int index) {
+  if (index < 0 || index >= static_cast<int>(m_skinItems.size())) return;
+  OnItemClick(m_skinItems[static_cast<std::size_t>(index)].m_nId, index);
+}
+
+void CSkinDialog::SetFocusedIndex(int index) {
+  if (index < -1 || index >= static_cast<int>(m_skinItems.size())) index = -1;
+  m_nFocusedIndex = index;
 }

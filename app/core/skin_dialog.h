@@ -119,6 +119,14 @@ class CSkinDialog : public platform::Window {
   // over it, ButtonFace) acts on the button.
   int ItemAt(POINT client) const;
 
+  // What a click on the record does, for the keyboard and for assistive
+  // technology: the same action, by the same path.
+  void PressItem(int index);
+  // The record the keyboard acts on; -1 when none has the focus.
+  int FocusedIndex() const { return m_nFocusedIndex; }
+  // Moves the keyboard focus to a record (-1: none).
+  void SetFocusedIndex(int index);
+
  protected:
   // The screen's pictures, owned by theApp for the whole run. Null or null
   // pictures draw nothing.
@@ -212,6 +220,7 @@ class CSkinDialog : public platform::Window {
   // decoded from then on, so that the first hover costs what any other does.
   bool m_bFirstFramePainted = false;
   bool m_bIdleWorkDone = false;
+  int m_nFocusedIndex = -1;
   const platform::Picture* m_pBackground = nullptr;
   const platform::Picture* m_pHover = nullptr;
   const platform::Picture* m_pSelected = nullptr;
