@@ -91,6 +91,16 @@ class Process {
     if (in_ >= 0) close(in_);
     in_ = -1;
   }
+  // Its standard output or errors are read no more: a write to them then
+  // fails (with SIGPIPE), as when `| head -1` or a closed terminal ends them.
+  void CloseOutput() {
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+  }
+  void CloseErrors() {
+    if (err_ >= 0) close(err_);
+    err_ = -1;
+  }
   void Signal(int signal) {
     if (pid_ > 0) kill(pid_, signal);
   }
