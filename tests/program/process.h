@@ -54,6 +54,9 @@ class Process {
     pid_ = fork();
     if (pid_ < 0) return false;
     if (pid_ == 0) {
+      // A broken pipe ends it as it would when a shell starts it: this
+      // process ignores the signal (see Write), and execv keeps that.
+      signal(SIGPIPE, SIG_DFL);
       for (const auto& [name, value] : env) {
         if (value.empty()) {
           unsetenv(name.c_str());
