@@ -581,7 +581,7 @@ int SimKeyboard::HostWrite(unsigned generation, const std::uint8_t* report, std:
     hold_released_.wait(lock, [&] { return !holding_ || !plugged_ || generation != generation_; });
     if (!plugged_ || generation != generation_) return -1;
     ++reports_received_;
-    if (logging_) log_.push_back({Direction::Out, std::vector<std::uint8_t>(report, report + length)});
+    if (logging_) log_.push_back({Direction::Out, std::vector<std::uint8_t>(report, report + length), platform::GetTickCount()});
     if (length == kReportSize && report[0] == kReportId) {
       answers_.insert(answers_.end(), after_request_.begin(), after_request_.end());
       after_request_.clear();
@@ -633,7 +633,11 @@ int SimKeyboard::HostRead(unsigned generation, std::uint8_t* payload, std::size_
       }
       n = std::min(n, capacity);
       std::memcpy(payload, answer.data(), n);
-      if (logging_) log_.push_back({Direction::In, std::vector<std::uint8_t>(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(n))});
+      if (logging_) {
+        log_.push_back({Direction::In,
+                        std::vector<std::uint8_t>(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(n)),
+                        platform::GetTickCount()});
+      }
       return static_cast<int>(n);
     }
     wait = timeoutMs;

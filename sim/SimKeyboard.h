@@ -34,6 +34,9 @@ struct LoggedReport {
   // Out: the whole report as written (report id first, normally 65 bytes).
   // In: the payload handed to the host (64 bytes, fewer for a short answer).
   std::vector<std::uint8_t> bytes;
+  // The clock's tick count as it passed (a test's fake clock's), so that a
+  // test sees the pauses the host made between exchanges.
+  std::uint32_t atMs = 0;
   // The payload p[0..63] either way (zero-padded), for easy checks.
   std::array<std::uint8_t, 64> payload() const;
 };

@@ -1,11 +1,7 @@
 #include "app/cli/cli.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/held_signals.h"
 #include "app/core/app_data.h"
 #include "app/core/keyboard.h"
 #include "app/core/keyboard_check.h"
@@ -151,8 +148,6 @@ class Jobs {
     // Nothing here paints the application data while a job runs, so the
     // job takes its lists instead of a copy of them.
     job_.tables = theAppData.TakeTables();
-    // No bar to hold on the screen: a script's call ends when the transfer has.
-    job_.pauses = false;
   }
   bool Run(int mode) {
     job_.succeeded = false;
@@ -164,35 +159,6 @@ class Jobs {
 
  private:
   TransferJob job_;
-};
-
-// While one lives, an interrupt, a hang-up or a termination does not end the
-// program: a keyboard half written keeps neither its old nor its new
-// configuration, so a write runs to its end, as the firmware screen refuses
-// to close while it writes.
-class WriteRunsToEnd {
- public:
-  WriteRunsToEnd() {
-    struct sigaction action {};
-    action.sa_handler = &WriteRunsToEnd::OnSignal;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &old_[i]);
-  }
-  ~WriteRunsToEnd() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &old_[i], nullptr);
-  }
-  WriteRunsToEnd(const WriteRunsToEnd&) = delete;
-  WriteRunsToEnd& operator=(const WriteRunsToEnd&) = delete;
-
- private:
-  static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
-  static void OnSignal(int) {
-    static constexpr char kText[] = "\nkorvane-cli: the keyboard is being written; the write runs to its end.\n";
-    const int saved = errno;
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kText, sizeof kText - 1);
-    errno = saved;
-  }
-  std::array<struct sigaction, kSignals.size()> old_{};
 };
 
 // ---------------------------------------------------------------------------
@@ -268,6 +234,9 @@ struct Invocation {
   std::vector<std::string> operands;
   bool json = false;
   bool yes = false;
+  // Held from the start of a write to the keyboard until it is whole, its
+  // result said and, with --demo, the simulated keyboard's memory kept.
+  std::optional<HeldSignals> held{};
 };
 
 // What the program says about a keyboard it may not work on, by why its
@@ -360,7 +329,7 @@ int WriteCommand(Invocation& run) {
     return CLI_FAILED;
   }
   if (!OpenKeyboard(io)) return CLI_FAILED;
-  const WriteRunsToEnd toEnd;
+  run.held.emplace();
   Jobs jobs;
   if (!jobs.Run(PROGRESS_WRITE_KEY_CONFIGURATION)) {
     Say(io, "Writing the key assignments failed.");
@@ -411,7 +380,7 @@ int CountersCommand(Invocation& run) {
 // Prints the firmware writer's progress (WM_HWI_PROGRESS 1..150).
 class ProgressPrinter : public platform::MessageSink {
  public:
-  explicit ProgressPrinter(CliIo& io) : io_(io), previous_(platform::GetMessageSink()) {
+  ProgressPrinter(CliIo& io, HeldSignals& held) : io_(io), held_(held), previous_(platform::GetMessageSink()) {
     platform::SetMessageSink(this);
   }
   ~ProgressPrinter() override {
@@ -425,6 +394,10 @@ class ProgressPrinter : public platform::MessageSink {
 
   bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) override {
     if (hwnd != Window() || msg != WM_HWI_PROGRESS) return false;
+    if (held_.StopArrived()) {
+      if (io_.outIsTerminal && percent_ >= 0) io_.err << '\n';  // off the bar's line
+      Say(io_, "the keyboard is being written; the write runs to its end.");
+    }
     constexpr WPARAM kFull = 150;
     const int percent = static_cast<int>(std::min(wParam, kFull) * 100 / kFull);
     if (percent == percent_) return true;
@@ -443,9 +416,17 @@ class ProgressPrinter : public platform::MessageSink {
 
  private:
   CliIo& io_;
+  HeldSignals& held_;
   platform::MessageSink* previous_;
   int percent_ = -1;
 };
+
+// A result on standard output, or on standard error when that one is gone
+// (the reader of its pipe has ended): the result is said either way.
+void SayResult(CliIo& io, const std::string& text) {
+  io.out << text << '\n' << std::flush;
+  if (!io.out) Say(io, text);
+}
 
 bool SayCheck(CliIo& io, const std::optional<CheckMessage>& refusal) {
   if (!refusal) return false;
@@ -509,8 +490,7 @@ int FirmwareCommand(Invocation& run) {
   }
   int result = FIRMWARE_RESULT_FAILED;
   {
-    const WriteRunsToEnd toEnd;
-    ProgressPrinter progress(io);
+    ProgressPrinter progress(io, run.held.emplace());
     theAppData.m_strFirmwarePath = path;
     theAppData.m_hWndNotify = progress.Window();
     result = WriteFirmware(theAppData);
@@ -518,7 +498,7 @@ int FirmwareCommand(Invocation& run) {
   }
   const std::optional<CheckMessage> message = DownloadResultMessage(result, kTextLanguage);
   if (result == FIRMWARE_RESULT_WRITTEN) {
-    if (message) io.out << MessageLines(message->text) << '\n';
+    if (message) SayResult(io, MessageLines(message->text));
     return CLI_OK;
   }
   Say(io, message ? message->text : u"The firmware could not be written.");
@@ -664,12 +644,16 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
   if (demoType == 0) {
     const int status = command->run(run);
     theAppData.m_hwi.__closeDev();
+    run.held.reset();  // a signal held for a write ends the program here
     return status;
   }
   DemoRun demo(demoType);
   if (!command->run) return demo.Reset(io) ? CLI_OK : CLI_FAILED;
   if (!demo.Start(io)) return CLI_FAILED;
   const int status = command->run(run);
-  // What the keyboard took is kept, whatever the command's outcome.
-  return demo.Finish(io) ? status : CLI_FAILED;
+  // What the keyboard took is kept, whatever the command's outcome, before
+  // a signal held for a write ends the program.
+  const bool kept = demo.Finish(io);
+  run.held.reset();
+  return kept ? status : CLI_FAILED;
 }

@@ -41,7 +41,7 @@ unsigned WriteKeyConfigurationThread(void* param) {
   TransferJob& job = JobOf(param);
   // The device library posts the progress per key slot itself.
   const bool ok = job.app->WriteKeysToDevice(job.notify, job.keyCount, job.tables);
-  if (job.pauses) platform::Sleep(1000);
+  platform::Sleep(kKeyWritePauseMs);
   job.succeeded = ok;
   Post(job, WM_HWI_DONE, ok ? 1 : 0);
   return 0;
@@ -57,7 +57,7 @@ unsigned ReadKeyDefinitionThread(void* param) {
   // The device library posts the progress per record received.
   bool ok = Brought(job, TABLE_KEYS, job.app->ReadKeysFromDevice(job.notify, job.tables));
   if (ok) {
-    if (job.pauses) platform::Sleep(2000);
+    platform::Sleep(kKeyReadPauseMs);
     const bool lights = Brought(job, TABLE_LIGHTS, job.app->ReadLightsFromDevice(job.keyCount, job.tables));
     // A model without per-key colours may answer the colour read with less
     // than the table, or not at all: its keys still count.

@@ -4,6 +4,8 @@
 // thread; the command line runs them in its own thread, without a window.
 #pragma once
 
+#include <cstdint>
+
 #include "app/core/device_tables.h"
 #include "platform/core/thread.h"
 #include "platform/core/types.h"
@@ -31,12 +33,16 @@ struct TransferJob {
   DeviceTables tables;
   unsigned partsRead = 0;  // DeviceTablePart bits
   bool succeeded = false;  // what WM_HWI_DONE tells, kept for a job without a window
-  // The key jobs' pauses, which hold the progress dialog's bar before it
-  // closes: the key write's before its end, the key read's between keys and
-  // colours. The program's jobs make them (also without a window); a caller
-  // with no bar to show, such as the command line, leaves them out.
-  bool pauses = true;
 };
+
+// The key jobs' pauses between exchanges with the keyboard, made wherever a
+// job runs (with a window or without, on a real keyboard or the simulated
+// one): a keyboard may still be storing what came before, and colours read
+// too early may be what the device library last held, not the keyboard's.
+// The key write waits after the keys, before whatever is sent next (the
+// colours); the key read waits between the keys and the colours.
+inline constexpr std::uint32_t kKeyWritePauseMs = 1000;
+inline constexpr std::uint32_t kKeyReadPauseMs = 2000;
 
 // The worker procedures, one per job; the parameter is a TransferJob. Each
 // sets `succeeded` and posts WM_HWI_DONE with wParam 1 when the job

@@ -12,7 +12,9 @@
 #include "app/core/keyboard_access.h"
 #include "app/core/keyboard_check.h"
 #include "app/core/profile.h"
+#include "app/core/transfer_jobs.h"
 #include "app/firmware/firmware_checks.h"
+#include "hwi/Protocol.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
 #include "platform/hid/hid.h"
@@ -27,6 +29,7 @@ struct Outcome {
   std::string err;
   std::size_t reports = 0;        // output reports the keyboard took
   std::size_t firmwareLines = 0;  // of them, firmware lines
+  std::vector<sim::LoggedReport> log;  // both ways
 };
 
 class CliInProcess : public clitest::ScratchTest {
@@ -51,6 +54,7 @@ class CliInProcess : public clitest::ScratchTest {
     if (seen) {
       o.reports = seen->OutReports().size();
       o.firmwareLines = seen->FirmwareLines().size();
+      o.log = seen->Log();
     }
     return o;
   }
@@ -198,13 +202,37 @@ TEST_F(CliInProcess, ReadIsRefusedWhereTheProgramsSaveIs) {
   EXPECT_TRUE(std::filesystem::is_regular_file(File("k.pro")));
 }
 
-// A script's call waits for nothing: the pauses that hold the program's
-// progress bar are not made.
-TEST_F(CliInProcess, WriteAndReadMakeNoPause) {
+// The key jobs' pauses are the keyboard's, so a script's call makes them
+// too: on the keyboard's own report log, the colour write comes at least the
+// key write's pause after the last report of the keys, and the colour read
+// the key read's pause after the last answer of the keys.
+TEST_F(CliInProcess, WriteAndReadPauseBetweenKeysAndColours) {
+  namespace protocol = korvane::protocol;
   const std::string profile = Profile(11, "p.pro");
-  EXPECT_EQ(Cli({"--demo=11", "write", profile}).status, 0);
-  EXPECT_EQ(Cli({"--demo=11", "read", File("r.pro")}).status, 0);
-  EXPECT_EQ(clock_.Sleeps(), std::vector<std::uint32_t>{});
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::uint8_t colours;  // the request that starts the colours
+    sim::Direction keysEnd;  // the way the keys' last report went
+    std::uint32_t pause;
+  } cases[] = {
+      {"write", {"--demo=11", "write", profile}, protocol::kLightWriteStart, sim::Direction::Out, kKeyWritePauseMs},
+      {"read", {"--demo=11", "read", File("r.pro")}, protocol::kLightRead, sim::Direction::In, kKeyReadPauseMs},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Cli(c.args);
+    ASSERT_EQ(o.status, 0) << c.name << ": " << o.err;
+    const auto colours = std::find_if(o.log.begin(), o.log.end(), [&](const sim::LoggedReport& r) {
+      return r.direction == sim::Direction::Out && r.payload()[1] == c.colours;
+    });
+    ASSERT_NE(colours, o.log.end()) << c.name;
+    ASSERT_NE(colours, o.log.begin()) << c.name;
+    const sim::LoggedReport& keysEnd = *std::prev(colours);
+    // The keys' end report: written in p[1] on, read back in p[0].
+    EXPECT_EQ(keysEnd.direction, c.keysEnd) << c.name;
+    EXPECT_EQ(keysEnd.payload()[c.keysEnd == sim::Direction::Out ? 1 : 0], protocol::kKeyEnd) << c.name;
+    EXPECT_GE(colours->atMs - keysEnd.atMs, c.pause) << c.name;
+  }
 }
 
 // Every keyboard plugged in, each with whether it may be opened and, when

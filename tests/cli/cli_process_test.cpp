@@ -1,13 +1,18 @@
 // korvane-cli as a process on the simulated keyboard (--demo), its state
 // folder a scratch one: each command's output and status, and what the
 // keyboard holds afterwards as sim/ reads its kept memory.
+#include <signal.h>
+
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/core/app_data.h"
 #include "app/core/keyboard.h"
+#include "app/firmware/firmware_checks.h"
+#include "app/firmware/firmware_writer.h"
 #include "app/layout/key_layouts.h"
 #include "korvane/version.h"
 #include "platform/core/codepage.h"
@@ -128,47 +133,60 @@ TEST_F(CliProcess, ListNamesTheSimulatedKeyboard) {
 
 // Write then read gives back what the program saved, for a model of each
 // layout family; the file read opens in the program as the one it saved.
+// Each model's keyboard keeps its own memory, so the writes run at once, and
+// then the reads: each waits out its keyboard's pauses.
 TEST_F(CliProcess, WriteThenReadGivesBackEveryKeyAndColour) {
-  for (int type : {1, 11, 21, 31, 41}) {
+  const std::vector<int> types{1, 11, 21, 31, 41};
+  const auto demo = [](int type) { return "--demo=" + std::to_string(type); };
+  const auto saved = [&](int type) { return File("saved-" + std::to_string(type) + ".pro"); };
+  const auto read = [&](int type) { return File("read-" + std::to_string(type) + ".pro"); };
+  std::vector<std::unique_ptr<CAppData>> originals;
+  std::vector<std::vector<std::string>> writes, reads;
+  for (int type : types) {
+    originals.push_back(MakeProfile(type, saved(type)));
+    writes.push_back({demo(type), "write", saved(type)});
+    reads.push_back({demo(type), "read", read(type)});
+  }
+  const std::vector<clitest::ProcessResult> written = clitest::RunProcesses(writes);
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    const int type = types[i];
     SCOPED_TRACE("device type " + std::to_string(type));
-    const std::string saved = File("saved-" + std::to_string(type) + ".pro");
-    const std::string read = File("read-" + std::to_string(type) + ".pro");
-    const auto original = MakeProfile(type, saved);
-    const auto w = RunProcess({"--demo=" + std::to_string(type), "write", saved});
-    ASSERT_EQ(w.status, 0) << w.err;
-    EXPECT_TRUE(w.out.empty());
-
+    ASSERT_EQ(written[i].status, 0) << written[i].err;
+    EXPECT_TRUE(written[i].out.empty());
     // The keyboard keeps the colours as sent.
-    const auto kept = Kept(type);
-    const auto light = kept->Light();
-    const int keys = KeyCountOfDeviceType(type);
-    for (int k = 1; k <= keys; ++k) {
+    const auto light = Kept(type)->Light();
+    for (int k = 1; k <= KeyCountOfDeviceType(type); ++k) {
       for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(light[static_cast<std::size_t>(3 * (k - 1) + c)],
-                  original->m_lightArea[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)])
+                  originals[i]->m_lightArea[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)])
             << "key " << k;
       }
     }
+  }
 
-    const auto r = RunProcess({"--demo=" + std::to_string(type), "read", read});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const auto back = LoadWithProgram(type, read);
-    for (int k = 1; k <= keys; ++k) {
-      EXPECT_EQ(back->m_lightArea[static_cast<std::size_t>(k)], original->m_lightArea[static_cast<std::size_t>(k)])
+  const std::vector<clitest::ProcessResult> readBack = clitest::RunProcesses(reads);
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    const int type = types[i];
+    const CAppData& original = *originals[i];
+    SCOPED_TRACE("device type " + std::to_string(type));
+    ASSERT_EQ(readBack[i].status, 0) << readBack[i].err;
+    const auto back = LoadWithProgram(type, read(type));
+    for (int k = 1; k <= KeyCountOfDeviceType(type); ++k) {
+      EXPECT_EQ(back->m_lightArea[static_cast<std::size_t>(k)], original.m_lightArea[static_cast<std::size_t>(k)])
           << "key " << k;
       for (int layer = 0; layer <= 1; ++layer) {
         const auto slot = static_cast<std::size_t>(KeySlot(k, layer));
-        EXPECT_EQ(back->m_nMode[slot], original->m_nMode[slot]) << "key " << k << " layer " << layer;
-        if (original->m_nMode[slot] == KEYMODE_SINGLE) {
-          EXPECT_EQ(back->m_nHWCode[slot], original->m_nHWCode[slot]) << "key " << k << " layer " << layer;
+        EXPECT_EQ(back->m_nMode[slot], original.m_nMode[slot]) << "key " << k << " layer " << layer;
+        if (original.m_nMode[slot] == KEYMODE_SINGLE) {
+          EXPECT_EQ(back->m_nHWCode[slot], original.m_nHWCode[slot]) << "key " << k << " layer " << layer;
         } else {
-          EXPECT_TRUE(back->m_listComboKey[slot].IsSameContent(original->m_listComboKey[slot]))
+          EXPECT_TRUE(back->m_listComboKey[slot].IsSameContent(original.m_listComboKey[slot]))
               << "key " << k << " layer " << layer;
         }
       }
     }
     // Byte for byte the program's own save of the same configuration.
-    EXPECT_EQ(Slurp(read), Slurp(saved));
+    EXPECT_EQ(Slurp(read(type)), Slurp(saved(type)));
   }
 }
 
@@ -261,21 +279,59 @@ TEST_F(CliProcess, RefusedFilesLeaveTheKeyboardUnspoken) {
   EXPECT_GT(Kept(11)->ReportsReceived(), 0);
 }
 
-// An interrupt while the image goes out does not leave the keyboard half
-// written: the write runs to its end, as the firmware screen will not close.
-TEST_F(CliProcess, InterruptDuringFirmwareWriteLetsItFinish) {
-  sim::SampleImage sample;
-  sample.minor = 9;
-  sample.dataBytes = 4u << 20;
-  const std::string image = WriteImage(File("VF1-MT_V1.09.bin"), sample);
-  const auto p = clitest::StartProcess({"--demo", "firmware", image, "--yes"});
-  ASSERT_TRUE(p->WaitForOutput("written 1%"));
-  p->Signal(SIGINT);
-  const auto r = p->Finish();
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("runs to its end"), std::string::npos) << "the interrupt came after the write";
-  EXPECT_NE(r.out.find("written 100%"), std::string::npos);
-  EXPECT_NE(Kept(1)->VersionText().find(";V1.09."), std::string::npos) << Kept(1)->VersionText();
+// Nothing done to the output or from outside cuts the image short: a closed
+// pipe (`| head -1`, errors no longer read), a hang-up, a termination, an
+// interrupt. The image goes out whole and is kept; then a signal that came
+// ends the program as it would have, while dropped output ends nothing.
+TEST_F(CliProcess, NothingFromOutsideCutsAFirmwareWriteShort) {
+  const struct {
+    const char* name;
+    int deviceType;
+    const char* titlePrefix;  // the model's, for the image's name
+    bool closeOutput;         // after the first progress line, as `| head -1`
+    bool closeErrors;         // from the start
+    int signal;               // sent after the first progress line; 0 none
+    int status;
+  } cases[] = {
+      {"output read by head -1", 1, "VF1-MT_", true, false, 0, 0},
+      {"errors closed, then the terminal gone", 11, "VF2-MT_", false, true, SIGHUP, 128 + SIGHUP},
+      {"a termination", 21, "VF3-MS_", false, false, SIGTERM, 128 + SIGTERM},
+      {"an interrupt", 31, "VF4-MS_", false, false, SIGINT, 128 + SIGINT},
+  };
+  // All at once, a simulated keyboard each: an image that takes a while to
+  // write, so that what the test does comes while it goes out.
+  std::vector<std::unique_ptr<programtest::Process>> runs;
+  for (const auto& c : cases) {
+    sim::SampleImage sample;
+    sample.minor = 9;
+    sample.dataBytes = 4u << 20;
+    const std::string image = WriteImage(File(std::string(c.titlePrefix) + "V1.09.bin"), sample);
+    runs.push_back(clitest::StartProcess({"--demo=" + std::to_string(c.deviceType), "firmware", image, "--yes"}));
+    if (c.closeErrors) runs.back()->CloseErrors();
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    ASSERT_TRUE(runs[i]->WaitForOutput("written 1%")) << cases[i].name;
+    if (cases[i].closeOutput) runs[i]->CloseOutput();
+    if (cases[i].signal) runs[i]->Signal(cases[i].signal);
+  }
+  std::string written = platform::WideToUtf8(DownloadResultMessage(FIRMWARE_RESULT_WRITTEN, "en-US")->text);
+  std::erase(written, '\r');
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const auto& c = cases[i];
+    const auto r = runs[i]->Finish();
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    const auto list = RunProcess({"--demo=" + std::to_string(c.deviceType), "list"});
+    EXPECT_NE(list.out.find("\t1.09\t"), std::string::npos) << c.name << ": " << list.out;
+    if (c.closeOutput) {
+      // Said where it can still be read.
+      EXPECT_NE(r.err.find(written), std::string::npos) << c.name << ": " << r.err;
+    } else {
+      EXPECT_NE(r.out.find("written 100%\n" + written), std::string::npos) << c.name << ": " << r.out;
+    }
+    if (c.signal && !c.closeErrors) {
+      EXPECT_NE(r.err.find("the write runs to its end"), std::string::npos) << c.name << ": " << r.err;
+    }
+  }
 }
 
 }  // namespace

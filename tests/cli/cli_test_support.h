@@ -40,6 +40,16 @@ inline ProcessResult RunProcess(const std::vector<std::string>& args, const std:
   return p->Finish();
 }
 
+// korvane-cli runs of each of `commands` at once, each with no input, run
+// to their ends; their results in the same order.
+inline std::vector<ProcessResult> RunProcesses(const std::vector<std::vector<std::string>>& commands) {
+  std::vector<std::unique_ptr<programtest::Process>> running;
+  for (const std::vector<std::string>& args : commands) running.push_back(StartProcess(args));
+  std::vector<ProcessResult> results;
+  for (const auto& p : running) results.push_back(p->Finish());
+  return results;
+}
+
 // Each test gets its own state folder and scratch folder.
 class ScratchTest : public ::testing::Test {
  protected:

@@ -54,6 +54,9 @@ class Process {
     pid_ = fork();
     if (pid_ < 0) return false;
     if (pid_ == 0) {
+      // A broken pipe ends it as it would when a shell starts it: this
+      // process ignores the signal (see Write), and execv keeps that.
+      signal(SIGPIPE, SIG_DFL);
       for (const auto& [name, value] : env) {
         if (value.empty()) {
           unsetenv(name.c_str());
@@ -90,6 +93,16 @@ class Process {
   void CloseInput() {
     if (in_ >= 0) close(in_);
     in_ = -1;
+  }
+  // Its standard output or errors are read no more: a write to them then
+  // fails (with SIGPIPE), as when `| head -1` or a closed terminal ends them.
+  void CloseOutput() {
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+  }
+  void CloseErrors() {
+    if (err_ >= 0) close(err_);
+    err_ = -1;
   }
   void Signal(int signal) {
     if (pid_ > 0) kill(pid_, signal);
