@@ -545,7 +545,8 @@ void PrintHelp(std::ostream& out) {
       << "                            it keeps what is written to it in $XDG_STATE_HOME/korvane/\n"
       << "  --help                    show this help\n"
       << "  --version                 show the version\n"
-      << "\nExit status: 0 done, 1 the job failed, 2 wrong usage.\n";
+      << "\nExit status: 0 done, 1 the job failed, 2 wrong usage; 128 + N when signal N,\n"
+      << "held while a write ran to its end, ends the program after it.\n";
 }
 
 const Command* FindCommand(std::string_view name) {
