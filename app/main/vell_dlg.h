@@ -94,6 +94,9 @@ class CVellDlg : public CSkinDialog {
   void SaveProfileAs();
   void OpenProfile();
   void ExitFlow();
+  // The help button: the manual in the desktop's viewer, or a box naming
+  // its path when it is missing or no viewer starts.
+  void ShowManual();
   void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
   void OnDeviceChange();
   int Box(const std::u16string& text, UINT type);

@@ -17,7 +17,7 @@ std::u16string ProgramFolder();
 std::u16string AppName();
 void SetAppName(std::u16string_view name);
 
-// ProgramFolder() + "/" + fileName: the help file "Korvane.chm", say.
+// ProgramFolder() + "/" + fileName.
 std::u16string FileNextToProgram(std::u16string_view fileName);
 
 // Opens a file with the desktop's handler for its type (verb "open", shown
