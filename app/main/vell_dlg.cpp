@@ -384,7 +384,7 @@ void CVellDlg::ShowManual() {
   } else if (!platform::ShellOpen(platform::Utf8ToWide(path))) {
     problem = ManualNotShownText(theAppData.m_strLanguage, path);
   }
-  if (!problem.empty()) platform::AppMessageBox(problem, MB_OK);
+  if (!problem.empty()) Box(problem, MB_OK | MB_ICONEXCLAMATION);
 }
 
 int CVellDlg::RunScreen(int itemId) {
