@@ -375,8 +375,10 @@ void CVellDlg::OnItemClick(int id, int index) {
   }
 }
 
+std::string CVellDlg::ManualFile() const { return ManualPath(); }
+
 void CVellDlg::ShowManual() {
-  const std::string path = ManualPath();
+  const std::string path = ManualFile();
   std::error_code error;
   std::u16string problem;
   if (!std::filesystem::is_regular_file(path, error)) {

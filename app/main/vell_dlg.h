@@ -70,6 +70,8 @@ class CVellDlg : public CSkinDialog {
   // Runs the screen an item opens (trigger, backlight, firmware, or the
   // key-settings screen for a key) modally and returns its result.
   virtual int RunScreen(int itemId);
+  // The manual the help button shows (ManualPath()).
+  virtual std::string ManualFile() const;
 
   bool OnInitDialog() override;
   void BuildLayout() override;
