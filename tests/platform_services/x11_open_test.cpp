@@ -82,8 +82,8 @@ TEST_F(X11OpenTest, AFileGoesToTheDesktopsOpenerAsItsUrl) {
   QFile answer(asked);
   ASSERT_TRUE(answer.open(QIODevice::ReadOnly)) << "the opener was never started";
   const QString url = QString::fromUtf8(answer.readAll());
-  EXPECT_EQ(url, QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded));
-  EXPECT_EQ(QUrl(url).toLocalFile(), page);
+  EXPECT_EQ(url.toStdString(), QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded).toStdString());
+  EXPECT_EQ(QUrl(url).toLocalFile().toStdString(), page.toStdString());
 }
 
 }  // namespace
