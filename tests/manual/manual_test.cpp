@@ -74,7 +74,7 @@ class BuiltManual : public ::testing::Test {
     ASSERT_TRUE(fs::is_regular_file(page_)) << page_;
     text_ = ReadAll(page_);
     // Comments name nothing.
-    text_ = std::regex_replace(text_, std::regex("<!--[^]*?-->"), "");
+    text_ = std::regex_replace(text_, std::regex(R"re(<!--[\s\S]*?-->)re"), "");
   }
   fs::path page_;
   std::string text_;
