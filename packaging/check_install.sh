@@ -3,11 +3,12 @@
 # exactly the files the install should give (install_layout.sh), the icon a
 # PNG of each size the build draws it at, the manual pages as Debian keeps
 # them, run paths that stay inside the prefix, every project library found
-# in its own folder there, a valid desktop entry that
-# names the program's window class, the installed demo painting its first
-# frame offscreen with nothing from the build folder and writing its samples
-# into the user's data folder, not under the prefix, and the removal the
-# README gives leaving nothing behind. The build folder's own
+# in its own folder there, a valid desktop entry (in three languages) that
+# names the program's window class, valid AppStream metainfo, the manual
+# where the program looks for it with all it names, the installed demo
+# painting its first frame offscreen with nothing from the build folder and
+# writing its samples into the user's data folder, not under the prefix, and
+# the removal the README gives leaving nothing behind. The build folder's own
 # install_manifest.txt (a real install's) is left as it was.
 # Usage: packaging/check_install.sh <build folder> <cmake> <icon size>...
 # (the icon's sizes in pixels: KORVANE_ICON_SIZES)
@@ -83,10 +84,10 @@ for program in "${programs[@]}"; do
   done < <(grep 'libkorvane_' <<<"$libraries")
 done
 
-# -- The desktop entry.
+# -- The desktop entry, the software centres' metainfo and the manual.
 entry=$prefix/share/applications/korvane.desktop
 command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is missing (scripts/setup.sh installs desktop-file-utils)"
-desktop-file-validate "$entry" >&2 || fail "the desktop entry is not valid"
+why=$(korvane_check_desktop_files "" "$prefix") || fail "$why"
 for line in "Exec=\"$prefix/bin/korvane\"" "Icon=korvane" "StartupWMClass=korvane"; do
   grep -qxF "$line" "$entry" || fail "the desktop entry lacks '$line'"
 done

@@ -5,10 +5,10 @@
 # computes it (every package owning a library the programs need), exactly
 # the files the install gives (install_layout.sh) under /usr, nothing naming
 # the build or source folder, run paths only $ORIGIN-relative, the desktop
-# entry starting /usr/bin/korvane, the manual pages as Debian keeps them, the
-# maintainer scripts leaving udev alone where it does not run, lintian with
-# no error, and the demo, started from the package's files, painting its
-# first frame.
+# entry starting /usr/bin/korvane, the AppStream metainfo and the manual
+# valid, the manual pages as Debian keeps them, the maintainer scripts
+# leaving udev alone where it does not run, lintian with no error, and the
+# demo, started from the package's files, painting its first frame.
 # Usage: packaging/check_package.sh <build folder> <source folder> <cpack> <version> <icon size>...
 set -euo pipefail
 
@@ -26,7 +26,7 @@ fail() {
   exit 1
 }
 source "$(dirname "$0")/install_layout.sh"
-for tool in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate file; do
+for tool in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli file; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
@@ -100,9 +100,10 @@ while read -r elf; do
   [ "$paths" = "$want" ] || fail "$relative has run path '$paths', not '$want'"
 done < <(cd "$root" && find "$root" -type f -exec file {} + | sed -n 's/^\(.*\): *ELF .*/\1/p')
 
-# -- The desktop entry starts the installed program.
+# -- The desktop entry starts the installed program; it, the metainfo and
+# the manual are valid.
 entry=$root/usr/share/applications/korvane.desktop
-desktop-file-validate "$entry" >&2 || fail "the desktop entry is not valid"
+why=$(korvane_check_desktop_files "$root" /usr) || fail "$why"
 grep -qxF 'Exec="/usr/bin/korvane"' "$entry" || fail "the desktop entry's $(grep '^Exec=' "$entry") is not /usr/bin/korvane"
 
 # -- The changelog's latest entry is this version's.

@@ -28,6 +28,48 @@ korvane_installed_files() {
   echo lib/udev/rules.d/70-korvane.rules
   echo share/doc/korvane/copyright
   echo share/doc/korvane/changelog.gz
+  korvane_manual_files | sed 's|^|share/doc/korvane/manual/|'
+  echo share/metainfo/korvane.metainfo.xml
+}
+
+# The manual's files (doc/manual/), relative to its folder, one a line: a
+# page or picture comes in by being there.
+korvane_manual_files() {
+  (cd "$(dirname "${BASH_SOURCE[0]}")/../doc/manual" && find . -type f | sed 's|^\./||')
+}
+
+# Checks what an install gives the desktop and the software centres under
+# the root $1 with the prefix $2 (/usr for the package): the desktop entry,
+# the AppStream metainfo naming it, and the manual the program names in
+# its --help, with every file the manual names. Fails with the reason.
+korvane_check_desktop_files() {
+  local root=$1 prefix=$2 entry metainfo said manual target
+  entry=$root$prefix/share/applications/korvane.desktop
+  metainfo=$root$prefix/share/metainfo/korvane.metainfo.xml
+  said=$(desktop-file-validate "$entry" 2>&1) || { echo "the desktop entry is not valid: $said"; return 1; }
+  for key in Name GenericName Comment Keywords; do
+    for language in ko zh_CN; do
+      grep -q "^$key\[$language\]=" "$entry" || { echo "the desktop entry has no $key[$language]"; return 1; }
+    done
+  done
+  # Errors fail; warnings are shown (the id is the desktop entry's, not a
+  # reverse domain name: the project has no domain).
+  command -v appstreamcli >/dev/null || { echo "appstreamcli is missing (scripts/setup.sh installs appstream)"; return 1; }
+  said=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || true
+  if grep -q '^E:' <<<"$said" || ! grep -q 'Validation' <<<"$said"; then
+    echo "the metainfo is not valid: $said"
+    return 1
+  fi
+  grep -qF '<launchable type="desktop-id">korvane.desktop</launchable>' "$metainfo" ||
+    { echo "the metainfo names no korvane.desktop"; return 1; }
+  grep -qF '<id>korvane</id>' "$metainfo" || { echo "the metainfo's id is not the desktop entry's"; return 1; }
+  grep -q '<modalias>usb:v0483p[0-9A-F]\{4\}d\*</modalias>' "$metainfo" || { echo "the metainfo offers no keyboard"; return 1; }
+  manual=$(env -u LD_LIBRARY_PATH "$root$prefix/bin/korvane" --help | sed -n 's/^Manual: //p')
+  [ "$manual" = "$root$prefix/share/doc/korvane/manual/index.html" ] ||
+    { echo "korvane --help names the manual '$manual', not the installed one"; return 1; }
+  while read -r target; do
+    [ -f "$(dirname "$manual")/$target" ] || { echo "the manual names $target, which is not there"; return 1; }
+  done < <(grep -o '\(src\|href\)="[^"#:]\+' "$manual" | sed 's/^[a-z]*="//')
 }
 
 # The run path each installed ELF file must have: its path relative to the

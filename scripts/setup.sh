@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev
   clang libclang-rt-14-dev
   fonts-wqy-microhei fonts-nanum xvfb xauth x11-utils desktop-file-utils
-  dpkg-dev lintian file
+  dpkg-dev lintian file appstream
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "app/main/vell_dlg.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "app/core/dialog_progress.h"
 #include "app/core/keyboard_access.h"
 #include "app/core/language.h"
+#include "app/core/manual.h"
+#include "platform/core/codepage.h"
 #include "app/core/profile.h"
 #include "app/core/vell_app.h"
 #include "app/firmware/dialog_firmware_update.h"
@@ -314,8 +317,7 @@ void CVellDlg::OnItemClick(int id, int index) {
       Invalidate();
       break;
     case ITEM_HELP:
-      // A missing help file is not reported.
-      platform::ShellOpen(platform::FileNextToProgram(u"Korvane.chm"));
+      ShowManual();
       break;
     case ITEM_TO_TRAY:
       m_bInTray = platform::HideToTray(*this, m_nid);
@@ -371,6 +373,20 @@ void CVellDlg::OnItemClick(int id, int index) {
       }
       break;
   }
+}
+
+std::string CVellDlg::ManualFile() const { return ManualPath(); }
+
+void CVellDlg::ShowManual() {
+  const std::string path = ManualFile();
+  std::error_code error;
+  std::u16string problem;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    problem = ManualMissingText(theAppData.m_strLanguage, path);
+  } else if (!platform::ShellOpen(platform::Utf8ToWide(path))) {
+    problem = ManualNotShownText(theAppData.m_strLanguage, path);
+  }
+  if (!problem.empty()) Box(problem, MB_OK | MB_ICONEXCLAMATION);
 }
 
 int CVellDlg::RunScreen(int itemId) {

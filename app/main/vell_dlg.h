@@ -70,6 +70,8 @@ class CVellDlg : public CSkinDialog {
   // Runs the screen an item opens (trigger, backlight, firmware, or the
   // key-settings screen for a key) modally and returns its result.
   virtual int RunScreen(int itemId);
+  // The manual the help button shows (ManualPath()).
+  virtual std::string ManualFile() const;
 
   bool OnInitDialog() override;
   void BuildLayout() override;
@@ -94,6 +96,9 @@ class CVellDlg : public CSkinDialog {
   void SaveProfileAs();
   void OpenProfile();
   void ExitFlow();
+  // The help button: the manual in the desktop's viewer, or a box naming
+  // its path when it is missing or no viewer starts.
+  void ShowManual();
   void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
   void OnDeviceChange();
   int Box(const std::u16string& text, UINT type);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/manual.h"
 #include "app/core/vell_app.h"
 #include "app/firmware/firmware_checks.h"
 #include "platform/core/codepage.h"
@@ -47,7 +48,10 @@ std::string DemoHelpText() {
   return text +
          "\n\n"
          "  --help     show this text and end\n"
-         "  --version  show the version and end\n";
+         "  --version  show the version and end\n"
+         "\n"
+         "Manual: " +
+         ManualPath() + "\n";
 }
 
 namespace {

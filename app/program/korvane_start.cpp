@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/core/manual.h"
 #include "app/main/vell_dlg.h"
 #include "platform/single_instance.h"
 
@@ -27,5 +28,8 @@ std::string KorvaneHelpText() {
          "A second start while korvane runs brings its window to the front and ends.\n"
          "\n"
          "  --help     show this text and end\n"
-         "  --version  show the version and end\n";
+         "  --version  show the version and end\n"
+         "\n"
+         "Manual: " +
+         ManualPath() + "\n";
 }

@@ -17,11 +17,13 @@ std::u16string ProgramFolder();
 std::u16string AppName();
 void SetAppName(std::u16string_view name);
 
-// ProgramFolder() + "/" + fileName: the help file "Korvane.chm", say.
+// ProgramFolder() + "/" + fileName.
 std::u16string FileNextToProgram(std::u16string_view fileName);
 
 // Opens a file with the desktop's handler for its type (verb "open", shown
-// normally). False when that failed; callers that ignore failures may.
+// normally): the toolkit's URL opener gets its file URL and, on a Linux
+// desktop, starts xdg-open with it. False when the file is missing or no
+// handler started; callers that ignore failures may.
 bool ShellOpen(std::u16string_view path);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QTimer>
 #include <QWindow>
@@ -317,6 +318,22 @@ Picture Grab(Window& window) {
   if (!w) return Picture();
   w->RenderBacking(QRegion(w->rect()));
   return BackingPicture(*w);
+}
+
+Picture GrabWithControls(Window& window) {
+  WindowWidget* w = WidgetOf(window);
+  if (!w) return Picture();
+  w->RenderBacking(QRegion(w->rect()));
+  QImage pixels = w->backing().copy();
+  pixels.setDevicePixelRatio(w->devicePixelRatioF());
+  {
+    QPainter painter(&pixels);
+    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isVisible()) child->render(&painter, child->pos());
+    }
+  }
+  pixels.setDevicePixelRatio(1.0);
+  return PictureFromImage(std::move(pixels));
 }
 
 std::uint64_t NativeWindowId(Window& window) {

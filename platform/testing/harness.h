@@ -91,6 +91,9 @@ void RunSoon(Window& window, std::function<void()> fn, int delayMs = 0);
 // pixels, the window's size times its pixel ratio (at ratio 1 its size).
 // See-through pixels have alpha 0.
 Picture Grab(Window& window);
+// The same with the child controls (edits, lists) drawn over it where they
+// show: the window as a screenshot shows it.
+Picture GrabWithControls(Window& window);
 // What the window holds now, without painting anything first: shows what
 // Window::PaintNow drew.
 Picture Peek(Window& window);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/core/keyboard_access.h"
+#include "app/core/manual.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/qt/qt_services.h"
 #include "tests/platform/whole_words.h"
@@ -120,6 +121,23 @@ TEST_F(MessageFit, TheKeyboardAccessTextsFitTheBoxWithNoWordBroken) {
           << language << ", rule " << state.rule << (state.inUdevFolder ? " in place" : " to copy");
     }
     EXPECT_EQ(Judge(KeyboardInUseText(language)), "") << language << ", in use";
+  }
+}
+
+// The help button's texts, with the manual where a package, an install
+// under a prefix and a build folder in a long home folder keep it.
+TEST_F(MessageFit, TheManualTextsFitTheBoxWithNoWordBroken) {
+  const std::vector<std::string> paths = {
+      "/usr/share/doc/korvane/manual/index.html",
+      "/home/someone-with-a-long-login/.local/share/doc/korvane/manual/index.html",
+      "/home/someone-with-a-long-login/src/korvane-keyboard-configuration/build/release/share/doc/korvane/"
+      "manual/index.html",
+  };
+  for (const char* language : {"KOREA", "zh-CN", "en-US"}) {
+    for (const std::string& path : paths) {
+      EXPECT_EQ(Judge(ManualMissingText(language, path)), "") << language << ", missing " << path;
+      EXPECT_EQ(Judge(ManualNotShownText(language, path)), "") << language << ", not shown " << path;
+    }
   }
 }
 

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/manual.h"
 #include "app/core/profile.h"
+#include "platform/core/codepage.h"
 #include "hwi/Protocol.h"
 #include "platform/core/vkeys.h"
 #include "platform/services/device_notify.h"
@@ -59,9 +61,52 @@ TEST_F(MainWindowTest, ScreensOfTheOtherButtons) {
   Click(ITEM_FIRMWARE);
   EXPECT_EQ(dlg->screens, (std::vector<int>{ITEM_TRIGGER, ITEM_WRITE_LIGHT, ITEM_FIRMWARE}));
   EXPECT_FALSE(theAppData.m_bNotWritten);
-  Click(ITEM_HELP);
-  ASSERT_EQ(services.ShellOpens().size(), 1u);
-  EXPECT_EQ(services.ShellOpens()[0], platform::FileNextToProgram(u"Korvane.chm"));
+}
+
+// The help button: the manual beside the build's bin/, where the install
+// puts it under the prefix, goes to the desktop's opener; when it is missing
+// or no viewer starts, a box in the program's language names its path.
+TEST_F(MainWindowTest, TheHelpButtonShowsTheManualOrNamesItsPath) {
+  ASSERT_EQ(ManualPath(), KORVANE_BUILT_MANUAL);
+  ASSERT_TRUE(fs::is_regular_file(ManualPath()));
+  const std::string missing = t::TempPathOfThisProcess("no manual/index.html");
+  struct Case {
+    const char* name;
+    const char* language;
+    std::string manual;  // empty: the program's own
+    bool viewerStarts;
+    std::u16string box;  // empty: none
+  };
+  const Case cases[] = {
+      {"shown", "KOREA", "", true, u""},
+      {"shown, English", "en-US", "", true, u""},
+      {"no viewer", "zh-CN", "", false, ManualNotShownText("zh-CN", KORVANE_BUILT_MANUAL)},
+      {"missing", "en-US", missing, true, ManualMissingText("en-US", missing)},
+      {"missing, Korean", "KOREA", missing, false, ManualMissingText("KOREA", missing)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Start(1));
+    theAppData.m_strLanguage = c.language;
+    dlg->manual = c.manual;
+    services.SetShellOpenResult(c.viewerStarts);
+    if (!c.box.empty()) services.AnswerMessageBox(IDOK);
+    const std::size_t opensBefore = services.ShellOpens().size();
+    const std::size_t boxesBefore = services.MessageBoxes().size();
+    Click(ITEM_HELP);
+    const std::vector<std::u16string> opens(services.ShellOpens().begin() + static_cast<long>(opensBefore),
+                                            services.ShellOpens().end());
+    EXPECT_EQ(opens, c.manual.empty() ? std::vector<std::u16string>{platform::Utf8ToWide(KORVANE_BUILT_MANUAL)}
+                                      : std::vector<std::u16string>{});
+    ASSERT_EQ(services.MessageBoxes().size() - boxesBefore, c.box.empty() ? 0u : 1u);
+    if (!c.box.empty()) {
+      EXPECT_EQ(services.MessageBoxes().back().text, c.box);
+    }
+    EXPECT_EQ(services.Unanswered(), 0);
+    dlg.reset();
+    theAppData.m_hwi.__closeDev();
+    system.Remove(keyboard);
+  }
 }
 
 // Families 2 to 5: two layer buttons; clicking the current one does nothing.

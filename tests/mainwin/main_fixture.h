@@ -32,6 +32,8 @@ class TestDlg : public CVellDlg {
   std::vector<int> editedKeys;  // m_nEditKeyIndex and level when a key screen opened
   std::vector<int> editedLevels;
   std::function<int(int)> answer = [](int) { return IDCANCEL; };
+  // The manual the help button shows, when not the program's own.
+  std::string manual;
 
   using CVellDlg::OnMessage;
   using CVellDlg::OnTimer;
@@ -46,6 +48,7 @@ class TestDlg : public CVellDlg {
 
  protected:
   int ScreenHeight() const override { return height_; }
+  std::string ManualFile() const override { return manual.empty() ? CVellDlg::ManualFile() : manual; }
   int RunScreen(int itemId) override {
     screens.push_back(itemId);
     if (itemId > ITEM_KEY_BASE) {

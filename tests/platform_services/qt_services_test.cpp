@@ -244,7 +244,7 @@ TEST_F(QtServicesTest, WithoutADesktopTrayTheIconIsRefused) {
 }
 
 TEST_F(QtServicesTest, OpeningAMissingFileFailsQuietly) {
-  EXPECT_FALSE(platform::ShellOpen(u"/nonexistent/Korvane.chm"));
+  EXPECT_FALSE(platform::ShellOpen(u"/nonexistent/manual/index.html"));
 }
 
 TEST_F(QtServicesTest, PumpDispatchesPendingEventsAndSeesTheDoubleClick) {
