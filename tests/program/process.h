@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/platform/other_user.h"
+
 namespace programtest {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
@@ -44,6 +46,10 @@ class Process {
   Process& operator=(const Process&) = delete;
   ~Process() { Kill(SIGKILL); }
 
+  // What Start starts runs as the user `usertest::kNobody` (root only; a
+  // child that cannot drop to that user ends at once with 126).
+  void RunAsNobody() { asNobody_ = true; }
+
   // Starts `argv` with this process's environment changed by `env` (an
   // empty value removes the variable).
   bool Start(std::vector<std::string> argv, const Env& env = {}, Errors errors = Errors::Shared) {
@@ -54,6 +60,7 @@ class Process {
     pid_ = fork();
     if (pid_ < 0) return false;
     if (pid_ == 0) {
+      if (asNobody_ && !usertest::BecomeNobody()) _exit(126);
       for (const auto& [name, value] : env) {
         if (value.empty()) {
           unsetenv(name.c_str());
@@ -211,6 +218,7 @@ class Process {
   int err_ = -1;
   std::string buffer_;
   std::optional<int> status_;
+  bool asNobody_ = false;
 };
 
 // A folder of the test's own, removed with it.
@@ -230,10 +238,12 @@ class ScratchFolder {
   std::string path_;
 };
 
-// A probe (korvane's start-up on the simulated keyboard) with `arguments`.
+// A probe (korvane's start-up on the simulated keyboard) with `arguments`,
+// run as `usertest::kNobody` when `asNobody`.
 inline std::unique_ptr<Process> StartProbe(const std::string& probe, std::vector<std::string> arguments,
-                                           const Env& env) {
+                                           const Env& env, bool asNobody = false) {
   auto process = std::make_unique<Process>();
+  if (asNobody) process->RunAsNobody();
   arguments.insert(arguments.begin(), probe);
   if (!process->Start(arguments, env)) return nullptr;
   return process;
