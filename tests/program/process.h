@@ -186,6 +186,8 @@ class Process {
     return status_;
   }
   bool Running() { return pid_ > 0 && !Status(std::chrono::milliseconds(0)); }
+  // Its process id while it has not been waited for; -1 after.
+  pid_t Pid() const { return pid_; }
 
   void Kill(int signal) {
     if (pid_ > 0) {
