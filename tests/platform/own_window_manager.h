@@ -5,7 +5,7 @@
 // with its stock settings; what it reports is read with xprop (x11-utils).
 //
 //   x11test::OwnXServer server(1280, 1024);
-//   x11test::OwnWindowManager manager(server.Name());
+//   x11test::OwnWindowManager manager(server.Name(), {"korvane"});  // or no list
 //   if (!manager.Managing()) GTEST_SKIP() << manager.Why();
 //   ... start programs with DISPLAY=server.Name(), QT_QPA_PLATFORM=xcb ...
 //   x11test::ActiveWindow(server.Name())   // what the manager calls active
@@ -16,41 +16,19 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <memory>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
 #include "tests/platform/own_x_server.h"
 
 namespace x11test {
-
-// What a shell command prints on its standard output (its errors dropped).
-inline std::string CommandOutput(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"), pclose);
-  if (!pipe) return {};
-  std::string out;
-  std::array<char, 256> chunk{};
-  while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe.get())) out += chunk.data();
-  return out;
-}
-
-// Whether `done` came true within `wait`, asked every `every`.
-inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds wait,
-                      std::chrono::milliseconds every = std::chrono::milliseconds(50)) {
-  const auto until = std::chrono::steady_clock::now() + wait;
-  for (;;) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(every);
-  }
-}
 
 // The number xprop shows after `label` in what it printed for one property
 // (hexadecimal with 0x); none when the property is not there.
@@ -83,18 +61,22 @@ inline std::string WindowClass(const std::string& display, unsigned long window)
   return at == std::string::npos ? std::string() : printed.substr(at + 2, printed.find('\n', at) - at - 2);
 }
 
-// openbox on `display`, ended with its owner. Managing() once the manager
-// has taken the screen (it has named its supporting window, which it does
-// after it took the root window's substructure redirect), so a window
-// mapped from then on is its to manage; a test that starts its programs
-// after that meets no unmanaged first window.
+// openbox on `display`, ended with its owner, with its stock settings (not
+// those of whoever runs the test). Windows of the classes `unfocused` names
+// (WM_CLASS's second part, e.g. "korvane") are not given the focus just for
+// appearing: only an activation their program asks for (_NET_ACTIVE_WINDOW)
+// makes them active, so a test sees the program's own request, as on a
+// desktop that keeps new windows from taking the focus.
+// Managing() once the manager has taken the screen (it has named its
+// supporting window, which it does after it took the root window's
+// substructure redirect), so a window mapped from then on is its to manage.
 class OwnWindowManager {
  public:
   // How long the manager may take to start, before the test gives up.
   static constexpr std::chrono::seconds kStartWait{30};
   static constexpr char kStockSettings[] = "/etc/xdg/openbox/rc.xml";
 
-  explicit OwnWindowManager(const std::string& display) {
+  explicit OwnWindowManager(const std::string& display, const std::vector<std::string>& unfocused = {}) {
     if (display.empty()) {
       why_ = "no X server";
       return;
@@ -103,10 +85,11 @@ class OwnWindowManager {
       why_ = "no openbox or xprop (scripts/setup.sh installs them)";
       return;
     }
-    // The stock settings, not those of whoever runs the test.
-    std::vector<std::string> argv = {"openbox", "--sm-disable"};
-    if (::access(kStockSettings, R_OK) == 0) argv.insert(argv.end(), {"--config-file", kStockSettings});
-    if (!manager_.Start(argv, {{"DISPLAY", display}})) {
+    if (!WriteSettings(unfocused)) {
+      why_ = std::string("no openbox settings to start from (") + kStockSettings + ")";
+      return;
+    }
+    if (!manager_.Start({"openbox", "--sm-disable", "--config-file", settings_}, {{"DISPLAY", display}})) {
       why_ = "openbox could not start";
       return;
     }
@@ -115,13 +98,43 @@ class OwnWindowManager {
                           kStartWait);
     if (!managing_) why_ = "openbox did not take the screen of " + display;
   }
+  ~OwnWindowManager() {
+    manager_.Stop();
+    if (!settings_.empty()) ::unlink(settings_.c_str());
+  }
+  OwnWindowManager(const OwnWindowManager&) = delete;
+  OwnWindowManager& operator=(const OwnWindowManager&) = delete;
 
   bool Managing() const { return managing_; }
   // Why it is not managing (for the skip message).
   const std::string& Why() const { return why_; }
 
  private:
+  // The stock settings, with a rule for each of `unfocused`, in a file of
+  // the manager's own.
+  bool WriteSettings(const std::vector<std::string>& unfocused) {
+    std::ifstream stock(kStockSettings);
+    std::stringstream text;
+    text << stock.rdbuf();
+    std::string settings = text.str();
+    const std::size_t applications = settings.find("<applications>");
+    if (!stock || applications == std::string::npos) return false;
+    std::string rules;
+    for (const std::string& name : unfocused) {
+      rules += "\n<application class=\"" + name + "\"><focus>no</focus></application>";
+    }
+    settings.insert(applications + std::string_view("<applications>").size(), rules);
+    std::string path = (std::filesystem::temp_directory_path() / "korvane-openbox-XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) return false;
+    const bool written = ::write(fd, settings.data(), settings.size()) == static_cast<ssize_t>(settings.size());
+    ::close(fd);
+    settings_ = path;
+    return written;
+  }
+
   Child manager_;
+  std::string settings_;
   bool managing_ = false;
   std::string why_;
 };

@@ -21,7 +21,9 @@ using programtest::StartProbe;
 TEST(X11SingleKorvane, TheFirstsWindowComesBackActive) {
   x11test::OwnXServer server(1280, 1024);
   if (server.Name().empty()) GTEST_SKIP() << "no Xvfb";
-  x11test::OwnWindowManager manager(server.Name());
+  // The manager would focus the window it maps again by itself: here only
+  // the program's own request makes it active.
+  x11test::OwnWindowManager manager(server.Name(), {"korvane"});
   if (!manager.Managing()) GTEST_SKIP() << manager.Why();
   ScratchFolder runtime;
   ASSERT_FALSE(runtime.Path().empty());
