@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
