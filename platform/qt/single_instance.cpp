@@ -99,6 +99,20 @@ bool Ask(const QString& path, int waitMs) {
 
 constexpr int kRetryPauseMs = 50;
 
+// The lock file, made when missing. One this user may not open was left by
+// another user's program in this user's folder (root's, started with the
+// user's environment by a korvane that still took any $XDG_RUNTIME_DIR): it
+// would keep every start of the user's unguarded until the next boot, so it
+// goes, as anything may go from a folder of the user's own.
+int OpenLockFile(const std::string& path) {
+  const auto open = [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600); };
+  const int fd = open();
+  if (fd >= 0 || errno != EACCES) return fd;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid() || ::unlink(path.c_str()) != 0) return -1;
+  return open();
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(const std::string& folder, const std::string& name)
@@ -106,7 +120,7 @@ SingleInstance::SingleInstance(const std::string& folder, const std::string& nam
   if (folder.empty()) return;
   const std::string lockPath = folder + "/" + name + ".lock";
   const QString socketPath = QString::fromStdString(folder + "/" + name + ".socket");
-  d_->lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  d_->lockFd = OpenLockFile(lockPath);
   if (d_->lockFd < 0) return;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(SINGLE_INSTANCE_ASK_MS);

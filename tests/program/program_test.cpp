@@ -1,6 +1,7 @@
 // The programs run whole, as processes: one korvane per user at a time
 // (through the probe, korvane's own start-up on the simulated keyboard, in
 // a scratch runtime folder), and --help / --version without a display.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -178,11 +179,13 @@ class SingleKorvaneUnderSu : public ::testing::Test {
     return probe ? std::move(probe) : std::make_unique<Process>();
   }
 
+  std::string Place(const char* ending) const { return folder_.Path() + "/" + KORVANE_INSTANCE_NAME + ending; }
+
   ScratchFolder folder_;
 };
 
 TEST_F(SingleKorvaneUnderSu, RootLeavesTheUsersFolderAsItWasAndTheUsersProgramInItsPlace) {
-  enum class Before { Nothing, AKilledProgramsFiles, TheUsersProgram };
+  enum class Before { Nothing, AKilledProgramsFiles, TheUsersProgram, RootsLockFile };
   const struct {
     const char* name;
     Before before;
@@ -190,12 +193,18 @@ TEST_F(SingleKorvaneUnderSu, RootLeavesTheUsersFolderAsItWasAndTheUsersProgramIn
       {"nothing there", Before::Nothing},
       {"a killed program's files", Before::AKilledProgramsFiles},
       {"the user's program running", Before::TheUsersProgram},
+      // Left by a korvane that still took any $XDG_RUNTIME_DIR.
+      {"a lock file of root's", Before::RootsLockFile},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const fs::directory_entry& entry : fs::directory_iterator(folder_.Path())) fs::remove(entry.path());
     std::unique_ptr<Process> users;
-    if (c.before != Before::Nothing) {
+    if (c.before == Before::RootsLockFile) {
+      const int lock = open(Place(".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      ASSERT_GE(lock, 0);
+      close(lock);
+    } else if (c.before != Before::Nothing) {
       users = Start(true, {"minimise"});
       ASSERT_TRUE(users->LineStartingWith("hidden")) << "the user's program did not start";
       if (c.before == Before::AKilledProgramsFiles) users->Kill(SIGKILL);
