@@ -121,8 +121,9 @@ done < <(korvane_programs)
 # hidraw devices; elsewhere they do nothing and say nothing. The udevadm
 # they find is a stand-in that records its calls. Run here as they are (udev
 # running here or not), and, where the machine allows a mount and process
-# namespace of their own, once more with a udev control socket made up
-# there, outside a chroot as its process 1 is their own.
+# namespace of their own (for root, or for anyone inside a user namespace
+# where they are root), once more with a udev control socket made up there,
+# outside a chroot as its process 1 is their own.
 control=$scratch/control
 dpkg-deb -e "$deb" "$control"
 mkdir -p "$scratch/stub"
@@ -141,7 +142,7 @@ check_script() {
   [ -x "$control/$script" ] || fail "no executable $script"
   rm -f "$scratch/udevadm.calls"
   if [ -n "${4:-}" ]; then
-    said=$(PATH="$scratch/stub:$PATH" unshare --mount --pid --fork --mount-proc sh -c '
+    said=$(PATH="$scratch/stub:$PATH" unshare "${namespaces[@]}" sh -c '
       mount -t tmpfs tmpfs /run && mkdir /run/udev &&
       if [ "$2" = fake-udev ]; then
         python3 -c "import socket; socket.socket(socket.AF_UNIX).bind(\"/run/udev/control\")"
@@ -160,7 +161,18 @@ if [ -S /run/udev/control ] && [ "$(stat -c %d/%i /)" = "$(stat -Lc %d/%i /proc/
 fi
 check_script postinst configure "$here"
 check_script postrm remove "$here"
-if unshare --mount --pid --fork --mount-proc true 2>/dev/null; then
+# The namespaces, and an empty /run mounted in them, as root has them; for
+# anyone else in a user namespace of their own as well.
+namespaces=()
+for tried in "" "--user --map-root-user"; do
+  # shellcheck disable=SC2206  # the options split at their spaces
+  options=($tried --mount --pid --fork --mount-proc)
+  if unshare "${options[@]}" sh -c 'mount -t tmpfs tmpfs /run' 2>/dev/null; then
+    namespaces=("${options[@]}")
+    break
+  fi
+done
+if [ ${#namespaces[@]} -gt 0 ]; then
   check_script postinst configure "$reload" fake-udev
   check_script postrm remove "$reload" fake-udev
   check_script postinst abort-upgrade "" fake-udev
@@ -168,7 +180,8 @@ if unshare --mount --pid --fork --mount-proc true 2>/dev/null; then
   check_script postinst configure "" no-udev
   check_script postrm remove "" no-udev
 else
-  echo "package check: no namespaces here; the scripts are not tried with udev running"
+  echo "package check: neither a mount and process namespace nor a user namespace to hold them can be had here" \
+    "(unshare refused them); the maintainer scripts are not tried with udev running" >&2
 fi
 
 # -- Lintian: no error.

@@ -14,10 +14,12 @@
 namespace platform {
 
 // The user's runtime folder: `xdgRuntimeDir` when it names an absolute
-// path to a folder; else "<fallbackParent>/<name>-<uid>", made when missing
-// and taken only when it is a folder (not a link) owned by this user and
-// closed to everyone else (its mode is narrowed to 0700 when it is this
-// user's). Empty when neither holds.
+// path to a folder (not a link) of this user's with mode 0700; else
+// "<fallbackParent>/<name>-<uid>", made when missing and taken only when it
+// is a folder (not a link) owned by this user and closed to everyone else
+// (its mode is narrowed to 0700 when it is this user's). Empty when neither
+// holds. So a program started as root with a user's environment (su,
+// sudo -E) keeps to root's own folder.
 std::string UserRuntimeDir(const char* xdgRuntimeDir, const std::string& fallbackParent, const std::string& name);
 // The same from $XDG_RUNTIME_DIR, with the fallback in /tmp.
 std::string UserRuntimeDir(const std::string& name);

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libhidapi-dev libudev-dev libx11-dev libxtst-dev libxext-dev zlib1g-dev libfontconfig-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev
   clang libclang-rt-14-dev
-  fonts-wqy-microhei fonts-nanum xvfb xauth x11-utils desktop-file-utils
+  fonts-wqy-microhei fonts-nanum xvfb xauth x11-utils openbox desktop-file-utils
   dpkg-dev lintian file appstream
 )
 

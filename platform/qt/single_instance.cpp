@@ -18,15 +18,15 @@ namespace platform {
 
 namespace {
 
-// A folder of this user's that nobody else may enter or change, made when
-// missing; a link, another's folder or anything else is refused.
-bool MakePrivateFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// Whether `path` is a folder (not a link) of this user's that nobody else
+// may enter or change: mode 0700. With `narrow`, one of this user's that is
+// open wider is narrowed to that first.
+bool IsPrivateFolder(const char* path, bool narrow) {
+  const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
-  if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, 0700) == 0;
+  if (ok && (st.st_mode & 0777) != 0700) ok = narrow && ::fchmod(fd, 0700) == 0;
   ::close(fd);
   return ok;
 }
@@ -34,12 +34,13 @@ bool MakePrivateFolder(const std::string& path) {
 }  // namespace
 
 std::string UserRuntimeDir(const char* xdgRuntimeDir, const std::string& fallbackParent, const std::string& name) {
-  struct stat st {};
-  if (xdgRuntimeDir && xdgRuntimeDir[0] == '/' && ::stat(xdgRuntimeDir, &st) == 0 && S_ISDIR(st.st_mode)) {
-    return xdgRuntimeDir;
-  }
+  // A root started with the user's environment (su, sudo -E) must leave the
+  // user's folder alone: a root-owned lock there would shut the user's own
+  // later starts out of the place.
+  if (xdgRuntimeDir && xdgRuntimeDir[0] == '/' && IsPrivateFolder(xdgRuntimeDir, false)) return xdgRuntimeDir;
   const std::string fallback = fallbackParent + "/" + name + "-" + std::to_string(::geteuid());
-  return MakePrivateFolder(fallback) ? fallback : std::string();
+  if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  return IsPrivateFolder(fallback.c_str(), true) ? fallback : std::string();
 }
 
 std::string UserRuntimeDir(const std::string& name) {
@@ -98,6 +99,20 @@ bool Ask(const QString& path, int waitMs) {
 
 constexpr int kRetryPauseMs = 50;
 
+// The lock file, made when missing. One this user may not open was left by
+// another user's program in this user's folder (root's, started with the
+// user's environment by a korvane that still took any $XDG_RUNTIME_DIR): it
+// would keep every start of the user's unguarded until the next boot, so it
+// goes, as anything may go from a folder of the user's own.
+int OpenLockFile(const std::string& path) {
+  const auto open = [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600); };
+  const int fd = open();
+  if (fd >= 0 || errno != EACCES) return fd;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid() || ::unlink(path.c_str()) != 0) return -1;
+  return open();
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(const std::string& folder, const std::string& name)
@@ -105,7 +120,7 @@ SingleInstance::SingleInstance(const std::string& folder, const std::string& nam
   if (folder.empty()) return;
   const std::string lockPath = folder + "/" + name + ".lock";
   const QString socketPath = QString::fromStdString(folder + "/" + name + ".socket");
-  d_->lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  d_->lockFd = OpenLockFile(lockPath);
   if (d_->lockFd < 0) return;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(SINGLE_INSTANCE_ASK_MS);

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "platform/hid/hidapi_backend.h"
+#include "tests/platform/other_user.h"
 
 namespace {
 
@@ -42,20 +42,20 @@ class NodeFile {
   std::string path_;
 };
 
-// What the backend's open says, asked in a child process that runs as the
-// unprivileged user 65534; -1 when the child could not drop to that user.
-int OpenErrorAsNobody(const std::string& node) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(100);
+// What the backend's open of `node` says, asked in a child process: as the
+// unprivileged user `kNobody` when this is root (whom no mode shuts out),
+// else as this user. 100 when the child could open the node all the same,
+// -1 when it could not drop to that user.
+constexpr int kOpenedAnyway = 100;
+int OpenErrorElsewhere(const std::string& node) {
+  return usertest::StatusInChild(::geteuid() == 0, [&] {
+    const int fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) return kOpenedAnyway;
     OpenError error = OpenError::None;
     auto backend = platform::hid::CreateHidapiBackend();
     const bool opened = backend->Open(PathOf(node), error) != nullptr;
-    ::_exit(opened ? 101 : static_cast<int>(error));
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status) == 100 ? -1 : WEXITSTATUS(status);
+    return opened ? kOpenedAnyway + 1 : static_cast<int>(error);
+  });
 }
 
 }  // namespace
@@ -76,11 +76,11 @@ TEST(HidapiBackend, ListsInterfacesWithPathsItCanOpenAgain) {
 // A node that is there but whose mode shuts this user out: the open is
 // denied, not taken for a missing or busy keyboard.
 TEST(HidapiBackend, ANodeTheUserMayNotOpenIsDenied) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file another user may not open";
   NodeFile node;
-  ASSERT_EQ(::chown(node.Path().c_str(), 0, 0), 0);
-  const int error = OpenErrorAsNobody(node.Path());
-  if (error < 0) GTEST_SKIP() << "could not run a child as user 65534";
+  ASSERT_EQ(::chmod(node.Path().c_str(), 0), 0);
+  const int error = OpenErrorElsewhere(node.Path());
+  if (error < 0) GTEST_SKIP() << "root could not run a child as user " << usertest::kNobody;
+  if (error == kOpenedAnyway) GTEST_SKIP() << "this user may open a file of mode 000 (a capability that overrides file modes)";
   EXPECT_EQ(error, static_cast<int>(OpenError::Denied));
 }
 

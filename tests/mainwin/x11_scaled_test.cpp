@@ -28,14 +28,7 @@ constexpr SIZE kScreen{3840, 2160};
 constexpr int kScaleFactor = 2;
 constexpr auto kWindowWait = std::chrono::seconds(30);
 
-std::string Output(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"), pclose);
-  if (!pipe) return {};
-  std::string out;
-  std::array<char, 256> chunk{};
-  while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe.get())) out += chunk.data();
-  return out;
-}
+using x11test::CommandOutput;
 
 // The number after `label` in `text`, or none.
 std::optional<int> NumberAfter(const std::string& text, const std::string& label) {
@@ -46,7 +39,7 @@ std::optional<int> NumberAfter(const std::string& text, const std::string& label
 
 // The size of the display's first screen, from xdpyinfo.
 std::optional<SIZE> ScreenOf(const std::string& display) {
-  const std::string info = Output("xdpyinfo -display " + display);
+  const std::string info = CommandOutput("xdpyinfo -display " + display);
   int w = 0, h = 0;
   const std::size_t at = info.find("dimensions:");
   if (at == std::string::npos || std::sscanf(info.c_str() + at, "dimensions: %dx%d", &w, &h) != 2) return std::nullopt;
@@ -76,7 +69,7 @@ class Display {
 std::optional<RECT> ShownWindow(const std::string& display, const std::string& title) {
   const auto until = std::chrono::steady_clock::now() + kWindowWait;
   while (std::chrono::steady_clock::now() < until) {
-    const std::string info = Output("xwininfo -display " + display + " -name " + title);
+    const std::string info = CommandOutput("xwininfo -display " + display + " -name " + title);
     if (info.find("IsViewable") != std::string::npos) {
       const auto x = NumberAfter(info, "Absolute upper-left X:");
       const auto y = NumberAfter(info, "Absolute upper-left Y:");
@@ -90,7 +83,7 @@ std::optional<RECT> ShownWindow(const std::string& display, const std::string& t
 }
 
 TEST(X11ScaledDesktop, TheDemoLiesWhollyOnAScreenAtTwiceItsScale) {
-  if (Output("command -v xwininfo").empty() || Output("command -v xdpyinfo").empty()) {
+  if (CommandOutput("command -v xwininfo").empty() || CommandOutput("command -v xdpyinfo").empty()) {
     GTEST_SKIP() << "no xwininfo or xdpyinfo";
   }
   Display display;

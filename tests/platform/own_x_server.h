@@ -9,8 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,6 +22,27 @@
 #include <vector>
 
 namespace x11test {
+
+// What a shell command prints on its standard output (its errors dropped).
+inline std::string CommandOutput(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"), pclose);
+  if (!pipe) return {};
+  std::string out;
+  std::array<char, 256> chunk{};
+  while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe.get())) out += chunk.data();
+  return out;
+}
+
+// Whether `done` came true within `wait`, asked every `every`.
+inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds wait,
+                      std::chrono::milliseconds every = std::chrono::milliseconds(50)) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(every);
+  }
+}
 
 // A child process with its output thrown away, ended (and waited for) with
 // its owner.

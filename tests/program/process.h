@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/platform/other_user.h"
+
 namespace programtest {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
@@ -44,6 +46,10 @@ class Process {
   Process& operator=(const Process&) = delete;
   ~Process() { Kill(SIGKILL); }
 
+  // What Start starts runs as the user `usertest::kNobody` (root only; a
+  // child that cannot drop to that user ends at once with 126).
+  void RunAsNobody() { asNobody_ = true; }
+
   // Starts `argv` with this process's environment changed by `env` (an
   // empty value removes the variable).
   bool Start(std::vector<std::string> argv, const Env& env = {}, Errors errors = Errors::Shared) {
@@ -57,6 +63,7 @@ class Process {
       // A broken pipe ends it as it would when a shell starts it: this
       // process ignores the signal (see Write), and execv keeps that.
       signal(SIGPIPE, SIG_DFL);
+      if (asNobody_ && !usertest::BecomeNobody()) _exit(126);
       for (const auto& [name, value] : env) {
         if (value.empty()) {
           unsetenv(name.c_str());
@@ -192,6 +199,8 @@ class Process {
     return status_;
   }
   bool Running() { return pid_ > 0 && !Status(std::chrono::milliseconds(0)); }
+  // Its process id while it has not been waited for; -1 after.
+  pid_t Pid() const { return pid_; }
 
   void Kill(int signal) {
     if (pid_ > 0) {
@@ -224,6 +233,7 @@ class Process {
   int err_ = -1;
   std::string buffer_;
   std::optional<int> status_;
+  bool asNobody_ = false;
 };
 
 // A folder of the test's own, removed with it.
@@ -243,10 +253,12 @@ class ScratchFolder {
   std::string path_;
 };
 
-// A probe (korvane's start-up on the simulated keyboard) with `arguments`.
+// A probe (korvane's start-up on the simulated keyboard) with `arguments`,
+// run as `usertest::kNobody` when `asNobody`.
 inline std::unique_ptr<Process> StartProbe(const std::string& probe, std::vector<std::string> arguments,
-                                           const Env& env) {
+                                           const Env& env, bool asNobody = false) {
   auto process = std::make_unique<Process>();
+  if (asNobody) process->RunAsNobody();
   arguments.insert(arguments.begin(), probe);
   if (!process->Start(arguments, env)) return nullptr;
   return process;

@@ -1,14 +1,17 @@
 // The programs run whole, as processes: one korvane per user at a time
 // (through the probe, korvane's own start-up on the simulated keyboard, in
 // a scratch runtime folder), and --help / --version without a display.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +20,7 @@
 #include "app/program/korvane_start.h"
 #include "korvane/version.h"
 #include "platform/single_instance.h"
+#include "tests/platform/other_user.h"
 #include "tests/program/process.h"
 
 namespace {
@@ -137,14 +141,127 @@ TEST_F(SingleKorvane, TheDemoRunsBesideTheProgram) {
   EXPECT_EQ(program->LineStartingWith("state"), "state visible=1 iconic=1");
 }
 
+// ---- Started as root with a user's environment (su, sudo -E) --------------------
+
+// What a folder holds: each entry's name, inode and owner.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> entries;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    struct stat st {};
+    lstat(entry.path().c_str(), &st);
+    entries.push_back(entry.path().filename().string() + " inode " + std::to_string(st.st_ino) + " uid " +
+                      std::to_string(st.st_uid));
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// The user here is `usertest::kNobody`, whose runtime folder root's test
+// makes; root's start with that folder as $XDG_RUNTIME_DIR keeps to its own.
+class SingleKorvaneUnderSu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root: only root makes a folder of another user's and starts as both";
+    if (usertest::StatusInChild(true, [] { return 0; }) != 0) {
+      GTEST_SKIP() << "root could not run a child as user " << usertest::kNobody;
+    }
+    ASSERT_FALSE(folder_.Path().empty());
+    ASSERT_EQ(chown(folder_.Path().c_str(), usertest::kNobody, usertest::kNoGroup), 0);
+    ASSERT_EQ(chmod(folder_.Path().c_str(), 0700), 0);
+  }
+
+  // A probe of the user's (`asUser`) or of root's, with the user's folder
+  // as its runtime folder.
+  std::unique_ptr<Process> Start(bool asUser, std::vector<std::string> arguments = {}) {
+    auto probe = StartProbe(KORVANE_INSTANCE_PROBE, arguments,
+                            {{"XDG_RUNTIME_DIR", folder_.Path()}, {"QT_QPA_PLATFORM", "offscreen"}}, asUser);
+    EXPECT_TRUE(probe) << "could not start the probe";
+    return probe ? std::move(probe) : std::make_unique<Process>();
+  }
+
+  std::string Place(const char* ending) const { return folder_.Path() + "/" + KORVANE_INSTANCE_NAME + ending; }
+
+  ScratchFolder folder_;
+};
+
+TEST_F(SingleKorvaneUnderSu, RootLeavesTheUsersFolderAsItWasAndTheUsersProgramInItsPlace) {
+  enum class Before { Nothing, AKilledProgramsFiles, TheUsersProgram, RootsLockFile };
+  const struct {
+    const char* name;
+    Before before;
+  } cases[] = {
+      {"nothing there", Before::Nothing},
+      {"a killed program's files", Before::AKilledProgramsFiles},
+      {"the user's program running", Before::TheUsersProgram},
+      // Left by a korvane that still took any $XDG_RUNTIME_DIR.
+      {"a lock file of root's", Before::RootsLockFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_.Path())) fs::remove(entry.path());
+    std::unique_ptr<Process> users;
+    if (c.before == Before::RootsLockFile) {
+      const int lock = open(Place(".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      ASSERT_GE(lock, 0);
+      close(lock);
+    } else if (c.before != Before::Nothing) {
+      users = Start(true, {"minimise"});
+      ASSERT_TRUE(users->LineStartingWith("hidden")) << "the user's program did not start";
+      if (c.before == Before::AKilledProgramsFiles) users->Kill(SIGKILL);
+    }
+    const std::vector<std::string> before = Entries(folder_.Path());
+
+    // Root's program may run or may find another of root's: whichever, once
+    // it has decided, the user's folder is as it was.
+    const auto roots = Start(false);
+    (void)roots->LineStartingWith("started");
+    EXPECT_EQ(Entries(folder_.Path()), before);
+
+    if (c.before == Before::TheUsersProgram) {
+      users->Write("state\n");
+      for (auto line = users->LineStartingWith(""); line && !line->starts_with("state");
+           line = users->LineStartingWith("")) {
+        EXPECT_FALSE(line->starts_with("front")) << "root's start brought the user's window to the front";
+      }
+    } else {
+      users = Start(true, {"minimise"});
+      ASSERT_TRUE(users->LineStartingWith("started")) << "the user's program did not start";
+      ASSERT_TRUE(users->LineStartingWith("hidden"));
+    }
+    const auto usersLater = Start(true);
+    EXPECT_EQ(usersLater->Status(), 0);
+    EXPECT_EQ(usersLater->RestOfOutput().find("started"), std::string::npos) << "the user's second program started";
+    EXPECT_EQ(users->LineStartingWith("front"), kInFront);
+  }
+}
+
 // ---- The runtime folder ---------------------------------------------------------
 
-TEST(UserRuntimeDir, TakesXdgRuntimeDirElseAPrivateFolderOfItsOwn) {
+// A folder of another user's with mode 0700: made by root, or, for an
+// ordinary user, root's own home where it is such a folder; empty when
+// neither can be had.
+std::string AnotherUsersPrivateFolder(const std::string& scratch) {
+  const std::string made = scratch + "/others";
+  if (geteuid() == 0) {
+    return mkdir(made.c_str(), 0700) == 0 && chown(made.c_str(), usertest::kNobody, usertest::kNoGroup) == 0
+               ? made
+               : std::string();
+  }
+  struct stat st {};
+  const bool found = lstat("/root", &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid != geteuid() &&
+                     (st.st_mode & 0777) == 0700;
+  return found ? "/root" : std::string();
+}
+
+TEST(UserRuntimeDir, TakesXdgRuntimeDirOnlyWhenPrivateElseAPrivateFolderOfItsOwn) {
   ScratchFolder scratch;
   ASSERT_FALSE(scratch.Path().empty());
   const std::string fallback = scratch.Path() + "/korvane-" + std::to_string(geteuid());
   const std::string xdg = scratch.Path() + "/run";
+  const std::string link = scratch.Path() + "/run-link";
+  const std::string others = AnotherUsersPrivateFolder(scratch.Path());
   fs::create_directory(xdg);
+  fs::create_directory_symlink(xdg, link);
   struct Case {
     const char* name;
     std::string xdgRuntimeDir;  // "-": unset
@@ -156,20 +273,34 @@ TEST(UserRuntimeDir, TakesXdgRuntimeDirElseAPrivateFolderOfItsOwn) {
       {"unset", "-", [] {}, fallback},
       {"relative", "run", [] {}, fallback},
       {"missing folder", xdg + "/gone", [] {}, fallback},
+      {"set, open to others", xdg, [&] { chmod(xdg.c_str(), 0755); }, fallback},
+      {"set, shut to its owner", xdg, [&] { chmod(xdg.c_str(), 0500); }, fallback},
+      {"set, a link to a private folder", link, [] {}, fallback},
+      {"set, another user's", others, [] {}, fallback},
       {"fallback too open", "-", [&] { fs::create_directory(fallback); chmod(fallback.c_str(), 0755); }, fallback},
       {"fallback a link", "-", [&] { fs::create_directory_symlink(xdg, fallback); }, ""},
       {"fallback a file", "-", [&] { FILE* f = fopen(fallback.c_str(), "w"); if (f) fclose(f); }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.xdgRuntimeDir.empty()) {
+      std::cout << "left out: \"" << c.name << "\" (no folder of another user's with mode 0700 here; root makes one)\n";
+      continue;
+    }
     fs::remove_all(fallback);
+    chmod(xdg.c_str(), 0700);
     c.before();
+    struct stat xdgBefore {};
+    lstat(xdg.c_str(), &xdgBefore);
     EXPECT_EQ(platform::UserRuntimeDir(c.xdgRuntimeDir == "-" ? nullptr : c.xdgRuntimeDir.c_str(), scratch.Path(),
                                        "korvane"),
               c.expected);
+    struct stat xdgAfter {};
+    lstat(xdg.c_str(), &xdgAfter);
+    EXPECT_EQ(xdgAfter.st_mode, xdgBefore.st_mode) << "the runtime folder's mode is its owner's to set";
     if (c.expected == fallback) {
       struct stat st {};
-      ASSERT_EQ(lstat(fallback.c_str(), &st), 0);
+      EXPECT_EQ(lstat(fallback.c_str(), &st), 0);
       EXPECT_TRUE(S_ISDIR(st.st_mode));
       EXPECT_EQ(st.st_mode & 0777, 0700u);
     }
