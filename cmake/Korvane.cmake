@@ -22,7 +22,11 @@ function(korvane_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  set(env "QT_QPA_PLATFORM=offscreen")
+  # No test reads the desktop's language or the user's settings: a start in
+  # Korean as the desktop names none, the kept language in a scratch folder
+  # (each test program moves it into one of its own, platform/testing).
+  set(env "QT_QPA_PLATFORM=offscreen" "LANG=C.UTF-8" "LC_ALL=" "LC_MESSAGES="
+    "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-scratch/config")
   set(properties ENVIRONMENT "${env}" TIMEOUT 120)
   if(T_X11)
     list(APPEND properties LABELS x11)

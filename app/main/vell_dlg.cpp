@@ -9,6 +9,7 @@
 #include "app/core/dialog_progress.h"
 #include "app/core/keyboard_access.h"
 #include "app/core/language.h"
+#include "app/core/language_choice.h"
 #include "app/core/profile.h"
 #include "app/core/vell_app.h"
 #include "app/firmware/dialog_firmware_update.h"
@@ -307,6 +308,8 @@ void CVellDlg::OnItemClick(int id, int index) {
       } else {
         theAppData.m_strLanguage = LANG_ENGLISH;
       }
+      // For the next start too; one that cannot be kept still holds now.
+      KeepLanguage(KeptLanguagePath(), theAppData.m_strLanguage);
       Invalidate();
       break;
     case ITEM_COUNTER:
