@@ -9,45 +9,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/language.h"
 #include "app/core/language_choice.h"
+#include "tests/platform/scoped_env.h"
 #include "tests/platform/special_files.h"
 #include "tests/platform/sync_log.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets or unsets the variables a start reads for the life of the object,
-// and gives back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 class LanguageTest : public ::testing::Test {
  protected:
@@ -75,7 +48,7 @@ class LanguageTest : public ::testing::Test {
   fs::path dir_;
 
  private:
-  ScopedEnv config_, home_;
+  testenv::ScopedEnv config_, home_;
 };
 
 // The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty names
@@ -113,7 +86,7 @@ TEST_F(LanguageTest, TheDesktopsLanguageAsGettextReadsIt) {
   for (const Case& c : cases) {
     const auto show = [](const char* v) { return v ? "\"" + std::string(v) + "\"" : std::string("unset"); };
     SCOPED_TRACE("LC_ALL " + show(c.lcAll) + ", LC_MESSAGES " + show(c.lcMessages) + ", LANG " + show(c.lang));
-    const ScopedEnv all("LC_ALL", c.lcAll), messages("LC_MESSAGES", c.lcMessages), lang("LANG", c.lang);
+    const testenv::ScopedEnv all("LC_ALL", c.lcAll), messages("LC_MESSAGES", c.lcMessages), lang("LANG", c.lang);
     EXPECT_EQ(StartLanguage(), c.language);
   }
   EXPECT_TRUE(Written().empty());
@@ -122,7 +95,7 @@ TEST_F(LanguageTest, TheDesktopsLanguageAsGettextReadsIt) {
 // A choice made with the language button wins at the next start, whatever
 // the desktop says; written once, it is read as often as the program starts.
 TEST_F(LanguageTest, TheKeptChoiceWinsOverTheDesktop) {
-  const ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", "zh_CN.UTF-8");
+  const testenv::ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", "zh_CN.UTF-8");
   EXPECT_EQ(StartLanguage(), LANG_CHINESE);
   for (const char* code : {LANG_ENGLISH, LANG_KOREAN, LANG_CHINESE}) {
     SCOPED_TRACE(code);
@@ -139,7 +112,7 @@ TEST_F(LanguageTest, TheKeptChoiceWinsOverTheDesktop) {
 // A file that is no choice of ours is passed over: the start goes on from
 // the desktop's language, and the file stays as it was.
 TEST_F(LanguageTest, ADamagedOrForeignFileIsIgnored) {
-  const ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", "en_US.UTF-8");
+  const testenv::ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", "en_US.UTF-8");
   struct Case {
     const char* name;
     std::string bytes;
@@ -171,7 +144,7 @@ TEST_F(LanguageTest, ADamagedOrForeignFileIsIgnored) {
 // What is no regular file is not read, nor waited on: a FIFO no one writes
 // to, a device, a folder.
 TEST_F(LanguageTest, WhatIsNoFileIsNeitherReadNorWaitedOn) {
-  const ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", "zh_TW.UTF-8");
+  const testenv::ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", "zh_TW.UTF-8");
   fs::create_directories(Kept().parent_path());
   const std::string notMade = filetest::WithEachSpecialFile(Kept().string(), [&](const filetest::SpecialFile& special) {
     SCOPED_TRACE(special.name);

@@ -18,6 +18,7 @@
 #include "app/trigger/dialog_trigger.h"
 #include "app/track/dialog_track.h"
 #include "app/trigger/dialog_trigger_set.h"
+#include "app/core/language_choice.h"
 #include "platform/core/clock.h"
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
@@ -69,6 +70,38 @@ TEST_F(DemoTest, WritesTheConfigurationToTheSimulatedKeyboard) {
       }
     }
   }
+}
+
+// The language picked with the button is kept for the user: the next start
+// speaks it from its first frame on, its boxes too, whatever the desktop's.
+TEST_F(DemoTest, TheLanguagePickedIsKeptForTheNextStart) {
+  DemoKeyboard demo(1);
+  std::string first, second;
+  std::u16string secondPanel;
+  std::size_t pauses = 99;
+  Drive([&](CVellDlg& dlg) {
+    pauses = clock.SleepCount();  // the demo's keyboard is there: no search
+    first = theAppData.m_strLanguage;
+    Click(dlg, ITEM_LANGUAGE);  // Korean, then English
+    services.AnswerMessageBox(IDNO);
+    Click(dlg, ITEM_EXIT);
+  });
+  EXPECT_EQ(RunKorvane(), 0);
+  EXPECT_EQ(first, LANG_KOREAN);
+  EXPECT_EQ(pauses, 0u);
+  EXPECT_EQ(ReadKeptLanguage(KeptLanguagePath()), LANG_ENGLISH);
+  Drive([&](CVellDlg& dlg) {
+    second = theAppData.m_strLanguage;
+    secondPanel = dlg.BuildInfoText();
+    services.AnswerMessageBox(IDNO);
+    Click(dlg, ITEM_EXIT);
+  });
+  EXPECT_EQ(RunKorvane(), 0);
+  EXPECT_EQ(second, LANG_ENGLISH);
+  EXPECT_NE(secondPanel.find(u"Korvane Programming Software"), std::u16string::npos);
+  ASSERT_EQ(services.MessageBoxes().size(), 2u);
+  EXPECT_EQ(services.MessageBoxes()[0].text, ExitSaveQuestion(LANG_ENGLISH));
+  EXPECT_EQ(services.MessageBoxes()[1].text, ExitSaveQuestion(LANG_ENGLISH));
 }
 
 TEST_F(DemoTest, UnplugWhileRunningEndsTheProgramOnce) {
