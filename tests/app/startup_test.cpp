@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -58,11 +59,17 @@ class CountingBackend : public platform::hid::Backend {
 class ActingClock : public apptest::GateClock {
  public:
   void Sleep(std::uint32_t ms) override {
+    // A pause on the test's own thread is never held: it would hold the
+    // test too, where a window was expected in front of the pauses.
+    if (std::this_thread::get_id() == testThread_) Open();
     apptest::GateClock::Sleep(ms);
     if (SleepCount() == actAfter && action) action();
   }
   std::size_t actAfter = 0;
   std::function<void()> action;
+
+ private:
+  const std::thread::id testThread_ = std::this_thread::get_id();
 };
 
 // What the main window finds when it starts.
@@ -250,7 +257,7 @@ TEST_F(StartupTest, WithoutAKeyboardAWindowSaysAtOnceWhatStartUpWaitsFor) {
 }
 
 // Its button, its close box and Esc end the search and the program: no
-// further look, no main window, no box. Enter does nothing.
+// further look, no main window, no box.
 TEST_F(StartupTest, EndingTheSearchEndsTheProgram) {
   platform::ScriptedServices boxes;
   platform::ScopedServices use(boxes);
@@ -276,22 +283,14 @@ TEST_F(StartupTest, EndingTheSearchEndsTheProgram) {
     counting.enumerations = 0;
     const std::size_t pausesBefore = clock.SleepCount();
     clock.Close();
-    bool enterEndedIt = true;
     t::RunSoon([&] {
-      CVellDialogKeyboardSearch* window = ShownSearchWindow();
-      if (!window) {
-        clock.Open();
-        return;
+      if (CVellDialogKeyboardSearch* window = ShownSearchWindow()) {
+        t::WaitWithoutEvents([&] { return clock.Sleepers() == 1; });
+        c.end(*window);
       }
-      t::WaitWithoutEvents([&] { return clock.Sleepers() == 1; });
-      t::Key(*window, VK_RETURN);
-      t::Pump();
-      enterEndedIt = t::ModalWindow() != window;
-      c.end(*window);
       clock.Open();
     });
     EXPECT_EQ(theApp.InitInstance(), FALSE);
-    EXPECT_FALSE(enterEndedIt);
     EXPECT_FALSE(seen.ran);
     EXPECT_EQ(counting.enumerations, 2);                   // the first look and the first retry
     EXPECT_EQ(clock.SleepCount() - pausesBefore, 1u);      // the held pause: none after it
@@ -300,6 +299,22 @@ TEST_F(StartupTest, EndingTheSearchEndsTheProgram) {
     EXPECT_TRUE(theApp.m_hbmKeyboardSearch.IsNull());
     EXPECT_FALSE(theApp.m_hResDll.IsLoaded());
   }
+}
+
+// Enter ends no skinned screen, this one neither: the search goes on.
+TEST_F(StartupTest, EnterDoesNotEndTheSearch) {
+  clock.Close();
+  t::RunSoon([&] {
+    if (CVellDialogKeyboardSearch* window = ShownSearchWindow()) {
+      t::WaitWithoutEvents([&] { return clock.Sleepers() == 1; });
+      t::Key(*window, VK_RETURN);
+      t::Pump();
+    }
+    clock.Open();
+  });
+  EXPECT_EQ(theApp.InitInstance(), FALSE);
+  EXPECT_TRUE(seen.ran);
+  EXPECT_EQ(seen.enumerations, 12);
 }
 
 // A keyboard plugged in while the window shows is found by the next look;
