@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "app/core/app_data.h"
@@ -79,15 +80,21 @@ TEST_F(DemoTest, TheLanguagePickedIsKeptForTheNextStart) {
   std::string first, second;
   std::u16string secondPanel;
   std::size_t pauses = 99;
+  std::optional<std::string> keptWhileRunning;
   Drive([&](CVellDlg& dlg) {
     pauses = clock.SleepCount();  // the demo's keyboard is there: no search
     first = theAppData.m_strLanguage;
     Click(dlg, ITEM_LANGUAGE);  // Korean, then English
-    services.AnswerMessageBox(IDNO);
-    Click(dlg, ITEM_EXIT);
+    t::Pump();
+    keptWhileRunning = ReadKeptLanguage(KeptLanguagePath());
+    // Round again, the last one right before an end with no idle moment.
+    for (int i = 0; i < 3; ++i) Click(dlg, ITEM_LANGUAGE);  // Chinese, Korean, English
+    platform::QuitAll();
   });
   EXPECT_EQ(RunKorvane(), 0);
+  platform::ResetQuit();
   EXPECT_EQ(first, LANG_KOREAN);
+  EXPECT_EQ(keptWhileRunning, LANG_ENGLISH);
   EXPECT_EQ(pauses, 0u);
   EXPECT_EQ(ReadKeptLanguage(KeptLanguagePath()), LANG_ENGLISH);
   Drive([&](CVellDlg& dlg) {
@@ -99,9 +106,8 @@ TEST_F(DemoTest, TheLanguagePickedIsKeptForTheNextStart) {
   EXPECT_EQ(RunKorvane(), 0);
   EXPECT_EQ(second, LANG_ENGLISH);
   EXPECT_NE(secondPanel.find(u"Korvane Programming Software"), std::u16string::npos);
-  ASSERT_EQ(services.MessageBoxes().size(), 2u);
+  ASSERT_EQ(services.MessageBoxes().size(), 1u);
   EXPECT_EQ(services.MessageBoxes()[0].text, ExitSaveQuestion(LANG_ENGLISH));
-  EXPECT_EQ(services.MessageBoxes()[1].text, ExitSaveQuestion(LANG_ENGLISH));
 }
 
 TEST_F(DemoTest, UnplugWhileRunningEndsTheProgramOnce) {
