@@ -24,6 +24,7 @@
 #include "platform/core/allocator.h"
 #include "platform/core/clock.h"
 #include "platform/core/resfile.h"
+#include "platform/core/thread.h"
 #include "platform/core/vkeys.h"
 #include "platform/fonts.h"
 #include "platform/hid/hid.h"
@@ -315,6 +316,17 @@ TEST_F(StartupTest, EnterDoesNotEndTheSearch) {
   EXPECT_EQ(theApp.InitInstance(), FALSE);
   EXPECT_TRUE(seen.ran);
   EXPECT_EQ(seen.enumerations, 12);
+}
+
+// Where no worker can start, the looks run as they always did, without the
+// window: the same calls and pauses, then the main window.
+TEST_F(StartupTest, WhereNoWorkerCanStartTheLooksRunWithoutTheWindow) {
+  const platform::ScopedFailedThreadStarts refused;
+  EXPECT_EQ(theApp.InitInstance(), FALSE);
+  ASSERT_TRUE(seen.ran);
+  EXPECT_EQ(seen.deviceType, 0);
+  EXPECT_EQ(seen.enumerations, 12);
+  EXPECT_EQ(clock.Sleeps(), std::vector<std::uint32_t>(11, 1000));
 }
 
 // A keyboard plugged in while the window shows is found by the next look;
