@@ -9,6 +9,13 @@ if(KORVANE_FUZZ)
   add_custom_target(korvane_fuzzers)
 endif()
 
+# No test reads the desktop's language or the user's settings: a start in
+# Korean as the desktop names none, the kept language in a scratch folder
+# (each test program moves it into one of its own, platform/testing). Tests
+# added with add_test take it as well.
+set(KORVANE_TEST_ENV "LANG=C.UTF-8" "LC_ALL=" "LC_MESSAGES="
+  "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-scratch/config")
+
 # korvane_add_test(NAME SOURCES ... LIBS ... [GUI] [X11])
 # GUI tests run on Qt's offscreen platform so that CI needs no display.
 # X11 tests need a real X server: they carry the label `x11`, skip where no
@@ -22,7 +29,7 @@ function(korvane_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  set(env "QT_QPA_PLATFORM=offscreen")
+  set(env "QT_QPA_PLATFORM=offscreen" ${KORVANE_TEST_ENV})
   set(properties ENVIRONMENT "${env}" TIMEOUT 120)
   if(T_X11)
     list(APPEND properties LABELS x11)

@@ -102,7 +102,8 @@ korvane_demo_to_first_frame() {
   local seconds=60
   mkdir -p "$scratch/home"
   (cd "$scratch/home" &&
-    env -u LD_LIBRARY_PATH XDG_DATA_HOME="$scratch/data" HOME="$scratch/home" QT_QPA_PLATFORM=offscreen \
+    env -u LD_LIBRARY_PATH XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" HOME="$scratch/home" \
+      QT_QPA_PLATFORM=offscreen \
       KORVANE_DEMO_EXIT_AFTER_FIRST_FRAME=1 timeout "$seconds" "$demo" >&2) || status=$?
   case $status in
     0) return 0 ;;

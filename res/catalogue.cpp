@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/backlight/bk_light_tables.h"
+#include "app/core/keyboard_search_layout.h"
 #include "app/core/progress_layout.h"
 #include "app/core/skin_ids.h"
 #include "app/firmware/firmware_update_layout.h"
@@ -64,6 +65,12 @@ Sheet ProgressSheet() {
   return s;
 }
 
+Sheet KeyboardSearchSheet() {
+  std::vector<SkinItem> items(KEYBOARD_SEARCH_ITEM_COUNT);
+  FillKeyboardSearchItems(items.data(), static_cast<int>(items.size()));
+  return DialogSheet(KEYBOARD_SEARCH_PICTURE_SIZE, items, KEYBOARD_SEARCH_ITEM_CLOSE);
+}
+
 Sheet FirmwareSheet() {
   // The screen's own records, panels under its two edits and the strip,
   // full in the bar picture (the third).
@@ -117,6 +124,8 @@ std::vector<PictureSet> Catalogue() {
   }
   Add(out, "scroll bar", {SkinPictureIds::ForDeviceType(1).scrollBar, -1, -1}, ScrollBarSheet);
   Add(out, "progress", {139, 140, 141}, ProgressSheet);
+  Add(out, "keyboard search", {KEYBOARD_SEARCH_PICTURE_ID, KEYBOARD_SEARCH_HOVER_PICTURE_ID, -1},
+      KeyboardSearchSheet);
   Add(out, "virtual keyboard", {244, 245, 243}, VirtualSheet);
   // Trigger screen and travel monitor, by layout family.
   struct Family {

@@ -38,6 +38,7 @@ QImage DrawIcon(int size);
 
 // Screens drawn so far.
 Sheet ProgressSheet();
+Sheet KeyboardSearchSheet();
 constexpr SIZE kVirtualKeyboardSize{1250, 500};
 Sheet VirtualSheet();
 Sheet FirmwareSheet();

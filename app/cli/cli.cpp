@@ -584,12 +584,7 @@ void PrepareAppData(const CliIo& io) {
 
 }  // namespace
 
-std::string CliLanguageOf(const char* locale) {
-  const std::string_view name = locale ? locale : "";
-  if (name.starts_with("ko")) return LANG_KOREAN;
-  if (name.starts_with("zh")) return LANG_CHINESE;
-  return LANG_ENGLISH;
-}
+std::string CliLanguageOf(const char* locale) { return LanguageOfLocale(locale, LANG_ENGLISH); }
 
 int RunCli(const std::vector<std::string>& args, CliIo& io) {
   std::size_t i = 0;

@@ -42,6 +42,6 @@ struct CliIo {
 // Runs one command line (the arguments after the program's name).
 int RunCli(const std::vector<std::string>& args, CliIo& io);
 
-// The language code of a locale name as LANG gives it: "ko..." Korean,
-// "zh..." Chinese, anything else (or none) English.
+// The language code of a locale name as LANG gives it (LanguageOfLocale):
+// Korean, Chinese, or English for any other language, none, "C" and "POSIX".
 std::string CliLanguageOf(const char* locale);

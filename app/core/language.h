@@ -2,6 +2,7 @@
 // chosen by comparing it: "zh-CN" Chinese, "en-US" English, anything else Korean.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 inline constexpr const char* LANG_KOREAN = "KOREA";
@@ -15,3 +16,19 @@ constexpr TextLanguage TextLanguageOf(std::string_view code) {
   if (code == LANG_ENGLISH) return TextLanguage::English;
   return TextLanguage::Korean;
 }
+
+// Whether `code` is one of the three language codes exactly.
+constexpr bool IsLanguageCode(std::string_view code) {
+  return code == LANG_KOREAN || code == LANG_CHINESE || code == LANG_ENGLISH;
+}
+
+// The locale that names the language of messages, as gettext reads the
+// environment: the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+// empty; null when none is.
+const char* MessagesLocale();
+
+// The language code of a locale name ("ko_KR.UTF-8", "zh_TW", "de_DE@euro"),
+// by its language part alone: "ko" Korean, "zh" Chinese (any region), any
+// other English. No locale, an empty one, "C" or "POSIX" (with or without a
+// codeset) name no language: they give `neutral`.
+std::string LanguageOfLocale(const char* locale, const char* neutral);

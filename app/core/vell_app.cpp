@@ -3,6 +3,9 @@
 #include <filesystem>
 
 #include "app/core/app_data.h"
+#include "app/core/dialog_keyboard_search.h"
+#include "app/core/keyboard_search_layout.h"
+#include "app/core/language_choice.h"
 #include "app/core/language.h"
 #include "app/core/messages.h"
 #include "app/core/skin_item.h"
@@ -41,14 +44,29 @@ platform::Picture Load(const platform::ResourceLibrary& library, int id) {
 
 }  // namespace
 
-void CVellApp::DetectDeviceType() {
-  // One call; while it finds nothing, up to eleven more, each followed by a
-  // pause (also the one that finds the keyboard).
-  theAppData.m_nDeviceType = theAppData.m_hwi.DetectDeviceType();
-  for (int retry = 0; retry < DETECT_RETRIES && theAppData.m_nDeviceType == 0; ++retry) {
-    theAppData.m_nDeviceType = theAppData.m_hwi.DetectDeviceType();
-    platform::Sleep(DETECT_PAUSE_MS);
+int RetryDeviceDetection(CVellHWI& hwi, const std::function<bool(std::uint32_t ms)>& pause) {
+  int deviceType = 0;
+  for (int retry = 0; retry < DETECT_RETRIES && deviceType == 0; ++retry) {
+    deviceType = hwi.DetectDeviceType();
+    if (!pause(DETECT_PAUSE_MS)) break;
   }
+  return deviceType;
+}
+
+bool CVellApp::SearchForKeyboard() {
+  m_hbmKeyboardSearch = Load(m_hResDll, KEYBOARD_SEARCH_PICTURE_ID);
+  m_hbmKeyboardSearchHover = Load(m_hResDll, KEYBOARD_SEARCH_HOVER_PICTURE_ID);
+  // The window's size follows the screen as every screen's does; the main
+  // window computes the scale again for itself.
+  theAppData.m_fScale = UiScaleForScreenHeight(platform::GetScreenSize().cy);
+  int result = IDCANCEL;
+  {
+    CVellDialogKeyboardSearch window;
+    result = window.DoModal();
+  }
+  m_hbmKeyboardSearch = {};
+  m_hbmKeyboardSearchHover = {};
+  return result != IDCANCEL;
 }
 
 void CVellApp::LoadSkins(int deviceType) {
@@ -129,16 +147,24 @@ void CVellApp::RunMainWindow() {
 
 BOOL CVellApp::InitInstance() {
   // Common controls, the registry key name, restart and shell managers have
-  // no counterpart here.
-  DetectDeviceType();
-  LoadSkins(theAppData.m_nDeviceType);
-  // Without its pictures no screen can be drawn.
+  // no counterpart here. The language first: everything start-up shows,
+  // from its first frame on, speaks it.
+  theAppData.InitKeyTables();
+  theAppData.m_strLanguage = StartLanguage();
+  theAppData.m_nDeviceType = theAppData.m_hwi.DetectDeviceType();
+  m_hResDll = platform::ResourceLibrary::LoadFirst(SkinPlaces());
+  // Without its pictures no screen can be drawn, nor waited for.
   if (!m_hResDll.IsLoaded()) {
     platform::AppMessageBox(SkinsMissingText(theAppData.m_strLanguage, SkinPlaces()), MB_OK | MB_ICONERROR);
     return FALSE;
   }
   CreateBrushAndFonts();
-  theAppData.InitKeyTables();
+  // A search the user ended ends the program, with nothing more to say.
+  if (theAppData.m_nDeviceType == 0 && !SearchForKeyboard()) {
+    ReleaseSkins();
+    return FALSE;
+  }
+  LoadSkins(m_hResDll, theAppData.m_nDeviceType);
   RunMainWindow();
   ReleaseSkins();
   return FALSE;

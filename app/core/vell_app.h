@@ -1,4 +1,5 @@
-// The application object: finds the keyboard's device type, loads every skin
+// The application object: sets the language a start begins in, finds the
+// keyboard's device type (with a window while it waits), loads every skin
 // picture the screens draw (each decodes on its first use; without the
 // library it says where it looked and ends), creates the shared brush and
 // the 50 fonts, fills the key tables and runs the main window modally. Screens borrow its
@@ -6,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,8 +61,11 @@ class CVellApp {
   std::function<void()> m_afterFirstFrame;
 
   // The steps of InitInstance, each usable alone.
-  // Device type of theAppData, with the retries and pauses of start-up.
-  void DetectDeviceType();
+  // When the first look found no keyboard: the looks that follow, with the
+  // window that says what start-up waits for (CVellDialogKeyboardSearch),
+  // from the library m_hResDll. The device type found is in theAppData;
+  // false when the user ended the search.
+  bool SearchForKeyboard();
   // Loads the library (from the first of SkinPlaces that has it) and every
   // picture of the device type; a missing library or id leaves that picture
   // null.
@@ -90,6 +95,8 @@ class CVellApp {
   platform::Picture m_hbmTrigger, m_hbmTriggerHighlight, m_hbmTriggerSelected;
   platform::Picture m_hbmTriggerSet, m_hbmTriggerSetHover, m_hbmTriggerSetSelected;
   platform::Picture m_hbmTrack, m_hbmTrackHover, m_hbmTrackSelected;
+  // The keyboard search window's background and hover: only while it runs.
+  platform::Picture m_hbmKeyboardSearch, m_hbmKeyboardSearchHover;
   SolidBrush m_brBlack;
   std::array<SharedFont, SHARED_FONT_COUNT> m_fonts{};
 
@@ -100,6 +107,15 @@ class CVellApp {
 // The one application object. Built before theAppData and destroyed after
 // it, so the device is closed before the shared resources go.
 extern CVellApp theApp;
+
+class CVellHWI;
+
+// The looks for a keyboard after a first that found none: up to
+// DETECT_RETRIES calls of DetectDeviceType, each followed by `pause`
+// (DETECT_PAUSE_MS, also after the one that finds the keyboard), until one
+// finds a keyboard or `pause` returns false (the search was ended). The
+// device type last found; 0 for none.
+int RetryDeviceDetection(CVellHWI& hwi, const std::function<bool(std::uint32_t ms)>& pause);
 
 // Where the program looks for its resource library "Korvane RES.res", in
 // order: beside itself (in its build folder), then in the installed data

@@ -10,6 +10,7 @@
 #include "app/core/dialog_progress.h"
 #include "app/core/keyboard_access.h"
 #include "app/core/language.h"
+#include "app/core/language_choice.h"
 #include "app/core/manual.h"
 #include "platform/core/codepage.h"
 #include "app/core/profile.h"
@@ -223,7 +224,16 @@ void CVellDlg::BringToFront() {
   OnBroughtToFront();
 }
 
+void CVellDlg::KeepChosenLanguage() {
+  if (!m_bLanguageToKeep) return;
+  m_bLanguageToKeep = false;
+  // One that cannot be kept still holds for this run.
+  KeepLanguage(KeptLanguagePath(), theAppData.m_strLanguage);
+}
+
 void CVellDlg::OnDestroy() {
+  // A language chosen right before the end is kept all the same.
+  KeepChosenLanguage();
   // Whichever way the window goes, its tray icon goes with it.
   if (m_nid.owner) platform::TrayRemove(m_nid);
   m_bInTray = false;
@@ -311,6 +321,10 @@ void CVellDlg::OnItemClick(int id, int index) {
         theAppData.m_strLanguage = LANG_ENGLISH;
       }
       Invalidate();
+      // Kept for the next start once the window shows the new language: the
+      // durable write waits for the disk.
+      m_bLanguageToKeep = true;
+      RunWhenIdle([this] { KeepChosenLanguage(); });
       break;
     case ITEM_COUNTER:
       RunTransferJob(PROGRESS_READ_PRESS_COUNTER, false);

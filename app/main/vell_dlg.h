@@ -103,6 +103,8 @@ class CVellDlg : public CSkinDialog {
   void OnDeviceChange();
   int Box(const std::u16string& text, UINT type);
   void UpdateInfoPanel();
+  // Keeps the language the user picked for the next start, once.
+  void KeepChosenLanguage();
 
   platform::Edit m_editInfo;
   bool m_bDeviceLost = false;
@@ -115,6 +117,7 @@ class CVellDlg : public CSkinDialog {
   std::uint32_t m_clickLockEnd = 0;
   bool m_bFirstFrameShown = false;
   bool m_bFrontWanted = false;  // asked for before the first frame
+  bool m_bLanguageToKeep = false;
 };
 
 // Makes CVellDlg the main window that theApp runs.

@@ -8,6 +8,7 @@
 #include "app/core/vell_app.h"
 #include "app/firmware/firmware_checks.h"
 #include "platform/core/codepage.h"
+#include "platform/core/file.h"
 #include "sim/SimFirmwareImage.h"
 
 #include "hwi/DeviceIds.h"
@@ -65,8 +66,6 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(out.flush());
 }
 
-bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
-
 }  // namespace
 
 std::string DemoFirmwareFolder(const std::string& programDir, const std::string& libraryPath) {
@@ -78,16 +77,8 @@ std::string DemoFirmwareFolder(const std::string& programDir, const std::string&
   // Only a build folder has the pictures beside the program; an installed
   // program's folder is on the user's PATH, which is no place for data.
   if (libraryPath == SkinLibraryPlaces(programDir).front()) return programDir + DEMO_FIRMWARE_FOLDER;
-  // The base directory rules: a relative XDG_DATA_HOME counts as unset.
-  std::string data;
-  if (IsAbsolute(xdgDataHome)) {
-    data = xdgDataHome;
-  } else if (IsAbsolute(home)) {
-    data = std::string(home) + "/.local/share";
-  } else {
-    return {};
-  }
-  return data + "/" + DEMO_FIRMWARE_DATA_FOLDER;
+  const std::string data = platform::UserBaseDir(xdgDataHome, home, ".local/share");
+  return data.empty() ? data : data + "/" + DEMO_FIRMWARE_DATA_FOLDER;
 }
 
 DemoFirmwareImages WriteDemoFirmwareImages(const std::string& folder, const sim::SimKeyboard& keyboard) {

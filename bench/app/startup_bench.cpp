@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -180,6 +181,12 @@ class FirstFrameDlg : public CVellDlg {
 [[noreturn]] void RunChild(int out, const std::string& qpa) {
   g_start = Clock::now();
   if (!qpa.empty()) setenv("QT_QPA_PLATFORM", qpa.c_str(), 1);
+  // Every run a new user's: no language kept, and the language clicks keep
+  // theirs away from the user's own settings.
+  const std::filesystem::path config =
+      std::filesystem::temp_directory_path() / ("korvane-bench-config-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(config);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   static char name[] = "korvane-demo";
   char* argv[] = {name, nullptr};
   int argc = 1;
@@ -190,6 +197,7 @@ class FirstFrameDlg : public CVellDlg {
     theApp.m_mainWindowFactory = [] { return std::make_unique<FirstFrameDlg>(); };
     theApp.InitInstance();
   }
+  std::filesystem::remove_all(config);
   const ssize_t n = write(out, &g_outcome, sizeof g_outcome);
   _exit(n == static_cast<ssize_t>(sizeof g_outcome) ? 0 : 1);
 }

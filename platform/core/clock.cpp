@@ -43,6 +43,28 @@ void FakeClock::Sleep(std::uint32_t ms) {
   std::this_thread::yield();
 }
 
+bool StoppablePause::Pause(std::uint32_t ms) {
+  if (g_clock.load() != &g_system) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopped_) return false;
+    }
+    GetClock().Sleep(ms);
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !stopped_;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  return !stopped_changed_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopped_; });
+}
+
+void StoppablePause::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+  }
+  stopped_changed_.notify_all();
+}
+
 std::vector<std::uint32_t> FakeClock::Sleeps() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return sleeps_;

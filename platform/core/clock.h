@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -46,6 +47,21 @@ class FakeClock : public Clock {
   std::atomic<std::int64_t> now_ms_;
   mutable std::mutex mutex_;
   std::vector<std::uint32_t> sleeps_;
+};
+
+// A pause that another thread may cut short (a wait the user ended): on the
+// system clock a wait that Stop ends at once; on a clock a test installed,
+// that clock's Sleep, whole, so the test sees every pause. Thread-safe.
+class StoppablePause {
+ public:
+  // Pauses `ms` unless stopped; false when Stop came before or during it.
+  bool Pause(std::uint32_t ms);
+  void Stop();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable stopped_changed_;
+  bool stopped_ = false;
 };
 
 // Installs a clock for the life of the object.

@@ -166,6 +166,12 @@ long long ReadUpTo(int fd, void* out, std::size_t count) {
   return static_cast<long long>(got);
 }
 
+std::string UserBaseDir(const char* xdgValue, const char* home, const char* belowHome) {
+  if (xdgValue && xdgValue[0] == '/') return xdgValue;
+  if (home && home[0] == '/') return std::string(home) + "/" + belowHome;
+  return {};
+}
+
 std::string ProgramDir() {
   char buf[4096];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);

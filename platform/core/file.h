@@ -14,6 +14,12 @@ namespace platform {
 // The folder holding the running program, with a trailing '/'.
 std::string ProgramDir();
 
+// One of the user's base folders by the XDG base directory rules:
+// `xdgValue` (the variable's value, null when unset) when it is an absolute
+// path, else `belowHome` (".config", ".local/share") in `home` when that is
+// absolute; "" when neither is (a relative value counts as unset).
+std::string UserBaseDir(const char* xdgValue, const char* home, const char* belowHome);
+
 // Opens `path` for reading and takes it only when it is a regular file; the
 // open itself never waits. Returns a close-on-exec descriptor whose reads
 // block as usual, and the file's size then in *size; or -1 with errno set:

@@ -98,11 +98,18 @@ void SendNativeKey(Window& window, QEvent::Type type, UINT vk, UINT scanCode, UI
 
 }  // namespace
 
+namespace {
+
+// A folder of the process, so a name in it stays as given (the firmware
+// screen reads the model and version from it).
+std::filesystem::path TempDirOfThisProcess() {
+  return std::filesystem::temp_directory_path() / ("korvane-test-" + std::to_string(::getpid()));
+}
+
+}  // namespace
+
 std::string TempPathOfThisProcess(const std::string& name) {
-  // A folder of the process, so the name itself stays as given (the firmware
-  // screen reads the model and version from it).
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("korvane-test-" + std::to_string(::getpid()));
+  const std::filesystem::path dir = TempDirOfThisProcess();
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }
@@ -112,6 +119,14 @@ ResourceLibrary LoadBuiltResources() { return ResourceLibrary::LoadFile(KORVANE_
 void EnsureApplication() {
   if (Application::Exists()) return;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The user's settings stay out of reach, and what one test process keeps
+  // (the program's language) reaches no other: a settings folder of this
+  // process, empty to begin with.
+  // Made only by what writes there; an older process's of the same id goes.
+  const std::string config = (TempDirOfThisProcess() / "config").string();
+  std::error_code ignored;
+  std::filesystem::remove_all(config, ignored);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   static int argc = 1;
   static char name[] = "korvane-test";
   static char* argv[] = {name, nullptr};

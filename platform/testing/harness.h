@@ -15,7 +15,9 @@
 namespace platform::testing {
 
 // Creates the application once for the test program (offscreen when no
-// platform was chosen). Safe to call from every test.
+// platform was chosen), with XDG_CONFIG_HOME set to an empty folder of this
+// process first: no test reads or writes the user's settings. Safe to call
+// from every test.
 void EnsureApplication();
 
 // A path of this name in a temporary folder that no other test process uses:

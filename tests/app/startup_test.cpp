@@ -4,26 +4,35 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "app/core/app_data.h"
+#include "app/core/dialog_keyboard_search.h"
+#include "app/core/keyboard_search_layout.h"
+#include "app/core/language_choice.h"
 #include "app/core/vell_app.h"
 #include "platform/application.h"
 #include "platform/core/allocator.h"
 #include "platform/core/clock.h"
 #include "platform/core/resfile.h"
+#include "platform/core/thread.h"
+#include "platform/core/vkeys.h"
 #include "platform/fonts.h"
 #include "platform/hid/hid.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
 #include "sim/SimKeyboard.h"
+#include "tests/app/app_fixture.h"
+#include "tests/platform/scoped_env.h"
 
 namespace t = platform::testing;
 
@@ -46,15 +55,22 @@ class CountingBackend : public platform::hid::Backend {
   platform::hid::Backend& inner_;
 };
 
-// A fake clock that runs an action after a given number of sleeps.
-class ActingClock : public platform::FakeClock {
+// A fake clock that runs an action after a given number of sleeps; while
+// its gate is closed every sleep waits before it counts.
+class ActingClock : public apptest::GateClock {
  public:
   void Sleep(std::uint32_t ms) override {
-    platform::FakeClock::Sleep(ms);
+    // A pause on the test's own thread is never held: it would hold the
+    // test too, where a window was expected in front of the pauses.
+    if (std::this_thread::get_id() == testThread_) Open();
+    apptest::GateClock::Sleep(ms);
     if (SleepCount() == actAfter && action) action();
   }
   std::size_t actAfter = 0;
   std::function<void()> action;
+
+ private:
+  const std::thread::id testThread_ = std::this_thread::get_id();
 };
 
 // What the main window finds when it starts.
@@ -192,6 +208,198 @@ TEST_F(StartupTest, KeyboardPluggedDuringTheRetriesIsFoundByTheNextOne) {
   EXPECT_EQ(seen.deviceType, 24);
   EXPECT_EQ(seen.enumerations, 5);
   EXPECT_EQ(seen.sleeps, 4u);  // the finding retry still pauses
+}
+
+// The keyboard search window once it shows; null when it does not come.
+CVellDialogKeyboardSearch* ShownSearchWindow() {
+  CVellDialogKeyboardSearch* window = nullptr;
+  t::PumpUntil([&] {
+    window = dynamic_cast<CVellDialogKeyboardSearch*>(t::ModalWindow());
+    return window && window->IsWindowVisible();
+  });
+  return window;
+}
+
+// Started without a keyboard, the program says at once, in the start's
+// language, that it looks for one: the window shows while the first pause
+// has not passed. The looks go on behind it as before, and when they end
+// with nothing found the main window says so.
+TEST_F(StartupTest, WithoutAKeyboardAWindowSaysAtOnceWhatStartUpWaitsFor) {
+  const testenv::ScopedEnv lang("LANG", "zh_TW.UTF-8");
+  clock.Close();
+  bool shown = false;
+  std::size_t pausesBefore = 99;
+  int waiting = 0;
+  std::string language;
+  std::u16string title;
+  t::RunSoon([&] {
+    CVellDialogKeyboardSearch* window = ShownSearchWindow();
+    shown = window != nullptr;
+    pausesBefore = clock.SleepCount();
+    t::WaitWithoutEvents([&] { return clock.Sleepers() == 1; });
+    waiting = clock.Sleepers();
+    language = theAppData.m_strLanguage;
+    if (window) title = SkinText(window->FindItem(KEYBOARD_SEARCH_ITEM_TITLE)->m_mapCaption, language);
+    clock.Open();
+  });
+  EXPECT_EQ(theApp.InitInstance(), FALSE);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(pausesBefore, 0u);
+  EXPECT_EQ(waiting, 1);  // the first retry's pause, held
+  EXPECT_EQ(language, "zh-CN");
+  EXPECT_EQ(title, u"正在查找键盘");
+  // The counts and pauses as without the window.
+  ASSERT_TRUE(seen.ran);
+  EXPECT_EQ(seen.deviceType, 0);
+  EXPECT_EQ(seen.enumerations, 12);
+  EXPECT_EQ(clock.Sleeps(), std::vector<std::uint32_t>(11, 1000));
+  EXPECT_EQ(seen.language, "zh-CN");
+  EXPECT_EQ(t::ModalWindow(), nullptr);
+}
+
+// Its button, its close box and Esc end the search and the program: no
+// further look, no main window, no box.
+TEST_F(StartupTest, EndingTheSearchEndsTheProgram) {
+  platform::ScriptedServices boxes;
+  platform::ScopedServices use(boxes);
+  struct Case {
+    const char* name;
+    std::function<void(CVellDialogKeyboardSearch&)> end;
+  };
+  const auto click = [](int id) {
+    return [id](CVellDialogKeyboardSearch& window) {
+      const RECT r = window.FindItem(id)->m_rect;
+      t::LeftClick(window, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    };
+  };
+  const Case cases[] = {
+      {"button", click(KEYBOARD_SEARCH_ITEM_STOP)},
+      {"button's caption", click(KEYBOARD_SEARCH_ITEM_STOP_LABEL)},
+      {"close box", click(KEYBOARD_SEARCH_ITEM_CLOSE)},
+      {"Esc", [](CVellDialogKeyboardSearch& window) { t::Key(window, VK_ESCAPE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen = {};
+    counting.enumerations = 0;
+    const std::size_t pausesBefore = clock.SleepCount();
+    clock.Close();
+    t::RunSoon([&] {
+      if (CVellDialogKeyboardSearch* window = ShownSearchWindow()) {
+        t::WaitWithoutEvents([&] { return clock.Sleepers() == 1; });
+        c.end(*window);
+      }
+      clock.Open();
+    });
+    EXPECT_EQ(theApp.InitInstance(), FALSE);
+    EXPECT_FALSE(seen.ran);
+    EXPECT_EQ(counting.enumerations, 2);                   // the first look and the first retry
+    EXPECT_EQ(clock.SleepCount() - pausesBefore, 1u);      // the held pause: none after it
+    EXPECT_TRUE(boxes.MessageBoxes().empty());
+    EXPECT_EQ(LoadedPictures(), 0);
+    EXPECT_TRUE(theApp.m_hbmKeyboardSearch.IsNull());
+    EXPECT_FALSE(theApp.m_hResDll.IsLoaded());
+  }
+}
+
+// Enter ends no skinned screen, this one neither: the search goes on.
+TEST_F(StartupTest, EnterDoesNotEndTheSearch) {
+  clock.Close();
+  t::RunSoon([&] {
+    if (CVellDialogKeyboardSearch* window = ShownSearchWindow()) {
+      t::WaitWithoutEvents([&] { return clock.Sleepers() == 1; });
+      t::Key(*window, VK_RETURN);
+      t::Pump();
+    }
+    clock.Open();
+  });
+  EXPECT_EQ(theApp.InitInstance(), FALSE);
+  EXPECT_TRUE(seen.ran);
+  EXPECT_EQ(seen.enumerations, 12);
+}
+
+// Where no worker can start, the looks run as they always did, without the
+// window: the same calls and pauses, then the main window.
+TEST_F(StartupTest, WhereNoWorkerCanStartTheLooksRunWithoutTheWindow) {
+  const platform::ScopedFailedThreadStarts refused;
+  EXPECT_EQ(theApp.InitInstance(), FALSE);
+  ASSERT_TRUE(seen.ran);
+  EXPECT_EQ(seen.deviceType, 0);
+  EXPECT_EQ(seen.enumerations, 12);
+  EXPECT_EQ(clock.Sleeps(), std::vector<std::uint32_t>(11, 1000));
+}
+
+// A keyboard plugged in while the window shows is found by the next look;
+// the window goes and start-up goes on with it.
+TEST_F(StartupTest, AKeyboardPluggedWhileTheWindowShowsEndsIt) {
+  clock.Close();
+  bool shown = false;
+  t::RunSoon([&] {
+    shown = ShownSearchWindow() != nullptr;
+    clock.actAfter = 3;
+    clock.action = [this] { system.Plug(11); };
+    clock.Open();
+  });
+  EXPECT_EQ(theApp.InitInstance(), FALSE);
+  EXPECT_TRUE(shown);
+  ASSERT_TRUE(seen.ran);
+  EXPECT_EQ(seen.deviceType, 11);
+  EXPECT_EQ(seen.enumerations, 5);  // the first look, three retries, the one that finds it
+  EXPECT_EQ(seen.sleeps, 4u);
+  EXPECT_EQ(seen.loadedPictures, 49);
+}
+
+// A keyboard there at the first look: no window, no pause.
+TEST_F(StartupTest, AKeyboardThereAtOnceShowsNoSearchWindow) {
+  system.Plug(1);
+  bool searchShown = false;
+  theApp.m_mainWindowFactory = [this, &searchShown] {
+    searchShown = t::ModalWindow() != nullptr;
+    return std::make_unique<Probe>(seen, counting, clock, IDOK);
+  };
+  EXPECT_EQ(theApp.InitInstance(), FALSE);
+  EXPECT_TRUE(seen.ran);
+  EXPECT_FALSE(searchShown);
+  EXPECT_EQ(clock.SleepCount(), 0u);
+}
+
+// The start's language: the desktop's, or the choice the user kept, which
+// wins. A start only reads it: nothing is written.
+TEST_F(StartupTest, TheStartBeginsInTheDesktopsLanguageOrTheKeptOne) {
+  system.Plug(1);
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  ASSERT_NE(config, nullptr);
+  ASSERT_NE(std::string(config).find("korvane-test-"), std::string::npos);  // never the user's
+  const testenv::ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr);
+  struct Case {
+    const char* lang;
+    const char* kept;  // null: no choice kept
+    const char* language;
+  };
+  const Case cases[] = {
+      {"en_US.UTF-8", nullptr, LANG_ENGLISH}, {"zh_CN.UTF-8", nullptr, LANG_CHINESE},
+      {"C.UTF-8", nullptr, LANG_KOREAN},      {"de_DE.UTF-8", LANG_CHINESE, LANG_CHINESE},
+      {"zh_CN.UTF-8", LANG_KOREAN, LANG_KOREAN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + (c.kept ? std::string(", kept ") + c.kept : ""));
+    std::filesystem::remove_all(config);
+    if (c.kept) {
+      ASSERT_TRUE(KeepLanguage(KeptLanguagePath(), c.kept));
+    }
+    const auto before = std::filesystem::exists(config) ? std::filesystem::last_write_time(KeptLanguagePath())
+                                                         : std::filesystem::file_time_type{};
+    const testenv::ScopedEnv lang("LANG", c.lang);
+    seen = {};
+    EXPECT_EQ(theApp.InitInstance(), FALSE);
+    EXPECT_EQ(seen.language, c.language);
+    if (c.kept) {
+      EXPECT_EQ(std::filesystem::last_write_time(KeptLanguagePath()), before);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(config));
+    }
+  }
+  std::filesystem::remove_all(config);
 }
 
 TEST_F(StartupTest, WithoutAMainWindowStartUpEndsAtOnce) {

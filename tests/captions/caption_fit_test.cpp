@@ -19,6 +19,7 @@
 #include "app/backlight/bk_light_tables.h"
 #include "app/backlight/key_light_screen.h"
 #include "app/core/app_data.h"
+#include "app/core/keyboard_search_layout.h"
 #include "app/core/language.h"
 #include "app/core/progress_layout.h"
 #include "app/core/skin_dialog.h"
@@ -197,6 +198,8 @@ std::u16string KeyMapValue(int id) { return id == KM_SINGLE_KEY_LABEL ? WidestKe
 const Screen kScreens[] = {
     {"main window", CSkinDialog::LabelScale::PlusOne, MainWindowRecords, nullptr, nullptr, MainWindowControls},
     {"progress", CSkinDialog::LabelScale::Keep, Filled<PROGRESS_ITEM_COUNT, FillProgressItems>},
+    {"keyboard search", CSkinDialog::LabelScale::PlusOne,
+     Filled<KEYBOARD_SEARCH_ITEM_COUNT, FillKeyboardSearchItems>},
     {"backlight settings", CSkinDialog::LabelScale::Truncate, BkLightRecords, nullptr, nullptr, nullptr, true},
     {"key selection", CSkinDialog::LabelScale::Truncate, MultiSelectRecords, nullptr, nullptr, nullptr, true},
     {"key settings", CSkinDialog::LabelScale::Truncate, KeyMapRecords, OnOnePage, KeyMapValue, KeyMapControls, true},

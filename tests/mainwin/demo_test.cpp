@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "app/core/app_data.h"
@@ -18,6 +19,7 @@
 #include "app/trigger/dialog_trigger.h"
 #include "app/track/dialog_track.h"
 #include "app/trigger/dialog_trigger_set.h"
+#include "app/core/language_choice.h"
 #include "platform/core/clock.h"
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
@@ -69,6 +71,43 @@ TEST_F(DemoTest, WritesTheConfigurationToTheSimulatedKeyboard) {
       }
     }
   }
+}
+
+// The language picked with the button is kept for the user: the next start
+// speaks it from its first frame on, its boxes too, whatever the desktop's.
+TEST_F(DemoTest, TheLanguagePickedIsKeptForTheNextStart) {
+  DemoKeyboard demo(1);
+  std::string first, second;
+  std::u16string secondPanel;
+  std::size_t pauses = 99;
+  std::optional<std::string> keptWhileRunning;
+  Drive([&](CVellDlg& dlg) {
+    pauses = clock.SleepCount();  // the demo's keyboard is there: no search
+    first = theAppData.m_strLanguage;
+    Click(dlg, ITEM_LANGUAGE);  // Korean, then English
+    t::Pump();
+    keptWhileRunning = ReadKeptLanguage(KeptLanguagePath());
+    // Round again, the last one right before an end with no idle moment.
+    for (int i = 0; i < 3; ++i) Click(dlg, ITEM_LANGUAGE);  // Chinese, Korean, English
+    platform::QuitAll();
+  });
+  EXPECT_EQ(RunKorvane(), 0);
+  platform::ResetQuit();
+  EXPECT_EQ(first, LANG_KOREAN);
+  EXPECT_EQ(keptWhileRunning, LANG_ENGLISH);
+  EXPECT_EQ(pauses, 0u);
+  EXPECT_EQ(ReadKeptLanguage(KeptLanguagePath()), LANG_ENGLISH);
+  Drive([&](CVellDlg& dlg) {
+    second = theAppData.m_strLanguage;
+    secondPanel = dlg.BuildInfoText();
+    services.AnswerMessageBox(IDNO);
+    Click(dlg, ITEM_EXIT);
+  });
+  EXPECT_EQ(RunKorvane(), 0);
+  EXPECT_EQ(second, LANG_ENGLISH);
+  EXPECT_NE(secondPanel.find(u"Korvane Programming Software"), std::u16string::npos);
+  ASSERT_EQ(services.MessageBoxes().size(), 1u);
+  EXPECT_EQ(services.MessageBoxes()[0].text, ExitSaveQuestion(LANG_ENGLISH));
 }
 
 TEST_F(DemoTest, UnplugWhileRunningEndsTheProgramOnce) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/keyboard_search_layout.h"
 #include "platform/skin.h"
 #include "platform/testing/harness.h"
 #include "app/keymap/virtual_keyboard_layout.h"
@@ -156,8 +157,25 @@ TEST_F(GeneratorTest, EveryPictureSetFollowsTheRules) {
     CheckRules(sheet, res::DrawSheet(sheet), set.name);
   }
   // 24 main sets, 7 pages, firmware, 18 light sets, scroll bar, progress,
-  // virtual keyboard, 10 family sets, trigger editor.
-  EXPECT_EQ(ids.size(), 24u * 3 + 21 + 3 + 18 * 3 + 1 + 3 + 3 + 10 * 3 + 3);
+  // keyboard search (background and hover), virtual keyboard, 10 family
+  // sets, trigger editor.
+  EXPECT_EQ(ids.size(), 24u * 3 + 21 + 3 + 18 * 3 + 1 + 3 + 2 + 3 + 10 * 3 + 3);
+}
+
+// The keyboard search window: its button and close box light up under the
+// pointer, where its records put them.
+TEST_F(GeneratorTest, KeyboardSearchShowsItsButtonAndCloseBox) {
+  res::Sheet sheet = res::KeyboardSearchSheet();
+  res::Pictures pics = res::DrawSheet(sheet);
+  CheckRules(sheet, pics, "keyboard search");
+  EXPECT_EQ(pics.background.size(), QSize(KEYBOARD_SEARCH_PICTURE_SIZE.cx, KEYBOARD_SEARCH_PICTURE_SIZE.cy));
+  std::vector<SkinItem> items(KEYBOARD_SEARCH_ITEM_COUNT);
+  FillKeyboardSearchItems(items.data(), KEYBOARD_SEARCH_ITEM_COUNT);
+  for (int id : {KEYBOARD_SEARCH_ITEM_STOP, KEYBOARD_SEARCH_ITEM_CLOSE}) {
+    const RECT& r = items[id == KEYBOARD_SEARCH_ITEM_CLOSE ? 0 : 1].m_rect;
+    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_NE(pics.hover.pixel(centre), pics.background.pixel(centre)) << id;
+  }
 }
 
 TEST_F(GeneratorTest, VirtualKeyboardShowsItsKeysButtonsAndStatusGround) {
