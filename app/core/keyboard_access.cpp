@@ -100,17 +100,17 @@ std::u16string KeyboardDeniedText(std::string_view language, const std::string& 
 }
 
 std::u16string KeyboardInUseText(std::string_view language) {
+  // Most often the user's own: korvane-cli while the program runs, or the
+  // other way round. Whose it is cannot be known, so the text does not say.
   switch (TextLanguageOf(language)) {
     case TextLanguage::Chinese:
-      return u"键盘正被另一个 Korvane 使用（其他用户的，或以 root 身份启动的）。请先关闭那个 Korvane，然后重新启动本程序。";
+      return u"键盘正被另一个 Korvane 程序使用。请先关闭那个程序，然后重试。";
     case TextLanguage::English:
-      return u"The keyboard is in use by another Korvane (another user's, or one started as root). Close that "
-             u"Korvane first and then start this one again.";
+      return u"The keyboard is in use by another Korvane program. Close that program first, then try again.";
     case TextLanguage::Korean:
       break;
   }
-  return u"키보드를 다른 Korvane이 사용하고 있습니다 (다른 사용자의 것이거나 root로 시작한 것). 그 Korvane을 먼저 "
-         u"닫은 뒤 다시 시작하세요.";
+  return u"키보드를 다른 Korvane 프로그램이 사용하고 있습니다. 그 프로그램을 먼저 닫은 뒤 다시 시도하세요.";
 }
 
 std::u16string KeyboardRefusedText(std::string_view language, KeyboardAccess access, const std::string& node) {

@@ -40,8 +40,8 @@ std::u16string KeyboardDeniedText(std::string_view language, const std::string& 
 // the user's home ($HOME).
 std::u16string KeyboardDeniedText(std::string_view language, const std::string& node);
 
-// The keyboard is held by another Korvane (another user's, or one started
-// as root).
+// The keyboard is held by another Korvane program (this user's own or
+// another's): close it first.
 std::u16string KeyboardInUseText(std::string_view language);
 
 // What to say for a keyboard's access: the texts above for Denied and InUse,

@@ -121,10 +121,26 @@ TEST(KeyboardDenied, TheCopyCommandTakesTheRulesPathAsOneWord) {
   }
 }
 
-TEST(KeyboardInUse, SaysAnotherKorvaneHoldsItInEachLanguage) {
-  EXPECT_NE(Narrow(KeyboardInUseText("en-US")).find("in use by another Korvane"), std::string::npos);
-  EXPECT_NE(Narrow(KeyboardInUseText("zh-CN")).find("键盘正被另一个 Korvane 使用"), std::string::npos);
-  EXPECT_NE(Narrow(KeyboardInUseText("KOREA")).find("키보드를 다른 Korvane이 사용하고 있습니다"), std::string::npos);
+// Whose program holds it is not known (most often the user's own): the
+// text says another Korvane program holds it and to close that first, and
+// guesses no owner.
+TEST(KeyboardInUse, SaysAnotherKorvaneProgramHoldsItInEachLanguage) {
+  const struct {
+    const char* language;
+    const char* holder;
+    const char* close;
+    const char* guess;  // a guess at whose it is, as the text once made
+  } cases[] = {
+      {"en-US", "in use by another Korvane program", "Close that program first", "root"},
+      {"zh-CN", "键盘正被另一个 Korvane 程序使用", "请先关闭那个程序", "用户"},
+      {"KOREA", "키보드를 다른 Korvane 프로그램이 사용하고 있습니다", "그 프로그램을 먼저 닫은 뒤", "사용자"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Narrow(KeyboardInUseText(c.language));
+    EXPECT_NE(text.find(c.holder), std::string::npos) << c.language << ": " << text;
+    EXPECT_NE(text.find(c.close), std::string::npos) << c.language << ": " << text;
+    EXPECT_EQ(text.find(c.guess), std::string::npos) << c.language << ": " << text;
+  }
 }
 
 // Only a refused keyboard gets one of these texts; the rest keep the
