@@ -270,19 +270,6 @@ struct Invocation {
   bool yes = false;
 };
 
-// What the program says about a keyboard it may not work on, by why its
-// open or its version read failed.
-std::u16string RefusalText(KeyboardAccess access, const std::string& node) {
-  switch (access) {
-    case KeyboardAccess::Denied: return KeyboardCheckText(KeyboardCheck::Denied, kTextLanguage, node);
-    case KeyboardAccess::InUse: return KeyboardCheckText(KeyboardCheck::InUse, kTextLanguage, node);
-    case KeyboardAccess::NotFound: return KeyboardCheckText(KeyboardCheck::NotConnected, kTextLanguage, node);
-    case KeyboardAccess::Opened:
-    case KeyboardAccess::Failed: break;
-  }
-  return KeyboardCheckText(KeyboardCheck::Occupied, kTextLanguage, node);
-}
-
 int ListCommand(Invocation& run) {
   CliIo& io = run.io;
   const std::vector<KeyboardInterface> found = ListKeyboards();
@@ -293,12 +280,13 @@ int ListCommand(Invocation& run) {
     CVellUtil device(k.path);
     std::array<char16_t, 64> version{};
     const bool answered = device.IsOpen() && device.ReadVersion(version.data());
+    const KeyboardCheck check = KeyboardCheckOf(device.Access(), answered ? version.data() : nullptr);
     const std::u16string text = answered ? std::u16string(version.data()) : std::u16string();
     const std::optional<FirmwareVersion> firmware = KeyboardVersionOf(text);
     const std::string model = ModelName(k.deviceType, text);
     const std::string firmwareText = firmware ? VersionText(*firmware) : "-";
     const int keys = KeyCountOfDeviceType(k.deviceType);
-    const std::string fix = answered ? std::string() : MessageLines(RefusalText(device.Access(), k.node));
+    const std::string fix = MessageLines(KeyboardCheckText(check, kTextLanguage, k.node));
     if (run.json) {
       io.out << (first ? "" : ",") << "\n  {\"model\": " << JsonString(model) << ", \"deviceType\": " << k.deviceType
              << ", \"keys\": " << keys << ", \"firmware\": " << (firmware ? JsonString(firmwareText) : "null")

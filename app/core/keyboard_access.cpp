@@ -113,20 +113,6 @@ std::u16string KeyboardInUseText(std::string_view language) {
   return u"키보드를 다른 Korvane 프로그램이 사용하고 있습니다. 그 프로그램을 먼저 닫은 뒤 다시 시도하세요.";
 }
 
-std::u16string KeyboardRefusedText(std::string_view language, KeyboardAccess access, const std::string& node) {
-  switch (access) {
-    case KeyboardAccess::Denied:
-      return KeyboardDeniedText(language, node);
-    case KeyboardAccess::InUse:
-      return KeyboardInUseText(language);
-    case KeyboardAccess::Opened:
-    case KeyboardAccess::NotFound:
-    case KeyboardAccess::Failed:
-      break;
-  }
-  return {};
-}
-
 void WriteToStandardError(std::u16string_view text) {
   const std::string line = platform::WideToUtf8(text) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);

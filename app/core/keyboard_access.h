@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "hwi/KeyboardUtil.h"
-
 // The rule's file name, and the folders udev reads rules from. The package
 // puts the rule into /usr/lib/udev/rules.d.
 inline constexpr char KEYBOARD_RULE_NAME[] = "70-korvane.rules";
@@ -43,10 +41,6 @@ std::u16string KeyboardDeniedText(std::string_view language, const std::string& 
 // The keyboard is held by another Korvane program (this user's own or
 // another's): close it first.
 std::u16string KeyboardInUseText(std::string_view language);
-
-// What to say for a keyboard's access: the texts above for Denied and InUse,
-// empty for every other (the screens keep their own messages for those).
-std::u16string KeyboardRefusedText(std::string_view language, KeyboardAccess access, const std::string& node);
 
 // A text on standard error in UTF-8, ending its line: a program started
 // from a terminal says there why it ends.

@@ -1,5 +1,6 @@
 // What the program says for a keyboard it may not open: where it finds the
-// rule, and the texts in each language for a rule in place and one to copy.
+// rule, the texts in each language for a rule in place and one to copy, and
+// which case each open and version read comes to.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "app/core/keyboard_access.h"
+#include "app/core/keyboard_check.h"
 #include "platform/core/codepage.h"
 
 namespace {
@@ -143,15 +145,35 @@ TEST(KeyboardInUse, SaysAnotherKorvaneProgramHoldsItInEachLanguage) {
   }
 }
 
-// Only a refused keyboard gets one of these texts; the rest keep the
-// screens' own messages.
-TEST(KeyboardRefused, OnlyDeniedAndInUseHaveATextOfTheirOwn) {
-  EXPECT_EQ(KeyboardRefusedText("en-US", KeyboardAccess::InUse, "/dev/hidraw7"), KeyboardInUseText("en-US"));
-  EXPECT_NE(Narrow(KeyboardRefusedText("en-US", KeyboardAccess::Denied, "/dev/hidraw7")).find("(/dev/hidraw7)"),
-            std::string::npos);
-  for (KeyboardAccess a : {KeyboardAccess::Opened, KeyboardAccess::NotFound, KeyboardAccess::Failed}) {
-    EXPECT_EQ(KeyboardRefusedText("en-US", a, "/dev/hidraw7"), u"") << static_cast<int>(a);
+// How a found keyboard's open and version read went, to its case and text:
+// the one mapping of the main window and the command line. Only a refused
+// keyboard has a text of its own; any other failed open reads as a keyboard
+// that does not answer, as the device library, which tests no handle, has it.
+TEST(KeyboardCheckOf, EveryOpenAndVersionReadToItsCaseAndText) {
+  const char16_t ours[] = u"KVVF1-MT;V1.05.";
+  const char16_t foreign[] = u"XYQM1;V1.05.";
+  const struct {
+    const char* name;
+    KeyboardAccess access;
+    const char16_t* version;
+    KeyboardCheck check;
+    std::u16string text;
+  } cases[] = {
+      {"opened, ours", KeyboardAccess::Opened, ours, KeyboardCheck::Ready, u""},
+      {"opened, another maker's", KeyboardAccess::Opened, foreign, KeyboardCheck::NotOurs, MAIN_TEXT_NOT_CONNECTED},
+      {"opened, no answer", KeyboardAccess::Opened, nullptr, KeyboardCheck::Occupied, MAIN_TEXT_OCCUPIED},
+      {"denied", KeyboardAccess::Denied, nullptr, KeyboardCheck::Denied, KeyboardDeniedText("en-US", "/dev/hidraw7")},
+      {"in use", KeyboardAccess::InUse, nullptr, KeyboardCheck::InUse, KeyboardInUseText("en-US")},
+      {"gone since it was found", KeyboardAccess::NotFound, nullptr, KeyboardCheck::Occupied, MAIN_TEXT_OCCUPIED},
+      {"failed otherwise", KeyboardAccess::Failed, nullptr, KeyboardCheck::Occupied, MAIN_TEXT_OCCUPIED},
+  };
+  for (const auto& c : cases) {
+    const KeyboardCheck check = KeyboardCheckOf(c.access, c.version);
+    EXPECT_EQ(check, c.check) << c.name;
+    EXPECT_EQ(KeyboardCheckText(check, "en-US", "/dev/hidraw7"), c.text) << c.name;
   }
+  EXPECT_NE(Narrow(KeyboardCheckText(KeyboardCheck::Denied, "en-US", "/dev/hidraw7")).find("(/dev/hidraw7)"),
+            std::string::npos);
 }
 
 }  // namespace
