@@ -22,7 +22,6 @@
 #include "app/core/profile.h"
 #include "app/core/transfer_jobs.h"
 #include "app/firmware/firmware_checks.h"
-#include "app/firmware/firmware_image.h"
 #include "app/firmware/firmware_writer.h"
 #include "app/layout/key_layouts.h"
 #include "hwi/DeviceIds.h"
@@ -396,7 +395,7 @@ int CountersCommand(Invocation& run) {
   return CLI_OK;
 }
 
-// Prints the firmware writer's progress (WM_HWI_PROGRESS 1..150).
+// Prints the firmware writer's progress (WM_HWI_PROGRESS 1..FIRMWARE_PROGRESS_FULL).
 class ProgressPrinter : public platform::MessageSink {
  public:
   explicit ProgressPrinter(CliIo& io) : io_(io), previous_(platform::GetMessageSink()) {
@@ -413,13 +412,12 @@ class ProgressPrinter : public platform::MessageSink {
 
   bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) override {
     if (hwnd != Window() || msg != WM_HWI_PROGRESS) return false;
-    constexpr WPARAM kFull = 150;
-    const int percent = static_cast<int>(std::min(wParam, kFull) * 100 / kFull);
+    const int percent = FirmwarePercent(wParam);
     if (percent == percent_) return true;
     percent_ = percent;
     if (io_.outIsTerminal) {
       constexpr int kBarWidth = 40;
-      const int filled = percent * kBarWidth / 100;
+      const int filled = percent * kBarWidth / FIRMWARE_PERCENT_FULL;
       io_.out << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
               << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%"
               << std::flush;
@@ -469,19 +467,9 @@ int FirmwareCommand(Invocation& run) {
   const int type = theAppData.m_nDeviceType;
   // The screen's checks, every one before a byte of the image goes out.
   if (SayCheck(io, CheckTitleOnUpdate(title, type, kTextLanguage))) return CLI_FAILED;
-  std::string bytes;
-  switch (LoadFirmwareFile(path, &bytes)) {
-    case ImageLoad::Loaded:
-      if (ValidateFirmwareImage(bytes).ok()) break;
-      [[fallthrough]];
-    case ImageLoad::TooLarge:
-    case ImageLoad::NoMemory:
-      Say(io, file + ": " + MessageLines(DamagedImageMessage(kTextLanguage).text));
-      return CLI_FAILED;
-    case ImageLoad::NotOpened:
-    case ImageLoad::ShortRead:
-      Say(io, file + ": " + MessageLines(DownloadResultMessage(FIRMWARE_RESULT_NOT_OPENED, kTextLanguage)->text));
-      return CLI_FAILED;
+  if (const std::optional<CheckMessage> refusal = CheckImageFile(path, kTextLanguage)) {
+    Say(io, file + ": " + MessageLines(refusal->text));
+    return CLI_FAILED;
   }
   if (!OpenKeyboard(io)) return CLI_FAILED;
   std::array<char16_t, 64> version{};
