@@ -31,13 +31,13 @@
 #include "platform/core/post.h"
 #include "platform/hid/hid.h"
 #include "platform/services/dialogs.h"
+#include "sim/SimDeviceTypes.h"
 #include "sim/SimKeyboard.h"
 #include "sim/SimState.h"
 
 namespace {
 
 constexpr char kProgram[] = "korvane-cli";
-constexpr int kDefaultDemoType = 1;
 // Texts go out in English; only the key names could follow the desktop.
 constexpr char kTextLanguage[] = "en-US";
 
@@ -537,7 +537,7 @@ void PrintHelp(std::ostream& out) {
   }
   out << "\nOptions:\n"
       << "  --demo[=TYPE]             use the simulated keyboard of that device type (default "
-      << kDefaultDemoType << "), never a real one;\n"
+      << sim::kDefaultDeviceType << "), never a real one;\n"
       << "                            it keeps what is written to it in $XDG_STATE_HOME/korvane/\n"
       << "  --help                    show this help\n"
       << "  --version                 show the version\n"
@@ -549,23 +549,6 @@ const Command* FindCommand(std::string_view name) {
     if (name == c.name) return &c;
   }
   return nullptr;
-}
-
-// The device type of --demo=TYPE: one of the known models', or 0.
-int DemoTypeOf(std::string_view text) {
-  if (text.empty() || text.size() > 3) return 0;
-  int type = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return 0;
-    type = type * 10 + (c - '0');
-  }
-  return korvane::ProductIdForDeviceType(type) != 0 ? type : 0;
-}
-
-std::string KnownDemoTypes() {
-  std::string text;
-  for (const korvane::ProductEntry& e : korvane::kProducts) text += " " + std::to_string(e.deviceType);
-  return text;
 }
 
 // The application data as a program just started has it, for each run.
@@ -600,13 +583,10 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
       return CLI_OK;
     }
     if (a == "--demo") {
-      demoType = kDefaultDemoType;
+      demoType = sim::kDefaultDeviceType;
     } else if (a.starts_with("--demo=")) {
-      demoType = DemoTypeOf(std::string_view(a).substr(7));
-      if (demoType == 0) {
-        return Usage(io, "no simulated keyboard of device type \"" + a.substr(7) +
-                             "\"; device types it can simulate:" + KnownDemoTypes() + ".");
-      }
+      demoType = sim::SimulatedDeviceTypeOf(std::string_view(a).substr(7));
+      if (demoType == 0) return Usage(io, sim::UnknownDeviceTypeText(std::string_view(a).substr(7)));
     } else {
       return Usage(io, "unknown option " + a + ".");
     }

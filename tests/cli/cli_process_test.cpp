@@ -103,6 +103,7 @@ TEST_F(CliProcess, WrongUsageIsStatusTwoAndTouchesNothing) {
       {"an option the command lacks", {"--demo", "read", "a.pro", "--json"}},
       {"a device type without a model", {"--demo=99", "list"}},
       {"a device type that is no number", {"--demo=x", "list"}},
+      {"a device type with a sign", {"--demo=+11", "list"}},
       {"reset of a real keyboard", {"reset"}},
       {"an unknown option", {"--frobnicate", "list"}},
   };
