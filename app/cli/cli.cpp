@@ -238,7 +238,8 @@ class DemoRun {
       Say(io, "No folder for the simulated keyboard's memory: set XDG_STATE_HOME or HOME.");
       return false;
     }
-    file_ = std::make_unique<sim::KeyboardStateFile>(path_);
+    // Another run holding the memory is waited for, and said.
+    file_ = std::make_unique<sim::KeyboardStateFile>(path_, [&io](const std::string& text) { Say(io, text); });
     if (!file_->IsOpen()) {
       Say(io, file_->Error());
       return false;
