@@ -38,7 +38,9 @@
 namespace {
 
 constexpr char kProgram[] = "korvane-cli";
-// Texts go out in English; only the key names could follow the desktop.
+// Messages go out in English whatever the desktop's language (which the
+// application data still takes, as the program's); key names are the same
+// in every language.
 constexpr char kTextLanguage[] = "en-US";
 
 // ---------------------------------------------------------------------------
