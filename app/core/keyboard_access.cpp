@@ -11,6 +11,9 @@
 
 namespace {
 
+// How each command the user is to type begins.
+constexpr std::u16string_view kCommandStart = u"sudo ";
+
 // A path that a shell takes as one word; a leading "~/" stays outside the
 // quotes so that the shell still expands it.
 std::string ShellWord(const std::string& path) {
@@ -87,8 +90,10 @@ std::u16string KeyboardDeniedText(std::string_view language, const std::string& 
       break;
   }
   if (!state.inUdevFolder) {
-    text += u"\nsudo cp " + platform::Utf8ToWide(ShellWord(WithHomeAsTilde(state.rule, home))) +
-            u" /etc/udev/rules.d/\nsudo udevadm control --reload-rules\nsudo udevadm trigger";
+    text += u"\n" + std::u16string(kCommandStart) + u"cp " +
+            platform::Utf8ToWide(ShellWord(WithHomeAsTilde(state.rule, home))) + u" /etc/udev/rules.d/\n" +
+            std::u16string(kCommandStart) + u"udevadm control --reload-rules\n" + std::u16string(kCommandStart) +
+            u"udevadm trigger";
   }
   return text;
 }
@@ -97,6 +102,19 @@ std::u16string KeyboardDeniedText(std::string_view language, const std::string& 
   const char* home = std::getenv("HOME");
   return KeyboardDeniedText(language, node, FindKeyboardRule(platform::ProgramDir(), UdevRuleFolders()),
                             home ? home : "");
+}
+
+int KeyboardCommandLines(std::u16string_view text) {
+  int count = 0;
+  while (!text.empty()) {
+    const std::size_t newline = text.rfind(u'\n');
+    const std::u16string_view line = newline == std::u16string_view::npos ? text : text.substr(newline + 1);
+    if (!line.starts_with(kCommandStart)) break;
+    ++count;
+    if (newline == std::u16string_view::npos) break;
+    text = text.substr(0, newline);
+  }
+  return count;
 }
 
 std::u16string KeyboardInUseText(std::string_view language) {

@@ -38,6 +38,10 @@ std::u16string KeyboardDeniedText(std::string_view language, const std::string& 
 // the user's home ($HOME).
 std::u16string KeyboardDeniedText(std::string_view language, const std::string& node);
 
+// How many of a text's last lines are commands for the user to type (each
+// begins with "sudo "): a message box shows them whole, apart from the rest.
+int KeyboardCommandLines(std::u16string_view text);
+
 // The keyboard is held by another Korvane program (this user's own or
 // another's): close it first.
 std::u16string KeyboardInUseText(std::string_view language);

@@ -123,6 +123,22 @@ TEST(KeyboardDenied, TheCopyCommandTakesTheRulesPathAsOneWord) {
   }
 }
 
+// The commands of a denied text, its last lines, are what a message box
+// shows whole; no other text has any.
+TEST(KeyboardCommandLines, AreTheDeniedTextsCommands) {
+  for (const char* language : {"en-US", "zh-CN", "KOREA"}) {
+    EXPECT_EQ(KeyboardCommandLines(KeyboardDeniedText(language, "n", {false, "/opt/k/lib/udev/rules.d/70-korvane.rules"},
+                                                      "/home/u")),
+              3)
+        << language;
+    EXPECT_EQ(KeyboardCommandLines(KeyboardDeniedText(language, "n", {true, ""}, "/home/u")), 0) << language;
+    EXPECT_EQ(KeyboardCommandLines(KeyboardInUseText(language)), 0) << language;
+  }
+  EXPECT_EQ(KeyboardCommandLines(u"sudo a"), 1);
+  EXPECT_EQ(KeyboardCommandLines(u"sudo a\nthen"), 0);
+  EXPECT_EQ(KeyboardCommandLines(u""), 0);
+}
+
 // Whose program holds it is not known (most often the user's own): the
 // text says another Korvane program holds it and to close that first, and
 // guesses no owner.
