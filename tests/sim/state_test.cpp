@@ -23,12 +23,14 @@
 #include "platform/hid/hid.h"
 #include "sim/SimKeyboard.h"
 #include "sim/SimState.h"
+#include "tests/platform/file_locks.h"
 #include "tests/platform/sync_log.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using filelocks::SomeoneWaitsOn;
 using synclog::Contents;
 using Packet = std::array<std::uint8_t, 64>;
 constexpr int kType = 11;
@@ -414,20 +416,6 @@ TEST_F(StateFileTest, AHeldFileIsWaitedForWithAMessage) {
   EXPECT_NE(secondSaid[0].find("waiting"), std::string::npos) << secondSaid[0];
   EXPECT_EQ(secondSaid[0].find('\n'), std::string::npos) << secondSaid[0];
   EXPECT_TRUE(said.empty());
-}
-
-// Whether some lock on the file with inode `inode` has a waiter.
-bool SomeoneWaitsOn(ino_t inode) {
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  const std::string tail = ":" + std::to_string(inode) + " ";
-  while (std::getline(locks, line)) {
-    if (line.find("->") != std::string::npos && line.find("FLOCK") != std::string::npos &&
-        line.find(tail) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
 }
 
 TEST_F(StateFileTest, TwoHoldersTakeTurnsAcrossSaves) {
