@@ -143,6 +143,17 @@ std::vector<KeyboardInterface> ListKeyboards() {
   return out;
 }
 
+std::unique_ptr<CVellUtil> OpenKeyboardDevice(std::string* node) {
+  std::unique_ptr<CVellUtil> device;
+  FirstInterface([&](const std::u16string& path) {
+    if (!IsKeyboardPath(path, nullptr)) return false;
+    device = std::make_unique<CVellUtil>(path);
+    if (node) *node = platform::hid::SystemPathOf(path);
+    return true;
+  });
+  return device;
+}
+
 bool FindKeyboardDevice() {
   return FirstInterface([](const std::u16string& path) { return IsKeyboardPath(path, nullptr); });
 }

@@ -79,6 +79,11 @@ struct KeyboardInterface {
 // system's order; opens nothing.
 std::vector<KeyboardInterface> ListKeyboards();
 
+// A new device object for the first supported keyboard interface in the
+// system's order, or null when there is none. Its path is opened, and the
+// object made whether or not that succeeds (its Access() says why not);
+// `node`, when given, gets the interface's node.
+std::unique_ptr<CVellUtil> OpenKeyboardDevice(std::string* node = nullptr);
 bool FindKeyboardDevice();
 int QueryKeyboardType();
 bool FindMacKeyboard();

@@ -11,14 +11,12 @@ CVellHWI::~CVellHWI() { __closeDev(); }
 
 bool CVellHWI::__createDev() {
   if (m_pDevice) return true;
-  const std::vector<KeyboardInterface> keyboards = ListKeyboards();
-  if (keyboards.empty()) {
+  m_pDevice = OpenKeyboardDevice(&m_node);
+  if (!m_pDevice) {
     m_access = KeyboardAccess::NotFound;
     m_node.clear();
     return false;
   }
-  m_node = keyboards.front().node;
-  m_pDevice = std::make_unique<CVellUtil>(keyboards.front().path);
   m_access = m_pDevice->Access();
   m_pModel = std::make_unique<CVell>(m_pDevice.get());
   return true;

@@ -3,7 +3,7 @@
 # Usage: scripts/demo.sh [device type]   (default 1)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh demo
 source scripts/release.sh
 configure_release
 # Only what the demo runs: the program, its libraries and the resource file.

@@ -1,16 +1,38 @@
 #!/usr/bin/env bash
 # Installs what Korvane needs from Debian's packages. Idempotent: quick when
 # everything is there already.
+# Usage: scripts/setup.sh [demo|tests]   (default tests: everything)
+#   demo   what scripts/demo.sh needs: the release build and a desktop to run on
+#   tests  that and what scripts/test.sh needs besides
 set -euo pipefail
 
-packages=(
-  g++ cmake ninja-build pkg-config git
+# The release build (the test frameworks too: its configuration, shared
+# with the tests, looks for them) and the fonts the program's Chinese and
+# Korean texts need.
+demo_packages=(
+  g++ cmake ninja-build pkg-config
   qt6-base-dev libhidapi-dev libudev-dev libx11-dev libxtst-dev libxext-dev zlib1g-dev libfontconfig-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev
-  clang libclang-rt-14-dev
-  fonts-wqy-microhei fonts-nanum xvfb xauth x11-utils openbox desktop-file-utils
-  dpkg-dev lintian file appstream
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  fonts-wqy-microhei fonts-nanum
 )
+
+# Only for scripts/test.sh, one group a line: add a test's packages here.
+test_packages=(
+  git
+  libpugixml-dev                             # benchmarks' reference parser
+  clang libclang-rt-14-dev                   # fuzz build
+  xvfb xauth x11-utils openbox               # X11 tests, some under a window manager
+  desktop-file-utils appstream dpkg-dev lintian file   # install and package checks
+)
+
+case "${1:-tests}" in
+  demo) packages=("${demo_packages[@]}") ;;
+  tests) packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [demo|tests]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

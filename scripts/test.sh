@@ -3,7 +3,7 @@
 # and UndefinedBehaviorSanitizer, and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh tests
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -35,7 +35,14 @@ cmake --build build/release -j "$jobs"
 run_tests build/release
 
 echo "== sanitizer build"
-cmake -S . -B build/asan -G Ninja -DKORVANE_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON \
+# With CMake's default generator (Unix Makefiles), as packagers and IDEs
+# build, so that every target keeps building with it as with Ninja. A
+# folder an older run configured for Ninja is made anew.
+if [ -f build/asan/CMakeCache.txt ] &&
+  ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Unix Makefiles' build/asan/CMakeCache.txt; then
+  rm -rf build/asan
+fi
+env -u CMAKE_GENERATOR cmake -S . -B build/asan -DKORVANE_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON \
   -DKORVANE_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 run_tests build/asan

@@ -51,7 +51,7 @@ bool FindVersionMarker(const std::string& text, int* major, int* minor) {
   return false;
 }
 
-int Slot(int layer, int key) { return (layer - 1) * 108 + key - 1; }
+int Slot(int layer, int key) { return (layer - 1) * kTableKeys + key - 1; }
 
 }  // namespace
 
@@ -188,32 +188,32 @@ void SimKeyboard::UnplugAfterReports(int reports) {
   unplug_after_ = reports;
 }
 
-std::array<std::uint8_t, 324> SimKeyboard::Light() const {
+std::array<std::uint8_t, kTableBytes> SimKeyboard::Light() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return light_;
 }
-void SimKeyboard::SetLight(const std::array<std::uint8_t, 324>& light) {
+void SimKeyboard::SetLight(const std::array<std::uint8_t, kTableBytes>& light) {
   std::lock_guard<std::mutex> lock(mutex_);
   light_ = light;
 }
-std::array<std::uint8_t, 324> SimKeyboard::Trigger() const {
+std::array<std::uint8_t, kTableBytes> SimKeyboard::Trigger() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return trigger_;
 }
-void SimKeyboard::SetTrigger(const std::array<std::uint8_t, 324>& trigger) {
+void SimKeyboard::SetTrigger(const std::array<std::uint8_t, kTableBytes>& trigger) {
   std::lock_guard<std::mutex> lock(mutex_);
   trigger_ = trigger;
 }
-std::array<std::uint32_t, 108> SimKeyboard::PressCounters() const {
+std::array<std::uint32_t, kTableKeys> SimKeyboard::PressCounters() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  std::array<std::uint32_t, 108> out{};
+  std::array<std::uint32_t, kTableKeys> out{};
   for (std::size_t k = 0; k < out.size(); ++k) {
     const std::uint8_t* b = counter_.data() + 4 * k;
     out[k] = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
   }
   return out;
 }
-void SimKeyboard::SetPressCounters(const std::array<std::uint32_t, 108>& counters) {
+void SimKeyboard::SetPressCounters(const std::array<std::uint32_t, kTableKeys>& counters) {
   std::lock_guard<std::mutex> lock(mutex_);
   for (std::size_t k = 0; k < counters.size(); ++k) {
     for (int i = 0; i < 4; ++i) counter_[4 * k + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(counters[k] >> (8 * i));
@@ -241,7 +241,7 @@ std::vector<std::pair<int, int>> SimKeyboard::KeysWithRecords() const {
   std::vector<std::pair<int, int>> out;
   out.reserve(keys_.size());
   // Slots run layer by layer, each by key: the map's order is the one promised.
-  for (const auto& [slot, packets] : keys_) out.emplace_back(1 + slot / 108, 1 + slot % 108);
+  for (const auto& [slot, packets] : keys_) out.emplace_back(1 + slot / kTableKeys, 1 + slot % kTableKeys);
   return out;
 }
 std::vector<std::vector<std::uint8_t>> SimKeyboard::FirmwareLines() const {
@@ -511,7 +511,7 @@ void SimKeyboard::HandleLocked(const std::uint8_t* p) {
       break;
     case kKeyRecord: {
       const int layer = p[2], key = p[3], type = p[4];
-      if (layer < 1 || layer > 2 || key < 1 || key > 108) break;
+      if (layer < 1 || layer > 2 || key < 1 || key > kTableKeys) break;
       const int slot = Slot(layer, key);
       Payload packet;
       std::memcpy(packet.data(), p, 64);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "hwi/Protocol.h"
@@ -58,6 +59,8 @@ constexpr long long kKeyLineBytes = 32;  // "key 2 108 1237\n" with room to spar
 constexpr long long kMaxFileBytes =
     8 * kMaxLine + kLayers * kTableKeys * (kKeyLineBytes + kMaxPacketsPerKey * kPacketLineBytes);
 constexpr char kHexDigits[] = "0123456789abcdef";
+// The new file of a save, beside the state file.
+constexpr char kNewFileSuffix[] = ".new";
 
 void AppendHex(std::string& out, const std::uint8_t* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
@@ -84,15 +87,16 @@ bool ParseHex(std::string_view text, std::uint8_t* out, std::size_t count) {
   return true;
 }
 
-// A number in plain decimal digits (no sign, no spaces), at most `max`.
+// A number in plain decimal digits (no sign, no spaces), at most `max`:
+// every number up to the bound, however many digits it has.
 bool ParseNumber(std::string_view text, long long max, long long* value) {
-  if (text.empty() || text.size() > 18) return false;
+  if (text.empty()) return false;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
   }
   long long v = 0;
-  std::from_chars(text.data(), text.data() + text.size(), v);
-  if (v > max) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (error != std::errc() || end != text.data() + text.size() || v > max) return false;
   *value = v;
   return true;
 }
@@ -266,12 +270,6 @@ class Parser {
 
 std::string SystemError(const std::string& what, int error) { return what + ": " + std::strerror(error); }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Makes each missing folder of `folder` in turn, only for the user.
 bool MakeFolders(const std::string& folder, std::string* error) {
   for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
@@ -290,7 +288,9 @@ bool MakeFolders(const std::string& folder, std::string* error) {
 
 // The first descriptor of one file, locked, that still holds `path`: the
 // holder before may have renamed a new file over it while this one waited.
-int OpenLocked(const std::string& path, std::string* error) {
+// Before the first wait, `onWait` hears that the file is held.
+int OpenLocked(const std::string& path, const std::function<void()>& onWait, std::string* error) {
+  bool told = false;
   for (;;) {
     // Without O_NONBLOCK a FIFO put there would wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
@@ -304,8 +304,12 @@ int OpenLocked(const std::string& path, std::string* error) {
       ::close(fd);
       return -1;
     }
-    int locked = 0;
-    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    if (locked != 0 && errno == EWOULDBLOCK) {
+      if (!told && onWait) onWait();
+      told = true;
+      while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+      }
     }
     if (locked != 0) {
       *error = SystemError("cannot lock", errno);
@@ -317,24 +321,6 @@ int OpenLocked(const std::string& path, std::string* error) {
     if (same) return fd;
     ::close(fd);
   }
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;  // a write that takes nothing would never end
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-bool Sync(int fd) {
-  while (::fsync(fd) != 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -401,17 +387,21 @@ bool ParseKeyboardState(std::string_view text, SimKeyboard& k, std::string* erro
   return true;
 }
 
-KeyboardStateFile::KeyboardStateFile(std::string path) : path_(std::move(path)) {
+KeyboardStateFile::KeyboardStateFile(std::string path, const std::function<void(const std::string&)>& onWait)
+    : path_(std::move(path)) {
   if (path_.empty()) {
     error_ = "no state folder: neither XDG_STATE_HOME nor HOME names one";
     return;
   }
   std::string why;
-  if (!MakeFolders(FolderOf(path_), &why)) {
+  if (!MakeFolders(platform::FolderOf(path_), &why)) {
     Fail(why);
     return;
   }
-  fd_ = OpenLocked(path_, &why);
+  const auto held = [&] {
+    if (onWait) onWait(path_ + ": in use by another program; waiting until it is free.");
+  };
+  fd_ = OpenLocked(path_, held, &why);
   if (fd_ < 0) Fail(why);
 }
 
@@ -451,30 +441,18 @@ bool KeyboardStateFile::SaveFrom(const SimKeyboard& k) {
   if (fd_ < 0) return false;
   std::string text, why;
   if (!FormatKeyboardState(k, &text, &why)) return Fail("not saved: " + why);
-  std::string temp = path_ + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(SystemError("cannot make a new file beside it", errno));
+  // One name for the new file, which only the holder writes: what a save
+  // killed before its rename left there goes first.
+  const std::string temp = path_ + kNewFileSuffix;
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return Fail(SystemError("not saved: cannot remove " + temp, errno));
+  platform::ReplacementFile file;
   // The new file is locked before its name is the state file's: whoever
   // opens it after the rename waits for this holder.
-  bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  if (ok) ok = WriteAll(fd, text);
-  if (ok) ok = Sync(fd);
-  if (ok) ok = ::rename(temp.c_str(), path_.c_str()) == 0;
-  if (!ok) {
-    const int error = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return Fail(SystemError("not saved", error));
-  }
-  // Makes the rename itself durable; the new file is in place already, so
-  // a folder that cannot be synced fails nothing.
-  const int folder = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    Sync(folder);
-    ::close(folder);
-  }
+  const bool saved = file.Create(temp, path_, 0600) && ::flock(file.Descriptor(), LOCK_EX | LOCK_NB) == 0 &&
+                     file.Write(text) && file.Sync() && file.PutInPlace();
+  if (!saved) return Fail(SystemError("not saved", errno));
   ::close(fd_);  // lets those waiting on the old file find the new one
-  fd_ = fd;
+  fd_ = file.Release();
   error_.clear();
   return true;
 }

@@ -16,6 +16,7 @@
 // with one line saying why, and the keyboard keeps what it held.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,9 @@ class KeyboardStateFile {
  public:
   // Opens the file, made (empty) with any missing folder on its way (mode
   // 0700) when it is not there, and locks it: while one holder has it,
-  // another, in this process or another one, waits here for its turn.
-  explicit KeyboardStateFile(std::string path);
+  // another, in this process or another one, waits here for its turn, and
+  // `onWait` is told so first, in a line naming the file.
+  explicit KeyboardStateFile(std::string path, const std::function<void(const std::string&)>& onWait = {});
   ~KeyboardStateFile();
   KeyboardStateFile(const KeyboardStateFile&) = delete;
   KeyboardStateFile& operator=(const KeyboardStateFile&) = delete;
@@ -42,9 +44,11 @@ class KeyboardStateFile {
   // fresh from the factory (true); a bad file is refused (false) and leaves
   // `k` as it was.
   bool LoadInto(SimKeyboard& k);
-  // Replaces the file with what `k` keeps: a new file beside it, synced,
-  // renamed over it, the folder synced; on failure the old file stays. The
-  // lock moves to the new file, so the holder keeps its turn.
+  // Replaces the file with what `k` keeps: a new file beside it (its name
+  // the file's with ".new"; one a killed save left is taken away first),
+  // synced, renamed over it, the folder synced (platform::ReplacementFile);
+  // on failure the old file stays. The lock moves to the new file, so the
+  // holder keeps its turn.
   bool SaveFrom(const SimKeyboard& k);
 
  private:

@@ -19,7 +19,6 @@
 #include "app/core/profile.h"
 #include "app/core/transfer_jobs.h"
 #include "app/firmware/firmware_checks.h"
-#include "app/firmware/firmware_image.h"
 #include "app/firmware/firmware_writer.h"
 #include "app/layout/key_layouts.h"
 #include "hwi/DeviceIds.h"
@@ -29,14 +28,16 @@
 #include "platform/core/post.h"
 #include "platform/hid/hid.h"
 #include "platform/services/dialogs.h"
+#include "sim/SimDeviceTypes.h"
 #include "sim/SimKeyboard.h"
 #include "sim/SimState.h"
 
 namespace {
 
 constexpr char kProgram[] = "korvane-cli";
-constexpr int kDefaultDemoType = 1;
-// Texts go out in English; only the key names could follow the desktop.
+// Messages go out in English whatever the desktop's language (which the
+// application data still takes, as the program's); key names are the same
+// in every language.
 constexpr char kTextLanguage[] = "en-US";
 
 // ---------------------------------------------------------------------------
@@ -205,7 +206,8 @@ class DemoRun {
       Say(io, "No folder for the simulated keyboard's memory: set XDG_STATE_HOME or HOME.");
       return false;
     }
-    file_ = std::make_unique<sim::KeyboardStateFile>(path_);
+    // Another run holding the memory is waited for, and said.
+    file_ = std::make_unique<sim::KeyboardStateFile>(path_, [&io](const std::string& text) { Say(io, text); });
     if (!file_->IsOpen()) {
       Say(io, file_->Error());
       return false;
@@ -239,19 +241,6 @@ struct Invocation {
   std::optional<HeldSignals> held{};
 };
 
-// What the program says about a keyboard it may not work on, by why its
-// open or its version read failed.
-std::u16string RefusalText(KeyboardAccess access, const std::string& node) {
-  switch (access) {
-    case KeyboardAccess::Denied: return KeyboardCheckText(KeyboardCheck::Denied, kTextLanguage, node);
-    case KeyboardAccess::InUse: return KeyboardCheckText(KeyboardCheck::InUse, kTextLanguage, node);
-    case KeyboardAccess::NotFound: return KeyboardCheckText(KeyboardCheck::NotConnected, kTextLanguage, node);
-    case KeyboardAccess::Opened:
-    case KeyboardAccess::Failed: break;
-  }
-  return KeyboardCheckText(KeyboardCheck::Occupied, kTextLanguage, node);
-}
-
 int ListCommand(Invocation& run) {
   CliIo& io = run.io;
   const std::vector<KeyboardInterface> found = ListKeyboards();
@@ -262,12 +251,13 @@ int ListCommand(Invocation& run) {
     CVellUtil device(k.path);
     std::array<char16_t, 64> version{};
     const bool answered = device.IsOpen() && device.ReadVersion(version.data());
+    const KeyboardCheck check = KeyboardCheckOf(device.Access(), answered ? version.data() : nullptr);
     const std::u16string text = answered ? std::u16string(version.data()) : std::u16string();
     const std::optional<FirmwareVersion> firmware = KeyboardVersionOf(text);
     const std::string model = ModelName(k.deviceType, text);
     const std::string firmwareText = firmware ? VersionText(*firmware) : "-";
     const int keys = KeyCountOfDeviceType(k.deviceType);
-    const std::string fix = answered ? std::string() : MessageLines(RefusalText(device.Access(), k.node));
+    const std::string fix = MessageLines(KeyboardCheckText(check, kTextLanguage, k.node));
     if (run.json) {
       io.out << (first ? "" : ",") << "\n  {\"model\": " << JsonString(model) << ", \"deviceType\": " << k.deviceType
              << ", \"keys\": " << keys << ", \"firmware\": " << (firmware ? JsonString(firmwareText) : "null")
@@ -377,7 +367,7 @@ int CountersCommand(Invocation& run) {
   return CLI_OK;
 }
 
-// Prints the firmware writer's progress (WM_HWI_PROGRESS 1..150).
+// Prints the firmware writer's progress (WM_HWI_PROGRESS 1..FIRMWARE_PROGRESS_FULL).
 class ProgressPrinter : public platform::MessageSink {
  public:
   ProgressPrinter(CliIo& io, HeldSignals& held) : io_(io), held_(held), previous_(platform::GetMessageSink()) {
@@ -398,13 +388,12 @@ class ProgressPrinter : public platform::MessageSink {
       if (io_.outIsTerminal && percent_ >= 0) io_.err << '\n';  // off the bar's line
       Say(io_, "the keyboard is being written; the write runs to its end.");
     }
-    constexpr WPARAM kFull = 150;
-    const int percent = static_cast<int>(std::min(wParam, kFull) * 100 / kFull);
+    const int percent = FirmwarePercent(wParam);
     if (percent == percent_) return true;
     percent_ = percent;
     if (io_.outIsTerminal) {
       constexpr int kBarWidth = 40;
-      const int filled = percent * kBarWidth / 100;
+      const int filled = percent * kBarWidth / FIRMWARE_PERCENT_FULL;
       io_.out << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
               << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%"
               << std::flush;
@@ -462,19 +451,9 @@ int FirmwareCommand(Invocation& run) {
   const int type = theAppData.m_nDeviceType;
   // The screen's checks, every one before a byte of the image goes out.
   if (SayCheck(io, CheckTitleOnUpdate(title, type, kTextLanguage))) return CLI_FAILED;
-  std::string bytes;
-  switch (LoadFirmwareFile(path, &bytes)) {
-    case ImageLoad::Loaded:
-      if (ValidateFirmwareImage(bytes).ok()) break;
-      [[fallthrough]];
-    case ImageLoad::TooLarge:
-    case ImageLoad::NoMemory:
-      Say(io, file + ": " + MessageLines(DamagedImageMessage(kTextLanguage).text));
-      return CLI_FAILED;
-    case ImageLoad::NotOpened:
-    case ImageLoad::ShortRead:
-      Say(io, file + ": " + MessageLines(DownloadResultMessage(FIRMWARE_RESULT_NOT_OPENED, kTextLanguage)->text));
-      return CLI_FAILED;
+  if (const std::optional<CheckMessage> refusal = CheckImageFile(path, kTextLanguage)) {
+    Say(io, file + ": " + MessageLines(refusal->text));
+    return CLI_FAILED;
   }
   if (!OpenKeyboard(io)) return CLI_FAILED;
   std::array<char16_t, 64> version{};
@@ -541,7 +520,7 @@ void PrintHelp(std::ostream& out) {
   }
   out << "\nOptions:\n"
       << "  --demo[=TYPE]             use the simulated keyboard of that device type (default "
-      << kDefaultDemoType << "), never a real one;\n"
+      << sim::kDefaultDeviceType << "), never a real one;\n"
       << "                            it keeps what is written to it in $XDG_STATE_HOME/korvane/\n"
       << "  --help                    show this help\n"
       << "  --version                 show the version\n"
@@ -554,23 +533,6 @@ const Command* FindCommand(std::string_view name) {
     if (name == c.name) return &c;
   }
   return nullptr;
-}
-
-// The device type of --demo=TYPE: one of the known models', or 0.
-int DemoTypeOf(std::string_view text) {
-  if (text.empty() || text.size() > 3) return 0;
-  int type = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return 0;
-    type = type * 10 + (c - '0');
-  }
-  return korvane::ProductIdForDeviceType(type) != 0 ? type : 0;
-}
-
-std::string KnownDemoTypes() {
-  std::string text;
-  for (const korvane::ProductEntry& e : korvane::kProducts) text += " " + std::to_string(e.deviceType);
-  return text;
 }
 
 // The application data as a program just started has it, for each run.
@@ -600,13 +562,10 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
       return CLI_OK;
     }
     if (a == "--demo") {
-      demoType = kDefaultDemoType;
+      demoType = sim::kDefaultDeviceType;
     } else if (a.starts_with("--demo=")) {
-      demoType = DemoTypeOf(std::string_view(a).substr(7));
-      if (demoType == 0) {
-        return Usage(io, "no simulated keyboard of device type \"" + a.substr(7) +
-                             "\"; device types it can simulate:" + KnownDemoTypes() + ".");
-      }
+      demoType = sim::SimulatedDeviceTypeOf(std::string_view(a).substr(7));
+      if (demoType == 0) return Usage(io, sim::UnknownDeviceTypeText(std::string_view(a).substr(7)));
     } else {
       return Usage(io, "unknown option " + a + ".");
     }

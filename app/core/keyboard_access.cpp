@@ -11,6 +11,9 @@
 
 namespace {
 
+// How each command the user is to type begins.
+constexpr std::u16string_view kCommandStart = u"sudo ";
+
 // A path that a shell takes as one word; a leading "~/" stays outside the
 // quotes so that the shell still expands it.
 std::string ShellWord(const std::string& path) {
@@ -87,8 +90,10 @@ std::u16string KeyboardDeniedText(std::string_view language, const std::string& 
       break;
   }
   if (!state.inUdevFolder) {
-    text += u"\nsudo cp " + platform::Utf8ToWide(ShellWord(WithHomeAsTilde(state.rule, home))) +
-            u" /etc/udev/rules.d/\nsudo udevadm control --reload-rules\nsudo udevadm trigger";
+    text += u"\n" + std::u16string(kCommandStart) + u"cp " +
+            platform::Utf8ToWide(ShellWord(WithHomeAsTilde(state.rule, home))) + u" /etc/udev/rules.d/\n" +
+            std::u16string(kCommandStart) + u"udevadm control --reload-rules\n" + std::u16string(kCommandStart) +
+            u"udevadm trigger";
   }
   return text;
 }
@@ -99,32 +104,31 @@ std::u16string KeyboardDeniedText(std::string_view language, const std::string& 
                             home ? home : "");
 }
 
+int KeyboardCommandLines(std::u16string_view text) {
+  int count = 0;
+  while (!text.empty()) {
+    const std::size_t newline = text.rfind(u'\n');
+    const std::u16string_view line = newline == std::u16string_view::npos ? text : text.substr(newline + 1);
+    if (!line.starts_with(kCommandStart)) break;
+    ++count;
+    if (newline == std::u16string_view::npos) break;
+    text = text.substr(0, newline);
+  }
+  return count;
+}
+
 std::u16string KeyboardInUseText(std::string_view language) {
+  // Most often the user's own: korvane-cli while the program runs, or the
+  // other way round. Whose it is cannot be known, so the text does not say.
   switch (TextLanguageOf(language)) {
     case TextLanguage::Chinese:
-      return u"键盘正被另一个 Korvane 使用（其他用户的，或以 root 身份启动的）。请先关闭那个 Korvane，然后重新启动本程序。";
+      return u"键盘正被另一个 Korvane 程序使用。请先关闭那个程序，然后重试。";
     case TextLanguage::English:
-      return u"The keyboard is in use by another Korvane (another user's, or one started as root). Close that "
-             u"Korvane first and then start this one again.";
+      return u"The keyboard is in use by another Korvane program. Close that program first, then try again.";
     case TextLanguage::Korean:
       break;
   }
-  return u"키보드를 다른 Korvane이 사용하고 있습니다 (다른 사용자의 것이거나 root로 시작한 것). 그 Korvane을 먼저 "
-         u"닫은 뒤 다시 시작하세요.";
-}
-
-std::u16string KeyboardRefusedText(std::string_view language, KeyboardAccess access, const std::string& node) {
-  switch (access) {
-    case KeyboardAccess::Denied:
-      return KeyboardDeniedText(language, node);
-    case KeyboardAccess::InUse:
-      return KeyboardInUseText(language);
-    case KeyboardAccess::Opened:
-    case KeyboardAccess::NotFound:
-    case KeyboardAccess::Failed:
-      break;
-  }
-  return {};
+  return u"키보드를 다른 Korvane 프로그램이 사용하고 있습니다. 그 프로그램을 먼저 닫은 뒤 다시 시도하세요.";
 }
 
 void WriteToStandardError(std::u16string_view text) {

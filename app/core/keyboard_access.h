@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "hwi/KeyboardUtil.h"
-
 // The rule's file name, and the folders udev reads rules from. The package
 // puts the rule into /usr/lib/udev/rules.d.
 inline constexpr char KEYBOARD_RULE_NAME[] = "70-korvane.rules";
@@ -40,13 +38,13 @@ std::u16string KeyboardDeniedText(std::string_view language, const std::string& 
 // the user's home ($HOME).
 std::u16string KeyboardDeniedText(std::string_view language, const std::string& node);
 
-// The keyboard is held by another Korvane (another user's, or one started
-// as root).
-std::u16string KeyboardInUseText(std::string_view language);
+// How many of a text's last lines are commands for the user to type (each
+// begins with "sudo "): a message box shows them whole, apart from the rest.
+int KeyboardCommandLines(std::u16string_view text);
 
-// What to say for a keyboard's access: the texts above for Denied and InUse,
-// empty for every other (the screens keep their own messages for those).
-std::u16string KeyboardRefusedText(std::string_view language, KeyboardAccess access, const std::string& node);
+// The keyboard is held by another Korvane program (this user's own or
+// another's): close it first.
+std::u16string KeyboardInUseText(std::string_view language);
 
 // A text on standard error in UTF-8, ending its line: a program started
 // from a terminal says there why it ends.

@@ -9,25 +9,29 @@ bool HasMakerPrefix(const char16_t* version) {
   return version && version[0] == korvane::kVersionPrefixW[0] && version[1] == korvane::kVersionPrefixW[1];
 }
 
-KeyboardCheck OpenCheckedKeyboard(CAppData& app) {
-  CVellHWI& hwi = app.m_hwi;
-  const bool created = hwi.__createDev();
-  switch (hwi.GetKeyboardAccess()) {
+KeyboardCheck KeyboardCheckOf(KeyboardAccess access, const char16_t* version) {
+  switch (access) {
     case KeyboardAccess::Denied: return KeyboardCheck::Denied;
     case KeyboardAccess::InUse: return KeyboardCheck::InUse;
-    case KeyboardAccess::Opened:
     case KeyboardAccess::NotFound:
-    case KeyboardAccess::Failed: break;
+    case KeyboardAccess::Failed: return KeyboardCheck::Occupied;
+    case KeyboardAccess::Opened: break;
   }
-  if (!created) {
+  if (!version) return KeyboardCheck::Occupied;
+  return HasMakerPrefix(version) ? KeyboardCheck::Ready : KeyboardCheck::NotOurs;
+}
+
+KeyboardCheck OpenCheckedKeyboard(CAppData& app) {
+  CVellHWI& hwi = app.m_hwi;
+  if (!hwi.__createDev()) {
     return app.m_nDeviceType == 0 && hwi.DetectDeviceForMac() > 0 ? KeyboardCheck::MacMode
                                                                   : KeyboardCheck::NotConnected;
   }
   // 62 characters arrive; the zeros behind them end the text.
   char16_t version[64] = {};
-  if (!hwi.ReadKeyboardVersion(version)) return KeyboardCheck::Occupied;
-  if (!HasMakerPrefix(version)) return KeyboardCheck::NotOurs;
-  return KeyboardCheck::Ready;
+  const KeyboardAccess access = hwi.GetKeyboardAccess();
+  const bool answered = access == KeyboardAccess::Opened && hwi.ReadKeyboardVersion(version);
+  return KeyboardCheckOf(access, answered ? version : nullptr);
 }
 
 std::u16string KeyboardCheckText(KeyboardCheck check, std::string_view language, const std::string& node) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "hwi/KeyboardUtil.h"
+
 class CAppData;
 
 inline constexpr char16_t MAIN_TEXT_MAC_MODE[] =
@@ -30,6 +32,13 @@ enum class KeyboardCheck {
 
 // Whether a version text begins with the maker's prefix.
 bool HasMakerPrefix(const char16_t* version);
+
+// The case of a keyboard that was found: how its open went and, when it
+// opened, the version text it answered (null when it gave none). Only a
+// refused keyboard (Denied, InUse) has a case of its own; any other open
+// that failed is as a keyboard that does not answer. The one mapping of
+// every way into the keyboard: the main window, the command line, tests.
+KeyboardCheck KeyboardCheckOf(KeyboardAccess access, const char16_t* version);
 
 // Opens app.m_hwi (the device type was detected before) and reads the
 // version: the first of the cases above that holds.

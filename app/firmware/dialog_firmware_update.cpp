@@ -4,7 +4,6 @@
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
-#include "app/firmware/firmware_image.h"
 #include "app/firmware/firmware_update_layout.h"
 #include "app/firmware/firmware_writer.h"
 #include "platform/services/dialogs.h"
@@ -155,20 +154,9 @@ void CVellDialogFirmwareUpdate::OnOpen() {
 }
 
 bool CVellDialogFirmwareUpdate::ImageIsSound(const std::u16string& path) {
-  std::string bytes;
-  switch (LoadFirmwareFile(path, &bytes)) {
-    case ImageLoad::Loaded:
-      if (ValidateFirmwareImage(bytes).ok()) return true;
-      break;
-    case ImageLoad::NotOpened:
-    case ImageLoad::ShortRead:
-      Show(*DownloadResultMessage(FIRMWARE_RESULT_NOT_OPENED, theAppData.m_strLanguage));
-      return false;
-    case ImageLoad::TooLarge:
-    case ImageLoad::NoMemory: break;
-  }
-  Show(DamagedImageMessage(theAppData.m_strLanguage));
-  return false;
+  const std::optional<CheckMessage> refusal = CheckImageFile(path, theAppData.m_strLanguage);
+  if (refusal) Show(*refusal);
+  return !refusal;
 }
 
 void CVellDialogFirmwareUpdate::OnUpdate() {
@@ -199,8 +187,7 @@ LRESULT CVellDialogFirmwareUpdate::OnMessage(UINT msg, WPARAM wParam, LPARAM lPa
 
 void CVellDialogFirmwareUpdate::OnHwiProgress(WPARAM value) {
   // The strip never reaches past its picture.
-  const WPARAM progress = value > FIRMWARE_PROGRESS_FULL ? FIRMWARE_PROGRESS_FULL : value;
-  m_nPercent = static_cast<int>(progress) * FIRMWARE_PERCENT_FULL / FIRMWARE_PROGRESS_FULL;
+  m_nPercent = FirmwarePercent(value);
   m_bUpdateAllowed = 0;
   InvalidateRect(platform::ScaleRect(FIRMWARE_STRIP_RECT, Scale()));
 }

@@ -4,6 +4,7 @@
 
 #include "app/core/language.h"
 #include "app/core/messages.h"
+#include "app/firmware/firmware_image.h"
 #include "app/firmware/firmware_writer.h"
 #include "platform/core/codepage.h"
 #include "platform/services/dialogs.h"
@@ -147,6 +148,20 @@ CheckMessage ModelMismatchMessage(ModelCheck when, int deviceType, std::string_v
 
 CheckMessage DamagedImageMessage(std::string_view language) {
   return {kDamaged.For(language), u"", MB_OK | MB_ICONERROR};
+}
+
+std::optional<CheckMessage> CheckImageFile(const std::u16string& path, std::string_view language) {
+  std::string bytes;
+  switch (LoadFirmwareFile(path, &bytes)) {
+    case ImageLoad::Loaded:
+      if (ValidateFirmwareImage(bytes).ok()) return std::nullopt;
+      break;
+    case ImageLoad::NotOpened:
+    case ImageLoad::ShortRead: return DownloadResultMessage(FIRMWARE_RESULT_NOT_OPENED, language);
+    case ImageLoad::TooLarge:
+    case ImageLoad::NoMemory: break;
+  }
+  return DamagedImageMessage(language);
 }
 
 std::optional<CheckMessage> CheckTitleOnOpen(std::u16string_view title, FirmwareVersion keyboard, int deviceType,

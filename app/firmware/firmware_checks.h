@@ -73,6 +73,12 @@ CheckMessage ModelMismatchMessage(ModelCheck when, int deviceType, std::string_v
 // The image itself is not a sound firmware image (see firmware_image.h).
 CheckMessage DamagedImageMessage(std::string_view language);
 
+// Open's test of the file itself: read whole and a sound image
+// (firmware_image.h), or the message that refuses it: the download
+// result's "not opened" for a file missing, unreadable or read short, the
+// damaged image's for every other.
+std::optional<CheckMessage> CheckImageFile(const std::u16string& path, std::string_view language);
+
 // Open's two title tests in their order: the first refusal's message, or
 // nothing when both pass.
 std::optional<CheckMessage> CheckTitleOnOpen(std::u16string_view title, FirmwareVersion keyboard, int deviceType,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/core/skin_item.h"
+#include "app/firmware/firmware_writer.h"  // FIRMWARE_PERCENT_FULL
 #include "platform/core/types.h"
 
 constexpr int FIRMWARE_ITEM_COUNT = 107;
@@ -37,9 +38,6 @@ constexpr COLORREF FIRMWARE_EDIT_BACKGROUND = RGB(50, 50, 50);
 // The progress strip: revealed from the left out of the bar picture.
 constexpr RECT FIRMWARE_STRIP_RECT{29, 153, 356, 161};
 constexpr int FIRMWARE_STRIP_WIDTH = 327;
-// Progress values of the device library and the percentage they map to.
-constexpr int FIRMWARE_PROGRESS_FULL = 150;
-constexpr int FIRMWARE_PERCENT_FULL = 100;
 // The width of the strip shown for a percentage, in design pixels.
 constexpr int FirmwareStripWidth(int percent) { return percent * FIRMWARE_STRIP_WIDTH / FIRMWARE_PERCENT_FULL; }
 

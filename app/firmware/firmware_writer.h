@@ -5,6 +5,17 @@
 // platform::Thread, parameter the address of theAppData.
 #pragma once
 
+#include "platform/core/types.h"
+
+// The progress the device library posts, and the percentage it maps to.
+constexpr int FIRMWARE_PROGRESS_FULL = 150;
+constexpr int FIRMWARE_PERCENT_FULL = 100;
+// The percentage written for a progress value; one past full counts as full.
+constexpr int FirmwarePercent(WPARAM progress) {
+  const WPARAM whole = progress > FIRMWARE_PROGRESS_FULL ? FIRMWARE_PROGRESS_FULL : progress;
+  return static_cast<int>(whole) * FIRMWARE_PERCENT_FULL / FIRMWARE_PROGRESS_FULL;
+}
+
 // WM_HWI_DONE results.
 constexpr int FIRMWARE_RESULT_NO_MEMORY = 0;  // nothing sent
 constexpr int FIRMWARE_RESULT_WRITTEN = 1;

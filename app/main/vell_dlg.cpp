@@ -138,7 +138,7 @@ bool CVellDlg::CheckKeyboard() {
   // A keyboard that is there but refused says why also where the program was
   // started from: the user can mend that.
   if (check == KeyboardCheck::Denied || check == KeyboardCheck::InUse) WriteToStandardError(text);
-  platform::AppMessageBox(text, MB_OK);
+  platform::AppMessageBox(text, MB_OK, KeyboardCommandLines(text));
   return false;
 }
 

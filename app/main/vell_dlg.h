@@ -22,8 +22,10 @@ constexpr UINT CLICK_LOCK_MS = 500;
 // The application icon (resource 128), also the tray icon's id.
 constexpr int IDR_MAINFRAME = 128;
 
-// Texts of the main window's message boxes (the shared ones are in
-// app/core/messages.h).
+// Texts of the main window's own message boxes. Those of its start-up
+// check are in app/core/keyboard_check.h (a refused keyboard's in
+// app/core/keyboard_access.h), as korvane-cli says them too; those several
+// screens share in app/core/messages.h.
 inline constexpr char16_t MAIN_TEXT_DONE[] = u"OK!!";
 inline constexpr char16_t MAIN_PROFILE_FILTER[] = u"pro(*.pro)|*.pro|All Files(*.*)|*.*||";
 

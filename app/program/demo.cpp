@@ -11,42 +11,23 @@
 #include "platform/core/file.h"
 #include "sim/SimFirmwareImage.h"
 
-#include "hwi/DeviceIds.h"
 
 #include "platform/services/device_notify.h"
 
-std::vector<int> DemoDeviceTypes() {
-  std::vector<int> types;
-  for (const korvane::ProductEntry& e : korvane::kProducts) types.push_back(e.deviceType);
-  return types;
-}
-
 int DemoDeviceType(int argc, char** argv) {
-  if (argc < 2 || !argv[1]) return DEMO_DEFAULT_DEVICE_TYPE;
-  char* end = nullptr;
-  const long type = std::strtol(argv[1], &end, 10);
-  if (end == argv[1] || *end != '\0') return 0;
-  for (int known : DemoDeviceTypes()) {
-    if (type == known) return known;
-  }
-  return 0;
+  if (argc < 2 || !argv[1]) return sim::kDefaultDeviceType;
+  return sim::SimulatedDeviceTypeOf(argv[1]);
 }
 
 std::string DemoRefusalText(const char* argument) {
-  std::string text = std::string("korvane-demo: no simulated keyboard of device type \"") + (argument ? argument : "") +
-                     "\".\nDevice types it can simulate:";
-  for (int type : DemoDeviceTypes()) text += " " + std::to_string(type);
-  return text + "\n";
+  return "korvane-demo: " + sim::UnknownDeviceTypeText(argument ? argument : "") + "\n";
 }
 
 std::string DemoHelpText() {
-  std::string text =
-      "Usage: korvane-demo [device type]\n"
-      "Runs korvane on a simulated keyboard of the given device type (default " +
-      std::to_string(DEMO_DEFAULT_DEVICE_TYPE) +
-      "),\nbeside any running korvane or demo.\nDevice types it can simulate:";
-  for (int type : DemoDeviceTypes()) text += " " + std::to_string(type);
-  return text +
+  return "Usage: korvane-demo [device type]\n"
+         "Runs korvane on a simulated keyboard of the given device type (default " +
+         std::to_string(sim::kDefaultDeviceType) +
+         "),\nbeside any running korvane or demo.\nDevice types it can simulate: " + sim::SimulatedDeviceTypesList() +
          "\n\n"
          "  --help     show this text and end\n"
          "  --version  show the version and end\n"

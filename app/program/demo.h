@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "platform/hid/hid.h"
+#include "sim/SimDeviceTypes.h"
 #include "sim/SimKeyboard.h"
 
-constexpr int DEMO_DEFAULT_DEVICE_TYPE = 1;
-
-// The device types the demo can simulate: those of the known models.
-std::vector<int> DemoDeviceTypes();
 // The device type of the demo's command line ("korvane-demo [device type]"):
-// the default when none is given, 0 when the argument is not a device type
-// the demo can simulate.
+// sim::kDefaultDeviceType when none is given, 0 when the argument is not a
+// device type the demo can simulate (sim/SimDeviceTypes.h).
 int DemoDeviceType(int argc, char** argv);
 // What the demo answers an argument it refuses, listing the types it knows.
 std::string DemoRefusalText(const char* argument);

@@ -75,18 +75,17 @@ struct XmlTextFile {
   std::u16string m_strLog;
   std::u16string m_strEncoding;
 
-  // For a save: the temporary file, the file it replaces and their folder.
-  std::string m_tempPath;
-  // Bytes written to the temporary file; those sent toward the disk already.
+  // For a save: the new file, and the file it replaces.
+  platform::ReplacementFile m_replacement;
+  // Bytes written to the new file; those sent toward the disk already.
   long long m_nWritten = 0;
   long long m_nWriteBackFrom = 0;
   std::string m_pieceBytes;  // one piece of the text converted, kept for the next
   std::string m_targetPath;
-  std::string m_dirPath;
 
+  // A new file not put in place goes with m_replacement.
   ~XmlTextFile() {
     if (m_file >= 0) ::close(m_file);
-    if (!m_tempPath.empty()) ::unlink(m_tempPath.c_str());
   }
 
   void Log(std::u16string_view entry, std::optional<std::u16string_view> value, int flags,
@@ -162,18 +161,15 @@ struct XmlTextFile {
       dir = m_targetPath.substr(0, slash == 0 ? 1 : slash);
       base = m_targetPath.substr(slash + 1);
     }
-    m_dirPath = dir;
     if (base.size() > 100) base.resize(100);  // the temporary name must fit too
     static std::atomic<unsigned> counter{0};
     int err = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string temp = dir + "/." + base + "." + std::to_string(::getpid()) + "." +
                          std::to_string(counter.fetch_add(1)) + ".tmp";
-      m_file = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (m_file >= 0) {
-        m_tempPath = temp;
+      if (m_replacement.Create(temp, m_targetPath, 0666)) {
         struct stat st {};
-        if (::stat(m_targetPath.c_str(), &st) == 0) ::fchmod(m_file, st.st_mode & 07777);
+        if (::stat(m_targetPath.c_str(), &st) == 0) ::fchmod(m_replacement.Descriptor(), st.st_mode & 07777);
         return true;
       }
       err = errno;
@@ -184,17 +180,11 @@ struct XmlTextFile {
   }
 
   bool Write(std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t w = ::write(m_file, bytes.data() + done, bytes.size() - done);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        FileError(errno);
-        return false;
-      }
-      done += static_cast<size_t>(w);
+    if (!m_replacement.Write(bytes)) {
+      FileError(errno);
+      return false;
     }
-    m_nWritten += static_cast<long long>(done);
+    m_nWritten += static_cast<long long>(bytes.size());
     StartWriteBack();
     return true;
   }
@@ -205,26 +195,23 @@ struct XmlTextFile {
   void StartWriteBack() {
 #if defined(__linux__)
     if (m_nWritten - m_nWriteBackFrom < kWriteBackBytes) return;
-    ::sync_file_range(m_file, m_nWriteBackFrom, m_nWritten - m_nWriteBackFrom, SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(m_replacement.Descriptor(), m_nWriteBackFrom, m_nWritten - m_nWriteBackFrom,
+                      SYNC_FILE_RANGE_WRITE);
     m_nWriteBackFrom = m_nWritten;
 #endif
   }
 
-  // Puts the written bytes on the disk before the rename makes them the
-  // file: otherwise a power loss soon after a save can leave it empty.
   bool Flush() {
-    while (::fsync(m_file) != 0) {
-      if (errno == EINTR) continue;
-      FileError(errno);
-      return false;
-    }
-    return true;
+    if (m_replacement.Sync()) return true;
+    FileError(errno);
+    return false;
   }
 
+  // Closes the file read, or the new file written.
   bool Close() {
     int fd = m_file;
     m_file = -1;
-    if (fd >= 0 && ::close(fd) != 0) {
+    if ((fd >= 0 && ::close(fd) != 0) || !m_replacement.Close()) {
       FileError(errno);
       return false;
     }
@@ -235,26 +222,12 @@ struct XmlTextFile {
   // checked again, as a FIFO, a device or a folder may have been put there
   // while the file was written. Something put there between this check and
   // the rename is still replaced: no call renames over a regular file only.
+  // The new file goes at once on failure, though a saver that failed may
+  // live on.
   bool Commit() {
-    if (!platform::MaySaveOver(m_targetPath) || ::rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0) {
-      FileError(errno);
-      ::unlink(m_tempPath.c_str());  // now, though a saver that failed may live on
-      m_tempPath.clear();
-      return false;
-    }
-    m_tempPath.clear();
-    SyncFolder();
-    return true;
-  }
-
-  // Makes the rename itself durable. The new file is in place already, so a
-  // folder that cannot be synced (some file systems refuse) fails nothing.
-  void SyncFolder() const {
-    const int dir = ::open(m_dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return;
-    while (::fsync(dir) != 0 && errno == EINTR) {
-    }
-    ::close(dir);
+    if (m_replacement.PutInPlace(platform::MaySaveOver)) return true;
+    FileError(errno);
+    return false;
   }
 };
 

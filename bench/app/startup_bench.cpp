@@ -193,7 +193,7 @@ class FirstFrameDlg : public CVellDlg {
   {
     platform::Application application(argc, argv);
     platform::InstallDesktopServices();
-    DemoKeyboard keyboard(DEMO_DEFAULT_DEVICE_TYPE);
+    DemoKeyboard keyboard(sim::kDefaultDeviceType);
     theApp.m_mainWindowFactory = [] { return std::make_unique<FirstFrameDlg>(); };
     theApp.InitInstance();
   }

@@ -172,6 +172,95 @@ std::string UserBaseDir(const char* xdgValue, const char* home, const char* belo
   return {};
 }
 
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+namespace {
+
+bool SyncDescriptor(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ReplacementFile::~ReplacementFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty() && !placed_) ::unlink(temp_.c_str());
+}
+
+bool ReplacementFile::Create(const std::string& temp, const std::string& target, unsigned mode) {
+  if (!temp_.empty()) {
+    errno = EBUSY;
+    return false;
+  }
+  // Readable too: a file kept past its rename may be read back through it.
+  fd_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+  if (fd_ < 0) return false;
+  temp_ = temp;
+  target_ = target;
+  return true;
+}
+
+bool ReplacementFile::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;  // a write that takes nothing would never end
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool ReplacementFile::Sync() {
+  synced_ = fd_ >= 0 && SyncDescriptor(fd_);
+  if (fd_ < 0) errno = EBADF;
+  return synced_;
+}
+
+bool ReplacementFile::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd < 0 || ::close(fd) == 0;
+}
+
+bool ReplacementFile::PutInPlace(bool (*mayReplace)(const std::string& target)) {
+  if (temp_.empty() || placed_) {
+    errno = EINVAL;
+    return false;
+  }
+  if (!synced_) {
+    errno = EINVAL;
+  } else if ((!mayReplace || mayReplace(target_)) && ::rename(temp_.c_str(), target_.c_str()) == 0) {
+    placed_ = true;
+  }
+  if (!placed_) {
+    const int error = errno;
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    errno = error;
+    return false;
+  }
+  const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    SyncDescriptor(folder);
+    ::close(folder);
+  }
+  return true;
+}
+
+int ReplacementFile::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
 std::string ProgramDir() {
   char buf[4096];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);

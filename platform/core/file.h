@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -61,8 +62,59 @@ class ScopedFd {
   int fd_;
 };
 
+// The folder part of a path: "." for a bare name, "/" for one in the root.
+std::string FolderOf(const std::string& path);
+
 // Reads until `count` bytes have arrived or the file ends; the number read,
 // or -1 with errno set. Interrupted reads are taken up again.
 long long ReadUpTo(int fd, void* out, std::size_t count);
+
+// A new file that takes the place of another whole or not at all, so that a
+// crash or a power loss right after a save leaves the old file or the whole
+// new one, never an empty or a partial one: it is written beside its target
+// under a name of its own, its bytes synced, renamed over the target, and
+// the folder synced after the rename. Each step fails with errno set.
+//
+//   platform::ReplacementFile file;
+//   if (!file.Create(target + ".new", target, 0600) || !file.Write(bytes) || !file.Sync() ||
+//       !file.PutInPlace()) fail(errno);      // the new file is gone again
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  // A file not put in place is removed, its descriptor closed.
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  // Makes the new file at `temp`, in the folder of `target`, with `mode`
+  // less the umask. Only a new name: nothing there is followed or replaced.
+  bool Create(const std::string& temp, const std::string& target, unsigned mode);
+  // The new file's descriptor (close-on-exec), -1 once closed.
+  int Descriptor() const { return fd_; }
+  // Writes all of `bytes`; interrupted writes are taken up again.
+  bool Write(std::string_view bytes);
+  // Puts what was written on the disk: before the rename, so that a power
+  // loss soon after a save cannot leave the target empty.
+  bool Sync();
+  // Closes the descriptor, its error reported (after Sync: some file
+  // systems report a failed write only here).
+  bool Close();
+  // Renames the synced file over the target, then syncs the folder; a
+  // folder that cannot be synced (some file systems refuse) fails nothing,
+  // as the new file is in place already. `mayReplace`, when given, is asked
+  // right before the rename (what is at the target may have changed while
+  // the file was written). Without a Sync before, or on failure, the new
+  // file is removed at once and the target stays as it was.
+  bool PutInPlace(bool (*mayReplace)(const std::string& target) = nullptr);
+  // The descriptor, the caller's from now on: a file kept open past its
+  // rename (as a lock on it).
+  int Release();
+
+ private:
+  std::string temp_, target_;
+  int fd_ = -1;
+  bool synced_ = false;
+  bool placed_ = false;
+};
 
 }  // namespace platform

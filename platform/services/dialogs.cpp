@@ -42,8 +42,9 @@ int DefaultMessageBoxResult(UINT type) {
   }
 }
 
-int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption, UINT type) {
+int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption, UINT type, int commandLines) {
   MessageBoxRequest request;
+  request.commandLines = commandLines;
   request.owner = owner;
   request.text = std::u16string(text);
   request.caption = caption.empty() ? AppName() : std::u16string(caption);
@@ -53,11 +54,11 @@ int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption
   return result;
 }
 
-int AppMessageBox(std::u16string_view text, UINT type) {
+int AppMessageBox(std::u16string_view text, UINT type, int commandLines) {
   if ((type & MB_ICONMASK) == 0 && ((type & MB_TYPEMASK) == MB_OK || (type & MB_TYPEMASK) == MB_OKCANCEL)) {
     type |= MB_ICONEXCLAMATION;
   }
-  return MessageBox(nullptr, text, AppName(), type);
+  return MessageBox(nullptr, text, AppName(), type, commandLines);
 }
 
 std::vector<FileFilter> ParseFileFilter(std::u16string_view filter) {

@@ -36,12 +36,16 @@ constexpr DWORD CC_FULLOPEN = 0x00000002;
 namespace platform {
 
 // A modal message box; IDOK, IDCANCEL, IDYES or IDNO. An empty caption
-// shows the program's name.
-int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption, UINT type);
+// shows the program's name. The last `commandLines` lines of the text are
+// commands for the user to type, one a line: a command broken over two
+// lines would be typed broken, so they are shown apart below the rest, in a
+// field that never wraps, the box as wide as the longest where the screen
+// holds it (else the field scrolls sideways). The rest wraps as usual.
+int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption, UINT type, int commandLines = 0);
 
 // The application's message box: the program's name as caption, no owner;
 // an OK or OK/Cancel box given no icon gets the exclamation icon.
-int AppMessageBox(std::u16string_view text, UINT type = MB_OK);
+int AppMessageBox(std::u16string_view text, UINT type = MB_OK, int commandLines = 0);
 
 // The answer a box of this type gives when closed without a button: OK for
 // an OK box, No for Yes/No, Cancel for the boxes that have it.

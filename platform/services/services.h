@@ -20,6 +20,9 @@ struct MessageBoxRequest {
   std::u16string text;     // may hold "\r\n"
   std::u16string caption;  // never empty: the wrappers fill in the program's name
   UINT type = 0;           // MB_* buttons | MB_ICON*
+  // How many of the text's last lines are commands to type at a shell, one
+  // a line: shown apart, each whole (dialogs.h).
+  int commandLines = 0;
 };
 
 // One entry of a file dialog's filter: what the user sees and the patterns

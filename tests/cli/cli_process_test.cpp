@@ -2,11 +2,14 @@
 // folder a scratch one: each command's output and status, and what the
 // keyboard holds afterwards as sim/ reads its kept memory.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/app_data.h"
@@ -18,6 +21,7 @@
 #include "platform/core/codepage.h"
 #include "sim/SimFirmwareImage.h"
 #include "tests/cli/cli_test_support.h"
+#include "tests/platform/file_locks.h"
 
 namespace {
 
@@ -108,6 +112,7 @@ TEST_F(CliProcess, WrongUsageIsStatusTwoAndTouchesNothing) {
       {"an option the command lacks", {"--demo", "read", "a.pro", "--json"}},
       {"a device type without a model", {"--demo=99", "list"}},
       {"a device type that is no number", {"--demo=x", "list"}},
+      {"a device type with a sign", {"--demo=+11", "list"}},
       {"reset of a real keyboard", {"reset"}},
       {"an unknown option", {"--frobnicate", "list"}},
   };
@@ -129,6 +134,27 @@ TEST_F(CliProcess, ListNamesTheSimulatedKeyboard) {
   EXPECT_EQ(json.out,
             "[\n  {\"model\": \"VF4-MS\", \"deviceType\": 31, \"keys\": 68, \"firmware\": \"1.05\", "
             "\"node\": \"sim/0/1\", \"mayOpen\": true, \"fix\": null}\n]\n");
+}
+
+// A run that finds the simulated keyboard's memory held by another says
+// so, waits, and goes on once it is free.
+TEST_F(CliProcess, AHeldMemoryIsWaitedForWithAMessage) {
+  const std::string path = sim::DemoStatePath(11);
+  auto holder = std::make_unique<sim::KeyboardStateFile>(path);
+  ASSERT_TRUE(holder->IsOpen()) << holder->Error();
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  const auto run = clitest::StartProcess({"--demo=11", "list"});
+  const auto limit = std::chrono::steady_clock::now() + programtest::kPatience;
+  while (!filelocks::SomeoneWaitsOn(info.st_ino) && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(filelocks::SomeoneWaitsOn(info.st_ino)) << "the run did not wait for the held memory";
+  holder.reset();
+  const auto r = run->Finish();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "korvane-cli: " + path + ": in use by another program; waiting until it is free.\n");
+  EXPECT_EQ(r.out, "VF2-MT\t11\t108\t1.05\tsim/0/1\tmay be opened\n");
 }
 
 // Write then read gives back what the program saved, for a model of each

@@ -1,5 +1,6 @@
 // What the program says for a keyboard it may not open: where it finds the
-// rule, and the texts in each language for a rule in place and one to copy.
+// rule, the texts in each language for a rule in place and one to copy, and
+// which case each open and version read comes to.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "app/core/keyboard_access.h"
+#include "app/core/keyboard_check.h"
 #include "platform/core/codepage.h"
 
 namespace {
@@ -121,21 +123,73 @@ TEST(KeyboardDenied, TheCopyCommandTakesTheRulesPathAsOneWord) {
   }
 }
 
-TEST(KeyboardInUse, SaysAnotherKorvaneHoldsItInEachLanguage) {
-  EXPECT_NE(Narrow(KeyboardInUseText("en-US")).find("in use by another Korvane"), std::string::npos);
-  EXPECT_NE(Narrow(KeyboardInUseText("zh-CN")).find("键盘正被另一个 Korvane 使用"), std::string::npos);
-  EXPECT_NE(Narrow(KeyboardInUseText("KOREA")).find("키보드를 다른 Korvane이 사용하고 있습니다"), std::string::npos);
+// The commands of a denied text, its last lines, are what a message box
+// shows whole; no other text has any.
+TEST(KeyboardCommandLines, AreTheDeniedTextsCommands) {
+  for (const char* language : {"en-US", "zh-CN", "KOREA"}) {
+    EXPECT_EQ(KeyboardCommandLines(KeyboardDeniedText(language, "n", {false, "/opt/k/lib/udev/rules.d/70-korvane.rules"},
+                                                      "/home/u")),
+              3)
+        << language;
+    EXPECT_EQ(KeyboardCommandLines(KeyboardDeniedText(language, "n", {true, ""}, "/home/u")), 0) << language;
+    EXPECT_EQ(KeyboardCommandLines(KeyboardInUseText(language)), 0) << language;
+  }
+  EXPECT_EQ(KeyboardCommandLines(u"sudo a"), 1);
+  EXPECT_EQ(KeyboardCommandLines(u"sudo a\nthen"), 0);
+  EXPECT_EQ(KeyboardCommandLines(u""), 0);
 }
 
-// Only a refused keyboard gets one of these texts; the rest keep the
-// screens' own messages.
-TEST(KeyboardRefused, OnlyDeniedAndInUseHaveATextOfTheirOwn) {
-  EXPECT_EQ(KeyboardRefusedText("en-US", KeyboardAccess::InUse, "/dev/hidraw7"), KeyboardInUseText("en-US"));
-  EXPECT_NE(Narrow(KeyboardRefusedText("en-US", KeyboardAccess::Denied, "/dev/hidraw7")).find("(/dev/hidraw7)"),
-            std::string::npos);
-  for (KeyboardAccess a : {KeyboardAccess::Opened, KeyboardAccess::NotFound, KeyboardAccess::Failed}) {
-    EXPECT_EQ(KeyboardRefusedText("en-US", a, "/dev/hidraw7"), u"") << static_cast<int>(a);
+// Whose program holds it is not known (most often the user's own): the
+// text says another Korvane program holds it and to close that first, and
+// guesses no owner.
+TEST(KeyboardInUse, SaysAnotherKorvaneProgramHoldsItInEachLanguage) {
+  const struct {
+    const char* language;
+    const char* holder;
+    const char* close;
+    const char* guess;  // a guess at whose it is, as the text once made
+  } cases[] = {
+      {"en-US", "in use by another Korvane program", "Close that program first", "root"},
+      {"zh-CN", "键盘正被另一个 Korvane 程序使用", "请先关闭那个程序", "用户"},
+      {"KOREA", "키보드를 다른 Korvane 프로그램이 사용하고 있습니다", "그 프로그램을 먼저 닫은 뒤", "사용자"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Narrow(KeyboardInUseText(c.language));
+    EXPECT_NE(text.find(c.holder), std::string::npos) << c.language << ": " << text;
+    EXPECT_NE(text.find(c.close), std::string::npos) << c.language << ": " << text;
+    EXPECT_EQ(text.find(c.guess), std::string::npos) << c.language << ": " << text;
   }
+}
+
+// How a found keyboard's open and version read went, to its case and text:
+// the one mapping of the main window and the command line. Only a refused
+// keyboard has a text of its own; any other failed open reads as a keyboard
+// that does not answer, as the device library, which tests no handle, has it.
+TEST(KeyboardCheckOf, EveryOpenAndVersionReadToItsCaseAndText) {
+  const char16_t ours[] = u"KVVF1-MT;V1.05.";
+  const char16_t foreign[] = u"XYQM1;V1.05.";
+  const struct {
+    const char* name;
+    KeyboardAccess access;
+    const char16_t* version;
+    KeyboardCheck check;
+    std::u16string text;
+  } cases[] = {
+      {"opened, ours", KeyboardAccess::Opened, ours, KeyboardCheck::Ready, u""},
+      {"opened, another maker's", KeyboardAccess::Opened, foreign, KeyboardCheck::NotOurs, MAIN_TEXT_NOT_CONNECTED},
+      {"opened, no answer", KeyboardAccess::Opened, nullptr, KeyboardCheck::Occupied, MAIN_TEXT_OCCUPIED},
+      {"denied", KeyboardAccess::Denied, nullptr, KeyboardCheck::Denied, KeyboardDeniedText("en-US", "/dev/hidraw7")},
+      {"in use", KeyboardAccess::InUse, nullptr, KeyboardCheck::InUse, KeyboardInUseText("en-US")},
+      {"gone since it was found", KeyboardAccess::NotFound, nullptr, KeyboardCheck::Occupied, MAIN_TEXT_OCCUPIED},
+      {"failed otherwise", KeyboardAccess::Failed, nullptr, KeyboardCheck::Occupied, MAIN_TEXT_OCCUPIED},
+  };
+  for (const auto& c : cases) {
+    const KeyboardCheck check = KeyboardCheckOf(c.access, c.version);
+    EXPECT_EQ(check, c.check) << c.name;
+    EXPECT_EQ(KeyboardCheckText(check, "en-US", "/dev/hidraw7"), c.text) << c.name;
+  }
+  EXPECT_NE(Narrow(KeyboardCheckText(KeyboardCheck::Denied, "en-US", "/dev/hidraw7")).find("(/dev/hidraw7)"),
+            std::string::npos);
 }
 
 }  // namespace

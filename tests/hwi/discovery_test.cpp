@@ -188,6 +188,32 @@ TEST_F(Discovery, ListKeyboardsGivesEachKeyboardsVendorInterface) {
   EXPECT_EQ(list[1].deviceType, 33);
 }
 
+// The device object of the first supported keyboard's vendor interface,
+// past foreign devices and a keyboard in Mac mode, with its node; none when
+// no supported keyboard is there.
+TEST_F(Discovery, OpenKeyboardDeviceOpensTheFirstSupportedInterface) {
+  system.AddForeignPath(u"\\\\?\\hid#vid_046d&pid_c52b&mi_01#/dev/hidraw0");
+  auto mac = system.Plug(1);
+  mac->SetMacMode(true);
+  std::string node = "unchanged";
+  EXPECT_EQ(OpenKeyboardDevice(&node), nullptr);
+  EXPECT_EQ(node, "unchanged");
+  auto first = system.Plug(14);
+  first->SetSerial("a");
+  first->SetModelName("FIRST");
+  auto second = system.Plug(33);
+  second->SetSerial("b");
+  const std::unique_ptr<CVellUtil> device = OpenKeyboardDevice(&node);
+  ASSERT_NE(device, nullptr);
+  EXPECT_TRUE(device->IsOpen());
+  EXPECT_EQ(node, "sim/a/1");
+  char16_t text[64] = {};
+  ASSERT_TRUE(device->ReadVersion(text));
+  EXPECT_EQ(std::u16string(text).substr(0, 7), u"KVFIRST");
+  EXPECT_TRUE(second->Log().empty());
+  EXPECT_TRUE(mac->Log().empty());
+}
+
 TEST_F(Discovery, NothingWorksBeforeCreate) {
   auto kb = system.Plug(1);
   char16_t text[64] = {};

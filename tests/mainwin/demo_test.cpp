@@ -460,15 +460,18 @@ TEST(DemoCommandLine, DeviceType) {
     const char* argument;  // null: none given
     int type;
   };
-  const Case cases[] = {{nullptr, 1}, {"14", 14}, {"44", 44}, {"50", 0}, {"7", 0},
-                        {"16", 0},    {"0", 0},   {"-1", 0},  {"x1", 0}, {"", 0}};
+  // korvane-cli --demo=TYPE takes the same (sim/SimDeviceTypes.h): digits
+  // alone, no sign and no space.
+  const Case cases[] = {{nullptr, 1}, {"14", 14}, {"44", 44},  {"0014", 14}, {"50", 0}, {"7", 0},
+                        {"16", 0},    {"0", 0},   {"-1", 0},   {"+14", 0},   {" 14", 0}, {"14 ", 0},
+                        {"x1", 0},    {"", 0},    {"99999999999999999999", 0}};
   char prog[] = "korvane-demo";
   for (const Case& c : cases) {
     std::string argument = c.argument ? c.argument : "";
     char* argv[] = {prog, c.argument ? argument.data() : nullptr, nullptr};
     EXPECT_EQ(DemoDeviceType(c.argument ? 2 : 1, argv), c.type) << (c.argument ? c.argument : "(none)");
   }
-  EXPECT_EQ(DemoDeviceTypes().size(), std::size(korvane::kProducts));
+  EXPECT_EQ(sim::SimulatedDeviceTypes().size(), std::size(korvane::kProducts));
   const std::string refusal = DemoRefusalText("50");
   EXPECT_NE(refusal.find("\"50\""), std::string::npos) << refusal;
   EXPECT_NE(refusal.find(" 1 2 3 4 5 11 12 13 14 15 21 22 23 24 25 26 31 32 33 34 41 42 43 44\n"), std::string::npos)

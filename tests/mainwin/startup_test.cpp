@@ -87,6 +87,8 @@ TEST_F(MainRefusalTest, RefusalsShowTheirMessageAndEnd) {
     EXPECT_EQ(standardError.find(said) != std::string::npos, c.onStandardError) << standardError;
     ASSERT_EQ(boxes.MessageBoxes().size(), 1u);
     EXPECT_EQ(boxes.MessageBoxes()[0].text, c.text);
+    // The fix's commands go to the box as commands, to be shown whole.
+    EXPECT_EQ(boxes.MessageBoxes()[0].commandLines, KeyboardCommandLines(c.text));
     EXPECT_EQ(boxes.MessageBoxes()[0].caption, u"Korvane");
     EXPECT_EQ(boxes.MessageBoxes()[0].type & MB_TYPEMASK, MB_OK);
     EXPECT_EQ(theAppData.m_fScale, 0.0f);  // nothing of the set-up ran

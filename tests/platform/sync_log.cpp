@@ -11,6 +11,7 @@ namespace {
 
 std::vector<Sync>* g_log = nullptr;
 std::filesystem::path g_watched;
+bool g_endAtSync = false;
 
 }  // namespace
 
@@ -21,6 +22,8 @@ Recording::Recording(std::vector<Sync>& log, std::filesystem::path watched) {
 
 Recording::~Recording() { g_log = nullptr; }
 
+void EndAtNextSync() { g_endAtSync = true; }
+
 std::string Contents(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -29,6 +32,7 @@ std::string Contents(const std::filesystem::path& path) {
 }  // namespace synclog
 
 extern "C" int fsync(int fd) {
+  if (synclog::g_endAtSync) ::_exit(synclog::kEndedAtSync);
   if (synclog::g_log) {
     std::error_code ec;
     const std::filesystem::path named = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);

@@ -23,6 +23,11 @@ class Recording {
   Recording& operator=(const Recording&) = delete;
 };
 
+// From now on the process ends at its next fsync, before that sync, as a
+// process killed there (status kEndedAtSync): for a child made by fork.
+inline constexpr int kEndedAtSync = 86;
+void EndAtNextSync();
+
 // A file's bytes; empty when it cannot be read.
 std::string Contents(const std::filesystem::path& path);
 

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
       std::string line;
       std::getline(std::cin, line);
     }
-    DemoKeyboard keyboard(DEMO_DEFAULT_DEVICE_TYPE);
+    DemoKeyboard keyboard(sim::kDefaultDeviceType);
     theApp.m_mainWindowFactory = [&] { return std::make_unique<ProbeDlg>(away); };
     theApp.InitInstance();
     return 0;

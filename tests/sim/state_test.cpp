@@ -4,6 +4,7 @@
 // what a save syncs when.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,12 +23,14 @@
 #include "platform/hid/hid.h"
 #include "sim/SimKeyboard.h"
 #include "sim/SimState.h"
+#include "tests/platform/file_locks.h"
 #include "tests/platform/sync_log.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using filelocks::SomeoneWaitsOn;
 using synclog::Contents;
 using Packet = std::array<std::uint8_t, 64>;
 constexpr int kType = 11;
@@ -309,18 +312,110 @@ TEST_F(StateFileTest, AStateItCannotKeepIsNotSavedAndTheFileStays) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-// Whether some lock on the file with inode `inode` has a waiter.
-bool SomeoneWaitsOn(ino_t inode) {
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  const std::string tail = ":" + std::to_string(inode) + " ";
-  while (std::getline(locks, line)) {
-    if (line.find("->") != std::string::npos && line.find("FLOCK") != std::string::npos &&
-        line.find(tail) != std::string::npos) {
-      return true;
+// What a save may write, a load takes back: every number at its bound, the
+// longest version text, and every key of both layers with the longest
+// macro, the largest file there can be.
+TEST_F(StateFileTest, TheLargestStateASaveWritesLoadsBack) {
+  constexpr int kLongestMacro = korvane::protocol::MacroPackets(korvane::protocol::kMacroMaxData);
+  sim::SimKeyboard largest(kType);
+  Fill(largest);
+  largest.SetFirmwareVersion(999999, 999999);
+  largest.SetVersionText(std::string(255, 'v'));
+  largest.SetReportsReceived(1'000'000'000'000'000'000LL);
+  for (int layer = 1; layer <= 2; ++layer) {
+    for (int key = 1; key <= korvane::protocol::kTableKeys; ++key) {
+      largest.SetKeyRecord(layer, key, std::vector<Packet>(kLongestMacro, RecordPacket(layer, key, key)));
     }
   }
-  return false;
+  const fs::path path = dir_ / "keyboard.state";
+  {
+    sim::KeyboardStateFile file(path.string());
+    ASSERT_TRUE(file.SaveFrom(largest)) << file.Error();
+  }
+  sim::KeyboardStateFile file(path.string());
+  sim::SimKeyboard loaded(kType);
+  ASSERT_TRUE(file.LoadInto(loaded)) << file.Error();
+  EXPECT_EQ(Kept(loaded), Kept(largest));
+  // One report more than the file keeps is refused by the save, not the load.
+  largest.SetReportsReceived(1'000'000'000'000'000'001LL);
+  EXPECT_FALSE(file.SaveFrom(largest));
+}
+
+// A save killed after it made its new file and before the rename (here at
+// the sync between them, in a child process) leaves the state file as it
+// was; what it left beside it goes with the next save.
+TEST_F(StateFileTest, WhatAKilledSaveLeftGoesWithTheNextSave) {
+  const fs::path path = dir_ / "keyboard.state";
+  sim::SimKeyboard k(kType);
+  {
+    sim::KeyboardStateFile file(path.string());
+    ASSERT_TRUE(file.SaveFrom(k)) << file.Error();
+  }
+  const std::string before = Contents(path);
+  Fill(k);
+  for (int run = 0; run < 2; ++run) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      sim::KeyboardStateFile file(path.string());
+      synclog::EndAtNextSync();
+      file.SaveFrom(k);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == synclog::kEndedAtSync) << status;
+    EXPECT_EQ(Contents(path), before) << run;
+  }
+  EXPECT_GT(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no save was cut short";
+
+  sim::KeyboardStateFile file(path.string());
+  ASSERT_TRUE(file.SaveFrom(k)) << file.Error();
+  EXPECT_EQ(Contents(path), Kept(k));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"keyboard.state"});
+}
+
+// A file another holder has is waited for, and the wait is said once, in a
+// line naming the file; a free one is taken without a word.
+TEST_F(StateFileTest, AHeldFileIsWaitedForWithAMessage) {
+  const std::string path = (dir_ / "keyboard.state").string();
+  std::vector<std::string> said;
+  const auto note = [&said](const std::string& text) { said.push_back(text); };
+  auto first = std::make_unique<sim::KeyboardStateFile>(path, note);
+  ASSERT_TRUE(first->IsOpen()) << first->Error();
+  EXPECT_TRUE(said.empty());
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::string> secondSaid;
+  bool secondIn = false;
+  std::thread second([&] {
+    sim::KeyboardStateFile file(path, [&](const std::string& text) {
+      std::lock_guard<std::mutex> lock(mutex);
+      secondSaid.push_back(text);
+      changed.notify_all();
+    });
+    std::lock_guard<std::mutex> lock(mutex);
+    secondIn = file.IsOpen();
+    changed.notify_all();
+  });
+  {
+    // The holder lets go whatever happens, so that the second ends.
+    std::unique_lock<std::mutex> lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return !secondSaid.empty() || secondIn; }))
+        << "the second holder neither said it waits nor got in";
+    EXPECT_FALSE(secondIn) << "the second holder did not wait";
+  }
+  first.reset();
+  second.join();
+  EXPECT_TRUE(secondIn);
+  ASSERT_EQ(secondSaid.size(), 1u);
+  EXPECT_EQ(secondSaid[0].find(path + ": "), 0u) << secondSaid[0];
+  EXPECT_NE(secondSaid[0].find("waiting"), std::string::npos) << secondSaid[0];
+  EXPECT_EQ(secondSaid[0].find('\n'), std::string::npos) << secondSaid[0];
+  EXPECT_TRUE(said.empty());
 }
 
 TEST_F(StateFileTest, TwoHoldersTakeTurnsAcrossSaves) {

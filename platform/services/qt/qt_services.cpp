@@ -1,5 +1,9 @@
 #include "platform/services/qt/qt_services.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
@@ -7,6 +11,12 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -63,6 +73,95 @@ class ClickWatcher : public QObject {
   bool doubleClick = false;
   bool buttonUp = false;
 };
+
+// The platform's message box; given commands, it shows them apart from the
+// text, below it, in a read-only field in the fixed font that never wraps
+// them, and widens itself to the longest as far as the screen allows (the
+// field scrolls sideways beyond). Qt sizes its boxes anew on every layout
+// request, so the widening follows each time.
+class MessageBoxWithCommands : public QMessageBox {
+ public:
+  explicit MessageBoxWithCommands(const QString& commands) : commands_(commands) {}
+
+  // Once the box's icon and buttons are set: its layout is final then.
+  void AddCommands() {
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (commands_.isEmpty() || !grid || !label) return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    field_ = new QPlainTextEdit(this);
+    field_->setObjectName(QStringLiteral("korvane_msgbox_commands"));
+    field_->setReadOnly(true);
+    field_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    field_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    field_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    field_->setPlainText(commands_);
+    // Below the text, where an informative text would go (none is set).
+    grid->addWidget(field_, row + rows, column, 1, columns);
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    const bool result = QMessageBox::event(event);
+    if (event->type() == QEvent::LayoutRequest) FitCommands();
+    return result;
+  }
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    FitCommands();
+  }
+
+ private:
+  void FitCommands() {
+    if (!field_ || fitting_ || !isVisible()) return;
+    fitting_ = true;
+    const QFontMetrics metrics(field_->font());
+    const QStringList lines = commands_.split(QLatin1Char('\n'));
+    int longest = 0;
+    for (const QString& line : lines) longest = std::max(longest, metrics.horizontalAdvance(line));
+    const int margins = 2 * static_cast<int>(std::ceil(field_->document()->documentMargin())) + 2 * field_->frameWidth();
+    // Room for the cursor after the last character as well.
+    const int wanted = longest + margins + metrics.averageCharWidth();
+    layout()->activate();
+    const QRect screen = this->screen()->availableGeometry();
+    const int widest = screen.width() * 9 / 10;
+    int width = this->width();
+    const int extra = wanted - field_->width();
+    if (extra > 0) width = std::min(width + extra, std::max(widest, width));
+    const bool scrolls = field_->width() + (width - this->width()) < wanted;
+    const int scrollBar = scrolls ? field_->horizontalScrollBar()->sizeHint().height() : 0;
+    field_->setFixedHeight(static_cast<int>(lines.size()) * metrics.lineSpacing() + margins + scrollBar + 2);
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                      : layout()->totalMinimumSize().height();
+    if (QSize(width, height) != size()) {
+      // Widened about its middle, and kept on the screen.
+      const QPoint middle = frameGeometry().center();
+      setFixedSize(width, height);
+      QRect frame = frameGeometry();
+      frame.moveCenter(middle);
+      frame.moveLeft(std::clamp(frame.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - frame.width())));
+      frame.moveTop(std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - frame.height())));
+      move(frame.topLeft());
+    }
+    fitting_ = false;
+  }
+
+  QString commands_;
+  QPlainTextEdit* field_ = nullptr;
+  bool fitting_ = false;
+};
+
+// The message box's text apart from its last `commandLines` lines, and
+// those lines.
+std::pair<QString, QString> SplitCommands(const QString& text, int commandLines) {
+  if (commandLines <= 0) return {text, QString()};
+  qsizetype at = text.size();
+  for (int i = 0; i < commandLines && at > 0; ++i) at = text.lastIndexOf(QLatin1Char('\n'), at - 1);
+  if (at < 0) return {QString(), text};
+  return {text.left(at), text.mid(at + 1)};
+}
 
 void AddItems(QMenu* menu, const std::vector<MenuItem>& items) {
   for (const MenuItem& item : items) {
@@ -139,15 +238,16 @@ void QtServices::PlaceOver(QWidget* dialog, HWND owner) const {
 
 int QtServices::MessageBox(const MessageBoxRequest& request) {
   if (IsQuitting()) return DefaultMessageBoxResult(request.type);
-  QMessageBox box;
+  QString text = ToQString(request.text);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  const auto [prose, commands] = SplitCommands(text, request.commandLines);
+  MessageBoxWithCommands box(commands);
   PlaceOver(&box, request.owner);
   box.setWindowTitle(ToQString(request.caption));
   // Plain text: a file name or key name with '<' must not turn into markup.
   box.setTextFormat(Qt::PlainText);
-  QString text = ToQString(request.text);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  box.setText(text);
+  box.setText(prose);
   switch (request.type & MB_ICONMASK) {
     case MB_ICONERROR:
       box.setIcon(QMessageBox::Critical);
@@ -183,6 +283,7 @@ int QtServices::MessageBox(const MessageBoxRequest& request) {
       box.setDefaultButton(QMessageBox::Ok);
       break;
   }
+  box.AddCommands();
   QuitWatch quit([&box] { box.done(0); });
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
