@@ -21,6 +21,7 @@
 #include "app/trigger/trigger_tables.h"
 #include "platform/services/desktop.h"
 #include "platform/testing/harness.h"
+#include "sim/SimDeviceTypes.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
   g_folder = argv[1];
   t::EnsureApplication();
   platform::InstallDesktopServices();
-  DemoKeyboard keyboard(DEMO_DEFAULT_DEVICE_TYPE);
+  DemoKeyboard keyboard(sim::kDefaultDeviceType);
   t::RunSoon([] {
     if (!t::PumpUntil([] { return theApp.m_pMainWnd != nullptr && theApp.m_pMainWnd->IsWindowVisible(); },
                       kShowTimeoutMs)) {
