@@ -462,15 +462,8 @@ std::string DemoStatePath(int deviceType) {
 }
 
 std::string DemoStatePath(int deviceType, const char* xdgStateHome, const char* home) {
-  // The base directory rules: a relative XDG_STATE_HOME counts as unset.
-  std::string base;
-  if (xdgStateHome && xdgStateHome[0] == '/') {
-    base = xdgStateHome;
-  } else if (home && home[0] == '/') {
-    base = std::string(home) + "/.local/state";
-  } else {
-    return {};
-  }
+  const std::string base = platform::UserBaseDir(xdgStateHome, home, ".local/state");
+  if (base.empty()) return {};
   return base + "/korvane/keyboard-" + std::to_string(deviceType) + ".state";
 }
 
