@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev
   clang libclang-rt-14-dev
   fonts-wqy-microhei fonts-nanum xvfb xauth x11-utils desktop-file-utils
+  dbus at-spi2-core python3-pyatspi
   dpkg-dev lintian file
 )
 

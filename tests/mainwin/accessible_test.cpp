@@ -21,29 +21,17 @@
 #include "app/trigger/dialog_trigger_set.h"
 #include "platform/core/codepage.h"
 #include "platform/testing/accessible.h"
+#include "tests/mainwin/accessible_helpers.h"
 #include "tests/mainwin/main_fixture.h"
 
 namespace maintest {
 namespace {
 
-using platform::testing::AccessibleObject;
 using platform::testing::AccessibleObjects;
 
 const char* const kLanguages[] = {"KOREA", "zh-CN", "en-US"};
 
 std::string Utf8(const std::u16string& s) { return platform::WideToUtf8(s); }
-
-bool Pressable(const AccessibleObject& o) { return !o.actions.empty(); }
-
-std::string Dump(const std::vector<AccessibleObject>& objects) {
-  std::string out;
-  for (const AccessibleObject& o : objects) {
-    out += std::string(o.path.size() * 2, ' ') + o.role + " \"" + Utf8(o.name) + "\"" +
-           (Pressable(o) ? " [press]" : "") + (o.checked ? " checked" : "") + (o.selected ? " selected" : "") +
-           (o.description.empty() ? "" : " (" + Utf8(o.description) + ")") + "\n";
-  }
-  return out;
-}
 
 struct Screen {
   const char* name;
@@ -111,7 +99,6 @@ void ExpectEveryItemNamed(CSkinDialog& screen, const std::string& where, bool li
   const std::vector<AccessibleObject> objects = AccessibleObjects(screen);
   int pressable = 0;
   for (const AccessibleObject& o : objects) {
-    if (o.role == "window" || o.role == "text" || o.role == "scroll bar" || o.role == "other") continue;
     if (!Pressable(o)) continue;
     ++pressable;
     EXPECT_FALSE(o.name.empty()) << where << ": an unnamed " << o.role << "\n" << Dump(objects);
