@@ -15,3 +15,19 @@ constexpr TextLanguage TextLanguageOf(std::string_view code) {
   if (code == LANG_ENGLISH) return TextLanguage::English;
   return TextLanguage::Korean;
 }
+
+// A text of our own in the three languages.
+struct LanguageTexts {
+  const char16_t* korean;
+  const char16_t* chinese;
+  const char16_t* english;
+  // The text for a language code (Korean for any code but the other two).
+  constexpr const char16_t* In(std::string_view code) const {
+    switch (TextLanguageOf(code)) {
+      case TextLanguage::Chinese: return chinese;
+      case TextLanguage::English: return english;
+      case TextLanguage::Korean: break;
+    }
+    return korean;
+  }
+};

@@ -7,20 +7,14 @@
 #include <vector>
 
 #include "app/core/app_data.h"
+#include "app/core/language.h"
 #include "app/core/skin_dialog.h"
 #include "platform/skin.h"
 
 namespace {
 
-// The keyboard picture as one group, in the three languages.
-std::u16string KeyboardGroupName(const std::string& language) {
-  switch (TextLanguageOf(language)) {
-    case TextLanguage::Chinese: return u"键盘";
-    case TextLanguage::English: return u"Keyboard";
-    case TextLanguage::Korean: break;
-  }
-  return u"키보드";
-}
+// The keyboard picture as one group.
+constexpr LanguageTexts kKeyboardGroupName{u"키보드", u"键盘", u"Keyboard"};
 
 RECT Union(const RECT& a, const RECT& b) {
   if (a.IsEmpty()) return b;
@@ -30,12 +24,7 @@ RECT Union(const RECT& a, const RECT& b) {
 }  // namespace
 
 std::u16string CSkinDialog::AccessibleWord(ItemWord word) {
-  struct Texts {
-    const char16_t* korean;
-    const char16_t* chinese;
-    const char16_t* english;
-  };
-  static constexpr Texts kWords[] = {
+  static constexpr LanguageTexts kWords[] = {
       {u"닫기", u"关闭", u"Close"},
       {u"도움말", u"帮助", u"Help"},
       {u"트레이로 최소화", u"最小化到托盘", u"Minimise to tray"},
@@ -43,13 +32,7 @@ std::u16string CSkinDialog::AccessibleWord(ItemWord word) {
       {u"올리기", u"增加", u"Increase"},
       {u"내리기", u"减少", u"Decrease"},
   };
-  const Texts& t = kWords[static_cast<std::size_t>(word)];
-  switch (TextLanguageOf(theAppData.m_strLanguage)) {
-    case TextLanguage::Chinese: return t.chinese;
-    case TextLanguage::English: return t.english;
-    case TextLanguage::Korean: break;
-  }
-  return t.korean;
+  return kWords[static_cast<std::size_t>(word)].In(theAppData.m_strLanguage);
 }
 
 std::u16string CSkinDialog::AccessibleNameOf(const SkinItem& item, int) const {
@@ -75,7 +58,7 @@ void CSkinDialog::AddAccessibleGroups(std::vector<platform::AccessibleItem>& gro
   platform::AccessibleItem keyboard;
   keyboard.id = KeyboardGroupId();
   keyboard.role = platform::AccessibleRole::Group;
-  keyboard.name = KeyboardGroupName(theAppData.m_strLanguage);
+  keyboard.name = kKeyboardGroupName.In(theAppData.m_strLanguage);
   groups.push_back(std::move(keyboard));
 }
 

@@ -1,6 +1,7 @@
 // What the key-settings screen and the virtual keyboard tell assistive
 // technology beyond their records.
 #include "app/core/app_data.h"
+#include "app/core/language.h"
 #include "app/keymap/dialog_key_map_settings.h"
 #include "app/keymap/dialog_virtual.h"
 #include "app/keymap/virtual_keyboard_layout.h"
@@ -10,17 +11,15 @@ namespace {
 // The lists of pages 1 to 3 by their runs of rows, with names of ours.
 struct RowList {
   int first, last;
-  const char16_t* korean;
-  const char16_t* chinese;
-  const char16_t* english;
+  LanguageTexts name;
 };
 constexpr RowList kRowLists[] = {
-    {KM_COMBO_ROW_FIRST, KM_COMBO_ROW_LAST, u"키 조합 목록", u"组合键列表", u"Combinations"},
-    {KM_COMBO_KEYS_ROW_FIRST, KM_COMBO_KEYS_ROW_LAST, u"조합 키", u"组合中的按键", u"Keys of the combination"},
-    {KM_MACRO_ROW_FIRST, KM_MACRO_ROW_LAST, u"매크로 목록", u"宏列表", u"Macros"},
-    {KM_EVENT_ROW_FIRST, KM_EVENT_ROW_LAST, u"매크로 이벤트", u"宏事件", u"Macro events"},
-    {KM_EMU_ROW_FIRST, KM_EMU_ROW_LAST, u"애뮬레이터 목록", u"模拟击键列表", u"Emulations"},
-    {KM_EMU_KEY_ROW_FIRST, KM_EMU_KEY_ROW_LAST, u"애뮬레이터 키", u"模拟击键的按键", u"Emulation keys"},
+    {KM_COMBO_ROW_FIRST, KM_COMBO_ROW_LAST, {u"키 조합 목록", u"组合键列表", u"Combinations"}},
+    {KM_COMBO_KEYS_ROW_FIRST, KM_COMBO_KEYS_ROW_LAST, {u"조합 키", u"组合中的按键", u"Keys of the combination"}},
+    {KM_MACRO_ROW_FIRST, KM_MACRO_ROW_LAST, {u"매크로 목록", u"宏列表", u"Macros"}},
+    {KM_EVENT_ROW_FIRST, KM_EVENT_ROW_LAST, {u"매크로 이벤트", u"宏事件", u"Macro events"}},
+    {KM_EMU_ROW_FIRST, KM_EMU_ROW_LAST, {u"애뮬레이터 목록", u"模拟击键列表", u"Emulations"}},
+    {KM_EMU_KEY_ROW_FIRST, KM_EMU_KEY_ROW_LAST, {u"애뮬레이터 키", u"模拟击键的按键", u"Emulation keys"}},
 };
 
 // The macro page's switches are named by the label beside them.
@@ -32,19 +31,12 @@ constexpr struct {
 };
 
 // The emulation page's button drawn there answers no click.
-std::u16string NoActionName(const std::string& language) {
-  switch (TextLanguageOf(language)) {
-    case TextLanguage::Chinese: return u"无动作";
-    case TextLanguage::English: return u"No action";
-    case TextLanguage::Korean: break;
-  }
-  return u"동작 없음";
-}
+constexpr LanguageTexts kNoAction{u"동작 없음", u"无动作", u"No action"};
 
 }  // namespace
 
 std::u16string CVellDialogKeyMapSettings::AccessibleNameOf(const SkinItem& item, int index) const {
-  if (item.m_nId == KM_EMU_NO_ACTION) return NoActionName(theAppData.m_strLanguage);
+  if (item.m_nId == KM_EMU_NO_ACTION) return kNoAction.In(theAppData.m_strLanguage);
   // A function drawn without a caption is named by its tooltip.
   if (KeyMapHasTooltip(item.m_nId)) return SkinText(item.m_mapTip, theAppData.m_strLanguage);
   for (const auto& beside : kNamedBeside) {
@@ -72,11 +64,7 @@ void CVellDialogKeyMapSettings::AddAccessibleGroups(std::vector<platform::Access
     platform::AccessibleItem group;
     group.id = KeyboardGroupId() + 1 + static_cast<int>(i);
     group.role = platform::AccessibleRole::List;
-    switch (TextLanguageOf(theAppData.m_strLanguage)) {
-      case TextLanguage::Chinese: group.name = list.chinese; break;
-      case TextLanguage::English: group.name = list.english; break;
-      case TextLanguage::Korean: group.name = list.korean; break;
-    }
+    group.name = list.name.In(theAppData.m_strLanguage);
     groups.push_back(std::move(group));
   }
 }

@@ -60,11 +60,12 @@ class ItemAccessible;
 class WindowAccessible : public QAccessibleWidget {
  public:
   explicit WindowAccessible(WindowWidget* widget)
-      : QAccessibleWidget(widget, widget->isWindow() ? QAccessible::Window : QAccessible::Pane) {
+      : QAccessibleWidget(widget, widget->isWindow() ? QAccessible::Window : QAccessible::Pane), key_(widget) {
     Made().insert(widget, this);
   }
   ~WindowAccessible() override {
-    Made().remove(Widget());
+    // By its own key: the widget may be half gone when the toolkit drops this.
+    Made().remove(key_);
     // Item objects belong to the toolkit's cache: they go with the window.
     for (const auto& [id, cached] : interfaces_) QAccessible::deleteAccessibleInterface(cached);
   }
@@ -143,6 +144,7 @@ class WindowAccessible : public QAccessibleWidget {
     QAccessible::deleteAccessibleInterface(cached);
   }
 
+  const WindowWidget* key_;
   std::vector<AccessibleItem> items_;
   bool stale_ = true;
   bool read_ = false;  // items_ holds a reading to compare with
@@ -296,7 +298,7 @@ void WindowAccessible::TellDifferences(const AccessibleItem& was, const Accessib
 
 void WindowAccessible::Refresh() {
   if (!stale_ && read_) return;
-  Window* window = Widget()->window();
+  Window* window = Widget() ? Widget()->window() : nullptr;
   std::vector<AccessibleItem> fresh = window ? window->AccessibleItems() : std::vector<AccessibleItem>{};
   stale_ = false;
   // Only a window an assistive technology has read has an object at all.

@@ -1,6 +1,8 @@
-// The value editor's arrows, drawn without a caption, are named by the
-// value they change.
+// What the trigger screens tell assistive technology beyond their records:
+// the keys are picked for a setting, and the value editor's arrows, drawn
+// without a caption, are named by the value they change.
 #include "app/core/app_data.h"
+#include "app/trigger/dialog_trigger.h"
 #include "app/trigger/dialog_trigger_set.h"
 
 namespace {
@@ -27,6 +29,11 @@ const Arrow* ArrowOf(int id) {
 }
 
 }  // namespace
+
+platform::AccessibleRole VellDialogTrigger::AccessibleRoleOf(const SkinItem& item, int index) const {
+  if (IsKey(item)) return platform::AccessibleRole::CheckBox;
+  return CSkinDialog::AccessibleRoleOf(item, index);
+}
 
 platform::AccessibleRole VellDialogTriggerSet::AccessibleRoleOf(const SkinItem& item, int index) const {
   if (ArrowOf(item.m_nId)) return platform::AccessibleRole::SpinButton;
