@@ -285,5 +285,58 @@ TEST_F(MainWindowTest, KeyboardFocusIsTheFocusedObject) {
   EXPECT_FALSE(Named(AccessibleObjects(*dlg), u"Save")->focused);
 }
 
+// Where an item is more than a button, its role and state say so: the
+// switches, a key picked for a setting, the value arrows, a key's colour.
+TEST_F(MainWindowTest, SwitchesPickedKeysAndValuesHaveTheirRoles) {
+  ASSERT_TRUE(Start(1, 1080));
+  theAppData.m_strLanguage = "en-US";
+  theAppData.m_nEditKeyIndex = 5;
+  {
+    CVellDialogKeyMapSettings screen;
+    ASSERT_TRUE(t::Show(screen));
+    t::Grab(screen);
+    const std::vector<AccessibleObject> objects = AccessibleObjects(screen);
+    for (const auto& [name, checked] : {std::pair{u"Single", true}, std::pair{u"Combo", false}}) {
+      const AccessibleObject* o = Named(objects, name);
+      ASSERT_NE(o, nullptr) << Dump(objects);
+      EXPECT_EQ(o->role, "radio button");
+      EXPECT_EQ(o->checked, checked) << Utf8(name);
+    }
+  }
+  {
+    VellDialogTrigger screen;
+    ASSERT_TRUE(t::Show(screen));
+    t::Grab(screen);
+    const AccessibleObject* key = Named(AccessibleObjects(screen), u"F1");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->role, "check box");
+    EXPECT_FALSE(key->checked);
+    ASSERT_TRUE(Press(screen, u"F1"));
+    ASSERT_TRUE(t::PumpUntil([&] { return Named(AccessibleObjects(screen), u"F1")->checked; }, 5000));
+  }
+  {
+    VellDialogTriggerSet screen;
+    ASSERT_TRUE(t::Show(screen));
+    t::Grab(screen);
+    int arrows = 0;
+    for (const AccessibleObject& o : AccessibleObjects(screen)) {
+      if (o.role != "spin box") continue;
+      ++arrows;
+      const std::u16string& n = o.name;
+      EXPECT_TRUE(n.ends_with(u" Increase") || n.ends_with(u" Decrease")) << Utf8(n);
+    }
+    EXPECT_EQ(arrows, 6);
+  }
+  {
+    CVellDialogBkLightSettings screen;
+    ASSERT_TRUE(t::Show(screen));
+    t::Grab(screen);
+    const AccessibleObject* key = Named(AccessibleObjects(screen), u"F1");
+    ASSERT_NE(key, nullptr);
+    EXPECT_FALSE(key->value.empty());
+  }
+  theAppData.m_nEditKeyIndex = 0;
+}
+
 }  // namespace
 }  // namespace maintest
