@@ -7,7 +7,8 @@
 #   item <role>\t<object name>
 #   end
 # and after the key F1 was given a multimedia function through the
-# key-settings screen, the name the main window's F1 object has then:
+# key-settings screen, the name the event that renamed the main window's F1
+# object gave it:
 #   key <object name>
 # Exits 77 when something it needs is missing (the test skips then), 1 when
 # the demo does not answer as a screen reader expects.
@@ -21,6 +22,7 @@ TIMEOUT = 30.0  # seconds any one condition may take
 
 try:
     import pyatspi
+    from gi.repository import GLib
 except ImportError:
     sys.exit(77)
 
@@ -41,9 +43,20 @@ def fail(message):
     sys.exit(1)
 
 
+# The names objects were given, as the events a screen reader hears say.
+renamed = []
+
+
+def on_rename(event):
+    renamed.append(event.any_data if isinstance(event.any_data, str) else event.source.name)
+
+
 def wait_for(what, condition):
     end = time.monotonic() + TIMEOUT
+    context = GLib.MainContext.default()
     while time.monotonic() < end:
+        while context.pending():  # events come through the main loop
+            context.iteration(False)
         try:
             value = condition()
         except Exception:  # an object gone while it was read: read again
@@ -140,6 +153,7 @@ def key_of(main, prefix):
 
 def drive():
     main = wait_for("the main window", lambda: top_window())
+    pyatspi.Registry.registerEventListener(on_rename, "object:property-change:accessible-name")
     for language in LANGUAGES:
         wait_for("the main window in " + language, lambda: named(main, CLOSE[language]))
         say_screen("main", language, main)
@@ -163,10 +177,13 @@ def drive():
                         lambda: next((o for o in pressables(screen, []) if o.getRoleName() == "radio button"), None))
     press(function)
     wait_for("the function chosen", lambda: function.getState().contains(pyatspi.STATE_CHECKED))
-    press(wait_for("OK", lambda: named(screen, "확인")))
+    ok = wait_for("OK", lambda: named(screen, "확인"))
+    del renamed[:]  # only what the write renames
+    press(ok)
     wait_for("key settings closed", lambda: top_window() == main)
-    renamed = wait_for("F1 renamed", lambda: (lambda k: k if k and not k.name.endswith("단일 매크로") else None)(key_of(main, "F1, ")))
-    print("key " + renamed.name, flush=True)
+    # A screen reader hears of it: the event that renames F1.
+    name = wait_for("F1 renamed", lambda: next((n for n in renamed if n.startswith("F1, ") and not n.endswith("단일 매크로")), None))
+    print("key " + name, flush=True)
 
 
 def main():
