@@ -215,6 +215,15 @@ def main():
     try:
         children.append(subprocess.Popen([LAUNCHER, "--launch-immediately"], env=env,
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        # Asked for before this launcher holds its name, the session bus
+        # would start a second one, and the demo and this driver could meet
+        # on different accessibility buses: nothing asks until it holds it
+        # (a question that starts nothing).
+        wait_for("the accessibility bus", lambda: "true" in subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+             "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"], env=env, capture_output=True,
+            text=True).stdout)
+        wait_for("the registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
         demo_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         children.append(subprocess.Popen([demo], env=demo_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         drive()

@@ -38,7 +38,8 @@ struct DemoRun {
 DemoRun DriveTheDemo() {
   DemoRun run;
   const std::string command =
-      std::string("dbus-run-session -- /usr/bin/python3 " KORVANE_ATSPI_DRIVER " " KORVANE_DEMO_PROGRAM " 2>/dev/null");
+      // No display of the caller's reaches what the bus may start.
+      std::string("env -u DISPLAY dbus-run-session -- /usr/bin/python3 " KORVANE_ATSPI_DRIVER " " KORVANE_DEMO_PROGRAM " 2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   std::string out;
