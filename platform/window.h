@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessible.h"
 #include "platform/core/types.h"
 
 namespace platform {
@@ -116,6 +117,19 @@ class Window {
   // been handled; dropped when the window has gone by then. Work that can
   // wait for a quiet moment (e.g. after the first frame) goes here.
   void RunWhenIdle(std::function<void()> step);
+
+  // Assistive technology (platform/accessible.h). The items the window
+  // draws itself, in reading order; none by default. Asked only while an
+  // assistive technology looks at the window.
+  virtual std::vector<AccessibleItem> AccessibleItems() const { return {}; }
+  // Performs an item's action as a click on it would; false when it has
+  // none. Runs from the event loop, never inside the request.
+  virtual bool DoAccessibleAction(int /*id*/) { return false; }
+  // Tells assistive technology what changed outside a repaint (a repaint
+  // has the items compared by itself): the items, or which one has the
+  // keyboard focus (-1: none).
+  void AccessibleItemsChanged();
+  void AccessibleFocusMoved(int id);
 
  protected:
   // Called once after the window was created, before it is shown.

@@ -15,6 +15,7 @@ CSkinDialog::SkinStyle KeyLightStyle() {
   style.labelPass = CSkinDialog::LabelPass::OverStretch;
   style.centreOnOwner = true;
   style.labelsClickable = true;
+  style.closeItemId = BKLIGHT_ITEM_CLOSE;
   style.hoverIdLimit = BKLIGHT_HOVER_ID_LIMIT;
   // Both screens carry their title on the close box's id.
   static_assert(static_cast<int>(MULTISELECT_ITEM_CLOSE) == static_cast<int>(BKLIGHT_ITEM_CLOSE));

@@ -43,6 +43,10 @@ class CKeyLightScreen : public CSkinDialog {
   // A key's frame: the ring just outside its window rectangle in its
   // working colour, pen and brush alike.
   void DrawItemOverStretch(platform::Painter& painter, const SkinItem& item, int index) override;
+  // Assistive technology: a key is named by its name on the keyboard, its
+  // value is the colour its frame shows (red, green, blue).
+  std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
+  std::u16string AccessibleValueOf(const SkinItem& item, int index) const override;
 
  private:
   const KeyLightTable& m_colours;

@@ -16,6 +16,7 @@ namespace {
 CSkinDialog::SkinStyle ProgressStyle() {
   CSkinDialog::SkinStyle style;
   style.colorKey = RGB(0, 0, 255);
+  style.closeItemId = PROGRESS_ITEM_CLOSE;
   // Labels stay at design size and are drawn into the picture.
   style.labelScale = CSkinDialog::LabelScale::Keep;
   style.labelPass = CSkinDialog::LabelPass::IntoPicture;

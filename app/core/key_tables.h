@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "app/core/language.h"
+
 constexpr int KEY_EXTENDED_FLAG = 0x100;
 constexpr int KEY_UP_FLAG = 0x200;
 // Names and the tables use the low nine bits of a key code.
@@ -36,10 +38,6 @@ std::span<const KeyCodeWithDevice> DeviceKeyTable();
 std::span<const KeyCodeName> NamedOnlyKeyTable();
 
 // Mode names (index = KeyFunctionMode) and colour choice names, per language.
-struct ModeNames {
-  const char16_t* korean;
-  const char16_t* chinese;
-  const char16_t* english;
-};
+using ModeNames = LanguageTexts;
 std::span<const ModeNames, 9> KeyModeNameTable();
 std::span<const ModeNames, 4> ColourNameTable();

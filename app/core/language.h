@@ -32,3 +32,19 @@ const char* MessagesLocale();
 // other English. No locale, an empty one, "C" or "POSIX" (with or without a
 // codeset) name no language: they give `neutral`.
 std::string LanguageOfLocale(const char* locale, const char* neutral);
+
+// A text of our own in the three languages.
+struct LanguageTexts {
+  const char16_t* korean;
+  const char16_t* chinese;
+  const char16_t* english;
+  // The text for a language code (Korean for any code but the other two).
+  constexpr const char16_t* In(std::string_view code) const {
+    switch (TextLanguageOf(code)) {
+      case TextLanguage::Chinese: return chinese;
+      case TextLanguage::English: return english;
+      case TextLanguage::Korean: break;
+    }
+    return korean;
+  }
+};

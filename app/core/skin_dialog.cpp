@@ -345,4 +345,5 @@ void CSkinDialog::PressItem(int index) {
 void CSkinDialog::SetFocusedIndex(int index) {
   if (index < -1 || index >= static_cast<int>(m_skinItems.size())) index = -1;
   m_nFocusedIndex = index;
+  AccessibleFocusMoved(index);
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/core/skin_item.h"
+#include "platform/accessible.h"
 #include "platform/core/thread.h"
 #include "platform/draw.h"
 #include "platform/window.h"
@@ -76,6 +77,9 @@ class CSkinDialog : public platform::Window {
     // SetSkinPictures on, while the window is set up, instead of on the way
     // to that frame (where no worker can start, it is made there after all).
     bool prepareAhead = false;
+    // The id of the item that closes the screen, drawn without a caption:
+    // assistive technology names it "Close" in the current language.
+    int closeItemId = 0;
   };
 
   CSkinDialog(int itemCount, const SkinStyle& style);
@@ -127,6 +131,16 @@ class CSkinDialog : public platform::Window {
   // Moves the keyboard focus to a record (-1: none).
   void SetFocusedIndex(int index);
 
+  // Assistive technology (skin_accessibility.cpp): one object per record a
+  // click acts on, its role, name and states read from the records and the
+  // steps below; its action is PressItem. Captionless labels and rows are
+  // left out; shown labels that lie over no button are read as text. The
+  // keys of the keyboard picture form one group.
+  std::vector<platform::AccessibleItem> AccessibleItems() const override;
+  bool DoAccessibleAction(int id) override;
+  // The id of the keyboard picture's group: past every record index.
+  int KeyboardGroupId() const { return static_cast<int>(m_skinItems.size()); }
+
  protected:
   // The screen's pictures, owned by theApp for the whole run. Null or null
   // pictures draw nothing.
@@ -165,6 +179,35 @@ class CSkinDialog : public platform::Window {
   // Runs once from the event loop right after the first frame was shown:
   // work the screen needs soon, but that need not hold up that frame.
   virtual void OnFirstFrameShown() {}
+  // Assistive technology. The role of a record a click acts on: a push
+  // button unless the screen says it is a switch, a tab, a value or a row.
+  virtual platform::AccessibleRole AccessibleRoleOf(const SkinItem&, int /*index*/) const {
+    return platform::AccessibleRole::PushButton;
+  }
+  // The name of a record drawn without a caption (close, arrows, switches):
+  // in the current language; empty where the screen gives none. A key's
+  // name is its key name, and on screens that show assignments what it is
+  // assigned.
+  virtual std::u16string AccessibleNameOf(const SkinItem& item, int index) const;
+  // What the tooltip says, where the screen shows one for the record.
+  virtual std::u16string AccessibleDescriptionOf(const SkinItem&, int /*index*/) const { return {}; }
+  // The value a slider or a value field shows.
+  virtual std::u16string AccessibleValueOf(const SkinItem&, int /*index*/) const { return {}; }
+  // Checked, selected, unavailable (kAccessible* states); by default a
+  // switch or tab is checked or selected while it shows its selected picture.
+  virtual unsigned AccessibleStatesOf(const SkinItem& item, int index) const;
+  // Names of items drawn without a caption that several screens share, in
+  // the current language.
+  enum class ItemWord { Close, Help, ToTray, SwitchLayer, Increase, Decrease };
+  static std::u16string AccessibleWord(ItemWord word);
+  // The group a record's object lies in (an id AddAccessibleGroups gives),
+  // -1 for none: keys lie in the keyboard picture's.
+  virtual int AccessibleGroupOf(const SkinItem& item, int /*index*/) const {
+    return item.m_nKeyIndex > 0 ? KeyboardGroupId() : -1;
+  }
+  // The groups with their roles and names, ids past KeyboardGroupId(); each
+  // covers what its shown items cover, and one without any is left out.
+  virtual void AddAccessibleGroups(std::vector<platform::AccessibleItem>& groups) const;
 
   // --- the mechanism; screens extend these by overriding the steps ---
   bool OnInitDialog() override;

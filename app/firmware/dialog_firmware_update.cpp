@@ -20,6 +20,7 @@ constexpr char16_t kImageFilter[] = u"bin(*.bin)|*.bin";
 CSkinDialog::SkinStyle FirmwareStyle() {
   CSkinDialog::SkinStyle style;
   style.colorKey = RGB(0, 0, 255);
+  style.closeItemId = FIRMWARE_ITEM_CLOSE;
   style.labelScale = CSkinDialog::LabelScale::Truncate;
   style.labelPass = CSkinDialog::LabelPass::OverStretch;
   style.centreOnOwner = true;

@@ -17,6 +17,7 @@ namespace {
 CSkinDialog::SkinStyle KeyMapStyle() {
   CSkinDialog::SkinStyle style;
   style.colorKey = KEYMAP_COLOR_KEY;
+  style.closeItemId = KM_CLOSE;
   style.labelScale = CSkinDialog::LabelScale::Truncate;
   style.centreOnOwner = true;
   style.labelsClickable = true;
@@ -53,20 +54,6 @@ RECT Scaled(int x, int y, int width, int height, double s) {
   const int left = platform::TruncToInt(x * s);
   const int top = platform::TruncToInt(y * s);
   return {left, top, left + platform::TruncToInt(width * s), top + platform::TruncToInt(height * s)};
-}
-
-bool IsListRow(int id) {
-  constexpr struct {
-    int first, last;
-  } kRuns[] = {{KM_EMU_ROW_FIRST, KM_EMU_ROW_LAST},
-               {KM_EMU_KEY_ROW_FIRST, KM_EMU_KEY_ROW_LAST},
-               {KM_MACRO_ROW_FIRST, KM_MACRO_ROW_LAST},
-               {KM_EVENT_ROW_FIRST, KM_EVENT_ROW_LAST},
-               {KM_COMBO_ROW_FIRST, KM_COMBO_ROW_LAST}};
-  for (const auto& run : kRuns) {
-    if (id >= run.first && id <= run.last) return true;
-  }
-  return false;
 }
 
 // Puts the library's cursor on the entry holding `stored` (a new entry when
@@ -434,7 +421,7 @@ void CVellDialogKeyMapSettings::OnItemClick(int id, int index) {
     Invalidate();
     return;
   }
-  if (IsListRow(id)) {
+  if (IsKeyMapListRow(id)) {
     OnListRowClick(id);
     return;
   }

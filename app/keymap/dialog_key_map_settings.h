@@ -146,6 +146,15 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
   bool IsShown(const SkinItem& item, int index) const override;
   bool IsClickable(const SkinItem& item, int index) const override;
   void OnItemClick(int id, int index) override;
+  // Assistive technology: tabs, switches, rows and the function buttons'
+  // tooltips.
+  platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
+  std::u16string AccessibleDescriptionOf(const SkinItem& item, int index) const override;
+  unsigned AccessibleStatesOf(const SkinItem& item, int index) const override;
+  std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
+  // The rows of each working list and library form a list.
+  int AccessibleGroupOf(const SkinItem& item, int index) const override;
+  void AddAccessibleGroups(std::vector<platform::AccessibleItem>& groups) const override;
 
   // --- the steps of opening (dialog_key_map_settings.cpp) ---
   void CreateTooltip();

@@ -15,6 +15,7 @@ namespace {
 CSkinDialog::SkinStyle VirtualStyle() {
   CSkinDialog::SkinStyle style;
   style.colorKey = VIRTUAL_COLOR_KEY;
+  style.closeItemId = VIRTUAL_ITEM_CLOSE;
   style.labelScale = CSkinDialog::LabelScale::Truncate;
   style.centreOnOwner = true;
   // The texts of OK and Cancel lie inside their buttons, which come first.

@@ -96,6 +96,21 @@ constexpr int KeyMapCataloguePage(int id) {
   if (id >= KM_POWER_FIRST && id <= KM_POWER_LAST) return 7;
   return 0;
 }
+// The rows of the working lists and their contents (pages 1 to 3).
+constexpr bool IsKeyMapListRow(int id) {
+  constexpr struct {
+    int first, last;
+  } kRuns[] = {{KM_EMU_ROW_FIRST, KM_EMU_ROW_LAST},
+               {KM_EMU_KEY_ROW_FIRST, KM_EMU_KEY_ROW_LAST},
+               {KM_MACRO_ROW_FIRST, KM_MACRO_ROW_LAST},
+               {KM_EVENT_ROW_FIRST, KM_EVENT_ROW_LAST},
+               {KM_COMBO_ROW_FIRST, KM_COMBO_ROW_LAST}};
+  for (const auto& run : kRuns) {
+    if (id >= run.first && id <= run.last) return true;
+  }
+  return false;
+}
+
 // Function buttons whose tooltip shows (pages 4, 6 and 7).
 constexpr bool KeyMapHasTooltip(int id) {
   const int page = KeyMapCataloguePage(id);

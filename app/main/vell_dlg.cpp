@@ -36,6 +36,7 @@ CSkinDialog::SkinStyle MainStyle() {
   CSkinDialog::SkinStyle style;
   style.colorKey = MAIN_COLOR_KEY;
   style.fixedTitle = MESSAGE_CAPTION;
+  style.closeItemId = ITEM_EXIT;
   style.prepareAhead = true;  // the program's first frame
   return style;
 }

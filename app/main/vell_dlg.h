@@ -83,6 +83,9 @@ class CVellDlg : public CSkinDialog {
   void DrawItemInPicture(platform::Painter& memory, const SkinItem& item, int index) override;
   void DrawOverStretch(platform::Painter& painter) override;
   void OnItemClick(int id, int index) override;
+  // Assistive technology: roles and names the records do not carry.
+  platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
+  std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
   void OnFirstFrameShown() override;
   void OnTimer(UINT id) override;
   void OnCancel() override { ExitFlow(); }

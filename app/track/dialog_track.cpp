@@ -17,7 +17,8 @@ constexpr CSkinDialog::SkinStyle kTrackStyle{.colorKey = TRACK_COLOR_KEY,
                                              .labelScale = CSkinDialog::LabelScale::Truncate,
                                              .centreOnOwner = true,
                                              .labelsClickable = true,
-                                             .titleLabelId = TRACK_LABEL_TITLE};
+                                             .titleLabelId = TRACK_LABEL_TITLE,
+                                             .closeItemId = TRACK_ITEM_CLOSE};
 
 // Reply elements: the key index the keyboard echoes and that key's travel.
 constexpr std::size_t kReplyKey = 0;

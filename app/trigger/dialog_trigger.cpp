@@ -24,6 +24,7 @@ CSkinDialog::SkinStyle TriggerStyle() {
   CSkinDialog::SkinStyle style = TriggerScreenStyle(TRIGGER_COLOR_KEY);
   style.hoverIdLimit = ITEM_KEY_BASE + 1;
   style.titleLabelId = TRIGGER_LABEL_TITLE;
+  style.closeItemId = TRIGGER_ITEM_CLOSE;
   return style;
 }
 

@@ -67,6 +67,8 @@ class VellDialogTrigger : public CSkinDialog {
   void DrawItemOverStretch(platform::Painter& painter, const SkinItem& item, int index) override;
   void OnPaint(platform::Painter& painter) override;
   void OnItemClick(int id, int index) override;
+  // Assistive technology: a key is picked and dropped again.
+  platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
 
  private:
   void BuildFamily(LayoutFamily family);

@@ -74,6 +74,7 @@ namespace {
 CSkinDialog::SkinStyle TriggerSetStyle() {
   CSkinDialog::SkinStyle style = TriggerScreenStyle(TRIGGER_SET_COLOR_KEY);
   style.titleLabelId = TRIGGER_SET_LABEL_TITLE;
+  style.closeItemId = TRIGGER_SET_CLOSE;
   return style;
 }
 

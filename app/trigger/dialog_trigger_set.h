@@ -48,6 +48,9 @@ class VellDialogTriggerSet : public CSkinDialog {
   void OnPaint(platform::Painter& painter) override;
   void OnLButtonUp(POINT client) override;
   void OnItemClick(int id, int index) override;
+  // Assistive technology: roles and names the records do not carry.
+  platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
+  std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
   void OnCancel() override { End(IDCANCEL); }
 
  private:

@@ -24,6 +24,7 @@
 #include "platform/core/pixels.h"
 #include "platform/core/vkeys.h"
 #include "platform/draw.h"
+#include "platform/qt/accessible.h"
 #include "platform/qt/draw_impl.h"
 #include "platform/qt/registry.h"
 #include "platform/qt/window_widget.h"
@@ -283,12 +284,14 @@ void Window::ClientToScreen(POINT* point) const {
 
 void Window::Invalidate() {
   if (!widget_) return;
+  AccessibleStale(widget_);
   widget_->invalidated.push_back(GetClientRect());
   widget_->update();
 }
 
 void Window::InvalidateRect(const RECT& rect) {
   if (!widget_) return;
+  AccessibleStale(widget_);
   widget_->invalidated.push_back(rect);
   if (!rect.IsEmpty()) widget_->update(ToQRect(rect));
 }
@@ -357,6 +360,14 @@ void Window::RunWhenIdle(std::function<void()> step) {
   });
 }
 
+void Window::AccessibleItemsChanged() {
+  if (widget_) AccessibleChanged(widget_);
+}
+
+void Window::AccessibleFocusMoved(int id) {
+  if (widget_) AccessibleFocus(widget_, id);
+}
+
 // ---- WindowWidget ------------------------------------------------------------
 
 namespace {
@@ -368,6 +379,7 @@ bool UseTranslucency() {
 
 WindowWidget::WindowWidget(Window* window, QWidget* parent)
     : QWidget(parent, parent ? Qt::Widget : (Qt::Window | Qt::FramelessWindowHint)), window_(window) {
+  InstallAccessibleFactory();
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent, true);
   setAttribute(Qt::WA_NoSystemBackground, true);
@@ -480,6 +492,7 @@ void WindowWidget::RenderBacking(const QRegion& region) {
   if (!window_ || backing_.isNull()) return;
   DrawOnBacking(area, [this](Painter& painter) { window_->OnPaint(painter); });
   if (has_key_) UpdateMask(area);
+  AccessibleRepainted(this);
 }
 
 void WindowWidget::UpdateMask(const QRegion& region) {

@@ -1,0 +1,148 @@
+// What a skinned screen tells assistive technology: its records as
+// accessible objects, read from the same records that draw and hit-test
+// them, so that every screen gets them without a line of its own; a screen
+// adds only what its records do not say (roles, names of items drawn
+// without a caption).
+#include <algorithm>
+#include <vector>
+
+#include "app/core/app_data.h"
+#include "app/core/language.h"
+#include "app/core/skin_dialog.h"
+#include "platform/skin.h"
+
+namespace {
+
+// The keyboard picture as one group.
+constexpr LanguageTexts kKeyboardGroupName{u"키보드", u"键盘", u"Keyboard"};
+
+RECT Union(const RECT& a, const RECT& b) {
+  if (a.IsEmpty()) return b;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+std::u16string CSkinDialog::AccessibleWord(ItemWord word) {
+  static constexpr LanguageTexts kWords[] = {
+      {u"닫기", u"关闭", u"Close"},
+      {u"도움말", u"帮助", u"Help"},
+      {u"트레이로 최소화", u"最小化到托盘", u"Minimise to tray"},
+      {u"레이어 전환", u"切换层", u"Switch layer"},
+      {u"올리기", u"增加", u"Increase"},
+      {u"내리기", u"减少", u"Decrease"},
+  };
+  return kWords[static_cast<std::size_t>(word)].In(theAppData.m_strLanguage);
+}
+
+std::u16string CSkinDialog::AccessibleNameOf(const SkinItem& item, int) const {
+  if (item.m_nKeyIndex > 0) return SkinText(item.m_mapCaption, theAppData.m_strLanguage);
+  if (m_style.closeItemId > 0 && item.m_nId == m_style.closeItemId && !item.m_bLabel) {
+    return AccessibleWord(ItemWord::Close);
+  }
+  return {};
+}
+
+unsigned CSkinDialog::AccessibleStatesOf(const SkinItem& item, int index) const {
+  switch (AccessibleRoleOf(item, index)) {
+    case platform::AccessibleRole::CheckBox:
+    case platform::AccessibleRole::RadioButton:
+      return platform::kAccessibleCheckable | (ShowsSelected(item, index) ? platform::kAccessibleChecked : 0u);
+    case platform::AccessibleRole::PageTab:
+    case platform::AccessibleRole::ListItem: return ShowsSelected(item, index) ? platform::kAccessibleSelected : 0u;
+    default: return 0;
+  }
+}
+
+void CSkinDialog::AddAccessibleGroups(std::vector<platform::AccessibleItem>& groups) const {
+  platform::AccessibleItem keyboard;
+  keyboard.id = KeyboardGroupId();
+  keyboard.role = platform::AccessibleRole::Group;
+  keyboard.name = kKeyboardGroupName.In(theAppData.m_strLanguage);
+  groups.push_back(std::move(keyboard));
+}
+
+std::vector<platform::AccessibleItem> CSkinDialog::AccessibleItems() const {
+  const std::string& language = theAppData.m_strLanguage;
+  const std::size_t n = m_skinItems.size();
+  const std::vector<RECT> areas = ClickAreas();
+  // Labels kept at design size are read where they are drawn.
+  const auto onWindow = [&](const RECT& r) {
+    return m_style.labelScale == LabelScale::Keep ? platform::ScaleRect(r, Scale()) : r;
+  };
+  // The caption drawn over each button: the first label over it names it.
+  std::vector<const std::u16string*> captionOf(n, nullptr);
+  std::vector<bool> namesButton(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    const SkinItem& label = m_skinItems[i];
+    if (label.m_nId <= 0 || !label.m_bLabel || !IsShown(label, static_cast<int>(i))) continue;
+    const SkinItem* button = ButtonUnder(label);
+    if (!button) continue;
+    const auto b = static_cast<std::size_t>(button - m_skinItems.data());
+    namesButton[i] = true;
+    if (!captionOf[b] && !SkinText(label.m_mapCaption, language).empty()) {
+      captionOf[b] = &SkinText(label.m_mapCaption, language);
+    }
+  }
+
+  // A control shown over an item takes the clicks there.
+  const std::vector<RECT> controls = ShownChildRects();
+
+  std::vector<platform::AccessibleItem> items;
+  std::vector<platform::AccessibleItem> groups;
+  AddAccessibleGroups(groups);
+  for (std::size_t i = 0; i < n; ++i) {
+    const SkinItem& item = m_skinItems[i];
+    const int index = static_cast<int>(i);
+    if (item.m_nId <= 0 || !IsShown(item, index) || namesButton[i]) continue;
+    platform::AccessibleItem a;
+    a.id = index;
+    // A label is read, never pressed: where a click on it acts, it carries
+    // the id of the button it stands for, whose object is pressed.
+    const bool pressable =
+        !item.m_bLabel && IsClickable(item, index) && !UncoveredPart(areas[i], controls).IsEmpty();
+    if (!pressable) {
+      // Text the screen draws is read as text.
+      if (!HasCaption(item) || SkinText(item.m_mapCaption, language).empty()) continue;
+      a.role = platform::AccessibleRole::StaticText;
+      a.name = SkinText(item.m_mapCaption, language);
+      a.rect = onWindow(item.m_rect);
+      items.push_back(std::move(a));
+      continue;
+    }
+    a.role = AccessibleRoleOf(item, index);
+    if (captionOf[i]) {
+      a.name = *captionOf[i];
+    } else if (HasCaption(item)) {
+      a.name = SkinText(item.m_mapCaption, language);
+    }
+    if (a.name.empty()) a.name = AccessibleNameOf(item, index);
+    // A row drawn without text stands for no entry of its list.
+    if (a.name.empty() && (item.m_bListRow || a.role == platform::AccessibleRole::ListItem)) continue;
+    a.description = AccessibleDescriptionOf(item, index);
+    a.value = AccessibleValueOf(item, index);
+    a.states = AccessibleStatesOf(item, index) | platform::kAccessiblePressable;
+    if (index == FocusedIndex()) a.states |= platform::kAccessibleFocused;
+    a.rect = areas[i];
+    a.parent = AccessibleGroupOf(item, index);
+    for (platform::AccessibleItem& group : groups) {
+      if (group.id == a.parent) group.rect = Union(group.rect, a.rect);
+    }
+    items.push_back(std::move(a));
+  }
+  for (platform::AccessibleItem& group : groups) {
+    if (!group.rect.IsEmpty()) items.push_back(std::move(group));
+  }
+  return items;
+}
+
+bool CSkinDialog::DoAccessibleAction(int id) {
+  if (id < 0 || id >= static_cast<int>(m_skinItems.size())) return false;
+  const SkinItem& item = m_skinItems[static_cast<std::size_t>(id)];
+  // Only what a click could reach now: the screen may have moved on (another
+  // page) since the object was read.
+  if (item.m_nId <= 0 || !IsShown(item, id) || !IsClickable(item, id)) return false;
+  if (item.m_bLabel) return false;
+  PressItem(id);
+  return true;
+}

@@ -1,0 +1,117 @@
+// What the key-settings screen and the virtual keyboard tell assistive
+// technology beyond their records.
+#include "app/core/app_data.h"
+#include "app/core/language.h"
+#include "app/keymap/dialog_key_map_settings.h"
+#include "app/keymap/dialog_virtual.h"
+#include "app/keymap/virtual_keyboard_layout.h"
+
+namespace {
+
+// The lists of pages 1 to 3 by their runs of rows, with names of ours.
+struct RowList {
+  int first, last;
+  LanguageTexts name;
+};
+constexpr RowList kRowLists[] = {
+    {KM_COMBO_ROW_FIRST, KM_COMBO_ROW_LAST, {u"키 조합 목록", u"组合键列表", u"Combinations"}},
+    {KM_COMBO_KEYS_ROW_FIRST, KM_COMBO_KEYS_ROW_LAST, {u"조합 키", u"组合中的按键", u"Keys of the combination"}},
+    {KM_MACRO_ROW_FIRST, KM_MACRO_ROW_LAST, {u"매크로 목록", u"宏列表", u"Macros"}},
+    {KM_EVENT_ROW_FIRST, KM_EVENT_ROW_LAST, {u"매크로 이벤트", u"宏事件", u"Macro events"}},
+    {KM_EMU_ROW_FIRST, KM_EMU_ROW_LAST, {u"애뮬레이터 목록", u"模拟击键列表", u"Emulations"}},
+    {KM_EMU_KEY_ROW_FIRST, KM_EMU_KEY_ROW_LAST, {u"애뮬레이터 키", u"模拟击键的按键", u"Emulation keys"}},
+};
+
+// The macro page's switches are named by the label beside them.
+constexpr struct {
+  int id, label;
+} kNamedBeside[] = {
+    {KM_PLAY_TIMES, 261}, {KM_AUTO_DELAY, 262}, {KM_PLAY_WHILE_PRESSED, 272},
+    {KM_PLAY_TOGGLE, 273}, {KM_RECORDED_DELAY, 274},
+};
+
+// The emulation page's button drawn there answers no click.
+constexpr LanguageTexts kNoAction{u"동작 없음", u"无动作", u"No action"};
+
+}  // namespace
+
+std::u16string CVellDialogKeyMapSettings::AccessibleNameOf(const SkinItem& item, int index) const {
+  if (item.m_nId == KM_EMU_NO_ACTION) return kNoAction.In(theAppData.m_strLanguage);
+  // A function drawn without a caption is named by its tooltip.
+  if (KeyMapHasTooltip(item.m_nId)) return SkinText(item.m_mapTip, theAppData.m_strLanguage);
+  for (const auto& beside : kNamedBeside) {
+    if (beside.id != item.m_nId) continue;
+    for (const SkinItem& label : m_skinItems) {
+      if (label.m_bLabel && label.m_nId == beside.label) return SkinText(label.m_mapCaption, theAppData.m_strLanguage);
+    }
+  }
+  return CSkinDialog::AccessibleNameOf(item, index);
+}
+
+int CVellDialogKeyMapSettings::AccessibleGroupOf(const SkinItem& item, int index) const {
+  for (std::size_t i = 0; i < std::size(kRowLists); ++i) {
+    if (item.m_nId >= kRowLists[i].first && item.m_nId <= kRowLists[i].last) {
+      return KeyboardGroupId() + 1 + static_cast<int>(i);
+    }
+  }
+  return CSkinDialog::AccessibleGroupOf(item, index);
+}
+
+void CVellDialogKeyMapSettings::AddAccessibleGroups(std::vector<platform::AccessibleItem>& groups) const {
+  CSkinDialog::AddAccessibleGroups(groups);
+  for (std::size_t i = 0; i < std::size(kRowLists); ++i) {
+    const RowList& list = kRowLists[i];
+    platform::AccessibleItem group;
+    group.id = KeyboardGroupId() + 1 + static_cast<int>(i);
+    group.role = platform::AccessibleRole::List;
+    group.name = list.name.In(theAppData.m_strLanguage);
+    groups.push_back(std::move(group));
+  }
+}
+
+platform::AccessibleRole CVellDialogKeyMapSettings::AccessibleRoleOf(const SkinItem& item, int index) const {
+  const int id = item.m_nId;
+  if (id >= KM_TAB_FIRST && id <= KM_TAB_LAST) return platform::AccessibleRole::PageTab;
+  if (IsKeyMapListRow(id)) return platform::AccessibleRole::ListItem;
+  switch (id) {
+    case KM_SINGLE:
+    case KM_COMBO:
+    case KM_PLAY_TIMES:
+    case KM_PLAY_WHILE_PRESSED:
+    case KM_PLAY_TOGGLE:
+    case KM_AUTO_DELAY:
+    case KM_RECORDED_DELAY: return platform::AccessibleRole::RadioButton;
+    default: break;
+  }
+  // A function of the catalogues is picked, as one of a set.
+  if (KeyMapCataloguePage(id) != 0) return platform::AccessibleRole::RadioButton;
+  return CSkinDialog::AccessibleRoleOf(item, index);
+}
+
+unsigned CVellDialogKeyMapSettings::AccessibleStatesOf(const SkinItem& item, int index) const {
+  // The page shown is told by the page picture, not by the tab's record.
+  if (item.m_nId >= KM_TAB_FIRST && item.m_nId <= KM_TAB_LAST) {
+    return item.m_nId - KM_TAB_FIRST + 1 == m_nPage ? platform::kAccessibleSelected : 0u;
+  }
+  const bool comboLibrary = item.m_nId == KM_NEW_COMBO || item.m_nId == KM_DELETE_COMBO ||
+                            (item.m_nId >= KM_COMBO_ROW_FIRST && item.m_nId <= KM_COMBO_ROW_LAST);
+  // The combination library answers only while Combo is chosen.
+  const bool unavailable = item.m_nId == KM_EMU_NO_ACTION || (comboLibrary && m_bSingle);
+  return CSkinDialog::AccessibleStatesOf(item, index) | (unavailable ? platform::kAccessibleUnavailable : 0u);
+}
+
+std::u16string CVellDialogKeyMapSettings::AccessibleDescriptionOf(const SkinItem& item, int) const {
+  return KeyMapHasTooltip(item.m_nId) ? SkinText(item.m_mapTip, theAppData.m_strLanguage) : std::u16string();
+}
+
+platform::AccessibleRole VellDialogVirtual::AccessibleRoleOf(const SkinItem& item, int index) const {
+  // A key is picked and dropped again.
+  if (IsVirtualKeyId(item.m_nId)) return platform::AccessibleRole::CheckBox;
+  return CSkinDialog::AccessibleRoleOf(item, index);
+}
+
+std::u16string VellDialogVirtual::AccessibleNameOf(const SkinItem& item, int index) const {
+  // Its record keeps the code it picks where other keys keep their index.
+  if (IsVirtualKeyId(item.m_nId)) return theAppData.GetKeyName(theAppData.KeyCodeOfDevice(item.m_nKeyIndex), false);
+  return CSkinDialog::AccessibleNameOf(item, index);
+}

@@ -1,0 +1,28 @@
+// What the main window tells assistive technology beyond its records: the
+// items drawn without a caption, the layer buttons as a choice of two, and
+// each key with what it is assigned on the layer shown.
+#include "app/core/app_data.h"
+#include "app/main/main_window_tables.h"
+#include "app/main/vell_dlg.h"
+
+platform::AccessibleRole CVellDlg::AccessibleRoleOf(const SkinItem& item, int index) const {
+  const bool twoLayerButtons = FindItemById(ITEM_LAYER_FN) >= 0;
+  if (twoLayerButtons && (item.m_nId == ITEM_LAYER_TOP || item.m_nId == ITEM_LAYER_FN)) {
+    return platform::AccessibleRole::RadioButton;
+  }
+  return CSkinDialog::AccessibleRoleOf(item, index);
+}
+
+std::u16string CVellDlg::AccessibleNameOf(const SkinItem& item, int index) const {
+  switch (item.m_nId) {
+    case ITEM_HELP: return AccessibleWord(ItemWord::Help);
+    case ITEM_TO_TRAY: return AccessibleWord(ItemWord::ToTray);
+    // The one layer button of the 82-key family switches between the layers.
+    case ITEM_LAYER_TOP: return AccessibleWord(ItemWord::SwitchLayer);
+    default: break;
+  }
+  if (item.m_nKeyIndex <= 0) return CSkinDialog::AccessibleNameOf(item, index);
+  const int slot = item.m_nKeyIndex * 2 + theAppData.m_nLevel;
+  const int mode = IsValidSlot(slot) ? theAppData.m_nMode[static_cast<std::size_t>(slot)] : KEYMODE_NONE;
+  return CSkinDialog::AccessibleNameOf(item, index) + u", " + theAppData.GetModeName(mode);
+}

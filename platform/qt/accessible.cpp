@@ -1,0 +1,375 @@
+#include "platform/qt/accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/accessible.h"
+#include "platform/qt/draw_impl.h"
+#include "platform/qt/window_widget.h"
+
+namespace platform {
+
+namespace {
+
+class WindowAccessible;
+
+void (*g_observer)(QAccessibleEvent*) = nullptr;
+
+void Send(QAccessibleEvent* event) {
+  if (g_observer) g_observer(event);
+  QAccessible::updateAccessibility(event);
+}
+
+// The windows whose accessible object exists: only those are compared
+// after a repaint.
+QHash<const WindowWidget*, WindowAccessible*>& Made() {
+  static QHash<const WindowWidget*, WindowAccessible*> made;
+  return made;
+}
+
+QAccessible::Role RoleOf(AccessibleRole role) {
+  switch (role) {
+    case AccessibleRole::PushButton: return QAccessible::Button;
+    case AccessibleRole::CheckBox: return QAccessible::CheckBox;
+    case AccessibleRole::RadioButton: return QAccessible::RadioButton;
+    case AccessibleRole::PageTab: return QAccessible::PageTab;
+    case AccessibleRole::Slider: return QAccessible::Slider;
+    case AccessibleRole::SpinButton: return QAccessible::SpinBox;
+    case AccessibleRole::List: return QAccessible::List;
+    case AccessibleRole::ListItem: return QAccessible::ListItem;
+    case AccessibleRole::Group: return QAccessible::Grouping;
+    case AccessibleRole::StaticText: return QAccessible::StaticText;
+  }
+  return QAccessible::NoRole;
+}
+
+class ItemAccessible;
+
+// The window's object: the toolkit's own for the widget (its child
+// controls, title, geometry), with the window's items as children before
+// the controls. The items are read from the window when they may have
+// changed (an invalidation marks them stale) and kept until then, so that a
+// screen reader walking them costs one reading.
+class WindowAccessible : public QAccessibleWidget {
+ public:
+  explicit WindowAccessible(WindowWidget* widget)
+      : QAccessibleWidget(widget, widget->isWindow() ? QAccessible::Window : QAccessible::Pane), key_(widget) {
+    Made().insert(widget, this);
+  }
+  ~WindowAccessible() override {
+    // By its own key: the widget may be half gone when the toolkit drops this.
+    Made().remove(key_);
+    // Item objects belong to the toolkit's cache: they go with the window.
+    for (const auto& [id, cached] : interfaces_) QAccessible::deleteAccessibleInterface(cached);
+  }
+
+  WindowWidget* Widget() const { return static_cast<WindowWidget*>(widget()); }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return widget()->windowTitle();
+    return QAccessibleWidget::text(t);
+  }
+
+  int childCount() const override {
+    return static_cast<int>(ChildIds(-1).size()) + QAccessibleWidget::childCount();
+  }
+  QAccessibleInterface* child(int index) const override {
+    const std::vector<int> ids = ChildIds(-1);
+    if (index >= 0 && index < static_cast<int>(ids.size())) return Interface(ids[static_cast<std::size_t>(index)]);
+    return QAccessibleWidget::child(index - static_cast<int>(ids.size()));
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override;
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const QPoint client = widget()->mapFromGlobal(QPoint(x, y));
+    for (int id : ChildIds(-1)) {
+      const AccessibleItem* item = Item(id);
+      if (item && PtInRect(item->rect, {client.x(), client.y()})) return Interface(id);
+    }
+    return QAccessibleWidget::childAt(x, y);
+  }
+
+  // The items as the window lists them now.
+  const std::vector<AccessibleItem>& Items() const {
+    if (stale_) const_cast<WindowAccessible*>(this)->Refresh();
+    return items_;
+  }
+  const AccessibleItem* Item(int id) const {
+    const std::vector<AccessibleItem>& items = Items();
+    const auto it = std::find_if(items.begin(), items.end(), [id](const AccessibleItem& i) { return i.id == id; });
+    return it == items.end() ? nullptr : &*it;
+  }
+  // The ids of the items in the group `parent` (-1: the window), in order.
+  std::vector<int> ChildIds(int parent) const {
+    std::vector<int> ids;
+    for (const AccessibleItem& item : Items()) {
+      if (item.parent == parent) ids.push_back(item.id);
+    }
+    return ids;
+  }
+  // The object of an item, made on first use and kept while the item is.
+  QAccessibleInterface* Interface(int id) const;
+
+  QRect ScreenRect(const RECT& client) const {
+    return QRect(widget()->mapToGlobal(QPoint(client.left, client.top)), QSize(client.Width(), client.Height()));
+  }
+
+  void MarkStale() { stale_ = true; }
+  // Reads the items again and tells assistive technology what differs.
+  void Refresh();
+  void Focus(int id) {
+    Refresh();
+    if (id < 0 || !Item(id)) return;
+    QAccessibleEvent event(Interface(id), QAccessible::Focus);
+    Send(&event);
+  }
+
+ private:
+  void Tell(int id, QAccessible::Event type) const {
+    QAccessibleEvent event(Interface(id), type);
+    Send(&event);
+  }
+  void TellDifferences(const AccessibleItem& was, const AccessibleItem& now) const;
+  void Forget(int id) {
+    const auto it = interfaces_.find(id);
+    if (it == interfaces_.end()) return;
+    const QAccessible::Id cached = it->second;
+    interfaces_.erase(it);
+    QAccessible::deleteAccessibleInterface(cached);
+  }
+
+  const WindowWidget* key_;
+  std::vector<AccessibleItem> items_;
+  bool stale_ = true;
+  bool read_ = false;  // items_ holds a reading to compare with
+  mutable std::unordered_map<int, QAccessible::Id> interfaces_;
+};
+
+// One item the window draws. It holds its window's widget and its id only:
+// all it says is read from the window's current list.
+class ItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  ItemAccessible(WindowWidget* widget, int id) : widget_(widget), id_(id) {}
+
+  bool isValid() const override { return Owner() && Owner()->Item(id_); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return widget_ ? widget_->QWidget::window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    const AccessibleItem* item = Data();
+    if (!item) return nullptr;
+    if (item->parent < 0) return Owner();
+    return Owner()->Interface(item->parent);
+  }
+  QAccessibleInterface* child(int index) const override {
+    if (!Owner()) return nullptr;
+    const std::vector<int> ids = Owner()->ChildIds(id_);
+    return index >= 0 && index < static_cast<int>(ids.size()) ? Owner()->Interface(ids[static_cast<std::size_t>(index)])
+                                                               : nullptr;
+  }
+  int childCount() const override { return Owner() ? static_cast<int>(Owner()->ChildIds(id_).size()) : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const auto* item = dynamic_cast<const ItemAccessible*>(child);
+    if (!item || !Owner()) return -1;
+    const std::vector<int> ids = Owner()->ChildIds(id_);
+    const auto it = std::find(ids.begin(), ids.end(), item->id_);
+    return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    for (int i = 0; i < childCount(); ++i) {
+      QAccessibleInterface* c = child(i);
+      if (c && c->rect().contains(x, y)) return c;
+    }
+    return nullptr;
+  }
+  QString text(QAccessible::Text t) const override {
+    const AccessibleItem* item = Data();
+    if (!item) return {};
+    switch (t) {
+      case QAccessible::Name: return ToQString(item->name);
+      case QAccessible::Description: return ToQString(item->description);
+      case QAccessible::Value: return ToQString(item->value);
+      default: return {};
+    }
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    const AccessibleItem* item = Data();
+    return item ? Owner()->ScreenRect(item->rect) : QRect();
+  }
+  QAccessible::Role role() const override {
+    const AccessibleItem* item = Data();
+    return item ? RoleOf(item->role) : QAccessible::NoRole;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    const AccessibleItem* item = Data();
+    if (!item) {
+      s.invalid = true;
+      return s;
+    }
+    s.checkable = (item->states & kAccessibleCheckable) != 0;
+    s.checked = (item->states & kAccessibleChecked) != 0;
+    s.selected = (item->states & kAccessibleSelected) != 0;
+    s.selectable = item->role == AccessibleRole::ListItem || item->role == AccessibleRole::PageTab;
+    s.disabled = (item->states & kAccessibleUnavailable) != 0;
+    s.focused = (item->states & kAccessibleFocused) != 0;
+    s.focusable = (item->states & kAccessiblePressable) != 0;
+    s.readOnly = item->role == AccessibleRole::StaticText;
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+  }
+
+  QStringList actionNames() const override {
+    const AccessibleItem* item = Data();
+    if (!item || !(item->states & kAccessiblePressable)) return {};
+    return {pressAction()};
+  }
+  void doAction(const QString& name) override {
+    if (name != pressAction() || actionNames().isEmpty()) return;
+    // Later, from the event loop: the press may open a screen that runs
+    // modally, which must not hold up the request that asked for it.
+    QPointer<WindowWidget> widget = widget_;
+    const int id = id_;
+    QTimer::singleShot(0, widget_, [widget, id] {
+      if (widget && widget->window()) widget->window()->DoAccessibleAction(id);
+    });
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  int Id() const { return id_; }
+
+ private:
+  WindowAccessible* Owner() const {
+    if (!widget_) return nullptr;
+    return Made().value(widget_, nullptr);
+  }
+  const AccessibleItem* Data() const { return Owner() ? Owner()->Item(id_) : nullptr; }
+
+  QPointer<WindowWidget> widget_;
+  int id_;
+};
+
+int WindowAccessible::indexOfChild(const QAccessibleInterface* child) const {
+  const std::vector<int> ids = ChildIds(-1);
+  if (const auto* item = dynamic_cast<const ItemAccessible*>(child)) {
+    const auto it = std::find(ids.begin(), ids.end(), item->Id());
+    return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+  }
+  const int index = QAccessibleWidget::indexOfChild(child);
+  return index < 0 ? -1 : index + static_cast<int>(ids.size());
+}
+
+QAccessibleInterface* WindowAccessible::Interface(int id) const {
+  const auto it = interfaces_.find(id);
+  if (it != interfaces_.end()) return QAccessible::accessibleInterface(it->second);
+  auto* made = new ItemAccessible(Widget(), id);
+  interfaces_[id] = QAccessible::registerAccessibleInterface(made);
+  return made;
+}
+
+void WindowAccessible::TellDifferences(const AccessibleItem& was, const AccessibleItem& now) const {
+  if (was.name != now.name) Tell(now.id, QAccessible::NameChanged);
+  if (was.description != now.description) Tell(now.id, QAccessible::DescriptionChanged);
+  if (was.rect != now.rect) Tell(now.id, QAccessible::LocationChanged);
+  if (was.value != now.value) {
+    QAccessibleValueChangeEvent event(Interface(now.id), ToQString(now.value));
+    Send(&event);
+  }
+  if (was.states != now.states) {
+    const unsigned changed = was.states ^ now.states;
+    QAccessible::State s;
+    s.checked = (changed & kAccessibleChecked) != 0;
+    s.selected = (changed & kAccessibleSelected) != 0;
+    s.disabled = (changed & kAccessibleUnavailable) != 0;
+    s.focused = (changed & kAccessibleFocused) != 0;
+    QAccessibleStateChangeEvent event(Interface(now.id), s);
+    Send(&event);
+  }
+}
+
+void WindowAccessible::Refresh() {
+  if (!stale_ && read_) return;
+  Window* window = Widget() ? Widget()->window() : nullptr;
+  std::vector<AccessibleItem> fresh = window ? window->AccessibleItems() : std::vector<AccessibleItem>{};
+  stale_ = false;
+  // Only a window an assistive technology has read has an object at all.
+  const bool compare = read_;
+  read_ = true;
+  const auto find = [](const std::vector<AccessibleItem>& in, int id) {
+    return std::find_if(in.begin(), in.end(), [id](const AccessibleItem& i) { return i.id == id; });
+  };
+  std::vector<int> gone;
+  for (const AccessibleItem& old : items_) {
+    if (find(fresh, old.id) == fresh.end()) gone.push_back(old.id);
+  }
+  // Told while their objects can still answer (their parent), then dropped.
+  for (int id : gone) {
+    if (compare && interfaces_.count(id)) Tell(id, QAccessible::ObjectDestroyed);
+  }
+  std::vector<AccessibleItem> was = std::move(items_);
+  items_ = std::move(fresh);
+  for (int id : gone) Forget(id);
+  if (!compare) return;
+  for (const AccessibleItem& now : items_) {
+    const auto old = find(was, now.id);
+    if (old == was.end()) {
+      Tell(now.id, QAccessible::ObjectCreated);
+    } else if (!(*old == now)) {
+      TellDifferences(*old, now);
+    }
+  }
+}
+
+QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
+  auto* widget = dynamic_cast<WindowWidget*>(object);
+  return widget ? new WindowAccessible(widget) : nullptr;
+}
+
+}  // namespace
+
+void SetAccessibleEventObserver(void (*observer)(QAccessibleEvent*)) { g_observer = observer; }
+
+void InstallAccessibleFactory() {
+  static const bool installed = [] {
+    QAccessible::installFactory(&MakeAccessible);
+    return true;
+  }();
+  (void)installed;
+}
+
+void AccessibleStale(const WindowWidget* widget) {
+  if (Made().isEmpty()) return;
+  if (WindowAccessible* made = Made().value(widget, nullptr)) made->MarkStale();
+}
+
+void AccessibleRepainted(const WindowWidget* widget) {
+  if (Made().isEmpty()) return;
+  if (WindowAccessible* made = Made().value(widget, nullptr)) made->Refresh();
+}
+
+void AccessibleChanged(const WindowWidget* widget) {
+  if (Made().isEmpty()) return;
+  if (WindowAccessible* made = Made().value(widget, nullptr)) {
+    made->MarkStale();
+    made->Refresh();
+  }
+}
+
+void AccessibleFocus(const WindowWidget* widget, int id) {
+  if (Made().isEmpty()) return;
+  if (WindowAccessible* made = Made().value(widget, nullptr)) {
+    made->MarkStale();
+    made->Focus(id);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+// Inside the platform only: the accessible objects of a WindowWidget and of
+// the items its window draws (platform/accessible.h), made by one factory
+// when an assistive technology first asks for them.
+#pragma once
+
+class QAccessibleEvent;
+
+namespace platform {
+
+class WindowWidget;
+
+// Installs the factory once; every WindowWidget calls it as it is made.
+void InstallAccessibleFactory();
+// The window's look changed (an invalidation): its items may have too. Costs
+// nothing while no assistive technology has asked for the window.
+void AccessibleStale(const WindowWidget* widget);
+// After a repaint: what changed since the items were last read is told to
+// assistive technology.
+void AccessibleRepainted(const WindowWidget* widget);
+// The window said so itself (Window::AccessibleItemsChanged,
+// Window::AccessibleFocusMoved).
+void AccessibleChanged(const WindowWidget* widget);
+void AccessibleFocus(const WindowWidget* widget, int id);
+// Tests: sees every event the items' objects send, also where no platform
+// bridge takes them (the toolkit drops them then).
+void SetAccessibleEventObserver(void (*observer)(QAccessibleEvent*));
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#include "platform/testing/accessible.h"
+
+#include <QAccessible>
+#include <QWidget>
+
+#include "platform/qt/accessible.h"
+#include "platform/qt/draw_impl.h"
+#include "platform/qt/registry.h"
+#include "platform/qt/window_widget.h"
+
+namespace platform::testing {
+
+namespace {
+
+std::string RoleName(QAccessible::Role role) {
+  switch (role) {
+    case QAccessible::Window:
+    case QAccessible::Dialog: return "window";
+    case QAccessible::Button: return "button";
+    case QAccessible::CheckBox: return "check box";
+    case QAccessible::RadioButton: return "radio button";
+    case QAccessible::PageTab: return "page tab";
+    case QAccessible::Slider: return "slider";
+    case QAccessible::SpinBox: return "spin box";
+    case QAccessible::List: return "list";
+    case QAccessible::ListItem: return "list item";
+    case QAccessible::Grouping: return "grouping";
+    case QAccessible::StaticText: return "static text";
+    case QAccessible::EditableText: return "text";
+    case QAccessible::ScrollBar: return "scroll bar";
+    default: return "other";
+  }
+}
+
+void Walk(QAccessibleInterface* iface, QWidget* top, std::vector<int>& path, std::vector<AccessibleObject>& out,
+          int depth) {
+  if (!iface || !iface->isValid() || depth > 8) return;
+  AccessibleObject o;
+  o.path = path;
+  o.role = RoleName(iface->role());
+  o.name = FromQString(iface->text(QAccessible::Name));
+  o.description = FromQString(iface->text(QAccessible::Description));
+  o.value = FromQString(iface->text(QAccessible::Value));
+  const QAccessible::State s = iface->state();
+  o.checked = s.checked;
+  o.selected = s.selected;
+  o.disabled = s.disabled;
+  o.focused = s.focused;
+  if (QAccessibleActionInterface* actions = iface->actionInterface()) {
+    for (const QString& a : actions->actionNames()) o.actions.push_back(FromQString(a));
+  }
+  if (QAccessibleTextInterface* text = iface->textInterface()) {
+    o.text = FromQString(text->text(0, text->characterCount()));
+  }
+  const QRect r = iface->rect();
+  const QPoint topLeft = top->mapFromGlobal(r.topLeft());
+  o.rect = {topLeft.x(), topLeft.y(), topLeft.x() + r.width(), topLeft.y() + r.height()};
+  out.push_back(std::move(o));
+  const int n = iface->childCount();
+  for (int i = 0; i < n; ++i) {
+    path.push_back(i);
+    Walk(iface->child(i), top, path, out, depth + 1);
+    path.pop_back();
+  }
+}
+
+std::vector<AccessibleEventLog*> g_logs;
+
+void Record(QAccessibleEvent* event) {
+  QAccessibleInterface* iface = event->accessibleInterface();
+  if (!iface) return;
+  for (AccessibleEventLog* log : g_logs) {
+    if (event->type() == QAccessible::NameChanged) log->renamed.push_back(FromQString(iface->text(QAccessible::Name)));
+    if (event->type() == QAccessible::Focus) log->focused.push_back(FromQString(iface->text(QAccessible::Name)));
+  }
+}
+
+}  // namespace
+
+std::vector<AccessibleObject> AccessibleObjects(Window& window) {
+  std::vector<AccessibleObject> out;
+  WindowWidget* widget = WindowAccess::Widget(window);
+  if (!widget) return out;
+  std::vector<int> path;
+  Walk(QAccessible::queryAccessibleInterface(widget), widget, path, out, 0);
+  return out;
+}
+
+bool DoAccessibleAction(Window& window, const std::vector<int>& path, const std::u16string& action) {
+  WindowWidget* widget = WindowAccess::Widget(window);
+  if (!widget) return false;
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+  for (int i : path) iface = iface ? iface->child(i) : nullptr;
+  QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
+  if (!actions || !actions->actionNames().contains(ToQString(action))) return false;
+  actions->doAction(ToQString(action));
+  return true;
+}
+
+AccessibleEventLog::AccessibleEventLog() {
+  if (g_logs.empty()) {
+    SetAccessibleEventObserver(&Record);
+  }
+  g_logs.push_back(this);
+}
+
+AccessibleEventLog::~AccessibleEventLog() {
+  std::erase(g_logs, this);
+  if (g_logs.empty()) {
+    SetAccessibleEventObserver(nullptr);
+  }
+}
+
+}  // namespace platform::testing

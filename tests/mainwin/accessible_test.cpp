@@ -1,0 +1,342 @@
+// What a screen reader finds on every screen, read through the toolkit's
+// accessibility interfaces in-process: an object for every item a click
+// acts on, named in the language of the moment, its action doing what the
+// click does.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/backlight/dialog_bk_light_multi_select.h"
+#include "app/backlight/dialog_bk_light_settings.h"
+#include "app/core/dialog_progress.h"
+#include "app/firmware/dialog_firmware_update.h"
+#include "app/keymap/dialog_key_map_settings.h"
+#include "app/keymap/dialog_virtual.h"
+#include "app/keymap/key_map_layout.h"
+#include "app/track/dialog_track.h"
+#include "app/trigger/dialog_trigger.h"
+#include "app/trigger/dialog_trigger_set.h"
+#include "platform/core/codepage.h"
+#include "platform/testing/accessible.h"
+#include "tests/mainwin/accessible_helpers.h"
+#include "tests/mainwin/main_fixture.h"
+
+namespace maintest {
+namespace {
+
+using platform::testing::AccessibleObjects;
+
+const char* const kLanguages[] = {"KOREA", "zh-CN", "en-US"};
+
+std::string Utf8(const std::u16string& s) { return platform::WideToUtf8(s); }
+
+struct Screen {
+  const char* name;
+  std::function<std::unique_ptr<CSkinDialog>()> make;
+  bool runsAJob = false;
+  // Its rows stand for the entries of lists: a row without text stands for
+  // none, and is no object.
+  bool listRows = false;
+};
+
+template <typename S>
+std::function<std::unique_ptr<CSkinDialog>()> Make() {
+  return [] { return std::make_unique<S>(); };
+}
+
+std::unique_ptr<CSkinDialog> ProgressOfAWrite() {
+  auto dlg = std::make_unique<CVellDialogProgress>();
+  dlg->m_nMode = PROGRESS_WRITE_KEY_CONFIGURATION;
+  return dlg;
+}
+
+const Screen kScreens[] = {
+    {"key settings", Make<CVellDialogKeyMapSettings>(), false, true},
+    {"virtual keyboard", Make<VellDialogVirtual>()},
+    {"trigger", Make<VellDialogTrigger>()},
+    {"trigger value editor", Make<VellDialogTriggerSet>()},
+    {"key travel monitor", Make<VellDialogTrack>()},
+    {"backlight settings", Make<CVellDialogBkLightSettings>()},
+    {"key selection", Make<CVellDialogBkLightMultiSelect>()},
+    {"firmware update", Make<CVellDialogFirmwareUpdate>()},
+    {"progress", ProgressOfAWrite, true},
+};
+
+// What a click can act on now, by the screen's own hit test: the ids of
+// the buttons, keys and rows that take the click at some point of their
+// area (a label that takes clicks carries its button's id, or does nothing).
+int ClickTargets(CSkinDialog& screen, bool listRows) {
+  std::set<int> ids;
+  const std::vector<RECT> controls = screen.ShownChildRects();
+  for (std::size_t i = 0; i < screen.m_skinItems.size(); ++i) {
+    const SkinItem& item = screen.m_skinItems[i];
+    if (item.m_nId <= 0 || item.m_bLabel) continue;
+    if (listRows && IsKeyMapListRow(item.m_nId) && SkinText(item.m_mapCaption, theAppData.m_strLanguage).empty()) {
+      continue;
+    }
+    const RECT& r = item.m_rect;
+    bool hit = false;
+    for (int y = r.top; y < r.bottom && !hit; ++y) {
+      for (int x = r.left; x < r.right && !hit; ++x) {
+        // A control shown there takes the click.
+        bool covered = false;
+        for (const RECT& c : controls) covered = covered || PtInRect(c, {x, y});
+        hit = !covered && screen.ItemAt({x, y}) == static_cast<int>(i);
+      }
+    }
+    if (hit) ids.insert(item.m_nId);
+  }
+  return static_cast<int>(ids.size());
+}
+
+// Every pressable object is named, and there is one for every record a
+// click reaches; the dump says which is not.
+void ExpectEveryItemNamed(CSkinDialog& screen, const std::string& where, bool listRows = false) {
+  t::Grab(screen);
+  const std::vector<AccessibleObject> objects = AccessibleObjects(screen);
+  int pressable = 0;
+  for (const AccessibleObject& o : objects) {
+    if (!Pressable(o)) continue;
+    ++pressable;
+    EXPECT_FALSE(o.name.empty()) << where << ": an unnamed " << o.role << "\n" << Dump(objects);
+  }
+  EXPECT_EQ(pressable, ClickTargets(screen, listRows)) << where << "\n" << Dump(objects);
+}
+
+TEST_F(MainWindowTest, EveryScreenNamesEveryItemInEachLanguage) {
+  for (int deviceType : {1, 2, 11, 31}) {
+    ASSERT_TRUE(Start(deviceType, 1080));
+    for (const char* language : kLanguages) {
+      theAppData.m_strLanguage = language;
+      dlg->Invalidate();
+      ExpectEveryItemNamed(*dlg, "main window " + std::to_string(deviceType) + ", " + language);
+    }
+    dlg.reset();
+  }
+  ASSERT_TRUE(Start(1, 1080));
+  theAppData.m_nEditKeyIndex = 5;
+  for (const Screen& screen : kScreens) {
+    for (const char* language : kLanguages) {
+      theAppData.m_strLanguage = language;
+      if (screen.runsAJob) clock.Close();
+      std::unique_ptr<CSkinDialog> open = screen.make();
+      ASSERT_TRUE(t::Show(*open));
+      ExpectEveryItemNamed(*open, std::string(screen.name) + ", " + language, screen.listRows);
+      if (screen.runsAJob) clock.Open();
+      open.reset();
+    }
+  }
+  theAppData.m_nEditKeyIndex = 0;
+}
+
+// The first object with this name, or none.
+const AccessibleObject* Named(const std::vector<AccessibleObject>& objects, const std::u16string& name) {
+  for (const AccessibleObject& o : objects) {
+    if (o.name == name) return &o;
+  }
+  return nullptr;
+}
+
+bool Press(platform::Window& window, const std::u16string& name) {
+  const std::vector<AccessibleObject> objects = AccessibleObjects(window);
+  const AccessibleObject* o = Named(objects, name);
+  return o && platform::testing::DoAccessibleAction(window, o->path, platform::kAccessiblePressAction);
+}
+
+// Each page of the key-settings screen, reached through its tab's action,
+// names every item of the page in each language.
+TEST_F(MainWindowTest, KeySettingsPagesAreReachedAndNamedThroughTheirTabs) {
+  ASSERT_TRUE(Start(1, 1080));
+  theAppData.m_nEditKeyIndex = 5;
+  for (const char* language : kLanguages) {
+    theAppData.m_strLanguage = language;
+    CVellDialogKeyMapSettings screen;
+    ASSERT_TRUE(t::Show(screen));
+    t::Grab(screen);
+    std::vector<std::vector<int>> tabs;
+    for (const AccessibleObject& o : AccessibleObjects(screen)) {
+      if (o.role == "page tab") tabs.push_back(o.path);
+    }
+    ASSERT_EQ(tabs.size(), static_cast<std::size_t>(KEYMAP_PAGE_COUNT)) << language;
+    for (std::size_t page = 0; page < tabs.size(); ++page) {
+      ASSERT_TRUE(platform::testing::DoAccessibleAction(screen, tabs[page], platform::kAccessiblePressAction));
+      ASSERT_TRUE(t::PumpUntil([&] { return screen.m_nPage == static_cast<int>(page) + 1; }, 5000))
+          << language << ", page " << page + 1;
+      t::Grab(screen);
+      const std::vector<AccessibleObject> objects = AccessibleObjects(screen);
+      int selectedTabs = 0;
+      for (const AccessibleObject& o : objects) {
+        if (o.role == "page tab" && o.selected) ++selectedTabs;
+        if (o.role == "list item") {
+          EXPECT_FALSE(o.name.empty());
+        }
+      }
+      EXPECT_EQ(selectedTabs, 1) << language << ", page " << page + 1 << "\n" << Dump(objects);
+      ExpectEveryItemNamed(screen, std::string(language) + ", page " + std::to_string(page + 1), true);
+    }
+  }
+  theAppData.m_nEditKeyIndex = 0;
+}
+
+// The main window's commands and keys, pressed as a screen reader presses
+// them, open the screens their clicks open.
+TEST_F(MainWindowTest, PressActionsOpenTheScreensTheirClicksOpen) {
+  ASSERT_TRUE(Start(1, 1080));
+  theAppData.m_strLanguage = "en-US";
+  dlg->Invalidate();
+  t::Grab(*dlg);
+  const struct {
+    std::u16string name;
+    int screen;
+  } kCases[] = {
+      {u"DRT", ITEM_TRIGGER},
+      {u"LightSet", ITEM_WRITE_LIGHT},
+      {u"Update", ITEM_FIRMWARE},
+      {u"F1, Single", ITEM_KEY_BASE + 2},
+  };
+  const std::vector<AccessibleObject> objects = AccessibleObjects(*dlg);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Utf8(c.name));
+    const std::size_t before = dlg->screens.size();
+    ASSERT_TRUE(Press(*dlg, c.name)) << Dump(objects);
+    // Not inside the request: from the event loop.
+    EXPECT_EQ(dlg->screens.size(), before);
+    ASSERT_TRUE(t::PumpUntil([&] { return dlg->screens.size() > before; }, 5000));
+    EXPECT_EQ(dlg->screens.back(), c.screen);
+  }
+}
+
+// A language switch renames every object at once, and says so.
+TEST_F(MainWindowTest, LanguageSwitchRenamesTheObjects) {
+  ASSERT_TRUE(Start(1, 1080));
+  t::Grab(*dlg);
+  ASSERT_NE(Named(AccessibleObjects(*dlg), u"저장"), nullptr);
+  platform::testing::AccessibleEventLog log;
+  ASSERT_TRUE(Press(*dlg, u"English"));
+  ASSERT_TRUE(t::PumpUntil([] { return theAppData.m_strLanguage == "en-US"; }, 5000));
+  t::Grab(*dlg);
+  const std::vector<AccessibleObject> objects = AccessibleObjects(*dlg);
+  EXPECT_EQ(Named(objects, u"저장"), nullptr);
+  EXPECT_NE(Named(objects, u"Save"), nullptr) << Dump(objects);
+  EXPECT_NE(Named(objects, u"Help"), nullptr);
+  EXPECT_NE(Named(objects, u"Keyboard"), nullptr);
+  EXPECT_NE(std::find(log.renamed.begin(), log.renamed.end(), u"Save"), log.renamed.end());
+  EXPECT_NE(std::find(log.renamed.begin(), log.renamed.end(), u"F1, Single"), log.renamed.end());
+}
+
+// A key is named by what it is assigned on the layer shown: after the key
+// screen wrote an assignment, and on the other layer.
+TEST_F(MainWindowTest, KeyNamesFollowTheirAssignment) {
+  ASSERT_TRUE(Start(11, 1080));
+  theAppData.m_strLanguage = "en-US";
+  dlg->Invalidate();
+  t::Grab(*dlg);
+  ASSERT_NE(Named(AccessibleObjects(*dlg), u"F1, Single"), nullptr);
+  platform::testing::AccessibleEventLog log;
+  dlg->answer = [](int) {
+    const auto slot = static_cast<std::size_t>(theAppData.m_nEditKeyIndex * 2 + theAppData.m_nLevel);
+    theAppData.m_nMode[slot] = KEYMODE_MACRO;
+    return IDOK;
+  };
+  ASSERT_TRUE(Press(*dlg, u"F1, Single"));
+  ASSERT_TRUE(t::PumpUntil([&] { return !dlg->screens.empty(); }, 5000));
+  t::Grab(*dlg);
+  std::vector<AccessibleObject> objects = AccessibleObjects(*dlg);
+  EXPECT_NE(Named(objects, u"F1, Macro"), nullptr) << Dump(objects);
+  EXPECT_NE(std::find(log.renamed.begin(), log.renamed.end(), u"F1, Macro"), log.renamed.end());
+  // The Fn layer's assignment is another; its button is checked then.
+  const AccessibleObject* fn = Named(objects, u"FnLayer");
+  ASSERT_NE(fn, nullptr) << Dump(objects);
+  EXPECT_EQ(fn->role, "radio button");
+  EXPECT_FALSE(fn->checked);
+  ASSERT_TRUE(platform::testing::DoAccessibleAction(*dlg, fn->path, platform::kAccessiblePressAction));
+  ASSERT_TRUE(t::PumpUntil([] { return theAppData.m_nLevel == LAYER_FN; }, 5000));
+  t::Grab(*dlg);
+  objects = AccessibleObjects(*dlg);
+  int f1 = -1;
+  for (const SkinItem& item : dlg->m_skinItems) {
+    if (item.m_nKeyIndex > 0 && SkinText(item.m_mapCaption, "en-US") == u"F1") f1 = item.m_nKeyIndex;
+  }
+  ASSERT_GT(f1, 0);
+  const int fnMode = theAppData.m_nMode[static_cast<std::size_t>(f1 * 2 + LAYER_FN)];
+  EXPECT_NE(Named(objects, u"F1, " + theAppData.GetModeName(fnMode)), nullptr) << Dump(objects);
+  EXPECT_TRUE(Named(objects, u"FnLayer")->checked);
+}
+
+// The record with the keyboard focus is the focused object, and assistive
+// technology is told when it moves.
+TEST_F(MainWindowTest, KeyboardFocusIsTheFocusedObject) {
+  ASSERT_TRUE(Start(1, 1080));
+  theAppData.m_strLanguage = "en-US";
+  dlg->Invalidate();
+  t::Grab(*dlg);
+  ASSERT_NE(Named(AccessibleObjects(*dlg), u"Save"), nullptr);
+  platform::testing::AccessibleEventLog log;
+  dlg->SetFocusedIndex(dlg->FindItemById(ITEM_SAVE));
+  std::vector<AccessibleObject> objects = AccessibleObjects(*dlg);
+  ASSERT_NE(Named(objects, u"Save"), nullptr);
+  EXPECT_TRUE(Named(objects, u"Save")->focused);
+  ASSERT_EQ(log.focused.size(), 1u);
+  EXPECT_EQ(log.focused[0], u"Save");
+  dlg->SetFocusedIndex(-1);
+  EXPECT_FALSE(Named(AccessibleObjects(*dlg), u"Save")->focused);
+}
+
+// Where an item is more than a button, its role and state say so: the
+// switches, a key picked for a setting, the value arrows, a key's colour.
+TEST_F(MainWindowTest, SwitchesPickedKeysAndValuesHaveTheirRoles) {
+  ASSERT_TRUE(Start(1, 1080));
+  theAppData.m_strLanguage = "en-US";
+  theAppData.m_nEditKeyIndex = 5;
+  {
+    CVellDialogKeyMapSettings screen;
+    ASSERT_TRUE(t::Show(screen));
+    t::Grab(screen);
+    const std::vector<AccessibleObject> objects = AccessibleObjects(screen);
+    for (const auto& [name, checked] : {std::pair{u"Single", true}, std::pair{u"Combo", false}}) {
+      const AccessibleObject* o = Named(objects, name);
+      ASSERT_NE(o, nullptr) << Dump(objects);
+      EXPECT_EQ(o->role, "radio button");
+      EXPECT_EQ(o->checked, checked) << Utf8(name);
+    }
+  }
+  {
+    VellDialogTrigger screen;
+    ASSERT_TRUE(t::Show(screen));
+    t::Grab(screen);
+    const AccessibleObject* key = Named(AccessibleObjects(screen), u"F1");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->role, "check box");
+    EXPECT_FALSE(key->checked);
+    ASSERT_TRUE(Press(screen, u"F1"));
+    ASSERT_TRUE(t::PumpUntil([&] { return Named(AccessibleObjects(screen), u"F1")->checked; }, 5000));
+  }
+  {
+    VellDialogTriggerSet screen;
+    ASSERT_TRUE(t::Show(screen));
+    t::Grab(screen);
+    int arrows = 0;
+    for (const AccessibleObject& o : AccessibleObjects(screen)) {
+      if (o.role != "spin box") continue;
+      ++arrows;
+      const std::u16string& n = o.name;
+      EXPECT_TRUE(n.ends_with(u" Increase") || n.ends_with(u" Decrease")) << Utf8(n);
+    }
+    EXPECT_EQ(arrows, 6);
+  }
+  {
+    CVellDialogBkLightSettings screen;
+    ASSERT_TRUE(t::Show(screen));
+    t::Grab(screen);
+    const AccessibleObject* key = Named(AccessibleObjects(screen), u"F1");
+    ASSERT_NE(key, nullptr);
+    EXPECT_FALSE(key->value.empty());
+  }
+  theAppData.m_nEditKeyIndex = 0;
+}
+
+}  // namespace
+}  // namespace maintest

@@ -1,0 +1,240 @@
+#!/usr/bin/python3
+# Drives the demo as a screen reader does, over a real AT-SPI bus: an X
+# server, a session bus and an accessibility bus of its own (run it under
+# dbus-run-session), never the user's. Says on stdout, for the main window
+# and each screen its commands open, in each language, the pressable objects:
+#   screen <name> <language>
+#   item <role>\t<object name>
+#   end
+# and after the key F1 was given a multimedia function through the
+# key-settings screen, the name the event that renamed the main window's F1
+# object gave it:
+#   key <object name>
+# Exits 77 when something it needs is missing (the test skips then), 1 when
+# the demo does not answer as a screen reader expects.
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 30.0  # seconds any one condition may take
+
+try:
+    import pyatspi
+    from gi.repository import GLib
+except ImportError:
+    sys.exit(77)
+
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+LANGUAGES = ["KOREA", "en-US", "zh-CN"]  # the order the language button goes round
+# The system's own captions of the commands pressed, by language, and the
+# close box's name.
+COMMANDS = {
+    "trigger": {"KOREA": "DRT", "en-US": "DRT", "zh-CN": "动态点设置"},
+    "backlight": {"KOREA": "LED설정", "en-US": "LightSet", "zh-CN": "设置背光"},
+    "firmware": {"KOREA": "펌웨어", "en-US": "Update", "zh-CN": "固件升级"},
+}
+CLOSE = {"KOREA": "닫기", "en-US": "Close", "zh-CN": "关闭"}
+
+
+def fail(message):
+    print("failure " + message, flush=True)
+    sys.exit(1)
+
+
+# The names objects were given, as the events a screen reader hears say.
+renamed = []
+
+
+def on_rename(event):
+    renamed.append(event.any_data if isinstance(event.any_data, str) else event.source.name)
+
+
+def wait_for(what, condition):
+    end = time.monotonic() + TIMEOUT
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        while context.pending():  # events come through the main loop
+            context.iteration(False)
+        try:
+            value = condition()
+        except Exception:  # an object gone while it was read: read again
+            value = None
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def actions(obj):
+    try:
+        a = obj.queryAction()
+    except NotImplementedError:
+        return []
+    return [a.getName(i) for i in range(a.nActions)]
+
+
+def pressables(obj, out):
+    for child in obj:
+        if child is None:
+            continue
+        role = child.getRoleName()
+        if role not in ("frame", "dialog", "window") and "Press" in actions(child) and role != "text":
+            out.append(child)
+        pressables(child, out)
+    return out
+
+
+def press(obj):
+    a = obj.queryAction()
+    for i in range(a.nActions):
+        if a.getName(i) == "Press":
+            a.doAction(i)
+            return
+    fail("no Press on " + obj.name)
+
+
+def app():
+    def find():
+        for a in pyatspi.Registry.getDesktop(0):
+            if a is not None and a.name == "korvane":
+                return a
+        return None
+    return wait_for("the demo on the bus", find)
+
+
+def windows():
+    return [w for w in app() if w is not None and w.getState().contains(pyatspi.STATE_SHOWING)]
+
+
+def top_window():
+    # The screen opened last is the one without a modal screen over it: the
+    # one that is enabled.
+    shown = windows()
+    enabled = [w for w in shown if w.getState().contains(pyatspi.STATE_ENABLED)]
+    return enabled[-1] if enabled else None
+
+
+def named(window, name):
+    for o in pressables(window, []):
+        if o.name == name:
+            return o
+    return None
+
+
+def say_screen(tag, language, window):
+    print("screen %s %s" % (tag, language))
+    for o in pressables(window, []):
+        print("item %s\t%s" % (o.getRoleName(), o.name))
+    print("end", flush=True)
+
+
+def open_and_say(main, tag, language, button_name):
+    button = wait_for(button_name, lambda: named(main, button_name))
+    press(button)
+    screen = wait_for(tag + " screen", lambda: top_window() if top_window() != main else None)
+    # Its objects are there once its close box is.
+    wait_for(tag + " close box", lambda: named(screen, CLOSE[language]))
+    say_screen(tag, language, screen)
+    press(named(screen, CLOSE[language]))
+    wait_for(tag + " closed", lambda: top_window() == main)
+
+
+def language_button(main, language):
+    # The language button names the language it switches to next.
+    following = {"KOREA": "English", "en-US": "简体中文", "zh-CN": "한글"}[language]
+    return wait_for("the language button", lambda: named(main, following))
+
+
+def key_of(main, prefix):
+    return next((o for o in pressables(main, []) if o.name.startswith(prefix)), None)
+
+
+def drive():
+    main = wait_for("the main window", lambda: top_window())
+    pyatspi.Registry.registerEventListener(on_rename, "object:property-change:accessible-name")
+    for language in LANGUAGES:
+        wait_for("the main window in " + language, lambda: named(main, CLOSE[language]))
+        say_screen("main", language, main)
+        for tag, names in COMMANDS.items():
+            open_and_say(main, tag, language, names[language])
+        f1 = wait_for("the key F1", lambda: key_of(main, "F1, "))
+        press(f1)
+        screen = wait_for("key settings", lambda: top_window() if top_window() != main else None)
+        wait_for("key settings close box", lambda: named(screen, CLOSE[language]))
+        say_screen("keysettings", language, screen)
+        press(named(screen, CLOSE[language]))
+        wait_for("key settings closed", lambda: top_window() == main)
+        press(language_button(main, language))
+    # Back in Korean: give F1 a multimedia function and write it.
+    press(wait_for("the key F1", lambda: key_of(main, "F1, ")))
+    screen = wait_for("key settings", lambda: top_window() if top_window() != main else None)
+    tab = wait_for("the multimedia tab",
+                   lambda: next((o for o in pressables(screen, []) if o.getRoleName() == "page tab" and o.name == "멀티미디어"), None))
+    press(tab)
+    function = wait_for("a multimedia function",
+                        lambda: next((o for o in pressables(screen, []) if o.getRoleName() == "radio button"), None))
+    press(function)
+    wait_for("the function chosen", lambda: function.getState().contains(pyatspi.STATE_CHECKED))
+    ok = wait_for("OK", lambda: named(screen, "확인"))
+    del renamed[:]  # only what the write renames
+    press(ok)
+    wait_for("key settings closed", lambda: top_window() == main)
+    # A screen reader hears of it: the event that renames F1.
+    name = wait_for("F1 renamed", lambda: next((n for n in renamed if n.startswith("F1, ") and not n.endswith("단일 매크로")), None))
+    print("key " + name, flush=True)
+
+
+def main():
+    demo = sys.argv[1]
+    if not os.path.exists(LAUNCHER) or not os.path.exists("/usr/bin/Xvfb"):
+        sys.exit(77)
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        sys.exit(77)
+    scratch = tempfile.mkdtemp(prefix="korvane-atspi-")
+    env = {k: v for k, v in os.environ.items() if not k.startswith("QT_") and k not in ("DISPLAY", "AT_SPI_BUS_ADDRESS")}
+    env.update({"HOME": scratch, "XDG_RUNTIME_DIR": scratch, "XDG_CONFIG_HOME": scratch + "/config",
+                "XDG_DATA_HOME": scratch + "/data"})
+    os.chmod(scratch, 0o700)
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_fd, 16)
+        if not chunk:
+            sys.exit(77)
+        number += chunk
+    env["DISPLAY"] = ":" + number.decode().strip()
+    os.environ.update(env)
+    for k in [k for k in os.environ if k.startswith("QT_") or k == "AT_SPI_BUS_ADDRESS"]:
+        del os.environ[k]
+    children = [xvfb]
+    try:
+        children.append(subprocess.Popen([LAUNCHER, "--launch-immediately"], env=env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        # Asked for before this launcher holds its name, the session bus
+        # would start a second one, and the demo and this driver could meet
+        # on different accessibility buses: nothing asks until it holds it
+        # (a question that starts nothing).
+        wait_for("the accessibility bus", lambda: "true" in subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+             "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"], env=env, capture_output=True,
+            text=True).stdout)
+        wait_for("the registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
+        demo_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        children.append(subprocess.Popen([demo], env=demo_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        drive()
+    finally:
+        for child in reversed(children):
+            child.terminate()
+            try:
+                child.wait(5)
+            except subprocess.TimeoutExpired:
+                child.kill()
+
+
+if __name__ == "__main__":
+    main()
