@@ -20,6 +20,7 @@
 #include "app/keymap/dialog_key_map_settings.h"
 #include "app/trigger/dialog_trigger.h"
 #include "tests/mainwin/accessible_helpers.h"
+#include "sim/SimDeviceTypes.h"
 #include "tests/mainwin/main_fixture.h"
 
 namespace maintest {
@@ -77,7 +78,7 @@ TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
   if (run.status == kSkipped) GTEST_SKIP() << "no AT-SPI bus launcher, Xvfb or python3-pyatspi";
   ASSERT_EQ(run.status, 0) << run.failure;
 
-  ASSERT_TRUE(Start(DEMO_DEFAULT_DEVICE_TYPE, 1080));
+  ASSERT_TRUE(Start(sim::kDefaultDeviceType, 1080));
   int f1 = -1;
   for (const SkinItem& item : dlg->m_skinItems) {
     if (item.m_nKeyIndex > 0 && SkinText(item.m_mapCaption, "en-US") == u"F1") f1 = item.m_nKeyIndex;
