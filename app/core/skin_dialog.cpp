@@ -121,6 +121,7 @@ bool CSkinDialog::OnInitDialog() {
   ScaleItems();
   FollowLanguageInTitle();
   OnSkinInit();
+  FocusFirstStop();
   return true;
 }
 
@@ -277,6 +278,7 @@ void CSkinDialog::OnPaint(platform::Painter& painter) {
     DrawItemOverStretch(painter, item, index);
     if (!labelsInPicture && item.m_nId > 0 && HasCaption(item)) DrawLabel(painter, item, item.m_rect);
   }
+  DrawFocusRing(painter);
   if (!m_bFirstFramePainted) {
     m_bFirstFramePainted = true;
     RunWhenIdle([this] { DecodeWaitingPicture(); });
@@ -334,15 +336,11 @@ void CSkinDialog::OnLButtonUp(POINT client) {
     OnItemClick(-1, -1);
     return;
   }
+  FollowClick(index);
   PressItem(index);
 }
 
 void CSkinDialog::PressItem(int index) {
   if (index < 0 || index >= static_cast<int>(m_skinItems.size())) return;
   OnItemClick(m_skinItems[static_cast<std::size_t>(index)].m_nId, index);
-}
-
-void CSkinDialog::SetFocusedIndex(int index) {
-  if (index < -1 || index >= static_cast<int>(m_skinItems.size())) index = -1;
-  m_nFocusedIndex = index;
 }

@@ -146,6 +146,10 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
   bool IsShown(const SkinItem& item, int index) const override;
   bool IsClickable(const SkinItem& item, int index) const override;
   void OnItemClick(int id, int index) override;
+  // Tab order: the page tabs, the shown page, then Clear, Default, OK and
+  // Cancel; an arrow past a list's first or last row scrolls the list.
+  int FocusGroup(const SkinItem& item, int index) const override;
+  void OnArrowKey(UINT vk) override;
 
   // --- the steps of opening (dialog_key_map_settings.cpp) ---
   void CreateTooltip();

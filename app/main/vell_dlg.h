@@ -79,6 +79,9 @@ class CVellDlg : public CSkinDialog {
   void DrawItemInPicture(platform::Painter& memory, const SkinItem& item, int index) override;
   void DrawOverStretch(platform::Painter& painter) override;
   void OnItemClick(int id, int index) override;
+  // Tab order: the command row, then the language and layer switches, the
+  // keys, the window's own buttons.
+  int FocusGroup(const SkinItem& item, int index) const override;
   void OnFirstFrameShown() override;
   void OnTimer(UINT id) override;
   void OnCancel() override { ExitFlow(); }

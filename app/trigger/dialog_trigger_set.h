@@ -48,6 +48,9 @@ class VellDialogTriggerSet : public CSkinDialog {
   void OnPaint(platform::Painter& painter) override;
   void OnLButtonUp(POINT client) override;
   void OnItemClick(int id, int index) override;
+  // On a value's step button an arrow steps the value: up and right up,
+  // down and left down.
+  void OnArrowKey(UINT vk) override;
   void OnCancel() override { End(IDCANCEL); }
 
  private:
