@@ -733,9 +733,12 @@ bool WindowWidget::HandleDialogKey(QKeyEvent* event, bool childWantsReturn) {
   Busy busy(this);
   UINT vk = VirtualKeyFromQt(event->key(), event->modifiers());
   window_->key_shift_ = (event->modifiers() & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
+  const bool backward = window_->key_shift_;
   const bool taken = vk != 0 && window_->OnKeyDown(vk);
   if (window_) window_->key_shift_ = false;
   if (taken) return true;
+  // A window that keeps no focus of its own: Tab goes round its controls.
+  if (vk == VK_TAB) return QWidget::focusNextPrevChild(!backward);
   if (vk == VK_RETURN && !childWantsReturn) {
     if (window_) window_->OnOK();
     return true;

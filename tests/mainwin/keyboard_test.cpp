@@ -15,10 +15,13 @@
 #include "app/trigger/dialog_trigger_set.h"
 #include "app/trigger/trigger_tables.h"
 #include "platform/core/vkeys.h"
+#include "tests/app/focus_checks.h"
 #include "tests/mainwin/main_fixture.h"
 
 namespace maintest {
 namespace {
+
+using apptest::ExpectOrderOfClickTargets;
 
 using Stop = CSkinDialog::FocusStop;
 
@@ -42,39 +45,6 @@ bool TabTo(CSkinDialog& dlg, int id) {
   const std::size_t n = dlg.FocusOrder().size();
   for (std::size_t i = 0; i <= n && FocusedId(dlg) != id; ++i) Press(dlg, VK_TAB);
   return FocusedId(dlg) == id;
-}
-
-// What every screen's Tab order must be: each record a click at its centre
-// acts on is in it once, every record in it is one a click acts on, and
-// each group reads rows top to bottom, each row left to right.
-void ExpectOrderOfClickTargets(const CSkinDialog& dlg, const char* screen) {
-  SCOPED_TRACE(screen);
-  const std::vector<Stop> order = dlg.FocusOrder();
-  ASSERT_FALSE(order.empty());
-  std::set<int> inOrder;
-  for (const Stop& s : order) {
-    if (s.index < 0) continue;
-    EXPECT_TRUE(inOrder.insert(s.index).second) << "twice: record " << s.index;
-    const SkinItem& item = dlg.m_skinItems[static_cast<std::size_t>(s.index)];
-    const RECT& r = item.m_rect;
-    const int hit = dlg.ItemAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    ASSERT_GE(hit, 0) << "no click acts on record " << s.index;
-    EXPECT_EQ(dlg.m_skinItems[static_cast<std::size_t>(hit)].m_nId, item.m_nId) << "record " << s.index;
-  }
-  for (std::size_t i = 0; i < dlg.m_skinItems.size(); ++i) {
-    const SkinItem& item = dlg.m_skinItems[i];
-    if (item.m_nId <= 0 || item.m_bLabel || item.m_rect.IsEmpty()) continue;
-    const RECT& r = item.m_rect;
-    if (dlg.ItemAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2}) != static_cast<int>(i)) continue;
-    // A record under a control takes no click there: the control does.
-    bool covered = false;
-    for (const RECT& c : dlg.ShownChildRects()) {
-      covered = covered || (PtInRect(c, {r.left, r.top}) && PtInRect(c, {r.right - 1, r.bottom - 1}));
-    }
-    if (!covered) {
-      EXPECT_TRUE(inOrder.count(static_cast<int>(i))) << "not in the Tab order: id " << item.m_nId;
-    }
-  }
 }
 
 // ---- the main window, its screens answered by the test ------------------------
