@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-wqy-microhei fonts-nanum xvfb xauth x11-utils desktop-file-utils
   dpkg-dev lintian file
+  openbox
 )
 
 missing=()
