@@ -110,8 +110,12 @@ TEST_F(MainWindowTest, TabVisitsEveryCommandAndKeyOnceInReadingOrderAndWraps) {
 TEST_F(MainWindowTest, SpaceAndEnterPressTheFocusedItemAndEndNothing) {
   ASSERT_TRUE(Start(1));
   // Before the keyboard has shown where the focus is, Enter presses nothing.
+  const std::string language = theAppData.m_strLanguage;
+  dlg->SetFocusedIndex(dlg->FindItemById(ITEM_LANGUAGE));
   Press(*dlg, VK_RETURN);
-  EXPECT_TRUE(dlg->screens.empty());
+  Press(*dlg, VK_SPACE);
+  EXPECT_EQ(theAppData.m_strLanguage, language);
+  EXPECT_FALSE(dlg->FocusRingShown());
   EXPECT_TRUE(dlg->IsWindowVisible());
   ASSERT_TRUE(TabTo(*dlg, ITEM_TRIGGER));
   Press(*dlg, VK_RETURN);

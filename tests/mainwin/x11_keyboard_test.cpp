@@ -135,11 +135,12 @@ class X11Keyboard : public ::testing::Test {
   // A key, and the ring where the screen then shows it (what differs from
   // the frame without a ring) once the frame has changed.
   RECT KeyAndRing(const char* key, bool shift = false) {
-    const std::vector<std::uint32_t> before = Frame();
+    if (shown_.empty()) shown_ = Frame();
     screen_->Key(key, shift);
     std::vector<std::uint32_t> now;
-    Until([&] { return (now = Frame()) != before; }, std::chrono::milliseconds(3000));
-    return Difference(plain_, now, area_);
+    Until([&] { return (now = Frame()) != shown_; }, std::chrono::milliseconds(3000));
+    shown_ = std::move(now);
+    return Difference(plain_, shown_, area_);
   }
 
   x11test::OwnXServer server_{1920, 1080};
@@ -149,6 +150,7 @@ class X11Keyboard : public ::testing::Test {
   std::uint64_t main_ = 0;
   Area area_;
   std::vector<std::uint32_t> plain_;
+  std::vector<std::uint32_t> shown_;  // the last frame KeyAndRing saw
 };
 
 TEST_F(X11Keyboard, TabWalksEveryItemOnceInOrderAndEnterOpensAScreen) {
