@@ -1,8 +1,8 @@
 // The demo from the keyboard alone on an X server with a real window
 // manager, as a user meets it: Tab walks every item of the main window once,
 // in order, the focus ring showing on the screen around each in turn; Enter
-// on a command opens its screen, which has the focus; Esc closes it and the
-// focus is back on the command. Always on an Xvfb of its own; skipped where
+// on a command opens its screen (or file dialog), which has the focus; Esc
+// closes it and the focus is back on the command. Always on an Xvfb of its own; skipped where
 // there is none, or no window manager to start in it.
 #include <gtest/gtest.h>
 
@@ -198,6 +198,17 @@ TEST_F(X11Keyboard, TabWalksEveryItemOnceInOrderAndEnterOpensAScreen) {
   EXPECT_TRUE(Until([&] { return screen_->ActiveWindow() == main_; }));
   // The next Tab goes on from the command that opened the screen.
   EXPECT_EQ(Enclosed(items, KeyAndRing("Tab")), ITEM_LANGUAGE);
+
+  // A file dialog (Save's) takes the focus and gives it back the same way.
+  for (std::size_t i = 0; Enclosed(items, KeyAndRing("Tab")) != ITEM_SAVE; ++i) ASSERT_LT(i, items.size());
+  screen_->Key("Return");
+  ASSERT_TRUE(Until([&] { return screen_->Clients().size() == 2; })) << "no file dialog opened";
+  const std::uint64_t dialog = screen_->Clients()[1];
+  EXPECT_TRUE(Until([&] { return screen_->ActiveWindow() == dialog; })) << "the file dialog has not the focus";
+  screen_->Key("Escape");
+  ASSERT_TRUE(Until([&] { return screen_->Clients().size() == 1; })) << "Esc left the file dialog open";
+  EXPECT_TRUE(Until([&] { return screen_->ActiveWindow() == main_; }));
+  EXPECT_EQ(Enclosed(items, KeyAndRing("Tab")), ITEM_OPEN);
 }
 
 }  // namespace
