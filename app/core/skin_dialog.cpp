@@ -336,8 +336,7 @@ void CSkinDialog::OnLButtonUp(POINT client) {
     OnItemClick(-1, -1);
     return;
   }
-  FollowClick(index);
-  PressItem(index);
+  PressClicked(index);
 }
 
 void CSkinDialog::PressItem(int index) {

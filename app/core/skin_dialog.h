@@ -261,8 +261,8 @@ class CSkinDialog : public platform::Window {
   void MoveFocusByTab(bool backward);
   void FocusOn(const FocusStop& stop);
   void ShowFocusCues();
-  // A click moves the focus to the record it acts on.
-  void FollowClick(int index);
+  // A click's press: the focus moves to the record it acts on.
+  void PressClicked(int index);
   void InvalidateFocusRing();
   void DrawFocusRing(platform::Painter& painter) const;
 

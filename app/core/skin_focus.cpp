@@ -10,9 +10,17 @@
 
 namespace {
 
-// The last input that acted on a screen was a key: a screen it opens shows
-// its focus ring from the start. A click makes it false again.
-bool g_keyboardLast = false;
+// An item is being pressed by a key (true) or a click (false): a screen
+// that opens meanwhile shows its focus ring from the start only after a key.
+bool g_pressedByKey = false;
+
+// Presses the item with g_pressedByKey telling how, for the press's length.
+void PressBy(CSkinDialog& screen, int index, bool byKey) {
+  const bool outer = g_pressedByKey;
+  g_pressedByKey = byKey;
+  screen.PressItem(index);
+  g_pressedByKey = outer;
+}
 
 // The ring's two bands, each one window pixel per scale step wide, just
 // outside the item: light next to it, dark outside, so that one of them
@@ -115,7 +123,7 @@ void CSkinDialog::FocusOn(const FocusStop& stop) {
 }
 
 void CSkinDialog::FocusFirstStop() {
-  m_bFocusCues = g_keyboardLast;
+  m_bFocusCues = g_pressedByKey;
   const std::vector<FocusStop> order = FocusOrder();
   if (!order.empty() && order.front().index >= 0) SetFocusedIndex(order.front().index);
 }
@@ -170,17 +178,14 @@ bool CSkinDialog::MoveFocusToward(UINT vk) {
 void CSkinDialog::OnArrowKey(UINT vk) { MoveFocusToward(vk); }
 
 void CSkinDialog::ShowFocusCues() {
-  g_keyboardLast = true;
   if (m_bFocusCues) return;
   m_bFocusCues = true;
   InvalidateFocusRing();
 }
 
-void CSkinDialog::FollowClick(int index) {
-  g_keyboardLast = false;
-  if (index != m_nFocusedIndex && FocusTakers()[static_cast<std::size_t>(index)]) {
-    SetFocusedIndex(index);
-  }
+void CSkinDialog::PressClicked(int index) {
+  if (index != m_nFocusedIndex && FocusTakers()[static_cast<std::size_t>(index)]) SetFocusedIndex(index);
+  PressBy(*this, index, false);
 }
 
 bool CSkinDialog::OnKeyDown(UINT vk) {
@@ -199,8 +204,7 @@ bool CSkinDialog::OnKeyDown(UINT vk) {
   }
   if (vk == VK_SPACE || vk == VK_RETURN) {
     if (!m_bFocusCues || m_nFocusedIndex < 0) return false;
-    g_keyboardLast = true;
-    PressItem(m_nFocusedIndex);
+    PressBy(*this, m_nFocusedIndex, true);
     return true;
   }
   return false;
