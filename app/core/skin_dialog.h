@@ -9,7 +9,10 @@
 // (SkinStyle) and, right after the first frame, decodes the pictures that
 // frame did not need, so that the first hover is as quick as any later one;
 // a screen that opens the program (SkinStyle::prepareAhead) has what that
-// frame needs made on a worker while the window is set up.
+// frame needs made on a worker while the window is set up. The keyboard
+// reaches every item a click acts on (skin_focus.cpp): Tab in the order the
+// records' groups and places give, the arrows to the neighbouring record,
+// Space and Enter press the focused one, and a ring shows it.
 //
 // A screen declares:
 //   - the size of its record array and its SkinStyle (constructor);
