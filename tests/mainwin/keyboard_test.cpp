@@ -239,6 +239,22 @@ TEST_F(MainWindowTest, FocusRingIsDrawnAroundTheItemNeverOverIt) {
   }
 }
 
+// The focus taken by a control some other way (a click in it): the ring
+// leaves the item it was on and goes round the control.
+TEST_F(MainWindowTest, TheRingFollowsTheFocusIntoAControl) {
+  ASSERT_TRUE(Start(1));
+  ASSERT_TRUE(TabTo(*dlg, ITEM_OPEN));
+  const RECT ring = dlg->FocusRingRect();
+  const POINT inner{(ring.left + ring.right) / 2, ring.top + 1};
+  ASSERT_EQ(t::Grab(*dlg).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255));
+  dlg->FocusTabStopChild(0);
+  t::Pump();
+  EXPECT_NE(t::Grab(*dlg).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255)) << "the ring left the item";
+  const RECT panel = dlg->InfoPanelRect();
+  const RECT now = dlg->FocusRingRect();
+  EXPECT_TRUE(now.left < panel.left && now.top < panel.top && now.right > panel.right && now.bottom > panel.bottom);
+}
+
 // ---- the real screens, opened and closed from the keyboard -----------------------
 
 // Enter on the trigger command opens the trigger screen with the focus on

@@ -236,6 +236,17 @@ TEST_F(EditorTest, TabReachesTheThreeEditsWithoutCaret) {
     t::Key(*editor, VK_TAB);
     EXPECT_TRUE(t::PumpUntil([&] { return next->HasFocus(); }, 2000));
   }
+  // The ring goes round the focused edit, and with the focus from one edit
+  // to another taken some other way (a click).
+  const RECT ring = editor->FocusRingRect();
+  const RECT threshold = editor->m_editThreshold.GetRect();
+  EXPECT_TRUE(ring.left < threshold.left && ring.right > threshold.right && ring.top < threshold.top);
+  const POINT inner{(ring.left + ring.right) / 2, ring.top + 1};
+  EXPECT_EQ(t::Grab(*editor).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255));
+  editor->m_editLower.SetFocus();
+  t::Pump();
+  EXPECT_NE(t::Grab(*editor).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255)) << "the ring left the edit";
+  t::Key(*editor, VK_TAB);
   t::Key(*editor, VK_TAB);
   EXPECT_EQ(editor->FocusedIndex(), first);
   EXPECT_FALSE(editor->m_editThreshold.HasFocus());
