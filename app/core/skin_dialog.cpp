@@ -343,3 +343,11 @@ void CSkinDialog::PressItem(int index) {
   if (index < 0 || index >= static_cast<int>(m_skinItems.size())) return;
   OnItemClick(m_skinItems[static_cast<std::size_t>(index)].m_nId, index);
 }
+
+void CSkinDialog::SetFocusedIndex(int index) {
+  if (index < -1 || index >= static_cast<int>(m_skinItems.size())) index = -1;
+  // Keys come to the screen again, not to a control.
+  if (index >= 0) FocusTabStopChild(-1);
+  m_nFocusedIndex = index;
+  InvalidateFocusRing();
+}

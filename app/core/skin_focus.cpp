@@ -104,14 +104,6 @@ std::vector<CSkinDialog::FocusStop> CSkinDialog::FocusOrder() const {
   return order;
 }
 
-void CSkinDialog::SetFocusedIndex(int index) {
-  if (index < -1 || index >= static_cast<int>(m_skinItems.size())) index = -1;
-  // Keys come to the screen again, not to a control.
-  if (index >= 0) FocusTabStopChild(-1);
-  m_nFocusedIndex = index;
-  InvalidateFocusRing();
-}
-
 void CSkinDialog::FocusOn(const FocusStop& stop) {
   if (stop.child >= 0) {
     m_nFocusedIndex = -1;
