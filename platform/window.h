@@ -57,6 +57,14 @@ class Window {
   // The rectangles of the child controls on the window that are not hidden
   // (edits, child windows), in client pixels.
   std::vector<RECT> ShownChildRects() const;
+  // The child controls Tab reaches (shown, enabled, not ES_NOTABSTOP), in
+  // the order they were created: their rectangles in client pixels; which of
+  // them holds the keyboard focus (-1: none, the window itself holds it);
+  // and the focus given to one of them, or back to the window itself (-1,
+  // also before the window shows).
+  std::vector<RECT> TabStopChildRects() const;
+  int FocusedTabStopChild() const;
+  void FocusTabStopChild(int n);
 
   // The window disabled during the modal run and centred over; by default
   // the innermost running modal window at the time of DoModal.
@@ -147,7 +155,11 @@ class Window {
   virtual void OnLButtonDblClk(POINT) {}
   virtual void OnRButtonUp(POINT) {}
   // A key press; true when the screen took it (no dialog key handling).
+  // Tab and Shift+Tab come here too (the toolkit's own focus chain is not
+  // used), also from a child control that has the focus.
   virtual bool OnKeyDown(UINT /*vk*/) { return false; }
+  // Inside OnKeyDown: whether Shift was held with the key.
+  bool KeyWithShift() const { return key_shift_; }
   // Enter and Esc; a screen overrides them to refuse.
   virtual void OnOK() { EndDialog(IDOK); }
   virtual void OnCancel() { EndDialog(IDCANCEL); }
@@ -181,6 +193,7 @@ class Window {
   Run* run_ = nullptr;        // the modal run in progress, if any
   int result_ = -1;
   bool ended_ = false;
+  bool key_shift_ = false;  // of the key OnKeyDown is handling
 };
 
 // Ends every running modal loop (each DoModal returns -1, innermost first) and

@@ -8,8 +8,11 @@
 
 namespace {
 
+constexpr int kKeyLightWindowButtons[] = {BKLIGHT_ITEM_CLOSE};
+
 CSkinDialog::SkinStyle KeyLightStyle() {
   CSkinDialog::SkinStyle style;
+  style.windowButtonIds = kKeyLightWindowButtons;
   style.colorKey = BKLIGHT_COLOR_KEY;
   style.labelScale = CSkinDialog::LabelScale::Truncate;
   style.labelPass = CSkinDialog::LabelPass::OverStretch;

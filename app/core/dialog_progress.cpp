@@ -13,8 +13,11 @@ int ProgressBarFullWidth(int deviceType) {
 
 namespace {
 
+constexpr int kProgressWindowButtons[] = {PROGRESS_ITEM_CLOSE};
+
 CSkinDialog::SkinStyle ProgressStyle() {
   CSkinDialog::SkinStyle style;
+  style.windowButtonIds = kProgressWindowButtons;
   style.colorKey = RGB(0, 0, 255);
   style.closeItemId = PROGRESS_ITEM_CLOSE;
   // Labels stay at design size and are drawn into the picture.

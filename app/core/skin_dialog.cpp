@@ -121,6 +121,7 @@ bool CSkinDialog::OnInitDialog() {
   ScaleItems();
   FollowLanguageInTitle();
   OnSkinInit();
+  FocusFirstStop();
   return true;
 }
 
@@ -277,6 +278,7 @@ void CSkinDialog::OnPaint(platform::Painter& painter) {
     DrawItemOverStretch(painter, item, index);
     if (!labelsInPicture && item.m_nId > 0 && HasCaption(item)) DrawLabel(painter, item, item.m_rect);
   }
+  DrawFocusRing(painter);
   if (!m_bFirstFramePainted) {
     m_bFirstFramePainted = true;
     RunWhenIdle([this] { DecodeWaitingPicture(); });
@@ -334,7 +336,7 @@ void CSkinDialog::OnLButtonUp(POINT client) {
     OnItemClick(-1, -1);
     return;
   }
-  PressItem(index);
+  PressClicked(index);
 }
 
 void CSkinDialog::PressItem(int index) {
@@ -344,6 +346,9 @@ void CSkinDialog::PressItem(int index) {
 
 void CSkinDialog::SetFocusedIndex(int index) {
   if (index < -1 || index >= static_cast<int>(m_skinItems.size())) index = -1;
+  // Keys come to the screen again, not to a control.
+  if (index >= 0) FocusTabStopChild(-1);
   m_nFocusedIndex = index;
   AccessibleFocusMoved(index);
+  InvalidateFocusRing();
 }

@@ -9,7 +9,10 @@
 // (SkinStyle) and, right after the first frame, decodes the pictures that
 // frame did not need, so that the first hover is as quick as any later one;
 // a screen that opens the program (SkinStyle::prepareAhead) has what that
-// frame needs made on a worker while the window is set up.
+// frame needs made on a worker while the window is set up. The keyboard
+// reaches every item a click acts on (skin_focus.cpp): Tab in the order the
+// records' groups and places give, the arrows to the neighbouring record,
+// Space and Enter press the focused one, and a ring shows it.
 //
 // A screen declares:
 //   - the size of its record array and its SkinStyle (constructor);
@@ -21,6 +24,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,6 +84,24 @@ class CSkinDialog : public platform::Window {
     // The id of the item that closes the screen, drawn without a caption:
     // assistive technology names it "Close" in the current language.
     int closeItemId = 0;
+    // The window's own buttons (close, tray, help ...): last in the Tab
+    // order, so that the focus starts on the screen's first command.
+    std::span<const int> windowButtonIds{};
+  };
+
+  // Tab-order groups of the default FocusGroup: the commands, then the
+  // keys of a keyboard picture, then the window's own buttons; a screen's
+  // own groups lie between. Child controls Tab reaches come after them all.
+  static constexpr int FOCUS_GROUP_COMMANDS = 0;
+  static constexpr int FOCUS_GROUP_KEYS = 10;
+  static constexpr int FOCUS_GROUP_WINDOW = 20;
+
+  // One place Tab stops at: a record (index) or a child control (child,
+  // numbered as platform::Window::TabStopChildRects numbers them).
+  struct FocusStop {
+    int index = -1;
+    int child = -1;
+    bool operator==(const FocusStop&) const = default;
   };
 
   CSkinDialog(int itemCount, const SkinStyle& style);
@@ -130,6 +152,17 @@ class CSkinDialog : public platform::Window {
   int FocusedIndex() const { return m_nFocusedIndex; }
   // Moves the keyboard focus to a record (-1: none).
   void SetFocusedIndex(int index);
+  // Where Tab goes, in order (skin_focus.cpp): the records that take the
+  // focus by group, each group in reading order (rows top to bottom, each
+  // row left to right), then the child controls Tab reaches.
+  std::vector<FocusStop> FocusOrder() const;
+  // Whether the focus ring shows: the keyboard has moved or used the focus
+  // on this screen, or opened it. Until then Space and Enter press nothing,
+  // so a key never acts on an item the user cannot see is focused.
+  bool FocusRingShown() const { return m_bFocusCues; }
+  // The ring around the focused record or control, in client pixels;
+  // empty when none shows.
+  RECT FocusRingRect() const;
 
   // Assistive technology (skin_accessibility.cpp): one object per record a
   // click acts on, its role, name and states read from the records and the
@@ -176,6 +209,18 @@ class CSkinDialog : public platform::Window {
   virtual void DrawItemOverStretch(platform::Painter&, const SkinItem&, int /*index*/) {}
   // The action of a click; id -1 (index -1) when no item was hit.
   virtual void OnItemClick(int /*id*/, int /*index*/) {}
+  // The keyboard (skin_focus.cpp). Whether a record takes the focus: by
+  // default every record a click acts on (no label).
+  virtual bool TakesFocus(const SkinItem& item, int index) const;
+  // Its Tab-order group (FOCUS_GROUP_*, or a screen's own in between).
+  virtual int FocusGroup(const SkinItem& item, int index) const;
+  // An arrow key while a record has the focus: by default the focus goes to
+  // the nearest record that way in its group (the neighbouring key, row or
+  // tab); a slider changes its value instead.
+  virtual void OnArrowKey(UINT vk);
+  // Moves the focus to the nearest record in the arrow's direction within
+  // the focused one's group; false when there is none.
+  bool MoveFocusToward(UINT vk);
   // Runs once from the event loop right after the first frame was shown:
   // work the screen needs soon, but that need not hold up that frame.
   virtual void OnFirstFrameShown() {}
@@ -217,6 +262,8 @@ class CSkinDialog : public platform::Window {
   void OnPaint(platform::Painter& painter) override;
   int OnNcHitTest(POINT screen) override;
   void OnLButtonUp(POINT client) override;
+  // Tab, Shift+Tab, arrows, Space and Enter act on the focus.
+  bool OnKeyDown(UINT vk) override;
 
   // Whether the record's caption is drawn (labels, and rows where the style
   // says so; visible ones where the style says so).
@@ -251,6 +298,19 @@ class CSkinDialog : public platform::Window {
   static unsigned PrepareAhead(void* ahead);
   // Waits for the worker, if one runs, and takes over its canvas.
   void TakeAhead();
+  // The focus (skin_focus.cpp): the first stop after opening, a Tab step,
+  // a stop taken, the ring shown and drawn.
+  void FocusFirstStop();
+  // By index: whether the record takes the focus now (TakesFocus, and no
+  // shown control lies over it).
+  std::vector<bool> FocusTakers() const;
+  void MoveFocusByTab(bool backward);
+  void FocusOn(const FocusStop& stop);
+  void ShowFocusCues();
+  // A click's press: the focus moves to the record it acts on.
+  void PressClicked(int index);
+  void InvalidateFocusRing();
+  void DrawFocusRing(platform::Painter& painter) const;
 
   // The design-size picture, kept between paints: a repaint composes again
   // only what its stretch reads.
@@ -264,6 +324,9 @@ class CSkinDialog : public platform::Window {
   bool m_bFirstFramePainted = false;
   bool m_bIdleWorkDone = false;
   int m_nFocusedIndex = -1;
+  bool m_bFocusCues = false;
+  // The ring as last drawn: repainted away when it moves.
+  RECT m_lastFocusRing{};
   const platform::Picture* m_pBackground = nullptr;
   const platform::Picture* m_pHover = nullptr;
   const platform::Picture* m_pSelected = nullptr;

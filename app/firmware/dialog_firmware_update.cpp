@@ -17,8 +17,11 @@ constexpr std::size_t kVersionBufferChars = 64;
 constexpr char16_t kImageExtension[] = u"bin";
 constexpr char16_t kImageFilter[] = u"bin(*.bin)|*.bin";
 
+constexpr int kFirmwareWindowButtons[] = {FIRMWARE_ITEM_CLOSE};
+
 CSkinDialog::SkinStyle FirmwareStyle() {
   CSkinDialog::SkinStyle style;
+  style.windowButtonIds = kFirmwareWindowButtons;
   style.colorKey = RGB(0, 0, 255);
   style.closeItemId = FIRMWARE_ITEM_CLOSE;
   style.labelScale = CSkinDialog::LabelScale::Truncate;

@@ -12,6 +12,7 @@
 #include "app/keymap/dialog_key_map_settings.h"
 #include "app/keymap/dialog_virtual.h"
 #include "app/keymap/list_editing.h"
+#include "platform/core/vkeys.h"
 #include "platform/services/menu.h"
 
 namespace {
@@ -293,6 +294,27 @@ void CVellDialogKeyMapSettings::OnVScroll(UINT code, UINT pos, CSkinScrollBar* b
     lists->content.SetCursor(info.nPos);
     InvalidateItems(lists->contentFirst, lists->contentLast);
   }
+}
+
+void CVellDialogKeyMapSettings::OnArrowKey(UINT vk) {
+  const int id = FocusedIndex() >= 0 ? m_skinItems[static_cast<std::size_t>(FocusedIndex())].m_nId : 0;
+  std::optional<PageLists> lists = ListsOfPage(*this, m_nPage);
+  const bool vertical = vk == VK_UP || vk == VK_DOWN;
+  const bool inLibrary = lists && InRun(id, lists->libraryFirst, lists->libraryLast);
+  const bool inContent = lists && InRun(id, lists->contentFirst, lists->contentLast);
+  if (!vertical || !(inLibrary || inContent)) {
+    MoveFocusToward(vk);
+    return;
+  }
+  // Up and down stay in the list: the next row, or past its ends a scroll.
+  const int first = inLibrary ? lists->libraryFirst : lists->contentFirst;
+  const int last = inLibrary ? lists->libraryLast : lists->contentLast;
+  const int next = id + (vk == VK_UP ? -1 : 1);
+  if (next >= first && next <= last) {
+    SetFocusedIndex(FindItem(next));
+    return;
+  }
+  OnVScroll(vk == VK_UP ? SB_LINEUP : SB_LINEDOWN, 0, inLibrary ? &m_scrollList : &m_scrollContent);
 }
 
 // ---- inline edit ---------------------------------------------------------------

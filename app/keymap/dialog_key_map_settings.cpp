@@ -14,8 +14,11 @@
 
 namespace {
 
+constexpr int kKeyMapWindowButtons[] = {KM_CLOSE};
+
 CSkinDialog::SkinStyle KeyMapStyle() {
   CSkinDialog::SkinStyle style;
+  style.windowButtonIds = kKeyMapWindowButtons;
   style.colorKey = KEYMAP_COLOR_KEY;
   style.closeItemId = KM_CLOSE;
   style.labelScale = CSkinDialog::LabelScale::Truncate;
@@ -257,6 +260,14 @@ bool CVellDialogKeyMapSettings::IsClickTarget(const SkinItem& item) const {
 }
 
 bool CVellDialogKeyMapSettings::IsShown(const SkinItem& item, int) const { return IsOnShownPage(item); }
+
+int CVellDialogKeyMapSettings::FocusGroup(const SkinItem& item, int index) const {
+  constexpr int kTabs = FOCUS_GROUP_COMMANDS, kPage = FOCUS_GROUP_COMMANDS + 1, kCommands = FOCUS_GROUP_COMMANDS + 2;
+  if (item.m_nId >= KM_TAB_FIRST && item.m_nId <= KM_TAB_LAST) return kTabs;
+  if (item.m_nId >= KM_CLEAR && item.m_nId <= KM_CANCEL) return kCommands;
+  if (item.m_nId >= 100) return kPage;
+  return CSkinDialog::FocusGroup(item, index);
+}
 
 bool CVellDialogKeyMapSettings::IsClickable(const SkinItem& item, int) const { return IsClickTarget(item); }
 
@@ -582,7 +593,12 @@ void CVellDialogKeyMapSettings::CommitPage(int slot) {
 
 // ---- keys, colours and messages -----------------------------------------------
 
-bool CVellDialogKeyMapSettings::OnKeyDown(UINT vk) { return PreTranslateMessage(WM_KEYDOWN, vk) != FALSE; }
+bool CVellDialogKeyMapSettings::OnKeyDown(UINT vk) {
+  // Enter in the inline edit stores its text; elsewhere the focus keys act.
+  const bool inlineEnter = vk == VK_RETURN && IsInlineEditOpen() && m_editInline.HasFocus();
+  if (!inlineEnter && CSkinDialog::OnKeyDown(vk)) return true;
+  return PreTranslateMessage(WM_KEYDOWN, vk) != FALSE;
+}
 
 BOOL CVellDialogKeyMapSettings::PreTranslateMessage(UINT message, WPARAM wParam) {
   if (message != WM_KEYDOWN || wParam != VK_RETURN) return FALSE;

@@ -155,6 +155,10 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
   // The rows of each working list and library form a list.
   int AccessibleGroupOf(const SkinItem& item, int index) const override;
   void AddAccessibleGroups(std::vector<platform::AccessibleItem>& groups) const override;
+  // Tab order: the page tabs, the shown page, then Clear, Default, OK and
+  // Cancel; an arrow past a list's first or last row scrolls the list.
+  int FocusGroup(const SkinItem& item, int index) const override;
+  void OnArrowKey(UINT vk) override;
 
   // --- the steps of opening (dialog_key_map_settings.cpp) ---
   void CreateTooltip();

@@ -12,8 +12,11 @@
 
 namespace {
 
+constexpr int kVirtualWindowButtons[] = {VIRTUAL_ITEM_CLOSE};
+
 CSkinDialog::SkinStyle VirtualStyle() {
   CSkinDialog::SkinStyle style;
+  style.windowButtonIds = kVirtualWindowButtons;
   style.colorKey = VIRTUAL_COLOR_KEY;
   style.closeItemId = VIRTUAL_ITEM_CLOSE;
   style.labelScale = CSkinDialog::LabelScale::Truncate;

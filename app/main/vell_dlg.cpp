@@ -32,8 +32,11 @@
 
 namespace {
 
+constexpr int kMainWindowButtons[] = {ITEM_TO_TRAY, ITEM_HELP, ITEM_EXIT};
+
 CSkinDialog::SkinStyle MainStyle() {
   CSkinDialog::SkinStyle style;
+  style.windowButtonIds = kMainWindowButtons;
   style.colorKey = MAIN_COLOR_KEY;
   style.fixedTitle = MESSAGE_CAPTION;
   style.closeItemId = ITEM_EXIT;
@@ -402,6 +405,13 @@ void CVellDlg::ShowManual() {
     problem = ManualNotShownText(theAppData.m_strLanguage, path);
   }
   if (!problem.empty()) Box(problem, MB_OK | MB_ICONEXCLAMATION);
+}
+
+int CVellDlg::FocusGroup(const SkinItem& item, int index) const {
+  if (item.m_nId == ITEM_LANGUAGE || item.m_nId == ITEM_LAYER_TOP || item.m_nId == ITEM_LAYER_FN) {
+    return FOCUS_GROUP_COMMANDS + 1;
+  }
+  return CSkinDialog::FocusGroup(item, index);
 }
 
 int CVellDlg::RunScreen(int itemId) {

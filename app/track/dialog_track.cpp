@@ -12,13 +12,16 @@
 
 namespace {
 
+constexpr int kTrackWindowButtons[] = {TRACK_ITEM_CLOSE};
+
 // Truncated labels that take clicks, centred over the trigger screen.
 constexpr CSkinDialog::SkinStyle kTrackStyle{.colorKey = TRACK_COLOR_KEY,
                                              .labelScale = CSkinDialog::LabelScale::Truncate,
                                              .centreOnOwner = true,
                                              .labelsClickable = true,
                                              .titleLabelId = TRACK_LABEL_TITLE,
-                                             .closeItemId = TRACK_ITEM_CLOSE};
+                                             .closeItemId = TRACK_ITEM_CLOSE,
+                                             .windowButtonIds = kTrackWindowButtons};
 
 // Reply elements: the key index the keyboard echoes and that key's travel.
 constexpr std::size_t kReplyKey = 0;
@@ -120,6 +123,8 @@ void VellDialogTrack::TrackKey(SkinItem& item) {
 
 bool VellDialogTrack::OnKeyDown(UINT vk) {
   if (vk == VK_F1) return OnHelpInfo();
+  // The focus keys act as on every screen; nothing else does.
+  CSkinDialog::OnKeyDown(vk);
   return true;
 }
 

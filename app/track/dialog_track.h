@@ -37,7 +37,8 @@ class VellDialogTrack : public CSkinDialog {
   void DrawInPicture(platform::Painter& painter) override;
   void OnItemClick(int id, int index) override;
   void OnTimer(UINT id) override;
-  // No key acts on the monitor, Esc and Enter included.
+  // No key acts on the monitor but the focus keys (Tab, the arrows, and
+  // Space and Enter on the focused item); Esc does nothing.
   bool OnKeyDown(UINT vk) override;
   // The window's close command: the readings stop before it ends.
   void OnCancel() override;

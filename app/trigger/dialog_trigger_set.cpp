@@ -4,6 +4,7 @@
 #include "app/core/language.h"
 #include "app/core/vell_app.h"
 #include "app/layout/screen_records.h"
+#include "platform/core/vkeys.h"
 #include "platform/draw.h"
 #include "platform/services/pump.h"
 #include "platform/skin.h"
@@ -71,8 +72,11 @@ KeyTrigger TriggerStepped(int id, KeyTrigger trigger) {
 
 namespace {
 
+constexpr int kTriggerSetWindowButtons[] = {TRIGGER_SET_CLOSE};
+
 CSkinDialog::SkinStyle TriggerSetStyle() {
   CSkinDialog::SkinStyle style = TriggerScreenStyle(TRIGGER_SET_COLOR_KEY);
+  style.windowButtonIds = kTriggerSetWindowButtons;
   style.titleLabelId = TRIGGER_SET_LABEL_TITLE;
   style.closeItemId = TRIGGER_SET_CLOSE;
   return style;
@@ -170,6 +174,23 @@ void VellDialogTriggerSet::OnItemClick(int id, int) {
   if (!TriggerStepAccepted(id, t)) return;
   t = TriggerStepped(id, t);
   Invalidate();
+}
+
+void VellDialogTriggerSet::OnArrowKey(UINT vk) {
+  const int index = FocusedIndex();
+  const int id = index >= 0 ? m_skinItems[static_cast<std::size_t>(index)].m_nId : 0;
+  if (id < TRIGGER_SET_UPPER_DOWN || id > TRIGGER_SET_THRESHOLD_UP) {
+    MoveFocusToward(vk);
+    return;
+  }
+  // The pair's down button comes first, its up button right after it.
+  const int down = TRIGGER_SET_UPPER_DOWN + (id - TRIGGER_SET_UPPER_DOWN) / 2 * 2;
+  const int step = (vk == VK_UP || vk == VK_RIGHT) ? down + 1 : down;
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    if (m_skinItems[i].m_nId != step) continue;
+    PressItem(static_cast<int>(i));
+    return;
+  }
 }
 
 void VellDialogTriggerSet::End(int result) {

@@ -51,6 +51,9 @@ class VellDialogTriggerSet : public CSkinDialog {
   // Assistive technology: roles and names the records do not carry.
   platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
   std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
+  // On a value's step button an arrow steps the value: up and right up,
+  // down and left down.
+  void OnArrowKey(UINT vk) override;
   void OnCancel() override { End(IDCANCEL); }
 
  private:

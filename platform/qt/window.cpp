@@ -115,6 +115,49 @@ std::vector<RECT> Window::ShownChildRects() const {
   return rects;
 }
 
+namespace {
+// A child control Tab reaches: an edit (a child window takes no focus).
+bool IsTabStop(const QWidget* child) {
+  return !child->isWindow() && !child->isHidden() && child->isEnabled() &&
+         (child->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+std::vector<QWidget*> TabStops(const QWidget* widget) {
+  std::vector<QWidget*> stops;
+  if (!widget) return stops;
+  for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (IsTabStop(child)) stops.push_back(child);
+  }
+  return stops;
+}
+}  // namespace
+
+std::vector<RECT> Window::TabStopChildRects() const {
+  std::vector<RECT> rects;
+  for (const QWidget* child : TabStops(widget_)) rects.push_back(FromQRect(child->geometry()));
+  return rects;
+}
+
+int Window::FocusedTabStopChild() const {
+  const std::vector<QWidget*> stops = TabStops(widget_);
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    if (stops[i]->hasFocus()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void Window::FocusTabStopChild(int n) {
+  if (!widget_) return;
+  const std::vector<QWidget*> stops = TabStops(widget_);
+  if (n >= 0 && n < static_cast<int>(stops.size())) {
+    stops[static_cast<std::size_t>(n)]->setFocus(Qt::TabFocusReason);
+  } else if (widget_->focusWidget() != widget_) {
+    // Keys come to the window itself again (before it shows too: the
+    // toolkit would give the focus to its first control as it shows).
+    widget_->setFocus(Qt::OtherFocusReason);
+  }
+}
+
 LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = WindowRegistry::Find(window);
   return w ? w->OnMessage(msg, wParam, lParam) : 0;
@@ -157,6 +200,7 @@ int Window::DoModal() {
   Window* owner = owner_;
   if (!owner && !g_modal_stack.empty()) owner = g_modal_stack.back();
   QPointer<WindowWidget> owner_widget = owner ? owner->widget_ : nullptr;
+  QPointer<QWidget> owner_focus;
   widget_->winId();
   if (owner_widget && owner_widget->windowHandle() && widget_->windowHandle()) {
     widget_->windowHandle()->setTransientParent(owner_widget->windowHandle());
@@ -167,6 +211,9 @@ int Window::DoModal() {
   int result = -1;
   if (!ended_ && !g_quitting && widget_) {
     bool owner_was_enabled = owner_widget && owner_widget->isEnabled();
+    // Disabling the owner takes the focus from it: where it was goes back
+    // when this window has ended.
+    owner_focus = owner_widget ? owner_widget->focusWidget() : nullptr;
     if (owner_was_enabled) owner_widget->setEnabled(false);
     widget_->show();
     widget_->raise();
@@ -187,6 +234,8 @@ int Window::DoModal() {
   if (owner_widget && owner_widget->isVisible()) {
     owner_widget->raise();
     owner_widget->activateWindow();
+    QWidget* back = owner_focus && owner_focus->isVisible() ? owner_focus.data() : owner_widget.data();
+    back->setFocus(Qt::ActiveWindowFocusReason);
   }
   RetakeKeyboard();
   return result;
@@ -696,7 +745,13 @@ bool WindowWidget::HandleDialogKey(QKeyEvent* event, bool childWantsReturn) {
   if (!window_) return false;
   Busy busy(this);
   UINT vk = VirtualKeyFromQt(event->key(), event->modifiers());
-  if (vk != 0 && window_->OnKeyDown(vk)) return true;
+  window_->key_shift_ = (event->modifiers() & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
+  const bool backward = window_->key_shift_;
+  const bool taken = vk != 0 && window_->OnKeyDown(vk);
+  if (window_) window_->key_shift_ = false;
+  if (taken) return true;
+  // A window that keeps no focus of its own: Tab goes round its controls.
+  if (vk == VK_TAB) return QWidget::focusNextPrevChild(!backward);
   if (vk == VK_RETURN && !childWantsReturn) {
     if (window_) window_->OnOK();
     return true;
@@ -711,6 +766,8 @@ bool WindowWidget::HandleDialogKey(QKeyEvent* event, bool childWantsReturn) {
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
   if (!HandleDialogKey(event, false)) event->ignore();
 }
+
+bool WindowWidget::focusNextPrevChild(bool) { return false; }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {
   event->ignore();

@@ -15,6 +15,7 @@
 #include "app/keymap/list_editing.h"
 #include "app/keymap/virtual_keyboard_layout.h"
 #include "platform/core/vkeys.h"
+#include "tests/app/focus_checks.h"
 #include "tests/keymap/key_map_fixture.h"
 
 namespace {
@@ -344,6 +345,56 @@ TEST_F(ListsTest, ContextMenuOnFilledEventRowsOnly) {
   ASSERT_TRUE(t::PumpUntil([&] { return dlg->m_listMacroEvents.GetCount() == 5; }, 5000));
   EXPECT_EQ(dlg->m_listMacroEvents.m_items.back(), u"A Down");
   EXPECT_EQ(RangeMax(dlg->m_scrollContent), range + 2);
+}
+
+// From the keyboard: every page's Tab order holds every item a click acts
+// on; the arrows go from tab to tab (Enter opens the page), and up and down
+// a list, which scrolls past its first and last rows.
+TEST_F(ListsTest, KeyboardReachesEveryPageAndMovesInTabsAndLists) {
+  std::vector<Entry> entries;
+  for (int i = 0; i < 12; ++i) entries.push_back({u"M" + std::u16string(1, u'a' + i), Items(i + 1, u"A Down")});
+  Fill(theAppData.m_listPredefinedMacro, entries);
+  ASSERT_TRUE(ShowScreen(1));
+  const auto focusedId = [this] {
+    return dlg->FocusedIndex() < 0 ? -1 : dlg->m_skinItems[static_cast<std::size_t>(dlg->FocusedIndex())].m_nId;
+  };
+  EXPECT_EQ(focusedId(), KM_TAB_FIRST) << "the first tab has the focus as the screen opens";
+  for (int page = 1; page <= 7; ++page) {
+    const std::string name = "page " + std::to_string(page);
+    if (page > 1) {
+      t::Key(*dlg, VK_RIGHT);
+      EXPECT_EQ(focusedId(), KM_TAB_FIRST + page - 1) << name;
+      t::Key(*dlg, VK_RETURN);
+    }
+    EXPECT_EQ(dlg->m_nPage, page) << name;
+    apptest::ExpectOrderOfClickTargets(*dlg, name.c_str());
+  }
+  t::Key(*dlg, VK_RIGHT);
+  EXPECT_EQ(focusedId(), KM_TAB_LAST) << "the last tab keeps the focus";
+
+  dlg->SetFocusedIndex(dlg->FindItem(KM_TAB_FIRST + 1));
+  t::Key(*dlg, VK_SPACE);
+  ASSERT_EQ(dlg->m_nPage, 2);
+  dlg->SetFocusedIndex(dlg->FindItem(KM_MACRO_ROW_FIRST));
+  t::Key(*dlg, VK_DOWN);
+  EXPECT_EQ(focusedId(), KM_MACRO_ROW_FIRST + 1);
+  t::Key(*dlg, VK_SPACE);
+  EXPECT_EQ(dlg->m_listMacro.m_nCursorPos, 1) << "Space picks the row as a click does";
+  SCROLLINFO info;
+  dlg->m_scrollList.GetScrollInfo(&info, SIF_ALL);
+  const int before = info.nPos;
+  dlg->SetFocusedIndex(dlg->FindItem(KM_MACRO_ROW_LAST));
+  t::Key(*dlg, VK_DOWN);
+  EXPECT_EQ(focusedId(), KM_MACRO_ROW_LAST) << "the focus stays on the last row";
+  dlg->m_scrollList.GetScrollInfo(&info, SIF_ALL);
+  EXPECT_EQ(info.nPos, before + 1) << "and the list scrolled one line on";
+  dlg->SetFocusedIndex(dlg->FindItem(KM_MACRO_ROW_FIRST));
+  t::Key(*dlg, VK_UP);
+  dlg->m_scrollList.GetScrollInfo(&info, SIF_ALL);
+  EXPECT_EQ(info.nPos, before) << "and back";
+  // Enter on a row picks it and leaves the screen open.
+  t::Key(*dlg, VK_RETURN);
+  EXPECT_TRUE(dlg->IsWindowVisible());
 }
 
 }  // namespace

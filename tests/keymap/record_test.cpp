@@ -445,4 +445,23 @@ TEST_F(RecordTest, TheHookGoesWithTheScreenAndNothingIsStored) {
   EXPECT_FALSE(platform::IsKeyboardHookInstalled());
 }
 
+// While a recording runs, Tab is a key like any other: it is recorded and
+// moves no focus; the click on the screen still ends the recording.
+TEST_F(RecordTest, TabIsRecordedAndMovesNoFocus) {
+  Show(1);
+  Click(KM_COMBO);
+  Click(KM_RECORD_COMBO);
+  ASSERT_TRUE(platform::IsKeyboardHookInstalled());
+  const int focused = S().FocusedIndex();
+  Strike(VK_TAB, xkb::kTab);
+  Press(VK_TAB, xkb::kTab, t::kModShift);
+  EXPECT_EQ(S().FocusedIndex(), focused);
+  EndByClick();
+  EXPECT_FALSE(platform::IsKeyboardHookInstalled());
+  EXPECT_EQ(S().m_listComboKeys.m_items, (Items{u"TAB", u"TAB"}));
+  // Not recording, Tab moves the focus again.
+  Strike(VK_TAB, xkb::kTab);
+  EXPECT_NE(S().FocusedIndex(), S().FindItem(KM_TAB_FIRST));
+}
+
 }  // namespace

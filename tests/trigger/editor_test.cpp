@@ -221,14 +221,36 @@ TEST_F(EditorTest, WaysOutKeepTheSteppedValues) {
   }
 }
 
-TEST_F(EditorTest, TabCyclesTheThreeEditsWithoutCaret) {
+// Tab goes round the buttons first, then the three edits in order, and on
+// to the first button again.
+TEST_F(EditorTest, TabReachesTheThreeEditsWithoutCaret) {
   ASSERT_TRUE(ShowEditor({10, 25, 0}));
-  ASSERT_TRUE(t::PumpUntil([&] { return editor->m_editUpper.HasFocus(); }, 2000));
-  const platform::Edit* order[] = {&editor->m_editLower, &editor->m_editThreshold, &editor->m_editUpper};
+  const int first = editor->FocusedIndex();
+  ASSERT_GE(first, 0) << "the first command has the focus";
+  for (std::size_t i = 0; i < editor->FocusOrder().size() && !editor->m_editUpper.HasFocus(); ++i) {
+    t::Key(*editor, VK_TAB);
+  }
+  ASSERT_TRUE(editor->m_editUpper.HasFocus());
+  const platform::Edit* order[] = {&editor->m_editLower, &editor->m_editThreshold};
   for (const platform::Edit* next : order) {
     t::Key(*editor, VK_TAB);
     EXPECT_TRUE(t::PumpUntil([&] { return next->HasFocus(); }, 2000));
   }
+  // The ring goes round the focused edit, and with the focus from one edit
+  // to another taken some other way (a click).
+  const RECT ring = editor->FocusRingRect();
+  const RECT threshold = editor->m_editThreshold.GetRect();
+  EXPECT_TRUE(ring.left < threshold.left && ring.right > threshold.right && ring.top < threshold.top);
+  const POINT inner{(ring.left + ring.right) / 2, ring.top + 1};
+  EXPECT_EQ(t::Grab(*editor).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255));
+  editor->m_editLower.SetFocus();
+  t::Pump();
+  EXPECT_NE(t::Grab(*editor).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255)) << "the ring left the edit";
+  t::Key(*editor, VK_TAB);
+  t::Key(*editor, VK_TAB);
+  EXPECT_EQ(editor->FocusedIndex(), first);
+  EXPECT_FALSE(editor->m_editThreshold.HasFocus());
+  editor->FocusTabStopChild(0);
   // Typing changes nothing.
   t::TypeText(*editor, u"9");
   t::Grab(*editor);

@@ -1,0 +1,317 @@
+// The main window and the screens it opens from the keyboard alone: the Tab
+// order from the item tables, Shift+Tab and the wrap, the arrows in the
+// keyboard picture, Space and Enter, where the focus goes when a screen
+// opens and closes, and the focus ring's pixels at scales 1 and 2.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/skin_dialog.h"
+#include "app/trigger/dialog_trigger.h"
+#include "app/trigger/dialog_trigger_set.h"
+#include "app/trigger/trigger_tables.h"
+#include "platform/core/vkeys.h"
+#include "tests/app/focus_checks.h"
+#include "tests/mainwin/main_fixture.h"
+
+namespace maintest {
+namespace {
+
+using apptest::ExpectOrderOfClickTargets;
+
+using Stop = CSkinDialog::FocusStop;
+
+// The keys a test sends, on the path real keys take.
+void Press(platform::Window& w, UINT vk, UINT mods = 0) {
+  t::NativeKeyDown(w, vk, 0, mods);
+  t::NativeKeyUp(w, vk, 0, mods);
+  t::Pump();
+}
+
+Stop FocusNow(const CSkinDialog& dlg) { return {dlg.FocusedIndex(), dlg.FocusedTabStopChild()}; }
+
+int FocusedId(const CSkinDialog& dlg) {
+  const int i = dlg.FocusedIndex();
+  return i < 0 ? -1 : dlg.m_skinItems[static_cast<std::size_t>(i)].m_nId;
+}
+
+// Tabs until the record with `id` has the focus; false when a whole round
+// does not reach it.
+bool TabTo(CSkinDialog& dlg, int id) {
+  const std::size_t n = dlg.FocusOrder().size();
+  for (std::size_t i = 0; i <= n && FocusedId(dlg) != id; ++i) Press(dlg, VK_TAB);
+  return FocusedId(dlg) == id;
+}
+
+// ---- the main window, its screens answered by the test ------------------------
+
+TEST_F(MainWindowTest, TabVisitsEveryCommandAndKeyOnceInReadingOrderAndWraps) {
+  for (int type : {1, 11}) {
+    SCOPED_TRACE(type);
+    ASSERT_TRUE(Start(type));
+    ExpectOrderOfClickTargets(*dlg, "main window");
+    const std::vector<Stop> order = dlg->FocusOrder();
+    // The first command has the focus as the window opens; the commands come
+    // first, left to right, the keys after them, the window's own buttons
+    // and the info panel last.
+    EXPECT_EQ(FocusedId(*dlg), ITEM_SAVE);
+    EXPECT_EQ(order.front().index, dlg->FindItemById(ITEM_SAVE));
+    EXPECT_EQ(order.back().child, 0) << "the info panel";
+    const auto posOf = [&](int id) {
+      return std::find(order.begin(), order.end(), Stop{dlg->FindItemById(id), -1}) - order.begin();
+    };
+    EXPECT_LT(posOf(ITEM_SAVE), posOf(ITEM_OPEN));
+    EXPECT_LT(posOf(ITEM_COUNTER), posOf(ITEM_TRIGGER));
+    EXPECT_LT(posOf(ITEM_LANGUAGE), posOf(ITEM_KEY_BASE + 1));
+    EXPECT_GT(posOf(ITEM_EXIT), posOf(ITEM_KEY_BASE + 1));
+    // The keys read row by row, each row left to right: a key either goes
+    // on right of the one before it, or starts a row below the row's first.
+    const SkinItem* rowFirst = nullptr;
+    const SkinItem* last = nullptr;
+    int rows = 0;
+    for (const Stop& s : order) {
+      if (s.index < 0) continue;
+      const SkinItem& key = dlg->m_skinItems[static_cast<std::size_t>(s.index)];
+      if (key.m_nId <= ITEM_KEY_BASE) continue;
+      if (!last || key.m_rect.left < last->m_rect.left) {
+        if (rowFirst) {
+          EXPECT_GE(key.m_rect.top, (rowFirst->m_rect.top + rowFirst->m_rect.bottom) / 2) << "key " << key.m_nKeyIndex;
+        }
+        rowFirst = &key;
+        ++rows;
+      }
+      last = &key;
+    }
+    EXPECT_GE(rows, 6) << "the keyboard's rows";
+    // Tab walks the order once round and wraps; Shift+Tab walks it back.
+    std::vector<Stop> walked;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      Press(*dlg, VK_TAB);
+      walked.push_back(FocusNow(*dlg));
+    }
+    std::vector<Stop> expected(order.begin() + 1, order.end());
+    expected.push_back(order.front());
+    EXPECT_EQ(walked, expected);
+    Press(*dlg, VK_TAB, t::kModShift);
+    EXPECT_EQ(FocusNow(*dlg), order.back());
+    Press(*dlg, VK_TAB);
+    EXPECT_EQ(FocusNow(*dlg), order.front());
+    EXPECT_TRUE(dlg->FocusRingShown());
+    dlg.reset();
+    theAppData.m_hwi.__closeDev();
+    system.Remove(keyboard);
+  }
+}
+
+TEST_F(MainWindowTest, SpaceAndEnterPressTheFocusedItemAndEndNothing) {
+  ASSERT_TRUE(Start(1));
+  // Before the keyboard has shown where the focus is, Enter presses nothing.
+  const std::string language = theAppData.m_strLanguage;
+  dlg->SetFocusedIndex(dlg->FindItemById(ITEM_LANGUAGE));
+  Press(*dlg, VK_RETURN);
+  Press(*dlg, VK_SPACE);
+  EXPECT_EQ(theAppData.m_strLanguage, language);
+  EXPECT_FALSE(dlg->FocusRingShown());
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  ASSERT_TRUE(TabTo(*dlg, ITEM_TRIGGER));
+  Press(*dlg, VK_RETURN);
+  EXPECT_EQ(dlg->screens, (std::vector<int>{ITEM_TRIGGER}));
+  ASSERT_TRUE(TabTo(*dlg, ITEM_KEY_BASE + 32));
+  Press(*dlg, VK_SPACE);
+  EXPECT_EQ(dlg->editedKeys, (std::vector<int>{32}));
+  EXPECT_EQ(FocusedId(*dlg), ITEM_KEY_BASE + 32) << "the focus stays on the item";
+  // The language command: Enter acts, and the window stays open.
+  ASSERT_TRUE(TabTo(*dlg, ITEM_LANGUAGE));
+  Press(*dlg, VK_RETURN);
+  EXPECT_EQ(theAppData.m_strLanguage, "en-US");
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  // In the info panel Enter and Space are the panel's.
+  const Stop panel = dlg->FocusOrder().back();
+  while (FocusNow(*dlg) != panel) Press(*dlg, VK_TAB);
+  Press(*dlg, VK_RETURN);
+  Press(*dlg, VK_SPACE);
+  EXPECT_EQ(dlg->screens.size(), 2u);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+}
+
+TEST_F(MainWindowTest, ArrowsMoveToTheNeighbouringKey) {
+  ASSERT_TRUE(Start(1));
+  ASSERT_TRUE(TabTo(*dlg, ITEM_KEY_BASE + 32));
+  const RECT from = dlg->Key(32).m_rect;
+  struct Case {
+    const char* name;
+    UINT vk;
+  };
+  for (const Case& c : {Case{"right", VK_RIGHT}, Case{"left", VK_LEFT}, Case{"down", VK_DOWN}, Case{"up", VK_UP}}) {
+    SCOPED_TRACE(c.name);
+    dlg->SetFocusedIndex(dlg->FindItemById(ITEM_KEY_BASE + 32));
+    Press(*dlg, c.vk);
+    const int id = FocusedId(*dlg);
+    ASSERT_GT(id, ITEM_KEY_BASE) << "a key";
+    ASSERT_NE(id, ITEM_KEY_BASE + 32);
+    const RECT to = dlg->Item(id).m_rect;
+    const bool horizontal = c.vk == VK_LEFT || c.vk == VK_RIGHT;
+    const int sign = (c.vk == VK_RIGHT || c.vk == VK_DOWN) ? 1 : -1;
+    if (horizontal) {
+      EXPECT_EQ(to.top, from.top) << "the same row";
+      EXPECT_GT(sign * (to.left - from.left), 0);
+    } else {
+      EXPECT_GT(sign * (to.top - from.top), 0);
+      EXPECT_TRUE(to.left < from.right && from.left < to.right) << "the key across from it";
+    }
+    // No other key lies between the two.
+    for (int k = 1; k <= 82; ++k) {
+      const RECT r = dlg->Key(k).m_rect;
+      if (r == to || r == from) continue;
+      if (horizontal && r.top == from.top) {
+        EXPECT_FALSE(sign * (r.left - from.left) > 0 && sign * (to.left - r.left) > 0) << "key " << k;
+      }
+    }
+  }
+  // Arrows stay among the keys: from the first key of the top row left
+  // moves nowhere.
+  ASSERT_TRUE(TabTo(*dlg, ITEM_KEY_BASE + 1));
+  const int first = FocusedId(*dlg);
+  Press(*dlg, VK_LEFT);
+  EXPECT_EQ(FocusedId(*dlg), first);
+}
+
+// ---- the focus ring ------------------------------------------------------------
+
+// The ring at scale 1 and 2 around a light and a dark item: its pixels are
+// there on all four sides, outside the item, and the item's own pixels
+// (its text) are those of the window without the ring.
+TEST_F(MainWindowTest, FocusRingIsDrawnAroundTheItemNeverOverIt) {
+  struct Case {
+    const char* name;
+    int height;
+    int id;
+  };
+  const Case cases[] = {
+      {"scale 1, a command", 1080, ITEM_TRIGGER},
+      {"scale 1, a key", 1080, ITEM_KEY_BASE + 32},
+      {"scale 2, a command", 2160, ITEM_TRIGGER},
+      {"scale 2, a key", 2160, ITEM_KEY_BASE + 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Start(1, c.height));
+    // The ring shown, on an item far from this one.
+    ASSERT_TRUE(TabTo(*dlg, ITEM_OPEN));
+    const platform::Picture without = t::Grab(*dlg);
+    dlg->SetFocusedIndex(dlg->FindItemById(c.id));
+    const platform::Picture with = t::Grab(*dlg);
+    const RECT ring = dlg->FocusRingRect();
+    const RECT item = dlg->Item(c.id).m_rect;
+    ASSERT_FALSE(ring.IsEmpty());
+    EXPECT_TRUE(ring.left < item.left && ring.top < item.top && ring.right > item.right && ring.bottom > item.bottom);
+    // Every pixel inside the item's face as without the ring; white and
+    // black bands on each side.
+    const std::string png = t::TempPathOfThisProcess(std::string("focus-ring-") + std::to_string(c.height) + "-" +
+                                                     std::to_string(c.id) + ".png");
+    with.SavePng(png);
+    if (const char* keep = std::getenv("KORVANE_FOCUS_RING_PNG_DIR")) {
+      with.SavePng(std::string(keep) + "/focus-ring-" + std::to_string(c.height) + "-" + std::to_string(c.id) + ".png");
+    }
+    for (int y = item.top; y < item.bottom; ++y) {
+      for (int x = item.left; x < item.right; ++x) {
+        ASSERT_EQ(with.Pixel(x, y), without.Pixel(x, y)) << x << "," << y;
+      }
+    }
+    const int midX = (item.left + item.right) / 2;
+    const int midY = (item.top + item.bottom) / 2;
+    for (POINT outer : {POINT{midX, ring.top}, POINT{midX, ring.bottom - 1}, POINT{ring.left, midY},
+                        POINT{ring.right - 1, midY}}) {
+      EXPECT_EQ(with.Pixel(outer.x, outer.y) & 0xFFFFFF, RGB(0, 0, 0)) << outer.x << "," << outer.y;
+    }
+    const int band = c.height == 2160 ? 2 : 1;
+    for (POINT inner : {POINT{midX, ring.top + band}, POINT{midX, ring.bottom - 1 - band},
+                        POINT{ring.left + band, midY}, POINT{ring.right - 1 - band, midY}}) {
+      EXPECT_EQ(with.Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255)) << inner.x << "," << inner.y;
+    }
+    dlg.reset();
+    theAppData.m_hwi.__closeDev();
+    system.Remove(keyboard);
+  }
+}
+
+// The focus taken by a control some other way (a click in it): the ring
+// leaves the item it was on and goes round the control.
+TEST_F(MainWindowTest, TheRingFollowsTheFocusIntoAControl) {
+  ASSERT_TRUE(Start(1));
+  ASSERT_TRUE(TabTo(*dlg, ITEM_OPEN));
+  const RECT ring = dlg->FocusRingRect();
+  const POINT inner{(ring.left + ring.right) / 2, ring.top + 1};
+  ASSERT_EQ(t::Grab(*dlg).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255));
+  dlg->FocusTabStopChild(0);
+  t::Pump();
+  EXPECT_NE(t::Grab(*dlg).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255)) << "the ring left the item";
+  const RECT panel = dlg->InfoPanelRect();
+  const RECT now = dlg->FocusRingRect();
+  EXPECT_TRUE(now.left < panel.left && now.top < panel.top && now.right > panel.right && now.bottom > panel.bottom);
+}
+
+// ---- the real screens, opened and closed from the keyboard -----------------------
+
+// Enter on the trigger command opens the trigger screen with the focus on
+// its first command and the ring shown; Tab goes round its items; its Set
+// command opens the value editor, whose arrows step the values; each
+// screen that ends gives the focus back to the item that opened it.
+TEST_F(DemoTest, ScreensOpenWithTheFocusAndGiveItBack) {
+  DemoKeyboard demo(1);
+  std::vector<std::string> seen;
+  Drive([&](CVellDlg& main) {
+    ASSERT_TRUE(TabTo(main, ITEM_TRIGGER));
+    t::RunSoon([&] {
+      ASSERT_TRUE(t::PumpUntil([] { return dynamic_cast<VellDialogTrigger*>(t::ModalWindow()) != nullptr; }));
+      auto& trigger = *dynamic_cast<VellDialogTrigger*>(t::ModalWindow());
+      t::PumpUntil([&] { return trigger.IsWindowVisible(); });
+      seen.push_back("trigger");
+      ExpectOrderOfClickTargets(trigger, "trigger");
+      EXPECT_EQ(FocusedId(trigger), TRIGGER_ITEM_TRACK) << "the first command";
+      EXPECT_TRUE(trigger.FocusRingShown()) << "opened from the keyboard";
+      // A key picked with Space, then Set with Enter.
+      ASSERT_TRUE(TabTo(trigger, ITEM_KEY_BASE + 32));
+      Press(trigger, VK_SPACE);
+      ASSERT_TRUE(TabTo(trigger, TRIGGER_ITEM_SET));
+      t::RunSoon([&] {
+        ASSERT_TRUE(t::PumpUntil([] { return dynamic_cast<VellDialogTriggerSet*>(t::ModalWindow()) != nullptr; }));
+        auto& set = *dynamic_cast<VellDialogTriggerSet*>(t::ModalWindow());
+        t::PumpUntil([&] { return set.IsWindowVisible(); });
+        seen.push_back("trigger set");
+        ExpectOrderOfClickTargets(set, "trigger set");
+        ASSERT_TRUE(TabTo(set, TRIGGER_SET_UPPER_DOWN));
+        const KeyTrigger before = theAppData.m_triggerEdit;
+        Press(set, VK_UP);
+        EXPECT_EQ(FocusedId(set), TRIGGER_SET_UPPER_DOWN) << "the focus stays";
+        const KeyTrigger up = theAppData.m_triggerEdit;
+        Press(set, VK_LEFT);
+        EXPECT_EQ(theAppData.m_triggerEdit.nUpper, before.nUpper);
+        EXPECT_NE(up.nUpper, before.nUpper) << "up stepped the upper limit";
+        Press(set, VK_RETURN);  // Enter on a step button steps; it ends nothing
+        EXPECT_TRUE(set.IsWindowVisible());
+        Press(set, VK_ESCAPE);
+      });
+      Press(trigger, VK_RETURN);
+      EXPECT_EQ(FocusedId(trigger), TRIGGER_ITEM_SET) << "back on the item that opened the editor";
+      EXPECT_TRUE(trigger.IsWindowVisible());
+      Press(trigger, VK_ESCAPE);
+    });
+    Press(main, VK_RETURN);
+    EXPECT_EQ(FocusedId(main), ITEM_TRIGGER) << "back on the item that opened the screen";
+    Press(main, VK_TAB);
+    EXPECT_EQ(FocusedId(main), ITEM_LANGUAGE) << "Tab goes on from there";
+    services.AnswerMessageBox(IDNO);
+    Press(main, VK_ESCAPE);  // the exit flow, as today
+  });
+  RunKorvane();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(seen, (std::vector<std::string>{"trigger", "trigger set"}));
+}
+
+}  // namespace
+}  // namespace maintest
