@@ -325,15 +325,21 @@ TEST_F(CliProcess, NothingFromOutsideCutsAFirmwareWriteShort) {
       {"an interrupt", 31, "VF4-MS_", false, false, SIGINT, 128 + SIGINT},
   };
   // All at once, a simulated keyboard each: an image that takes a while to
-  // write, so that what the test does comes while it goes out.
-  std::vector<std::unique_ptr<programtest::Process>> runs;
+  // write, so that what the test does comes while it goes out. The images
+  // are made before the first run starts: made between the starts (slow
+  // under the sanitizers), the first run could end before it is acted on.
+  std::vector<std::string> images;
   for (const auto& c : cases) {
     sim::SampleImage sample;
     sample.minor = 9;
     sample.dataBytes = 4u << 20;
-    const std::string image = WriteImage(File(std::string(c.titlePrefix) + "V1.09.bin"), sample);
-    runs.push_back(clitest::StartProcess({"--demo=" + std::to_string(c.deviceType), "firmware", image, "--yes"}));
-    if (c.closeErrors) runs.back()->CloseErrors();
+    images.push_back(WriteImage(File(std::string(c.titlePrefix) + "V1.09.bin"), sample));
+  }
+  std::vector<std::unique_ptr<programtest::Process>> runs;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string demo = "--demo=" + std::to_string(cases[i].deviceType);
+    runs.push_back(clitest::StartProcess({demo, "firmware", images[i], "--yes"}));
+    if (cases[i].closeErrors) runs.back()->CloseErrors();
   }
   for (std::size_t i = 0; i < runs.size(); ++i) {
     ASSERT_TRUE(runs[i]->WaitForOutput("written 1%")) << cases[i].name;
@@ -350,7 +356,7 @@ TEST_F(CliProcess, NothingFromOutsideCutsAFirmwareWriteShort) {
     EXPECT_NE(list.out.find("\t1.09\t"), std::string::npos) << c.name << ": " << list.out;
     if (c.closeOutput) {
       // Said where it can still be read.
-      EXPECT_NE(r.err.find(written), std::string::npos) << c.name << ": " << r.err;
+      EXPECT_NE(r.err.find(written), std::string::npos) << c.name << ": " << r.err << "\nout: " << r.out;
     } else {
       EXPECT_NE(r.out.find("written 100%\n" + written), std::string::npos) << c.name << ": " << r.out;
     }
