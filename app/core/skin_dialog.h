@@ -218,6 +218,9 @@ class CSkinDialog : public platform::Window {
   // the nearest record that way in its group (the neighbouring key, row or
   // tab); a slider changes its value instead.
   virtual void OnArrowKey(UINT vk);
+  // The menu key or Shift+F10 while a record has the focus: what a right
+  // click on it does (by default nothing).
+  virtual void OnContextMenuKey(int /*index*/) {}
   // Moves the focus to the nearest record in the arrow's direction within
   // the focused one's group; false when there is none.
   bool MoveFocusToward(UINT vk);

@@ -199,6 +199,11 @@ bool CSkinDialog::OnKeyDown(UINT vk) {
     PressBy(*this, m_nFocusedIndex, true);
     return true;
   }
+  if (vk == VK_APPS || (vk == VK_F10 && KeyWithShift())) {
+    if (!m_bFocusCues || m_nFocusedIndex < 0) return false;
+    OnContextMenuKey(m_nFocusedIndex);
+    return true;
+  }
   return false;
 }
 

@@ -342,8 +342,19 @@ void CVellDialogKeyMapSettings::OnRButtonUp(POINT client) {
       break;
     }
   }
-  if (!hit || !InRun(hit->m_nId, KM_EVENT_ROW_FIRST, KM_EVENT_ROW_LAST)) return;
-  const int row = hit->m_nId - KM_EVENT_ROW_FIRST;
+  if (hit) OpenEventMenu(*hit, client);
+}
+
+void CVellDialogKeyMapSettings::OnContextMenuKey(int index) {
+  const SkinItem& item = m_skinItems[static_cast<std::size_t>(index)];
+  if (!IsOnShownPage(item)) return;
+  // Where a right click at the row's middle would have opened it.
+  OpenEventMenu(item, {(item.m_rect.left + item.m_rect.right) / 2, (item.m_rect.top + item.m_rect.bottom) / 2});
+}
+
+void CVellDialogKeyMapSettings::OpenEventMenu(const SkinItem& hit, POINT client) {
+  if (!InRun(hit.m_nId, KM_EVENT_ROW_FIRST, KM_EVENT_ROW_LAST)) return;
+  const int row = hit.m_nId - KM_EVENT_ROW_FIRST;
   if (!RowHoldsItem(m_listMacroEvents, row)) return;
   m_nMenuRow = row;
   POINT screen = client;

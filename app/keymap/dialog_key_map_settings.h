@@ -126,6 +126,11 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
   int OnNcHitTest(POINT screen) override;
   void OnLButtonUp(POINT client) override;
   void OnRButtonUp(POINT client) override;
+  // The macro events' menu from the keyboard, at the focused row.
+  void OnContextMenuKey(int index) override;
+  // The macro events' menu for the record `hit`, at `client`; nothing for
+  // any other record or a row without an event.
+  void OpenEventMenu(const SkinItem& hit, POINT client);
   // The brush of an edit control; the colours go to the control itself.
   const SolidBrush* OnCtlColor(platform::Edit& edit);
   LRESULT OnHookKey(WPARAM wParam, LPARAM lParam);

@@ -347,6 +347,38 @@ TEST_F(ListsTest, ContextMenuOnFilledEventRowsOnly) {
   EXPECT_EQ(RangeMax(dlg->m_scrollContent), range + 2);
 }
 
+// From the keyboard, the menu key and Shift+F10 open the macro events' menu
+// at the focused row, as a right click there does; on any other record
+// they open nothing.
+TEST_F(ListsTest, TheMenuKeyOpensTheEventMenuAtTheFocusedRow) {
+  Fill(theAppData.m_listPredefinedMacro, {{u"m", {u"A Down", u"<5 ms>", u"A UP"}}});
+  OpenPage(2);
+  const auto focusOn = [this](int id) {
+    // An arrow shows the ring first: keys act only on a focus the user sees.
+    dlg->SetFocusedIndex(dlg->FindItem(id + 1));
+    t::Key(*dlg, VK_UP);
+    ASSERT_EQ(dlg->FocusedIndex(), dlg->FindItem(id));
+  };
+  focusOn(KM_EVENT_ROW_FIRST + 3);  // an empty row
+  t::Key(*dlg, VK_APPS);
+  focusOn(KM_MACRO_ROW_FIRST);  // a library row
+  t::Key(*dlg, VK_APPS);
+  EXPECT_TRUE(services.Menus().empty());
+
+  services.AnswerMenu(ID_MACRO_LEFT_CLICK);
+  focusOn(KM_EVENT_ROW_FIRST);
+  t::Key(*dlg, VK_APPS);
+  ASSERT_EQ(services.Menus().size(), 1u);
+  ASSERT_TRUE(t::PumpUntil([&] { return dlg->m_listMacroEvents.GetCount() == 7; }, 5000));
+
+  services.AnswerMenu(ID_MACRO_DELETE);
+  focusOn(KM_EVENT_ROW_FIRST + 6);
+  t::NativeKeyDown(*dlg, VK_F10, 0, t::kModShift);
+  t::NativeKeyUp(*dlg, VK_F10, 0, t::kModShift);
+  ASSERT_EQ(services.Menus().size(), 2u);
+  EXPECT_TRUE(t::PumpUntil([&] { return dlg->m_listMacroEvents.GetCount() == 5; }, 5000));
+}
+
 // From the keyboard: every page's Tab order holds every item a click acts
 // on; the arrows go from tab to tab (Enter opens the page), and up and down
 // a list, which scrolls past its first and last rows.
