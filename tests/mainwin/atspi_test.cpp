@@ -1,7 +1,8 @@
 // The demo read and driven as a screen reader does, over a real AT-SPI bus
 // (atspi_driver.py, under a session bus, an accessibility bus and an X
-// server of its own): on the main window and the screens its commands open,
-// in each language, the pressable objects the bridge hands on are the ones
+// server of its own): on the main window and every screen it leads to (each
+// key-settings page, the virtual keyboard, the trigger value editor, the
+// travel monitor, the progress window, the key selection), in each language, the pressable objects the bridge hands on are the ones
 // the screen makes (their names, as many), pressing the commands opens
 // their screens, and a key's name follows what the key settings wrote.
 // Skips where the bus, the X server or python3-pyatspi is missing.
@@ -15,10 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "app/backlight/dialog_bk_light_multi_select.h"
 #include "app/backlight/dialog_bk_light_settings.h"
+#include "app/core/dialog_progress.h"
 #include "app/firmware/dialog_firmware_update.h"
 #include "app/keymap/dialog_key_map_settings.h"
+#include "app/keymap/dialog_virtual.h"
+#include "app/keymap/key_map_layout.h"
+#include "app/track/dialog_track.h"
 #include "app/trigger/dialog_trigger.h"
+#include "app/trigger/dialog_trigger_set.h"
 #include "tests/mainwin/accessible_helpers.h"
 #include "sim/SimDeviceTypes.h"
 #include "tests/mainwin/main_fixture.h"
@@ -99,9 +106,33 @@ TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
       expect("trigger", NamesOf(screen));
     }
     {
+      VellDialogTriggerSet screen;
+      ASSERT_TRUE(t::Show(screen));
+      expect("triggerset", NamesOf(screen));
+    }
+    {
+      VellDialogTrack screen;
+      ASSERT_TRUE(t::Show(screen));
+      expect("track", NamesOf(screen));
+    }
+    {
+      // Held at its first frame: the job does not run on.
+      clock.Close();
+      CVellDialogProgress screen;
+      screen.m_nMode = PROGRESS_WRITE_KEY_CONFIGURATION;
+      ASSERT_TRUE(t::Show(screen));
+      expect("progress", NamesOf(screen));
+      clock.Open();
+    }
+    {
       CVellDialogBkLightSettings screen;
       ASSERT_TRUE(t::Show(screen));
       expect("backlight", NamesOf(screen));
+    }
+    {
+      CVellDialogBkLightMultiSelect screen;
+      ASSERT_TRUE(t::Show(screen));
+      expect("keyselect", NamesOf(screen));
     }
     {
       CVellDialogFirmwareUpdate screen;
@@ -109,10 +140,27 @@ TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
       expect("firmware", NamesOf(screen));
     }
     {
+      VellDialogVirtual screen;
+      screen.m_nMode = VIRTUAL_MODE_SINGLE;
+      ASSERT_TRUE(t::Show(screen));
+      expect("virtual", NamesOf(screen));
+    }
+    {
       theAppData.m_nEditKeyIndex = f1;
       CVellDialogKeyMapSettings screen;
       ASSERT_TRUE(t::Show(screen));
       expect("keysettings", NamesOf(screen));
+      // The other pages, through their tabs as on the bus.
+      std::vector<std::vector<int>> tabs;
+      for (const AccessibleObject& o : platform::testing::AccessibleObjects(screen)) {
+        if (o.role == "page tab") tabs.push_back(o.path);
+      }
+      ASSERT_EQ(tabs.size(), static_cast<std::size_t>(KEYMAP_PAGE_COUNT));
+      for (std::size_t page = 2; page <= tabs.size(); ++page) {
+        ASSERT_TRUE(platform::testing::DoAccessibleAction(screen, tabs[page - 1], platform::kAccessiblePressAction));
+        ASSERT_TRUE(t::PumpUntil([&] { return screen.m_nPage == static_cast<int>(page); }, 5000)) << page;
+        expect("keysettings" + std::to_string(page), NamesOf(screen));
+      }
       theAppData.m_nEditKeyIndex = 0;
     }
   }
