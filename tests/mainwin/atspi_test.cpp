@@ -97,6 +97,8 @@ TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
     const auto expect = [&](const std::string& screen, std::vector<std::string> names) {
       const auto it = run.screens.find(screen + " " + language);
       ASSERT_NE(it, run.screens.end()) << screen;
+      // A screen with nothing to press would pass unseen on both sides.
+      EXPECT_FALSE(names.empty()) << screen;
       EXPECT_EQ(it->second, names) << screen;
     };
     expect("main", NamesOf(*dlg));
