@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/backlight/dialog_bk_light_multi_select.h"
@@ -79,6 +80,14 @@ std::vector<std::string> NamesOf(CSkinDialog& screen) {
   return PressableNames(platform::testing::AccessibleObjects(screen));
 }
 
+// A screen as the driver opened it: in the mode it was opened in, if any.
+template <typename S, int mode = 0>
+std::unique_ptr<CSkinDialog> Make() {
+  auto screen = std::make_unique<S>();
+  if constexpr (mode != 0) screen->m_nMode = mode;
+  return screen;
+}
+
 TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
   if (std::system("command -v dbus-run-session >/dev/null") != 0) GTEST_SKIP() << "no dbus-run-session";
   const DemoRun run = DriveTheDemo();
@@ -102,50 +111,25 @@ TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
       EXPECT_EQ(it->second, names) << screen;
     };
     expect("main", NamesOf(*dlg));
-    {
-      VellDialogTrigger screen;
-      ASSERT_TRUE(t::Show(screen));
-      expect("trigger", NamesOf(screen));
-    }
-    {
-      VellDialogTriggerSet screen;
-      ASSERT_TRUE(t::Show(screen));
-      expect("triggerset", NamesOf(screen));
-    }
-    {
-      VellDialogTrack screen;
-      ASSERT_TRUE(t::Show(screen));
-      expect("track", NamesOf(screen));
-    }
-    {
-      // Held at its first frame: the job does not run on.
-      clock.Close();
-      CVellDialogProgress screen;
-      screen.m_nMode = PROGRESS_WRITE_KEY_CONFIGURATION;
-      ASSERT_TRUE(t::Show(screen));
-      expect("progress", NamesOf(screen));
-      clock.Open();
-    }
-    {
-      CVellDialogBkLightSettings screen;
-      ASSERT_TRUE(t::Show(screen));
-      expect("backlight", NamesOf(screen));
-    }
-    {
-      CVellDialogBkLightMultiSelect screen;
-      ASSERT_TRUE(t::Show(screen));
-      expect("keyselect", NamesOf(screen));
-    }
-    {
-      CVellDialogFirmwareUpdate screen;
-      ASSERT_TRUE(t::Show(screen));
-      expect("firmware", NamesOf(screen));
-    }
-    {
-      VellDialogVirtual screen;
-      screen.m_nMode = VIRTUAL_MODE_SINGLE;
-      ASSERT_TRUE(t::Show(screen));
-      expect("virtual", NamesOf(screen));
+    // The screens as the driver reached them, shown here one at a time.
+    const std::pair<const char*, std::unique_ptr<CSkinDialog> (*)()> screens[] = {
+        {"trigger", Make<VellDialogTrigger>},
+        {"triggerset", Make<VellDialogTriggerSet>},
+        {"track", Make<VellDialogTrack>},
+        {"progress", Make<CVellDialogProgress, PROGRESS_WRITE_KEY_CONFIGURATION>},
+        {"backlight", Make<CVellDialogBkLightSettings>},
+        {"keyselect", Make<CVellDialogBkLightMultiSelect>},
+        {"firmware", Make<CVellDialogFirmwareUpdate>},
+        {"virtual", Make<VellDialogVirtual, VIRTUAL_MODE_SINGLE>},
+    };
+    for (const auto& [tag, make] : screens) {
+      const bool job = std::string(tag) == "progress";
+      // The progress window held at its first frame: the job does not run on.
+      if (job) clock.Close();
+      const std::unique_ptr<CSkinDialog> screen = make();
+      ASSERT_TRUE(t::Show(*screen)) << tag;
+      expect(tag, NamesOf(*screen));
+      if (job) clock.Open();
     }
     {
       theAppData.m_nEditKeyIndex = f1;
