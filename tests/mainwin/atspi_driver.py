@@ -2,7 +2,10 @@
 # Drives the demo as a screen reader does, over a real AT-SPI bus: an X
 # server, a session bus and an accessibility bus of its own (run it under
 # dbus-run-session), never the user's. Says on stdout, for the main window
-# and each screen its commands open, in each language, the pressable objects:
+# and each screen reached from it (through its commands, and the commands of
+# the screens they open: each key-settings page through its tab, the virtual
+# keyboard, the trigger value editor, the travel monitor, the key selection,
+# the progress window of a write), in each language, the pressable objects:
 #   screen <name> <language>
 #   item <role>\t<object name>
 #   end
@@ -36,6 +39,14 @@ COMMANDS = {
     "firmware": {"KOREA": "펌웨어", "en-US": "Update", "zh-CN": "固件升级"},
 }
 CLOSE = {"KOREA": "닫기", "en-US": "Close", "zh-CN": "关闭"}
+# The commands of the trigger, backlight and key-settings screens that open
+# further screens.
+SELECT_ALL = {"KOREA": "전체선택", "en-US": "Select All", "zh-CN": "全选"}
+SET = {"KOREA": "트리거 설정", "en-US": "Set", "zh-CN": "设置"}
+TRACK = {"KOREA": "실시간 확인", "en-US": "Real-time to Track", "zh-CN": "实时跟踪按键行程"}
+WRITE_KEYS = {"KOREA": "설정적용", "en-US": "WriteKeys", "zh-CN": "写入按键"}
+MULTI_KEY = {"KOREA": "멀티키 설정", "en-US": "Multi Key", "zh-CN": "多键设置"}
+VIRTUAL = {"KOREA": "가상키보드 입력", "en-US": "Virtual Key Input", "zh-CN": "虚拟键盘输入"}
 
 
 def fail(message):
@@ -130,15 +141,79 @@ def say_screen(tag, language, window):
     print("end", flush=True)
 
 
-def open_and_say(main, tag, language, button_name):
-    button = wait_for(button_name, lambda: named(main, button_name))
+def listing(window):
+    return [(o.getRoleName(), o.name) for o in pressables(window, [])]
+
+
+def settled(window):
+    # Its objects are all there once two readings in a row agree.
+    last = []
+
+    def same():
+        now = listing(window)
+        agree = bool(now) and now == last
+        last[:] = now
+        return agree
+    return wait_for("the objects of a screen to settle", same)
+
+
+def over(under):
+    # The screen opened over `under`.
+    return wait_for("a screen over another", lambda: top_window() if top_window() not in (under, None) else None)
+
+
+def close(screen, under, tag, language):
+    # The close box, or where a screen has none of that name, its first object.
+    box = named(screen, CLOSE[language]) or pressables(screen, [])[0]
+    press(box)
+    wait_for(tag + " closed", lambda: top_window() == under)
+
+
+def open_over(under, tag, button_name):
+    button = wait_for(button_name, lambda: named(under, button_name))
     press(button)
-    screen = wait_for(tag + " screen", lambda: top_window() if top_window() != main else None)
-    # Its objects are there once its close box is.
-    wait_for(tag + " close box", lambda: named(screen, CLOSE[language]))
+    screen = over(under)
+    settled(screen)
+    return screen
+
+
+def open_and_say(under, tag, language, button_name):
+    screen = open_over(under, tag, button_name)
     say_screen(tag, language, screen)
-    press(named(screen, CLOSE[language]))
-    wait_for(tag + " closed", lambda: top_window() == main)
+    return screen
+
+
+def trigger_screens(trigger, language):
+    # The value editor opens for the keys selected.
+    press(wait_for("select all", lambda: named(trigger, SELECT_ALL[language])))
+    close(open_and_say(trigger, "triggerset", language, SET[language]), trigger, "triggerset", language)
+    close(open_and_say(trigger, "track", language, TRACK[language]), trigger, "track", language)
+
+
+def progress_screen(main, language):
+    # Writing the keys shows the progress window, held open the second the
+    # keyboard is given after them (a write leaves the screens' objects as
+    # they were, where a read would bring the keyboard's); then a message
+    # box says it is done.
+    press(wait_for("write keys", lambda: named(main, WRITE_KEYS[language])))
+    progress = over(main)
+    wait_for("the progress window's objects", lambda: named(progress, CLOSE[language]))
+    say_screen("progress", language, progress)
+    box = wait_for("the message after the write",
+                   lambda: top_window() if top_window() not in (main, progress, None) else None)
+    press(wait_for("its button", lambda: pressables(box, [])[0]))
+    wait_for("the message closed", lambda: top_window() == main)
+
+
+def key_settings_screens(screen, language):
+    close(open_and_say(screen, "virtual", language, VIRTUAL[language]), screen, "virtual", language)
+    tabs = wait_for("the page tabs", lambda: [o for o in pressables(screen, []) if o.getRoleName() == "page tab"])
+    for page in range(2, len(tabs) + 1):
+        tab = [o for o in pressables(screen, []) if o.getRoleName() == "page tab"][page - 1]
+        press(tab)
+        wait_for("page %d shown" % page, lambda: tab.getState().contains(pyatspi.STATE_SELECTED))
+        settled(screen)
+        say_screen("keysettings%d" % page, language, screen)
 
 
 def language_button(main, language):
@@ -157,15 +232,21 @@ def drive():
     for language in LANGUAGES:
         wait_for("the main window in " + language, lambda: named(main, CLOSE[language]))
         say_screen("main", language, main)
+        progress_screen(main, language)
         for tag, names in COMMANDS.items():
-            open_and_say(main, tag, language, names[language])
+            screen = open_and_say(main, tag, language, names[language])
+            if tag == "trigger":
+                trigger_screens(screen, language)
+            elif tag == "backlight":
+                close(open_and_say(screen, "keyselect", language, MULTI_KEY[language]), screen, "keyselect", language)
+            close(screen, main, tag, language)
         f1 = wait_for("the key F1", lambda: key_of(main, "F1, "))
         press(f1)
-        screen = wait_for("key settings", lambda: top_window() if top_window() != main else None)
-        wait_for("key settings close box", lambda: named(screen, CLOSE[language]))
+        screen = over(main)
+        settled(screen)
         say_screen("keysettings", language, screen)
-        press(named(screen, CLOSE[language]))
-        wait_for("key settings closed", lambda: top_window() == main)
+        key_settings_screens(screen, language)
+        close(screen, main, "key settings", language)
         press(language_button(main, language))
     # Back in Korean: give F1 a multimedia function and write it.
     press(wait_for("the key F1", lambda: key_of(main, "F1, ")))

@@ -19,6 +19,7 @@
 #include "app/main/main_window_tables.h"
 #include "platform/skin.h"
 #include "tests/mainwin/x11_screen.h"
+#include "tests/platform/own_window_manager.h"
 #include "tests/platform/own_x_server.h"
 
 namespace {
@@ -34,14 +35,6 @@ bool Until(const auto& done, std::chrono::milliseconds limit = kWait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
-}
-
-// Starts a window manager in the test's X server and waits until it runs;
-// false where none is installed. The one place that knows which.
-bool StartWindowManager(x11test::Child& wm, const std::string& display, x11screen::Screen& screen) {
-  if (std::system("command -v openbox >/dev/null 2>&1") != 0) return false;
-  if (!wm.Start({"openbox", "--sm-disable"}, {{"DISPLAY", display}})) return false;
-  return Until([&] { return screen.HasWindowManager(); });
 }
 
 struct Area {
@@ -109,7 +102,8 @@ class X11Keyboard : public ::testing::Test {
     if (server_.Name().empty()) GTEST_SKIP() << "no Xvfb";
     screen_.emplace(server_.Name());
     if (!screen_->IsOpen()) GTEST_SKIP() << "cannot reach " << server_.Name();
-    if (!StartWindowManager(wm_, server_.Name(), *screen_)) GTEST_SKIP() << "no window manager";
+    wm_.emplace(server_.Name());
+    if (!wm_->Managing()) GTEST_SKIP() << wm_->Why();
     ASSERT_TRUE(demo_.Start({KORVANE_DEMO_PROGRAM, std::to_string(kDeviceType)},
                             {{"DISPLAY", server_.Name()}, {"QT_QPA_PLATFORM", "xcb"}}));
     ASSERT_TRUE(Until([&] { return screen_->Clients().size() == 1 && screen_->ActiveWindow() == screen_->Clients()[0]; }))
@@ -145,7 +139,7 @@ class X11Keyboard : public ::testing::Test {
 
   x11test::OwnXServer server_{1920, 1080};
   std::optional<x11screen::Screen> screen_;
-  x11test::Child wm_;
+  std::optional<x11test::OwnWindowManager> wm_;
   x11test::Child demo_;
   std::uint64_t main_ = 0;
   Area area_;

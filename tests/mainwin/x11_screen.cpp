@@ -88,6 +88,4 @@ bool Screen::WindowArea(std::uint64_t window, int* x, int* y, int* width, int* h
   return a.map_state == IsViewable;
 }
 
-bool Screen::HasWindowManager() { return !WindowsOf(D(display_), "_NET_SUPPORTING_WM_CHECK").empty(); }
-
 }  // namespace x11screen

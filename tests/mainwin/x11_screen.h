@@ -30,8 +30,6 @@ class Screen {
   std::uint64_t ActiveWindow();
   // Where a window's client area lies on the screen; false when it has gone.
   bool WindowArea(std::uint64_t window, int* x, int* y, int* width, int* height);
-  // Whether a window manager runs (_NET_SUPPORTING_WM_CHECK on the root).
-  bool HasWindowManager();
 
  private:
   void* display_ = nullptr;
