@@ -307,12 +307,19 @@ TEST_F(MainWindowTest, SwitchesPickedKeysAndValuesHaveTheirRoles) {
     VellDialogTrigger screen;
     ASSERT_TRUE(t::Show(screen));
     t::Grab(screen);
-    const AccessibleObject* key = Named(AccessibleObjects(screen), u"F1");
+    const std::vector<AccessibleObject> objects = AccessibleObjects(screen);
+    const AccessibleObject* key = Named(objects, u"F1");
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->role, "check box");
     EXPECT_FALSE(key->checked);
     ASSERT_TRUE(Press(screen, u"F1"));
-    ASSERT_TRUE(t::PumpUntil([&] { return Named(AccessibleObjects(screen), u"F1")->checked; }, 5000));
+    ASSERT_TRUE(t::PumpUntil(
+        [&] {
+          const std::vector<AccessibleObject> now = AccessibleObjects(screen);
+          const AccessibleObject* picked = Named(now, u"F1");
+          return picked && picked->checked;
+        },
+        5000));
   }
   {
     VellDialogTriggerSet screen;
@@ -331,7 +338,8 @@ TEST_F(MainWindowTest, SwitchesPickedKeysAndValuesHaveTheirRoles) {
     CVellDialogBkLightSettings screen;
     ASSERT_TRUE(t::Show(screen));
     t::Grab(screen);
-    const AccessibleObject* key = Named(AccessibleObjects(screen), u"F1");
+    const std::vector<AccessibleObject> objects = AccessibleObjects(screen);
+    const AccessibleObject* key = Named(objects, u"F1");
     ASSERT_NE(key, nullptr);
     EXPECT_FALSE(key->value.empty());
   }
