@@ -30,7 +30,14 @@ function(korvane_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set(env "QT_QPA_PLATFORM=offscreen" ${KORVANE_TEST_ENV})
-  set(properties ENVIRONMENT "${env}" TIMEOUT 120)
+  # The timeout only catches a test that hangs; under the sanitizers a
+  # test runs several times slower (the caption walk over every screen,
+  # language and scale takes most of two minutes there on eight busy cores).
+  set(timeout 120)
+  if(KORVANE_SANITIZE)
+    set(timeout 360)
+  endif()
+  set(properties ENVIRONMENT "${env}" TIMEOUT ${timeout})
   if(T_X11)
     list(APPEND properties LABELS x11)
   endif()
