@@ -23,22 +23,21 @@ using platform::hid::OpenError;
 
 std::u16string PathOf(const std::string& node) { return platform::hid::MakeInterfacePath(0x0483, 0x562f, 1, node); }
 
-// A fresh regular file of mode 0600 in a folder anyone may enter.
+// A fresh regular file of mode 0600 in a folder that `kNobody` may enter.
 class NodeFile {
  public:
   NodeFile() {
-    char folder[] = "/tmp/korvane-node-XXXXXX";
-    dir_ = ::mkdtemp(folder) ? folder : "";
-    ::chmod(dir_.c_str(), 0755);
-    path_ = dir_ + "/hidraw7";
+    if (place_.Path().empty()) return;
+    path_ = place_.Path() + "/hidraw7";
     const int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) ::close(fd);
   }
-  ~NodeFile() { std::filesystem::remove_all(dir_); }
   const std::string& Path() const { return path_; }
+  // Empty when `kNobody` may reach the file, else why not.
+  const std::string& WhyNot() const { return place_.WhyNot(); }
 
  private:
-  std::string dir_;
+  usertest::NobodysPlace place_;
   std::string path_;
 };
 
@@ -77,6 +76,7 @@ TEST(HidapiBackend, ListsInterfacesWithPathsItCanOpenAgain) {
 // denied, not taken for a missing or busy keyboard.
 TEST(HidapiBackend, ANodeTheUserMayNotOpenIsDenied) {
   NodeFile node;
+  if (::geteuid() == 0 && !node.WhyNot().empty()) GTEST_SKIP() << node.WhyNot();
   ASSERT_EQ(::chmod(node.Path().c_str(), 0), 0);
   const int error = OpenErrorElsewhere(node.Path());
   if (error < 0) GTEST_SKIP() << "root could not run a child as user " << usertest::kNobody;

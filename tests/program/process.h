@@ -46,9 +46,10 @@ class Process {
   Process& operator=(const Process&) = delete;
   ~Process() { Kill(SIGKILL); }
 
-  // What Start starts runs as the user `usertest::kNobody` (root only; a
-  // child that cannot drop to that user ends at once with 126).
-  void RunAsNobody() { asNobody_ = true; }
+  // What Start starts runs as the user `usertest::kNobody` in `place`
+  // (root only; a child that cannot drop to that user ends at once with
+  // 126). The place outlives the process.
+  void RunAsNobody(const usertest::NobodysPlace& place) { nobodysPlace_ = &place; }
 
   // Starts `argv` with this process's environment changed by `env` (an
   // empty value removes the variable).
@@ -63,7 +64,7 @@ class Process {
       // A broken pipe ends it as it would when a shell starts it: this
       // process ignores the signal (see Write), and execv keeps that.
       signal(SIGPIPE, SIG_DFL);
-      if (asNobody_ && !usertest::BecomeNobody()) _exit(126);
+      if (nobodysPlace_ && !nobodysPlace_->Enter()) _exit(126);
       for (const auto& [name, value] : env) {
         if (value.empty()) {
           unsetenv(name.c_str());
@@ -233,7 +234,7 @@ class Process {
   int err_ = -1;
   std::string buffer_;
   std::optional<int> status_;
-  bool asNobody_ = false;
+  const usertest::NobodysPlace* nobodysPlace_ = nullptr;
 };
 
 // A folder of the test's own, removed with it.
@@ -254,11 +255,11 @@ class ScratchFolder {
 };
 
 // A probe (korvane's start-up on the simulated keyboard) with `arguments`,
-// run as `usertest::kNobody` when `asNobody`.
+// run as `usertest::kNobody` in `nobodysPlace` when one is given.
 inline std::unique_ptr<Process> StartProbe(const std::string& probe, std::vector<std::string> arguments,
-                                           const Env& env, bool asNobody = false) {
+                                           const Env& env, const usertest::NobodysPlace* nobodysPlace = nullptr) {
   auto process = std::make_unique<Process>();
-  if (asNobody) process->RunAsNobody();
+  if (nobodysPlace) process->RunAsNobody(*nobodysPlace);
   arguments.insert(arguments.begin(), probe);
   if (!process->Start(arguments, env)) return nullptr;
   return process;

@@ -158,30 +158,33 @@ std::vector<std::string> Entries(const std::string& folder) {
 
 // The user here is `usertest::kNobody`, whose runtime folder root's test
 // makes; root's start with that folder as $XDG_RUNTIME_DIR keeps to its own.
+// Both start a copy of the probe, with its libraries and its resource file,
+// in a place the user may enter: the build's folder may be shut to others.
 class SingleKorvaneUnderSu : public ::testing::Test {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "needs root: only root makes a folder of another user's and starts as both";
-    if (usertest::StatusInChild(true, [] { return 0; }) != 0) {
-      GTEST_SKIP() << "root could not run a child as user " << usertest::kNobody;
-    }
-    ASSERT_FALSE(folder_.Path().empty());
-    ASSERT_EQ(chown(folder_.Path().c_str(), usertest::kNobody, usertest::kNoGroup), 0);
-    ASSERT_EQ(chmod(folder_.Path().c_str(), 0700), 0);
+    if (!place_.WhyNot().empty()) GTEST_SKIP() << place_.WhyNot();
+    probe_ = place_.CopyOf(KORVANE_INSTANCE_PROBE, {"Korvane RES.res"});
+    if (probe_.empty()) GTEST_SKIP() << place_.WhyNot();
+    folder_ = place_.FolderOfTheirs("run");
+    ASSERT_FALSE(folder_.empty());
   }
 
   // A probe of the user's (`asUser`) or of root's, with the user's folder
   // as its runtime folder.
   std::unique_ptr<Process> Start(bool asUser, std::vector<std::string> arguments = {}) {
-    auto probe = StartProbe(KORVANE_INSTANCE_PROBE, arguments,
-                            {{"XDG_RUNTIME_DIR", folder_.Path()}, {"QT_QPA_PLATFORM", "offscreen"}}, asUser);
+    auto probe = StartProbe(probe_, arguments, {{"XDG_RUNTIME_DIR", folder_}, {"QT_QPA_PLATFORM", "offscreen"}},
+                            asUser ? &place_ : nullptr);
     EXPECT_TRUE(probe) << "could not start the probe";
     return probe ? std::move(probe) : std::make_unique<Process>();
   }
 
-  std::string Place(const char* ending) const { return folder_.Path() + "/" + KORVANE_INSTANCE_NAME + ending; }
+  std::string Place(const char* ending) const { return folder_ + "/" + KORVANE_INSTANCE_NAME + ending; }
 
-  ScratchFolder folder_;
+  usertest::NobodysPlace place_;
+  std::string probe_;
+  std::string folder_;
 };
 
 TEST_F(SingleKorvaneUnderSu, RootLeavesTheUsersFolderAsItWasAndTheUsersProgramInItsPlace) {
@@ -198,7 +201,7 @@ TEST_F(SingleKorvaneUnderSu, RootLeavesTheUsersFolderAsItWasAndTheUsersProgramIn
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_.Path())) fs::remove(entry.path());
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
     std::unique_ptr<Process> users;
     if (c.before == Before::RootsLockFile) {
       const int lock = open(Place(".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -209,13 +212,13 @@ TEST_F(SingleKorvaneUnderSu, RootLeavesTheUsersFolderAsItWasAndTheUsersProgramIn
       ASSERT_TRUE(users->LineStartingWith("hidden")) << "the user's program did not start";
       if (c.before == Before::AKilledProgramsFiles) users->Kill(SIGKILL);
     }
-    const std::vector<std::string> before = Entries(folder_.Path());
+    const std::vector<std::string> before = Entries(folder_);
 
     // Root's program may run or may find another of root's: whichever, once
     // it has decided, the user's folder is as it was.
     const auto roots = Start(false);
     (void)roots->LineStartingWith("started");
-    EXPECT_EQ(Entries(folder_.Path()), before);
+    EXPECT_EQ(Entries(folder_), before);
 
     if (c.before == Before::TheUsersProgram) {
       users->Write("state\n");

@@ -14,6 +14,7 @@
 
 #include "app/xml/xml_document.h"
 #include "platform/core/codepage.h"
+#include "tests/platform/other_user.h"
 #include "tests/platform/special_files.h"
 
 namespace {
@@ -356,9 +357,9 @@ TEST_F(XmlFile, SavesReplaceOnlyRegularFiles) {
 // cannot be done here (the case is then skipped).
 namespace links {
 
-// An owner that is neither the saver nor root: nobody, or another where the
-// saver is nobody. Only root may give a file to another user.
-uid_t OtherUser() { return ::geteuid() == 65534 ? 65533 : 65534; }
+// An owner that is neither the saver nor root. Only root may give a file to
+// another user.
+using usertest::AnotherUser;
 
 bool Nothing(const fs::path&) { return true; }
 bool Fifo(const fs::path& root) { return filetest::MakeFifo((root / "real/fifo").string()); }
@@ -367,10 +368,10 @@ bool Unsearchable(const fs::path& root) { return ::chmod((root / "real").c_str()
 // A sticky folder that anyone may write, as /tmp.
 bool Shared(const fs::path& root) { return ::chmod((root / "shared").c_str(), 01777) == 0; }
 bool SharedWithAnotherUsersLink(const fs::path& root) {
-  return Shared(root) && ::lchown((root / "shared/link.pro").c_str(), OtherUser(), OtherUser()) == 0;
+  return Shared(root) && ::lchown((root / "shared/link.pro").c_str(), AnotherUser(), AnotherUser()) == 0;
 }
 bool SharedWithItsOwnersLink(const fs::path& root) {
-  return SharedWithAnotherUsersLink(root) && ::chown((root / "shared").c_str(), OtherUser(), OtherUser()) == 0;
+  return SharedWithAnotherUsersLink(root) && ::chown((root / "shared").c_str(), AnotherUser(), AnotherUser()) == 0;
 }
 
 struct Link {
