@@ -12,9 +12,68 @@ endif()
 # No test reads the desktop's language or the user's settings: a start in
 # Korean as the desktop names none, the kept language in a scratch folder
 # (each test program moves it into one of its own, platform/testing). Tests
-# added with add_test take it as well.
+# added with add_test take it as well: korvane_set_test_properties gives it
+# to every test, with the toolkit's offscreen platform and a timeout.
 set(KORVANE_TEST_ENV "LANG=C.UTF-8" "LC_ALL=" "LC_MESSAGES="
   "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-scratch/config")
+
+# The timeout only catches a test that hangs; under the sanitizers a test
+# runs several times slower (the caption walk over every screen, language
+# and scale takes most of two minutes there on eight busy cores).
+set(KORVANE_TEST_TIMEOUT 120)
+set(KORVANE_SANITIZED_SLOWDOWN 3)
+
+# korvane_set_test_properties(TESTS name... | DISCOVERED variable
+#   [TIMEOUT seconds] [ENVIRONMENT NAME=value...] [PROPERTIES name value...])
+# What every test takes: QT_QPA_PLATFORM=offscreen and KORVANE_TEST_ENV,
+# then the ENVIRONMENT given (a later entry of a name wins), and its timeout
+# (KORVANE_TEST_TIMEOUT unless given), times KORVANE_SANITIZED_SLOWDOWN in
+# the sanitizer build. DISCOVERED names the list of a gtest_discover_tests
+# call (its TEST_LIST), known only when ctest runs: the properties go into a
+# file ctest reads after that call's own, as a value that is a list does not
+# pass through gtest_discover_tests's PROPERTIES whole.
+function(korvane_set_test_properties)
+  cmake_parse_arguments(P "" "DISCOVERED;TIMEOUT" "TESTS;ENVIRONMENT;PROPERTIES" ${ARGN})
+  if(NOT P_TIMEOUT)
+    set(P_TIMEOUT ${KORVANE_TEST_TIMEOUT})
+  endif()
+  if(KORVANE_SANITIZE)
+    math(EXPR P_TIMEOUT "${P_TIMEOUT} * ${KORVANE_SANITIZED_SLOWDOWN}")
+  endif()
+  set(env "QT_QPA_PLATFORM=offscreen" ${KORVANE_TEST_ENV} ${P_ENVIRONMENT})
+  if(P_TESTS)
+    set_tests_properties(${P_TESTS} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${P_TIMEOUT} ${P_PROPERTIES})
+    return()
+  endif()
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${P_DISCOVERED}_properties.cmake")
+  set(rest "")
+  foreach(item ${P_PROPERTIES})
+    string(APPEND rest " [==[${item}]==]")
+  endforeach()
+  file(WRITE "${script}" "if(${P_DISCOVERED})\n"
+    "  set_tests_properties(\${${P_DISCOVERED}} PROPERTIES ENVIRONMENT [==[${env}]==] TIMEOUT ${P_TIMEOUT}${rest})\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
+# korvane_discover_tests(TARGET [TEST_SUFFIX suffix] [X11] [properties as
+# korvane_set_test_properties takes them]): each test of a GoogleTest
+# program as a test of ctest's, `suffix` after its name. X11 tests carry
+# the label `x11`.
+function(korvane_discover_tests target)
+  cmake_parse_arguments(D "X11" "TEST_SUFFIX" "" ${ARGN})
+  string(MAKE_C_IDENTIFIER "${target}${D_TEST_SUFFIX}_TESTS" list)
+  set(suffix "")
+  if(D_TEST_SUFFIX)
+    set(suffix TEST_SUFFIX ${D_TEST_SUFFIX})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${suffix} TEST_LIST ${list})
+  set(rest ${D_UNPARSED_ARGUMENTS})
+  if(D_X11)
+    list(APPEND rest PROPERTIES LABELS x11)
+  endif()
+  korvane_set_test_properties(DISCOVERED ${list} ${rest})
+endfunction()
 
 # korvane_add_test(NAME SOURCES ... LIBS ... [GUI] [X11])
 # GUI tests run on Qt's offscreen platform so that CI needs no display.
@@ -29,19 +88,11 @@ function(korvane_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  set(env "QT_QPA_PLATFORM=offscreen" ${KORVANE_TEST_ENV})
-  # The timeout only catches a test that hangs; under the sanitizers a
-  # test runs several times slower (the caption walk over every screen,
-  # language and scale takes most of two minutes there on eight busy cores).
-  set(timeout 120)
-  if(KORVANE_SANITIZE)
-    set(timeout 360)
-  endif()
-  set(properties ENVIRONMENT "${env}" TIMEOUT ${timeout})
+  set(x11 "")
   if(T_X11)
-    list(APPEND properties LABELS x11)
+    set(x11 X11)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  korvane_discover_tests(${name} ${x11})
 endfunction()
 
 # korvane_add_fuzzer(NAME SOURCES ... LIBS ...): built only with KORVANE_FUZZ (clang).

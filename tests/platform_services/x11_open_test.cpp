@@ -1,8 +1,8 @@
 // Opening a file with the desktop's handler, through the toolkit's URL
 // opener as the program runs it on an X server (the offscreen platform opens
-// nothing). Runs where a display (Xvfb will do) is present and skips
-// elsewhere; the test program holds this test alone, as its application
-// must run on the X server.
+// nothing): an Xvfb of the test's own, never the caller's display; skipped
+// where none can start. The test program holds this test alone, as its
+// application must run on that server.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,22 +15,22 @@
 #include <QUrl>
 
 #include <cstdlib>
+#include <memory>
 
 #include "platform/services/qt/qt_services.h"
 #include "platform/services/shell.h"
+#include "tests/platform/own_x_server.h"
 
 namespace {
 
-bool g_onX = false;
-
 class X11OpenTest : public ::testing::Test {
  protected:
-  // Before the application is made: on the display when there is one, with
-  // no desktop named, so that only what is on PATH can open a file.
+  // Before the application is made: on an X server of its own, with no
+  // desktop named, so that only what is on PATH can open a file.
   static void SetUpTestSuite() {
-    const char* display = std::getenv("DISPLAY");
-    g_onX = display && *display;
-    if (!g_onX) return;
+    server_ = std::make_unique<x11test::OwnXServer>(640, 480);
+    if (server_->Name().empty()) return;
+    setenv("DISPLAY", server_->Name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("XDG_CURRENT_DESKTOP");
     unsetenv("DESKTOP_SESSION");
@@ -39,11 +39,21 @@ class X11OpenTest : public ::testing::Test {
     static int argc = 1;
     static char name[] = "platform_services_x11_tests";
     static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    application_ = std::make_unique<QApplication>(argc, argv);
   }
-  void SetUp() override { platform::SetServices(&services_); }
+  // The application leaves the server before the server goes.
+  static void TearDownTestSuite() {
+    application_.reset();
+    server_.reset();
+  }
+  void SetUp() override {
+    if (!application_) GTEST_SKIP() << "no Xvfb";
+    platform::SetServices(&services_);
+  }
   void TearDown() override { platform::SetServices(nullptr); }
 
+  static inline std::unique_ptr<x11test::OwnXServer> server_;
+  static inline std::unique_ptr<QApplication> application_;
   platform::qt::QtServices services_;
 };
 
@@ -51,7 +61,6 @@ class X11OpenTest : public ::testing::Test {
 // and Hangul in its path encoded; with no opener to start, the open fails.
 // The opener here is a stand-in on PATH that writes down what it was given.
 TEST_F(X11OpenTest, AFileGoesToTheDesktopsOpenerAsItsUrl) {
-  if (!g_onX) GTEST_SKIP() << "no X display";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString page = dir.filePath(QStringLiteral("설명서 폴더/index.html"));
