@@ -1,5 +1,5 @@
 // Recording on a real X server, where held keys repeat and boxes take the
-// keyboard grab: runs where a display is present (Xvfb), skipped elsewhere.
+// keyboard grab: on an Xvfb of the test's own, skipped where none starts.
 // Keys come through XTest; the program runs on that display, not offscreen.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "platform/services/desktop.h"
 #include "tests/keymap/key_map_fixture.h"
 #include "tests/keymap/xtest_keyboard.h"
+#include "tests/platform/own_x_server.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ namespace t = platform::testing;
 using Items = std::vector<std::u16string>;
 
 // Before any application exists: the test program's one application runs on
-// the display when there is one.
+// an X server of its own, never the caller's display.
 const bool kDisplay = [] {
-  if (!xtest::Open()) return false;
+  if (!x11test::UseOwnXServer() || !xtest::Open()) return false;
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   return true;
 }();
@@ -55,7 +56,7 @@ bool KeyDown(int vk) { return (platform::GetKeyState(vk) & 0x8000) != 0; }
 class X11RecordTest : public keymaptest::KeyMapTest {
  protected:
   void SetUp() override {
-    if (!kDisplay) GTEST_SKIP() << "no X display";
+    if (!kDisplay) GTEST_SKIP() << "no Xvfb with the XTEST extension";
     // The server repeats held keys in real time: the program's clock is the
     // system's here, so that delays measure what the keys did.
     platform::SetClock(nullptr);

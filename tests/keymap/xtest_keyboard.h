@@ -1,4 +1,4 @@
-// A real X server's keyboard for tests that run where a display is present:
+// A real X server's keyboard for tests that run on an Xvfb of their own:
 // keys held and released through the XTest extension, clicks on the open
 // message box, and what another client finds of the keyboard grab. No X or
 // toolkit type here: their headers clash with the program's own names.

@@ -1,7 +1,8 @@
 // The titles as an X server holds them: WM_NAME and _NET_WM_NAME of the main
-// window and of a screen, and the main window's WM_CLASS, read back with xprop. Runs where a display (Xvfb
-// will do) and xprop are present, and skips elsewhere; the test program holds
-// this test alone, as its application must run on the X server.
+// window and of a screen, and the main window's WM_CLASS, read back with xprop, on an Xvfb of the
+// test's own (never the caller's display); skipped where it or xprop is
+// missing. The test program holds this test alone, as its application must
+// run on that server.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "app/trigger/dialog_trigger.h"
 #include "tests/mainwin/main_fixture.h"
+#include "tests/platform/own_x_server.h"
 
 namespace maintest {
 namespace {
@@ -31,11 +33,10 @@ std::string XProperties(std::uint64_t window, const char* names) {
 
 class X11TitleTest : public MainWindowTest {
  public:
-  // Before the first fixture makes the application: on the display when
-  // there is one that xprop can reach.
+  // Before the first fixture makes the application: on an X server of its
+  // own that xprop can reach.
   static void SetUpTestSuite() {
-    const char* display = std::getenv("DISPLAY");
-    g_onX = display && *display && std::system("xprop -root _NET_SUPPORTED >/dev/null 2>&1") == 0;
+    g_onX = x11test::UseOwnXServer() && std::system("xprop -root _NET_SUPPORTED >/dev/null 2>&1") == 0;
     if (g_onX) setenv("QT_QPA_PLATFORM", "xcb", 1);
   }
 
@@ -51,7 +52,7 @@ class X11TitleTest : public MainWindowTest {
 };
 
 TEST_F(X11TitleTest, TheXServerHoldsTheTitles) {
-  if (!g_onX) GTEST_SKIP() << "no X display with xprop";
+  if (!g_onX) GTEST_SKIP() << "no Xvfb, or no xprop";
   ASSERT_TRUE(Start(1, 1080));
   ExpectTitle(*dlg, "Korvane");
   theAppData.m_strLanguage = "en-US";
@@ -63,7 +64,7 @@ TEST_F(X11TitleTest, TheXServerHoldsTheTitles) {
 // The window class is the one the desktop entry names (StartupWMClass in
 // packaging/korvane.desktop.in), whatever the program file is called.
 TEST_F(X11TitleTest, TheWindowClassIsTheDesktopEntrys) {
-  if (!g_onX) GTEST_SKIP() << "no X display with xprop";
+  if (!g_onX) GTEST_SKIP() << "no Xvfb, or no xprop";
   ASSERT_TRUE(Start(1, 1080));
   ASSERT_TRUE(t::PumpUntil([&] { return dlg->IsWindowVisible(); }));
   const std::string props = XProperties(t::NativeWindowId(*dlg), "WM_CLASS");

@@ -129,4 +129,15 @@ class OwnXServer {
   std::string name_;
 };
 
+// For a test program whose one application runs on X: an Xvfb of its own,
+// as large as the screen CI gives the x11 tests, started at the first call
+// and stopped when the program ends, and DISPLAY set to it. False when none
+// could start. Call it before the application is made.
+inline bool UseOwnXServer() {
+  static OwnXServer server(1920, 1080);
+  if (server.Name().empty()) return false;
+  setenv("DISPLAY", server.Name().c_str(), 1);
+  return true;
+}
+
 }  // namespace x11test

@@ -28,9 +28,7 @@ class X11OpenTest : public ::testing::Test {
   // Before the application is made: on an X server of its own, with no
   // desktop named, so that only what is on PATH can open a file.
   static void SetUpTestSuite() {
-    server_ = std::make_unique<x11test::OwnXServer>(640, 480);
-    if (server_->Name().empty()) return;
-    setenv("DISPLAY", server_->Name().c_str(), 1);
+    if (!x11test::UseOwnXServer()) return;
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("XDG_CURRENT_DESKTOP");
     unsetenv("DESKTOP_SESSION");
@@ -42,17 +40,13 @@ class X11OpenTest : public ::testing::Test {
     application_ = std::make_unique<QApplication>(argc, argv);
   }
   // The application leaves the server before the server goes.
-  static void TearDownTestSuite() {
-    application_.reset();
-    server_.reset();
-  }
+  static void TearDownTestSuite() { application_.reset(); }
   void SetUp() override {
     if (!application_) GTEST_SKIP() << "no Xvfb";
     platform::SetServices(&services_);
   }
   void TearDown() override { platform::SetServices(nullptr); }
 
-  static inline std::unique_ptr<x11test::OwnXServer> server_;
   static inline std::unique_ptr<QApplication> application_;
   platform::qt::QtServices services_;
 };
