@@ -21,7 +21,7 @@ run_tests() {
   local dir=$1
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE x11
   local log="$dir/x11-tests.log"
-  xvfb-run -a -s "-screen 0 1920x1080x24" \
+  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
     ctest --test-dir "$dir" --output-on-failure --no-tests=error -L x11 </dev/null | tee "$log"
   if grep -q "did not run" "$log"; then
     echo "X11 tests skipped under Xvfb" >&2

@@ -102,16 +102,17 @@ class Child {
 
 // An Xvfb with one screen of `width` x `height`, on a free display number
 // the server picks itself; `extra` arguments go to the server. Name() is
-// empty when none could be started.
+// empty when none could be started. It never resets: by default a server
+// resets when its last client leaves, and a program connecting during that
+// reset (right after a probe such as xdpyinfo went) is refused.
 class OwnXServer {
  public:
   OwnXServer(int width, int height, const std::vector<std::string>& extra = {}) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    std::vector<std::string> argv = {"Xvfb",   "-displayfd",
-                                     std::to_string(fds[1]), "-screen",
-                                     "0",      std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                     "-nolisten", "tcp"};
+    std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                     "-nolisten", "tcp", "-noreset"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     const bool started = server_.Start(argv);
     close(fds[1]);
