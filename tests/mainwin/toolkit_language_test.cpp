@@ -7,20 +7,28 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "app/core/language.h"
 #include "platform/services/dialogs.h"
 #include "platform/toolkit_language.h"
 #include "tests/mainwin/main_fixture.h"
+
+// A failing check shows a text as its text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace maintest {
 namespace {
@@ -82,17 +90,28 @@ class ToolkitLanguageTest : public MainWindowTest {
     return texts;
   }
 
-  // The Cancel of the profile's save dialog, the dialog cancelled.
-  static QString SaveDialogCancel() {
+  // The Cancel of the dialog of type T that `open` opens, which it cancels.
+  template <class T>
+  static QString CancelOf(const std::function<void()>& open) {
     QString text;
     platform::ScopedServices real(platform::DesktopServices());
-    platform::FileDialog save(false, u"pro", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"pro(*.pro)|*.pro||");
-    const bool shown = WhileOpen<QFileDialog>([&] { save.DoModal(); }, [&](QFileDialog* dialog) {
-      if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) text = Shown(buttons->button(QDialogButtonBox::Cancel));
+    const bool shown = WhileOpen<T>(open, [&](T* dialog) {
+      if (auto* buttons = dialog->template findChild<QDialogButtonBox*>()) {
+        text = Shown(buttons->button(QDialogButtonBox::Cancel));
+      }
       dialog->reject();
     });
-    EXPECT_TRUE(shown) << "no file dialog came";
+    EXPECT_TRUE(shown) << "no dialog came";
     return text;
+  }
+  // The profile's save dialog.
+  static QString SaveDialogCancel() {
+    platform::FileDialog save(false, u"pro", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"pro(*.pro)|*.pro||");
+    return CancelOf<QFileDialog>([&] { save.DoModal(); });
+  }
+  static QString ColourDialogCancel() {
+    platform::ColorDialog colour(RGB(1, 2, 3), CC_RGBINIT);
+    return CancelOf<QColorDialog>([&] { colour.DoModal(); });
   }
 };
 
@@ -124,8 +143,8 @@ TEST_F(ToolkitLanguageTest, BoxesAndDialogsSpeakTheLanguageTheButtonTurnedTo) {
     ASSERT_EQ(buttons.size(), 2);
     EXPECT_TRUE(buttons[0].startsWith(c.yes)) << buttons[0].toStdString();
     EXPECT_TRUE(buttons[1].startsWith(c.no)) << buttons[1].toStdString();
-    const QString cancel = SaveDialogCancel();
-    EXPECT_TRUE(cancel.startsWith(c.cancel)) << cancel.toStdString();
+    EXPECT_TRUE(SaveDialogCancel().startsWith(c.cancel)) << SaveDialogCancel().toStdString();
+    EXPECT_TRUE(ColourDialogCancel().startsWith(c.cancel)) << ColourDialogCancel().toStdString();
     dlg.reset();
     theAppData.m_hwi.__closeDev();
     system.Remove(keyboard);
@@ -135,20 +154,56 @@ TEST_F(ToolkitLanguageTest, BoxesAndDialogsSpeakTheLanguageTheButtonTurnedTo) {
 TEST_F(ToolkitLanguageTest, WithoutTheTranslationsTheToolkitsEnglishAndNothingSaid) {
   const QTemporaryDir empty;
   ASSERT_TRUE(empty.isValid());
-  platform::SetToolkitTranslationsFolder(empty.path().toStdString());
   for (const char* language : {LANG_KOREAN, LANG_CHINESE}) {
     SCOPED_TRACE(language);
     ASSERT_TRUE(Start(1));
+    // Korean in place first, from the toolkit's own folder: it must not stay
+    // for a language whose translation is missing.
+    platform::SetToolkitTranslationsFolder("");
+    UseLanguage(LANG_ENGLISH);
+    UseLanguage(LANG_KOREAN);
+    theAppData.m_bNotWritten = TRUE;
+    ASSERT_TRUE(ExitBoxButtons().value(0).startsWith(QStringLiteral("예")));
+    theAppData.m_bNotWritten = FALSE;
+
+    platform::SetToolkitTranslationsFolder(empty.path().toStdString());
     UseLanguage(language);
-    const QStringList buttons = ExitBoxButtons();
-    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+    EXPECT_EQ(ExitBoxButtons(), (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
     EXPECT_EQ(SaveDialogCancel(), QStringLiteral("Cancel"));
     dlg.reset();
     theAppData.m_hwi.__closeDev();
     system.Remove(keyboard);
   }
-  // The save question alone: no box about the translations.
-  EXPECT_EQ(services.MessageBoxes().size(), 2u);
+  // The boxes asked, and no other: none about the translations.
+  EXPECT_EQ(services.MessageBoxes().size(), 4u);
+}
+
+TEST_F(ToolkitLanguageTest, AnEditsMenuSpeaksTheLanguageWithNoBoxBeforeIt) {
+  ASSERT_TRUE(Start(1));
+  UseLanguage(LANG_ENGLISH);
+  UseLanguage(LANG_CHINESE);
+  // The main window's info panel, its menu asked for from the keyboard.
+  QPlainTextEdit* panel = nullptr;
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(w); edit && edit->isVisible()) panel = edit;
+  }
+  ASSERT_NE(panel, nullptr);
+  QStringList entries;
+  const bool shown = WhileOpen<QMenu>(
+      [&] {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), panel->viewport()->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(panel->viewport(), &event);
+        t::PumpUntil([&] { return !entries.isEmpty(); }, 10000);
+      },
+      [&](QMenu* menu) {
+        for (const QAction* action : menu->actions()) {
+          if (!action->isSeparator()) entries << action->text().remove(QLatin1Char('&'));
+        }
+        menu->close();
+      });
+  ASSERT_TRUE(shown) << "no menu came";
+  EXPECT_TRUE(entries.filter(QStringLiteral("复制")).size() == 1) << ::testing::PrintToString(entries);
+  EXPECT_TRUE(entries.filter(QStringLiteral("Copy")).isEmpty()) << ::testing::PrintToString(entries);
 }
 
 }  // namespace
