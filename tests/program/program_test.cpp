@@ -213,6 +213,24 @@ void ExpectNotBroughtForward(Process& program, const std::string& where) {
   EXPECT_EQ(line, where);
 }
 
+// The socket is reached through the folder's descriptor, so a folder whose
+// path leaves no room for the socket's name in a socket address (108
+// bytes) serves as well as any.
+TEST(SingleKorvaneInADeepFolder, ASecondStartStillReachesTheFirst) {
+  ScratchFolder scratch;
+  ASSERT_FALSE(scratch.Path().empty());
+  const std::string deep = scratch.Path() + "/" + std::string(120, 'd');
+  ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+  const programtest::Env env = {{"XDG_RUNTIME_DIR", deep}, {"QT_QPA_PLATFORM", "offscreen"}};
+  const auto first = StartProbe(KORVANE_INSTANCE_PROBE, {"minimise"}, env);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(first->LineStartingWith("hidden"));
+  const auto second = StartProbe(KORVANE_INSTANCE_PROBE, {}, env);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->Status(), 0);
+  EXPECT_EQ(first->LineStartingWith("front"), kInFront);
+}
+
 TEST_F(SingleKorvane, WhatIsNoRequestOnItsSocketIsRefusedAndTheProgramAnswersTheNextStart) {
   const auto first = Start({"minimise"});
   ASSERT_TRUE(first->LineStartingWith("hidden"));
