@@ -62,7 +62,8 @@ class OwnSway {
   OwnSway() {
     sway_ = SystemProgram("sway");
     swaymsg_ = SystemProgram("swaymsg");
-    if (sway_.empty() || swaymsg_.empty()) {
+    env_ = SystemProgram("env");
+    if (sway_.empty() || swaymsg_.empty() || env_.empty()) {
       why_ = "no sway or swaymsg here (scripts/setup.sh installs sway)";
       return;
     }
@@ -83,7 +84,9 @@ class OwnSway {
                      {"WLR_BACKENDS", "headless"},       {"WLR_RENDERER", "pixman"},
                      {"WLR_LIBINPUT_NO_DEVICES", "1"},   {"DISPLAY", ""},
                      {"WAYLAND_DISPLAY", ""},            {"SWAYSOCK", ""}};
-    if (!sway_process_.Start({sway_, "-c", config}, env)) {
+    // Started in its own folder: the test's working folder may be one that
+    // user may not enter.
+    if (!sway_process_.Start({env_, "-C", folder_.Path(), sway_, "-c", config}, env)) {
       why_ = "sway did not start";
       return;
     }
@@ -127,7 +130,7 @@ class OwnSway {
   }
 
   ScratchFolder folder_;
-  std::string sway_, swaymsg_;
+  std::string sway_, swaymsg_, env_;
   Process sway_process_;
   std::string why_ = "not started";
 };
