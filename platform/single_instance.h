@@ -4,9 +4,9 @@
 // folder as it was checked (through its open descriptor), so that nothing
 // put there in between is taken. A later start finds the lock taken,
 // connects to the socket, sends its launcher's tokens (which asks the first
-// to show itself) and ends. The kernel drops the lock of a program that crashed or was
-// killed, so what such a program left behind never blocks the next start.
-// No Qt here.
+// to show itself) and ends. The kernel drops the lock of a program that
+// crashed or was killed, so what such a program left behind never blocks
+// the next start. No Qt here.
 #pragma once
 
 #include <cstddef>
@@ -40,7 +40,8 @@ struct LaunchTokens {
 
 // The longest token passed on; launchers' are far shorter.
 inline constexpr std::size_t LAUNCH_TOKEN_MAX = 255;
-// The longest request a later start sends (both tokens at their longest).
+// The longest request a later start sends: both tokens at their longest,
+// with room for their names and line ends.
 inline constexpr std::size_t SHOW_REQUEST_MAX = 80 + 2 * LAUNCH_TOKEN_MAX;
 
 // Whether `token` may be passed on: 1 to LAUNCH_TOKEN_MAX bytes, each
