@@ -142,9 +142,15 @@ TEST(WaylandSingleKorvane, ASecondStartWithTheLaunchersTokenBringsTheFirstsWindo
   if (!sway.Running()) GTEST_SKIP() << sway.Why();
   ScratchFolder runtime;
   ASSERT_FALSE(runtime.Path().empty());
+  // The toolkit's Wayland platform leaves some of its objects to the end of
+  // the process: under the sanitizers a start that ends would count them
+  // as leaks.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
   const Env env = {{"QT_QPA_PLATFORM", "wayland"},       {"WAYLAND_DISPLAY", sway.Display()},
                    {"XDG_RUNTIME_DIR", runtime.Path()},  {"DISPLAY", ""},
-                   {"XDG_ACTIVATION_TOKEN", ""},         {"DESKTOP_STARTUP_ID", ""}};
+                   {"XDG_ACTIVATION_TOKEN", ""},         {"DESKTOP_STARTUP_ID", ""},
+                   {"ASAN_OPTIONS", asanOptions}};
   const auto focusIsOf = [&](pid_t pid) { return sway.FocusedPid() == static_cast<long>(pid); };
 
   const auto first = StartProbe(KORVANE_INSTANCE_PROBE, {}, env);
