@@ -2,7 +2,8 @@
 # Builds the Debian package from a build folder into a scratch folder, as the
 # README gives it (CPack), and checks what apt would install, without
 # installing it: its name and control fields, Depends as dpkg-shlibdeps
-# computes it (every package owning a library the programs need), exactly
+# computes it (every package owning a library the programs need), Recommends
+# naming Qt's translations and its Wayland platform, exactly
 # the files the install gives (install_layout.sh) under /usr, nothing naming
 # the build or source folder, run paths only $ORIGIN-relative, the desktop
 # entry starting /usr/bin/korvane, the AppStream metainfo and the manual
@@ -75,6 +76,14 @@ done < <(find "$root/usr/bin" "$root/usr/lib/korvane" -type f)
 depended=$(sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$depends")
 for package in $(printf '%s\n' "${owner_of[@]}" | sort -u); do
   grep -qxF "$package" <<<"$depended" || fail "Depends lacks $package: $depends"
+done
+
+# Recommends: Qt's translations and its Wayland platform, each a package of
+# its own there (no alternative), so that apt installs them by default and a
+# minimal install goes without.
+recommended=$(sed 's/ *([^)]*)//g; s/ *, */\n/g' <<<"$(field Recommends)")
+for package in qt6-translations-l10n qt6-wayland; do
+  grep -qxF "$package" <<<"$recommended" || fail "Recommends lacks $package: '$(field Recommends)'"
 done
 
 # -- The files, and nothing else, all under /usr but none under /usr/local.

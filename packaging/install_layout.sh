@@ -47,6 +47,11 @@ korvane_check_desktop_files() {
   entry=$root$prefix/share/applications/korvane.desktop
   metainfo=$root$prefix/share/metainfo/korvane.metainfo.xml
   said=$(desktop-file-validate "$entry" 2>&1) || { echo "the desktop entry is not valid: $said"; return 1; }
+  # The launcher's feedback (a busy pointer, a startup id for the program to
+  # take the focus with) ends when a window of the program's class shows.
+  for line in StartupNotify=true StartupWMClass=korvane; do
+    grep -qxF "$line" "$entry" || { echo "the desktop entry lacks '$line'"; return 1; }
+  done
   for key in Name GenericName Comment Keywords; do
     for language in ko zh_CN; do
       grep -q "^$key\[$language\]=" "$entry" || { echo "the desktop entry has no $key[$language]"; return 1; }

@@ -1,15 +1,20 @@
 // One running copy of a program per user. The first start takes the
 // program's place in the user's runtime folder: a lock file it holds locked
-// for its life and a local socket it listens on. A later start finds the
-// lock taken, connects to the socket (which asks the first to show itself)
-// and ends. The kernel drops the lock of a program that crashed or was
-// killed, so what such a program left behind never blocks the next start.
-// No Qt here.
+// for its life and a local socket it listens on, both opened within the
+// folder as it was checked (through its open descriptor), so that nothing
+// put there in between is taken. A later start finds the lock taken,
+// connects to the socket, sends its launcher's tokens (which asks the first
+// to show itself) and ends. The kernel drops the lock of a program that
+// crashed or was killed, so what such a program left behind never blocks
+// the next start. No Qt here.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -23,6 +28,37 @@ namespace platform {
 std::string UserRuntimeDir(const char* xdgRuntimeDir, const std::string& fallbackParent, const std::string& name);
 // The same from $XDG_RUNTIME_DIR, with the fallback in /tmp.
 std::string UserRuntimeDir(const std::string& name);
+
+// What a later start passes on to the first: the launcher's proof that the
+// user asked for the program just now, with which the first's window may
+// take the focus where the desktop guards it. Each empty when not given.
+struct LaunchTokens {
+  std::string activationToken;  // $XDG_ACTIVATION_TOKEN (Wayland)
+  std::string startupId;        // $DESKTOP_STARTUP_ID (X11)
+  friend bool operator==(const LaunchTokens&, const LaunchTokens&) = default;
+};
+
+// The longest token passed on; launchers' are far shorter.
+inline constexpr std::size_t LAUNCH_TOKEN_MAX = 255;
+// The longest request a later start sends: both tokens at their longest,
+// with room for their names and line ends.
+inline constexpr std::size_t SHOW_REQUEST_MAX = 80 + 2 * LAUNCH_TOKEN_MAX;
+
+// Whether `token` may be passed on: 1 to LAUNCH_TOKEN_MAX bytes, each
+// printable ASCII other than a space.
+bool IsLaunchToken(std::string_view token);
+// The tokens of this start's environment as it began (read before the
+// toolkit, which takes the startup id out of it); one that is no
+// IsLaunchToken is left out.
+LaunchTokens LaunchTokensOfThisStart();
+// The request a later start sends: one line "NAME=value" per token given
+// (at most SHOW_REQUEST_MAX bytes; a token that is no IsLaunchToken is left
+// out). An empty request asks for the window alone, as earlier versions ask.
+std::string ShowRequest(const LaunchTokens& tokens);
+// The tokens of a request; nothing for one that is no such request (too
+// long, a line of another form, a name twice, a token that is no
+// IsLaunchToken): it is refused whole.
+std::optional<LaunchTokens> ReadShowRequest(std::string_view request);
 
 // How long a later start tries to reach the first (its socket may not be
 // listening yet, or it may be ending) before it gives up and ends anyway.
@@ -47,7 +83,10 @@ class SingleInstance {
   Role GetRole() const { return role_; }
 
   // First only: `show` runs from the event loop once for every later start,
-  // those made before it was set or before the loop ran included.
+  // those made before it was set or before the loop ran included; a window
+  // it brings to the front uses the tokens that start passed on. A request
+  // that is refused (ReadShowRequest), or that does not end within
+  // SINGLE_INSTANCE_ASK_MS, does nothing.
   void OnShowRequest(std::function<void()> show);
 
  private:

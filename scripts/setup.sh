@@ -7,13 +7,14 @@
 set -euo pipefail
 
 # The release build (the test frameworks too: its configuration, shared
-# with the tests, looks for them) and the fonts the program's Chinese and
-# Korean texts need.
+# with the tests, looks for them), the fonts the program's Chinese and
+# Korean texts need, and Qt's translations of its own words.
 demo_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libhidapi-dev libudev-dev libx11-dev libxtst-dev libxext-dev zlib1g-dev libfontconfig-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-microhei fonts-nanum
+  qt6-translations-l10n
 )
 
 # Only for scripts/test.sh, one group a line: add a test's packages here.
@@ -24,6 +25,7 @@ test_packages=(
   xvfb xauth x11-utils openbox               # X11 tests, some under a window manager
   desktop-file-utils appstream dpkg-dev lintian file   # install and package checks
   dbus at-spi2-core python3-pyatspi          # screen-reader tests on a bus of their own
+  sway qt6-wayland wayland-protocols libwayland-dev   # Wayland tests under a headless compositor of their own
 )
 
 case "${1:-tests}" in

@@ -17,6 +17,18 @@ constexpr TextLanguage TextLanguageOf(std::string_view code) {
   return TextLanguage::Korean;
 }
 
+// The locale the toolkit's own translations are named by for a language
+// code (platform/toolkit_language.h): "zh_CN" Chinese, "ko" Korean, empty
+// for English, which the toolkit speaks untranslated.
+constexpr const char* ToolkitLocaleOf(std::string_view code) {
+  switch (TextLanguageOf(code)) {
+    case TextLanguage::Chinese: return "zh_CN";
+    case TextLanguage::English: return "";
+    case TextLanguage::Korean: break;
+  }
+  return "ko";
+}
+
 // Whether `code` is one of the three language codes exactly.
 constexpr bool IsLanguageCode(std::string_view code) {
   return code == LANG_KOREAN || code == LANG_CHINESE || code == LANG_ENGLISH;

@@ -16,6 +16,7 @@
 #include "platform/fonts.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/shell.h"
+#include "platform/toolkit_language.h"
 
 // Built before theAppData (which has the default, later priority) and so
 // destroyed after it: the device closes before the shared resources go.
@@ -29,6 +30,11 @@ CVellApp::CVellApp() {
 }
 
 int SharedFont::PixelHeight() const { return IsCreated() ? platform::FontPixelHeight(index) : 0; }
+
+void UseLanguage(const std::string& code) {
+  theAppData.m_strLanguage = code;
+  platform::SetToolkitLanguage(ToolkitLocaleOf(code));
+}
 
 int SharedFontIndex(int fontSize) {
   const SharedFont& font = theApp.m_fonts[static_cast<std::size_t>(SkinFontIndex(fontSize))];
@@ -150,7 +156,7 @@ BOOL CVellApp::InitInstance() {
   // no counterpart here. The language first: everything start-up shows,
   // from its first frame on, speaks it.
   theAppData.InitKeyTables();
-  theAppData.m_strLanguage = StartLanguage();
+  UseLanguage(StartLanguage());
   theAppData.m_nDeviceType = theAppData.m_hwi.DetectDeviceType();
   m_hResDll = platform::ResourceLibrary::LoadFirst(SkinPlaces());
   // Without its pictures no screen can be drawn, nor waited for.

@@ -110,6 +110,10 @@ extern CVellApp theApp;
 
 class CVellHWI;
 
+// Makes `code` the program's language: theAppData's, and that of the
+// toolkit's own words in its boxes and dialogs (platform/toolkit_language.h).
+void UseLanguage(const std::string& code);
+
 // The looks for a keyboard after a first that found none: up to
 // DETECT_RETRIES calls of DetectDeviceType, each followed by `pause`
 // (DETECT_PAUSE_MS, also after the one that finds the keyboard), until one

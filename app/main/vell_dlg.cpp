@@ -318,11 +318,11 @@ void CVellDlg::OnItemClick(int id, int index) {
       break;
     case ITEM_LANGUAGE:
       if (theAppData.m_strLanguage == LANG_CHINESE) {
-        theAppData.m_strLanguage = LANG_KOREAN;
+        UseLanguage(LANG_KOREAN);
       } else if (theAppData.m_strLanguage == LANG_ENGLISH) {
-        theAppData.m_strLanguage = LANG_CHINESE;
+        UseLanguage(LANG_CHINESE);
       } else {
-        theAppData.m_strLanguage = LANG_ENGLISH;
+        UseLanguage(LANG_ENGLISH);
       }
       Invalidate();
       // Kept for the next start once the window shows the new language: the

@@ -10,25 +10,36 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+
+#include "platform/qt/launch_activation.h"
 
 namespace platform {
 
 namespace {
 
-// Whether `path` is a folder (not a link) of this user's that nobody else
-// may enter or change: mode 0700. With `narrow`, one of this user's that is
-// open wider is narrowed to that first.
-bool IsPrivateFolder(const char* path, bool narrow) {
+// The folder at `path` (not a link), open, when it is this user's and
+// nobody else may enter or change it: mode 0700. With `narrow`, one of this
+// user's that is open wider is narrowed to that first. -1 otherwise.
+int OpenPrivateFolder(const char* path, bool narrow) {
   const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
   if (ok && (st.st_mode & 0777) != 0700) ok = narrow && ::fchmod(fd, 0700) == 0;
+  if (ok) return fd;
   ::close(fd);
-  return ok;
+  return -1;
+}
+
+bool IsPrivateFolder(const char* path, bool narrow) {
+  const int fd = OpenPrivateFolder(path, narrow);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
 }
 
 }  // namespace
@@ -47,81 +58,233 @@ std::string UserRuntimeDir(const std::string& name) {
   return UserRuntimeDir(std::getenv("XDG_RUNTIME_DIR"), "/tmp", name);
 }
 
+// ---- The request a later start sends ------------------------------------------
+
+namespace {
+
+constexpr char kActivationTokenName[] = "XDG_ACTIVATION_TOKEN";
+constexpr char kStartupIdName[] = "DESKTOP_STARTUP_ID";
+
+std::string TokenOf(const char* value) { return value && IsLaunchToken(value) ? value : std::string(); }
+
+// Read as the program is loaded, before `main` starts the toolkit: under
+// X11 the toolkit takes the startup id out of the environment.
+const LaunchTokens g_tokensAtStart{TokenOf(std::getenv(kActivationTokenName)), TokenOf(std::getenv(kStartupIdName))};
+
+}  // namespace
+
+bool IsLaunchToken(std::string_view token) {
+  if (token.empty() || token.size() > LAUNCH_TOKEN_MAX) return false;
+  for (const char c : token) {
+    if (c <= ' ' || c > '~') return false;
+  }
+  return true;
+}
+
+LaunchTokens LaunchTokensOfThisStart() { return g_tokensAtStart; }
+
+std::string ShowRequest(const LaunchTokens& tokens) {
+  std::string request;
+  if (IsLaunchToken(tokens.activationToken)) request += std::string(kActivationTokenName) + "=" + tokens.activationToken + "\n";
+  if (IsLaunchToken(tokens.startupId)) request += std::string(kStartupIdName) + "=" + tokens.startupId + "\n";
+  return request;
+}
+
+std::optional<LaunchTokens> ReadShowRequest(std::string_view request) {
+  if (request.size() > SHOW_REQUEST_MAX) return std::nullopt;
+  LaunchTokens tokens;
+  while (!request.empty()) {
+    const std::size_t end = request.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;  // cut short
+    const std::string_view line = request.substr(0, end);
+    request.remove_prefix(end + 1);
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    const std::string_view name = line.substr(0, equals);
+    const std::string_view value = line.substr(equals + 1);
+    std::string* slot = name == kActivationTokenName ? &tokens.activationToken
+                        : name == kStartupIdName     ? &tokens.startupId
+                                                     : nullptr;
+    if (!slot || !slot->empty() || !IsLaunchToken(value)) return std::nullopt;
+    slot->assign(value);
+  }
+  return tokens;
+}
+
+// ---- The place --------------------------------------------------------------------
+
+namespace {
+
+// The socket's address within the folder open as `folderFd`: through the
+// descriptor, so that the address names that folder whatever its path now
+// leads to (and stays short whatever that path's length). Empty when it
+// does not fit.
+std::string SocketAddress(int folderFd, const std::string& socketName) {
+  const std::string address = "/proc/self/fd/" + std::to_string(folderFd) + "/" + socketName;
+  return address.size() < sizeof(sockaddr_un::sun_path) ? address : std::string();
+}
+
+sockaddr_un UnixAddress(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  return address;
+}
+
+// A listening socket at `socketName` in the folder, open to this user alone
+// (the folder is too); -1 when it cannot be had. Holding the lock, any
+// socket file there is a dead program's: it goes.
+int ListenIn(int folderFd, const std::string& socketName) {
+  const std::string path = SocketAddress(folderFd, socketName);
+  if (path.empty()) return -1;
+  ::unlinkat(folderFd, socketName.c_str(), 0);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  const sockaddr_un address = UnixAddress(path);
+  constexpr int kBacklog = 16;
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::fchmodat(folderFd, socketName.c_str(), 0600, 0) != 0 || ::listen(fd, kBacklog) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether the program listening at `socketName` in the folder took the
+// request. Connecting needs no answer from it: the connection and its few
+// bytes wait in the socket until its event loop takes them.
+bool Ask(int folderFd, const std::string& socketName, const std::string& request) {
+  const std::string path = SocketAddress(folderFd, socketName);
+  if (path.empty()) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  const sockaddr_un address = UnixAddress(path);
+  bool sent = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  // Far less than the socket's buffer: written whole at once.
+  if (sent && !request.empty()) {
+    sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+  }
+  ::close(fd);
+  return sent;
+}
+
+constexpr int kRetryPauseMs = 50;
+
+// The lock file in the folder, made when missing. One this user may not open
+// was left by another user's program in this user's folder (root's, started
+// with the user's environment by a korvane that still took any
+// $XDG_RUNTIME_DIR): it would keep every start of the user's unguarded until
+// the next boot, so it goes, as anything may go from a folder of the user's
+// own.
+int OpenLockFile(int folderFd, const std::string& lockName) {
+  const auto open = [&] {
+    return ::openat(folderFd, lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  };
+  const int fd = open();
+  if (fd >= 0 || errno != EACCES) return fd;
+  struct stat st {};
+  if (::fstatat(folderFd, lockName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid == ::geteuid() ||
+      ::unlinkat(folderFd, lockName.c_str(), 0) != 0) {
+    return -1;
+  }
+  return open();
+}
+
+}  // namespace
+
+// One later start's request, read as it comes, for at most
+// SINGLE_INSTANCE_ASK_MS and SHOW_REQUEST_MAX bytes.
+class ShowRequestReader : public QObject {
+ public:
+  // Goes with `server` at the latest.
+  ShowRequestReader(QLocalServer* server, QLocalSocket* socket, std::function<void(const LaunchTokens&)> take)
+      : QObject(server), socket_(socket), take_(std::move(take)) {
+    socket_->setParent(this);
+    connect(socket_, &QLocalSocket::readyRead, this, [this] { ReadSome(); });
+    connect(socket_, &QLocalSocket::disconnected, this, [this] { ReadSome(); });
+    QTimer::singleShot(SINGLE_INSTANCE_ASK_MS, this, [this] { Finish(false); });
+    // What came before the connection was taken is there already.
+    ReadSome();
+  }
+
+ private:
+  void ReadSome() {
+    if (done_) return;
+    constexpr qsizetype kMax = static_cast<qsizetype>(SHOW_REQUEST_MAX);
+    request_ += socket_->read(kMax + 1 - request_.size());
+    if (request_.size() > kMax) return Finish(false);
+    if (socket_->state() == QLocalSocket::UnconnectedState && socket_->bytesAvailable() == 0) Finish(true);
+  }
+  void Finish(bool whole) {
+    if (done_) return;
+    done_ = true;
+    socket_->abort();
+    const auto tokens = whole ? ReadShowRequest(request_.toStdString()) : std::nullopt;
+    if (tokens) take_(*tokens);
+    deleteLater();
+  }
+
+  QLocalSocket* socket_;
+  std::function<void(const LaunchTokens&)> take_;
+  QByteArray request_;
+  bool done_ = false;
+};
+
 struct SingleInstance::Impl {
+  int folderFd = -1;
   int lockFd = -1;
   std::unique_ptr<QLocalServer> server;
   std::function<void()> show;
   int unanswered = 0;  // requests that came before `show` was set
+  LaunchTokens unansweredTokens;  // the last of them
 
   ~Impl() {
     // The socket goes before the lock: whoever takes the place next finds
     // no listener of ours.
     server.reset();
     if (lockFd >= 0) ::close(lockFd);
+    if (folderFd >= 0) ::close(folderFd);
   }
 
-  void Listen(const QString& path) {
-    // Holding the lock, any socket file there is a dead program's: it goes
-    // (the toolkit would also rename its private socket over it).
-    QLocalServer::removeServer(path);
+  void Listen(const std::string& socketName) {
+    const int fd = ListenIn(folderFd, socketName);
+    if (fd < 0) return;  // runs on, but a later start cannot reach it
     server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
     QObject::connect(server.get(), &QLocalServer::newConnection, server.get(), [this] { TakeRequests(); });
-    if (!server->listen(path)) server.reset();  // runs on, but a later start cannot reach it
-  }
-
-  // Each connection is one request; nothing is read from it.
-  void TakeRequests() {
-    while (QLocalSocket* socket = server->nextPendingConnection()) {
-      socket->abort();
-      socket->deleteLater();
-      if (show) {
-        show();
-      } else {
-        ++unanswered;
-      }
+    if (!server->listen(fd)) {
+      ::close(fd);
+      server.reset();
     }
   }
+
+  void TakeRequests() {
+    while (QLocalSocket* socket = server->nextPendingConnection()) {
+      new ShowRequestReader(server.get(), socket, [this](const LaunchTokens& tokens) { Answer(tokens); });
+    }
+  }
+
+  void Answer(const LaunchTokens& tokens) {
+    if (!show) {
+      ++unanswered;
+      unansweredTokens = tokens;
+      return;
+    }
+    HoldLaunchActivation({tokens.activationToken, tokens.startupId});
+    show();
+  }
 };
-
-namespace {
-
-// True when the program listening at `path` took the connection. Connecting
-// needs no answer from it: the connection waits in the socket's queue until
-// its event loop takes it.
-bool Ask(const QString& path, int waitMs) {
-  QLocalSocket socket;
-  socket.connectToServer(path, QIODevice::WriteOnly);
-  if (!socket.waitForConnected(waitMs)) return false;
-  socket.disconnectFromServer();
-  return true;
-}
-
-constexpr int kRetryPauseMs = 50;
-
-// The lock file, made when missing. One this user may not open was left by
-// another user's program in this user's folder (root's, started with the
-// user's environment by a korvane that still took any $XDG_RUNTIME_DIR): it
-// would keep every start of the user's unguarded until the next boot, so it
-// goes, as anything may go from a folder of the user's own.
-int OpenLockFile(const std::string& path) {
-  const auto open = [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600); };
-  const int fd = open();
-  if (fd >= 0 || errno != EACCES) return fd;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid() || ::unlink(path.c_str()) != 0) return -1;
-  return open();
-}
-
-}  // namespace
 
 SingleInstance::SingleInstance(const std::string& folder, const std::string& name)
     : d_(std::make_unique<Impl>()) {
   if (folder.empty()) return;
-  const std::string lockPath = folder + "/" + name + ".lock";
-  const QString socketPath = QString::fromStdString(folder + "/" + name + ".socket");
-  d_->lockFd = OpenLockFile(lockPath);
+  // Checked again as it is opened: the lock and the socket are then found
+  // through this descriptor, never by the path.
+  d_->folderFd = OpenPrivateFolder(folder.c_str(), false);
+  if (d_->folderFd < 0) return;
+  const std::string socketName = name + ".socket";
+  d_->lockFd = OpenLockFile(d_->folderFd, name + ".lock");
   if (d_->lockFd < 0) return;
+  const std::string request = ShowRequest(LaunchTokensOfThisStart());
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(SINGLE_INSTANCE_ASK_MS);
   // The holder may be between its lock and its listening, or ending: the
@@ -129,7 +292,7 @@ SingleInstance::SingleInstance(const std::string& folder, const std::string& nam
   for (;;) {
     if (::flock(d_->lockFd, LOCK_EX | LOCK_NB) == 0) {
       role_ = Role::First;
-      d_->Listen(socketPath);
+      d_->Listen(socketName);
       return;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) {
@@ -137,8 +300,7 @@ SingleInstance::SingleInstance(const std::string& folder, const std::string& nam
       d_->lockFd = -1;
       return;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0 || Ask(socketPath, static_cast<int>(left))) break;
+    if (Clock::now() >= deadline || Ask(d_->folderFd, socketName, request)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs));
   }
   role_ = Role::Another;
@@ -153,7 +315,7 @@ void SingleInstance::OnShowRequest(std::function<void()> show) {
   if (!d_->show || d_->unanswered == 0 || !d_->server) return;
   // Those that came earlier are answered from the event loop too.
   QTimer::singleShot(0, d_->server.get(), [impl = d_.get()] {
-    for (; impl->unanswered > 0 && impl->show; --impl->unanswered) impl->show();
+    for (; impl->unanswered > 0 && impl->show; --impl->unanswered) impl->Answer(impl->unansweredTokens);
   });
 }
 

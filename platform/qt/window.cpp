@@ -26,6 +26,7 @@
 #include "platform/draw.h"
 #include "platform/qt/accessible.h"
 #include "platform/qt/draw_impl.h"
+#include "platform/qt/launch_activation.h"
 #include "platform/qt/registry.h"
 #include "platform/qt/window_widget.h"
 #include "platform/skin.h"
@@ -386,7 +387,7 @@ void Window::SetIcon(const Picture& icon) {
 void Window::SetForegroundWindow() {
   if (!widget_) return;
   widget_->raise();
-  widget_->activateWindow();
+  ActivateWindow(*widget_);
 }
 bool Window::IsForegroundWindow() const { return widget_ && widget_->isActiveWindow(); }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,8 +15,10 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/program/korvane_start.h"
@@ -139,6 +143,122 @@ TEST_F(SingleKorvane, TheDemoRunsBesideTheProgram) {
   // Nor did the demos ask the program for its window.
   program->Write("state\n");
   EXPECT_EQ(program->LineStartingWith("state"), "state visible=1 iconic=1");
+}
+
+// ---- What a later start sends ------------------------------------------------------
+
+TEST(ShowRequest, CarriesTheLaunchersTokensBoundedAndPrintableAndRefusesAnythingElseWhole) {
+  const std::string longest(platform::LAUNCH_TOKEN_MAX, 'x');
+  const std::string tooLong = longest + "x";
+  const platform::LaunchTokens both{"sway-1_2", "host-12-korvane_TIME12345"};
+  EXPECT_EQ(platform::ReadShowRequest(platform::ShowRequest(both)), both);
+  EXPECT_EQ(platform::ReadShowRequest(platform::ShowRequest({longest, longest})),
+            (platform::LaunchTokens{longest, longest}));
+  EXPECT_LE(platform::ShowRequest({longest, longest}).size(), platform::SHOW_REQUEST_MAX);
+  // A token that may not be sent is left out; the rest still goes.
+  EXPECT_EQ(platform::ShowRequest({tooLong, "id"}), "DESKTOP_STARTUP_ID=id\n");
+  EXPECT_EQ(platform::ShowRequest({"a b", ""}), "");
+
+  struct Case {
+    const char* name;
+    std::string request;
+    std::optional<platform::LaunchTokens> expected;
+  };
+  const std::vector<Case> cases = {
+      {"nothing: the window alone, as earlier versions ask", "", platform::LaunchTokens{}},
+      {"the token alone", "XDG_ACTIVATION_TOKEN=abc\n", platform::LaunchTokens{"abc", ""}},
+      {"the startup id alone", "DESKTOP_STARTUP_ID=id_TIME1\n", platform::LaunchTokens{"", "id_TIME1"}},
+      {"a token too long", "XDG_ACTIVATION_TOKEN=" + tooLong + "\n", std::nullopt},
+      {"a request too long", std::string(platform::SHOW_REQUEST_MAX + 1, '\n'), std::nullopt},
+      {"a space", "XDG_ACTIVATION_TOKEN=a b\n", std::nullopt},
+      {"a control character", "XDG_ACTIVATION_TOKEN=a\x1b[2J\n", std::nullopt},
+      {"a byte over ASCII", "DESKTOP_STARTUP_ID=\xed\x95\x9c\n", std::nullopt},
+      {"a NUL", std::string("XDG_ACTIVATION_TOKEN=a\0b\n", 25), std::nullopt},
+      {"an empty token", "XDG_ACTIVATION_TOKEN=\n", std::nullopt},
+      {"a name twice", "XDG_ACTIVATION_TOKEN=a\nXDG_ACTIVATION_TOKEN=b\n", std::nullopt},
+      {"another name", "LD_PRELOAD=/tmp/x.so\n", std::nullopt},
+      {"no '='", "XDG_ACTIVATION_TOKEN\n", std::nullopt},
+      {"cut short", "XDG_ACTIVATION_TOKEN=abc", std::nullopt},
+      {"an empty line", "\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::ReadShowRequest(c.request), c.expected);
+  }
+}
+
+// Connects to the socket at `path` and sends `bytes`; the connection stays
+// open while the result lives. -1 when it could not connect.
+int SendRaw(const std::string& path, const std::string& bytes) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  if (!bytes.empty()) (void)!send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  return fd;
+}
+
+// Asks the program where its window is, and fails on any "front" before the
+// answer: nothing brought the window forward since the last look.
+void ExpectNotBroughtForward(Process& program, const std::string& where) {
+  program.Write("state\n");
+  auto line = program.LineStartingWith("");
+  for (; line && !line->starts_with("state"); line = program.LineStartingWith("")) {
+    EXPECT_FALSE(line->starts_with("front")) << "refused bytes brought the window forward";
+  }
+  EXPECT_EQ(line, where);
+}
+
+// The socket is reached through the folder's descriptor, so a folder whose
+// path leaves no room for the socket's name in a socket address (108
+// bytes) serves as well as any.
+TEST(SingleKorvaneInADeepFolder, ASecondStartStillReachesTheFirst) {
+  ScratchFolder scratch;
+  ASSERT_FALSE(scratch.Path().empty());
+  const std::string deep = scratch.Path() + "/" + std::string(120, 'd');
+  ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+  const programtest::Env env = {{"XDG_RUNTIME_DIR", deep}, {"QT_QPA_PLATFORM", "offscreen"}};
+  const auto first = StartProbe(KORVANE_INSTANCE_PROBE, {"minimise"}, env);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(first->LineStartingWith("hidden"));
+  const auto second = StartProbe(KORVANE_INSTANCE_PROBE, {}, env);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->Status(), 0);
+  EXPECT_EQ(first->LineStartingWith("front"), kInFront);
+}
+
+TEST_F(SingleKorvane, WhatIsNoRequestOnItsSocketIsRefusedAndTheProgramAnswersTheNextStart) {
+  const auto first = Start({"minimise"});
+  ASSERT_TRUE(first->LineStartingWith("hidden"));
+  // One that never ends its request, open throughout.
+  const int hanging = SendRaw(Place(".socket"), "XDG_ACTIVATION_TOKEN=abc");
+  ASSERT_GE(hanging, 0);
+  const std::string junk[] = {
+      std::string(platform::SHOW_REQUEST_MAX * 64, 'A'),
+      std::string("\0\xff\xfe\n", 4),
+      "XDG_ACTIVATION_TOKEN=a b\n",
+      "DESKTOP_STARTUP_ID=" + std::string(platform::LAUNCH_TOKEN_MAX + 1, 'x') + "\n",
+      "XDG_ACTIVATION_TOKEN=abc",
+  };
+  for (const std::string& bytes : junk) {
+    const int fd = SendRaw(Place(".socket"), bytes);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) close(fd);
+  }
+  ExpectNotBroughtForward(*first, "state visible=1 iconic=1");
+
+  const auto second = Start();
+  ExpectEndsWithoutStarting(*second);
+  EXPECT_EQ(first->LineStartingWith("front"), kInFront);
+  // The one left hanging is refused once its time is up, and when it ends.
+  std::this_thread::sleep_for(std::chrono::milliseconds(platform::SINGLE_INSTANCE_ASK_MS));
+  close(hanging);
+  ExpectNotBroughtForward(*first, "state visible=1 iconic=0");
+  EXPECT_TRUE(first->Running());
 }
 
 // ---- Started as root with a user's environment (su, sudo -E) --------------------

@@ -32,6 +32,7 @@
 #include "platform/services/dialogs.h"
 #include "platform/services/menu.h"
 #include "platform/services/tray.h"
+#include "platform/toolkit_language.h"
 #include "platform/window.h"
 
 namespace platform::qt {
@@ -238,6 +239,7 @@ void QtServices::PlaceOver(QWidget* dialog, HWND owner) const {
 
 int QtServices::MessageBox(const MessageBoxRequest& request) {
   if (IsQuitting()) return DefaultMessageBoxResult(request.type);
+  LoadToolkitLanguage();
   QString text = ToQString(request.text);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -302,6 +304,7 @@ int QtServices::MessageBox(const MessageBoxRequest& request) {
 
 int QtServices::FileDialog(const FileDialogRequest& request, std::u16string* path) {
   if (IsQuitting()) return IDCANCEL;
+  LoadToolkitLanguage();
   QFileDialog dialog;
   PlaceOver(&dialog, request.owner);
   // Qt's own dialog everywhere: the same default-extension and overwrite
@@ -328,6 +331,7 @@ int QtServices::FileDialog(const FileDialogRequest& request, std::u16string* pat
 int QtServices::ColorDialog(const ColorDialogRequest& request, std::array<COLORREF, 16>* customColors,
                             COLORREF* chosen) {
   if (IsQuitting()) return IDCANCEL;
+  LoadToolkitLanguage();
   // Qt's dialog holds 16 custom colours of its own; ours are put in before
   // and taken back after, so they last for the run.
   if (customColors) {

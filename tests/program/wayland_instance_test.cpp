@@ -1,0 +1,191 @@
+// A second start brings the first program's window to the focus under a
+// Wayland compositor that gives the focus only to a window that shows a
+// launcher's token: Debian's sway, headless, started by the test in a
+// folder of its own, with the focus on another program's window, which is
+// where that token comes from, as it does from a launcher. What has the
+// focus is what `swaymsg -t get_tree` says. sway refuses root: run as root,
+// the test runs it as `usertest::kNobody` (sway is the system's, so that
+// user needs nothing of the checkout), and the program connects to it as
+// root. Skipped, saying why, where sway or the test's client is missing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/platform/other_user.h"
+#include "tests/program/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using programtest::Env;
+using programtest::Process;
+using programtest::ScratchFolder;
+using programtest::StartProbe;
+
+// A program of the system's by its name, from PATH; empty when none.
+std::string SystemProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= folders.size();) {
+    const std::size_t end = std::min(folders.find(':', start), folders.size());
+    const std::string candidate = folders.substr(start, end - start) + "/" + name;
+    if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + programtest::kPatience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// A headless sway of the test's own, in a scratch folder that is its
+// XDG_RUNTIME_DIR and HOME, with a configuration of the test's own: no
+// Xwayland, and an activation with a valid token takes the focus (the
+// default marks the window urgent instead).
+class OwnSway {
+ public:
+  OwnSway() {
+    sway_ = SystemProgram("sway");
+    swaymsg_ = SystemProgram("swaymsg");
+    env_ = SystemProgram("env");
+    if (sway_.empty() || swaymsg_.empty() || env_.empty()) {
+      why_ = "no sway or swaymsg here (scripts/setup.sh installs sway)";
+      return;
+    }
+    const bool asNobody = ::geteuid() == 0;
+    if (asNobody && usertest::StatusInChild(true, [] { return 0; }) != 0) {
+      why_ = "root could not run sway as user " + std::to_string(usertest::kNobody);
+      return;
+    }
+    const std::string config = folder_.Path() + "/config";
+    std::ofstream(config) << "xwayland disable\nfocus_on_window_activation focus\n";
+    if (asNobody && (::chown(folder_.Path().c_str(), usertest::kNobody, usertest::kNoGroup) != 0 ||
+                     ::chown(config.c_str(), usertest::kNobody, usertest::kNoGroup) != 0)) {
+      why_ = "could not give sway's folder to user " + std::to_string(usertest::kNobody);
+      return;
+    }
+    if (asNobody) sway_process_.RunAsNobody();
+    const Env env = {{"XDG_RUNTIME_DIR", folder_.Path()}, {"HOME", folder_.Path()},
+                     {"WLR_BACKENDS", "headless"},       {"WLR_RENDERER", "pixman"},
+                     {"WLR_LIBINPUT_NO_DEVICES", "1"},   {"DISPLAY", ""},
+                     {"WAYLAND_DISPLAY", ""},            {"SWAYSOCK", ""}};
+    // Started in its own folder: the test's working folder may be one that
+    // user may not enter.
+    if (!sway_process_.Start({env_, "-C", folder_.Path(), sway_, "-c", config}, env)) {
+      why_ = "sway did not start";
+      return;
+    }
+    if (!WaitUntil([&] { return fs::exists(Display()) && !Ipc().empty(); })) {
+      why_ = "sway made no Wayland or IPC socket";
+      return;
+    }
+    why_.clear();
+  }
+  ~OwnSway() { sway_process_.Kill(SIGTERM); }
+
+  bool Running() const { return why_.empty(); }
+  const std::string& Why() const { return why_; }
+  // Its Wayland socket, as WAYLAND_DISPLAY names it for a client.
+  std::string Display() const { return folder_.Path() + "/wayland-1"; }
+
+  // The process id of the window that has the focus; nothing when no
+  // window has it.
+  std::optional<long> FocusedPid() const {
+    Process swaymsg;
+    if (!swaymsg.Start({swaymsg_, "-s", Ipc(), "-t", "get_tree", "-r"})) return std::nullopt;
+    std::string tree = swaymsg.RestOfOutput();
+    swaymsg.Status();
+    std::erase_if(tree, [](unsigned char c) { return std::isspace(c); });
+    // A view's "pid" follows its "focused" with no other node's between.
+    const std::size_t focused = tree.find("\"focused\":true");
+    if (focused == std::string::npos) return std::nullopt;
+    const std::size_t pid = tree.find("\"pid\":", focused);
+    if (pid == std::string::npos || tree.find("\"focused\":", focused + 1) < pid) return std::nullopt;
+    return std::strtol(tree.c_str() + pid + 6, nullptr, 10);
+  }
+
+ private:
+  std::string Ipc() const {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_.Path(), error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("sway-ipc.") && name.ends_with(".sock")) return entry.path().string();
+    }
+    return {};
+  }
+
+  ScratchFolder folder_;
+  std::string sway_, swaymsg_, env_;
+  Process sway_process_;
+  std::string why_ = "not started";
+};
+
+TEST(WaylandSingleKorvane, ASecondStartWithTheLaunchersTokenBringsTheFirstsWindowToTheFocus) {
+  const std::string otherWindow = KORVANE_WAYLAND_OTHER_WINDOW;
+  if (otherWindow.empty()) GTEST_SKIP() << "the test's Wayland client was not built (no libwayland-dev or wayland-protocols)";
+  OwnSway sway;
+  if (!sway.Running()) GTEST_SKIP() << sway.Why();
+  ScratchFolder runtime;
+  ASSERT_FALSE(runtime.Path().empty());
+  // The toolkit's Wayland platform leaves some of its objects to the end of
+  // the process: under the sanitizers a start that ends would count them
+  // as leaks.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+  const Env env = {{"QT_QPA_PLATFORM", "wayland"},       {"WAYLAND_DISPLAY", sway.Display()},
+                   {"XDG_RUNTIME_DIR", runtime.Path()},  {"DISPLAY", ""},
+                   {"XDG_ACTIVATION_TOKEN", ""},         {"DESKTOP_STARTUP_ID", ""},
+                   {"ASAN_OPTIONS", asanOptions}};
+  const auto focusIsOf = [&](pid_t pid) { return sway.FocusedPid() == static_cast<long>(pid); };
+
+  const auto first = StartProbe(KORVANE_INSTANCE_PROBE, {}, env);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(first->LineStartingWith("started"));
+  ASSERT_TRUE(WaitUntil([&] { return focusIsOf(first->Pid()); })) << "the first program's window never showed";
+  // Another program's window takes the focus; its program gets a token.
+  Process other;
+  ASSERT_TRUE(other.Start({otherWindow}, {{"WAYLAND_DISPLAY", sway.Display()}}));
+  const auto token = other.LineStartingWith("token ");
+  ASSERT_TRUE(token) << "the other program got no activation token";
+  ASSERT_TRUE(WaitUntil([&] { return focusIsOf(other.Pid()); })) << "the other program's window never had the focus";
+
+  // Without a token the compositor keeps the focus where it is: that is
+  // what the token is for.
+  {
+    const auto second = StartProbe(KORVANE_INSTANCE_PROBE, {}, env);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Status(), 0);
+    ASSERT_TRUE(first->LineStartingWith("front"));
+    EXPECT_TRUE(focusIsOf(other.Pid())) << "the focus moved without a token";
+  }
+
+  Env launched = env;
+  launched.emplace_back("XDG_ACTIVATION_TOKEN", token->substr(6));
+  const auto second = StartProbe(KORVANE_INSTANCE_PROBE, {}, launched);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->Status(), 0);
+  EXPECT_EQ(second->RestOfOutput().find("started"), std::string::npos);
+  const auto front = first->LineStartingWith("front");
+  ASSERT_TRUE(front);
+  EXPECT_EQ(*front, "front visible=1 iconic=0 active=1");
+  EXPECT_TRUE(WaitUntil([&] { return focusIsOf(first->Pid()); }))
+      << "sway never gave the first program's window the focus";
+  other.CloseInput();
+}
+
+}  // namespace
