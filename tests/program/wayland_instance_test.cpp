@@ -67,26 +67,33 @@ class OwnSway {
       why_ = "no sway or swaymsg here (scripts/setup.sh installs sway)";
       return;
     }
+    // As root, sway's folder lies in a place that user may enter, whatever
+    // folder the checkout lies in.
     const bool asNobody = ::geteuid() == 0;
-    if (asNobody && usertest::StatusInChild(true, [] { return 0; }) != 0) {
-      why_ = "root could not run sway as user " + std::to_string(usertest::kNobody);
-      return;
+    if (asNobody) {
+      runtime_ = place_.FolderOfTheirs("run");
+      if (!place_.WhyNot().empty() || runtime_.empty()) {
+        why_ = place_.WhyNot().empty() ? "could not make sway's folder for user " + std::to_string(usertest::kNobody)
+                                       : place_.WhyNot();
+        return;
+      }
+      sway_process_.RunAsNobody(place_);
+    } else {
+      runtime_ = folder_.Path();
     }
-    const std::string config = folder_.Path() + "/config";
+    const std::string config = runtime_ + "/config";
     std::ofstream(config) << "xwayland disable\nfocus_on_window_activation focus\n";
-    if (asNobody && (::chown(folder_.Path().c_str(), usertest::kNobody, usertest::kNoGroup) != 0 ||
-                     ::chown(config.c_str(), usertest::kNobody, usertest::kNoGroup) != 0)) {
-      why_ = "could not give sway's folder to user " + std::to_string(usertest::kNobody);
+    if (asNobody && ::chown(config.c_str(), usertest::kNobody, usertest::kNoGroup) != 0) {
+      why_ = "could not give sway's configuration to user " + std::to_string(usertest::kNobody);
       return;
     }
-    if (asNobody) sway_process_.RunAsNobody();
-    const Env env = {{"XDG_RUNTIME_DIR", folder_.Path()}, {"HOME", folder_.Path()},
+    const Env env = {{"XDG_RUNTIME_DIR", runtime_}, {"HOME", runtime_},
                      {"WLR_BACKENDS", "headless"},       {"WLR_RENDERER", "pixman"},
                      {"WLR_LIBINPUT_NO_DEVICES", "1"},   {"DISPLAY", ""},
                      {"WAYLAND_DISPLAY", ""},            {"SWAYSOCK", ""}};
     // Started in its own folder: the test's working folder may be one that
     // user may not enter.
-    if (!sway_process_.Start({env_, "-C", folder_.Path(), sway_, "-c", config}, env)) {
+    if (!sway_process_.Start({env_, "-C", runtime_, sway_, "-c", config}, env)) {
       why_ = "sway did not start";
       return;
     }
@@ -101,7 +108,7 @@ class OwnSway {
   bool Running() const { return why_.empty(); }
   const std::string& Why() const { return why_; }
   // Its Wayland socket, as WAYLAND_DISPLAY names it for a client.
-  std::string Display() const { return folder_.Path() + "/wayland-1"; }
+  std::string Display() const { return runtime_ + "/wayland-1"; }
 
   // The process id of the window that has the focus; nothing when no
   // window has it.
@@ -122,7 +129,7 @@ class OwnSway {
  private:
   std::string Ipc() const {
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_.Path(), error)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(runtime_, error)) {
       const std::string name = entry.path().filename().string();
       if (name.starts_with("sway-ipc.") && name.ends_with(".sock")) return entry.path().string();
     }
@@ -130,6 +137,8 @@ class OwnSway {
   }
 
   ScratchFolder folder_;
+  usertest::NobodysPlace place_;
+  std::string runtime_;  // sway's XDG_RUNTIME_DIR and HOME
   std::string sway_, swaymsg_, env_;
   Process sway_process_;
   std::string why_ = "not started";
