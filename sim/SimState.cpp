@@ -48,7 +48,7 @@ constexpr int kLayers = 2;
 // Bounds on every number and length the file gives.
 constexpr long long kMaxVersionPart = 999999;  // the keyboard's loader takes six digits
 constexpr std::size_t kMaxVersionText = 255;
-constexpr long long kMaxReports = 1'000'000'000'000'000'000LL;
+constexpr long long kMaxReports = SimKeyboard::kMaxReportsReceived;
 constexpr int kMaxPacketsPerKey = korvane::protocol::MacroPackets(korvane::protocol::kMacroMaxData);
 constexpr int kCounterDigits = 8;
 constexpr std::size_t kMaxLine = 1024;  // above the longest line, the counters'
@@ -319,10 +319,6 @@ bool FormatKeyboardState(const SimKeyboard& k, std::string* text, std::string* e
   }
   if (versionText.size() > kMaxVersionText) {
     *error = "a version text longer than " + std::to_string(kMaxVersionText) + " bytes";
-    return false;
-  }
-  if (reports < 0 || reports > kMaxReports) {
-    *error = "a report count out of range";
     return false;
   }
   std::string out;

@@ -122,7 +122,7 @@ std::u16string ScriptedServices::TrayTip(HWND owner, UINT id) const {
   return {};
 }
 
-bool ScriptedServices::ShellOpen(const std::u16string& path) {
+bool ScriptedServices::ShellOpen(const std::u16string& path, int) {
   shellOpens_.push_back(path);
   order_.push_back(Kind::ShellOpen);
   return shellResult_;

@@ -58,6 +58,8 @@ class ScriptedServices : public Services {
   const std::vector<FileDialogRequest>& FileDialogs() const { return files_; }
   const std::vector<ColorDialogRequest>& ColorDialogs() const { return colors_; }
   const std::vector<MenuRecord>& Menus() const { return menus_; }
+  // Asked for on the openers' workers: read once the opening has ended
+  // (platform::ShellOpening::Running).
   const std::vector<std::u16string>& ShellOpens() const { return shellOpens_; }
   const std::vector<Kind>& Order() const { return order_; }
   bool TrayShown(HWND owner, UINT id) const { return tray_.count({owner, id}) != 0; }
@@ -77,7 +79,7 @@ class ScriptedServices : public Services {
   bool TrayAvailable() override { return trayAvailable_; }
   bool TrayAdd(const TrayIconData& data) override;
   bool TrayRemove(HWND owner, UINT id) override;
-  bool ShellOpen(const std::u16string& path) override;
+  bool ShellOpen(const std::u16string& path, int stop) override;
   PumpStep PumpPending() override;
 
  private:

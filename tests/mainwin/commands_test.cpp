@@ -65,7 +65,8 @@ TEST_F(MainWindowTest, ScreensOfTheOtherButtons) {
 
 // The help button: the manual beside the build's bin/, where the install
 // puts it under the prefix, goes to the desktop's opener; when it is missing
-// or no viewer starts, a box in the program's language names its path.
+// or the opener says that no viewer took it, a box in the program's
+// language names its path. The opener's answer comes later, from a worker.
 TEST_F(MainWindowTest, TheHelpButtonShowsTheManualOrNamesItsPath) {
   ASSERT_EQ(ManualPath(), KORVANE_BUILT_MANUAL);
   ASSERT_TRUE(fs::is_regular_file(ManualPath()));
@@ -94,8 +95,11 @@ TEST_F(MainWindowTest, TheHelpButtonShowsTheManualOrNamesItsPath) {
     const std::size_t opensBefore = services.ShellOpens().size();
     const std::size_t boxesBefore = services.MessageBoxes().size();
     Click(ITEM_HELP);
-    const std::vector<std::u16string> opens(services.ShellOpens().begin() + static_cast<long>(opensBefore),
-                                            services.ShellOpens().end());
+    // Until the opener's answer has come and been acted on.
+    EXPECT_TRUE(t::PumpUntil([&] { return dlg->ManualOpeners() == 0; }));
+    t::Pump();
+    const std::vector<std::u16string> all = services.ShellOpens();
+    const std::vector<std::u16string> opens(all.begin() + static_cast<long>(opensBefore), all.end());
     EXPECT_EQ(opens, c.manual.empty() ? std::vector<std::u16string>{platform::Utf8ToWide(KORVANE_BUILT_MANUAL)}
                                       : std::vector<std::u16string>{});
     ASSERT_EQ(services.MessageBoxes().size() - boxesBefore, c.box.empty() ? 0u : 1u);
