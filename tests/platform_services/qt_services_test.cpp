@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -26,6 +28,8 @@
 #include "platform/services/qt/qt_services.h"
 #include "platform/services/shell.h"
 #include "platform/services/tray.h"
+#include "platform/testing/harness.h"
+#include "platform/testing/recording_sink.h"
 #include "platform/window.h"
 
 namespace {
@@ -245,6 +249,125 @@ TEST_F(QtServicesTest, WithoutADesktopTrayTheIconIsRefused) {
 
 TEST_F(QtServicesTest, OpeningAMissingFileFailsQuietly) {
   EXPECT_FALSE(platform::ShellOpen(u"/nonexistent/manual/index.html"));
+}
+
+// A stand-in for the desktop's opener on a scratch PATH: it writes down
+// the URL it was given, then ends with `status`; the test's PATH is given
+// back at the end.
+class StandInOpener {
+ public:
+  StandInOpener() : path_(qgetenv("PATH")) {
+    bin_ = dir_.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin_);
+    qputenv("PATH", bin_.toUtf8());
+  }
+  ~StandInOpener() { qputenv("PATH", path_); }
+  StandInOpener(const StandInOpener&) = delete;
+  StandInOpener& operator=(const StandInOpener&) = delete;
+
+  // An opener that ends with `status` after `seconds`; none on PATH for -1.
+  void Install(int status, int seconds = 0) {
+    QFile::remove(bin_ + QStringLiteral("/xdg-open"));
+    QFile::remove(Asked());
+    if (status < 0) return;
+    QFile opener(bin_ + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" >'%1'\n%2exit %3\n")
+                     .arg(Asked())
+                     .arg(seconds ? QStringLiteral("exec /bin/sleep %1\n").arg(seconds) : QString())
+                     .arg(status)
+                     .toUtf8());
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  // What the last opener was given; empty when none ran.
+  QString Given() const {
+    QFile asked(Asked());
+    return asked.open(QIODevice::ReadOnly) ? QString::fromUtf8(asked.readAll()) : QString();
+  }
+  QString Page() {
+    const QString page = dir_.filePath(QStringLiteral("설명서 폴더/index.html"));
+    QDir().mkpath(QFileInfo(page).path());
+    QFile file(page);
+    if (file.open(QIODevice::WriteOnly)) file.write("<html></html>");
+    return page;
+  }
+
+ private:
+  QString Asked() const { return dir_.filePath(QStringLiteral("asked")); }
+  QTemporaryDir dir_;
+  QString bin_;
+  QByteArray path_;
+};
+
+// The opener's own result counts, not whether it started: xdg-open ends
+// with 3 where no program takes the file (no web browser), and that is a
+// failure the window hears of; it hears it from a worker, never waiting.
+TEST_F(QtServicesTest, AFileOpensOnlyWhenTheOpenerSaysItDid) {
+  StandInOpener opener;
+  const QString page = opener.Page();
+  const QString url = QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded);
+  const HWND window = reinterpret_cast<HWND>(0x1234);
+  constexpr UINT kOpened = WM_USER + 7;
+  const struct {
+    const char* name;
+    int status;  // -1: no opener on PATH
+    bool opened;
+  } cases[] = {
+      {"a viewer took it", 0, true},
+      {"no viewer for the type", 3, false},
+      {"the opener failed", 4, false},
+      {"no opener at all", -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    opener.Install(c.status);
+    EXPECT_EQ(platform::ShellOpen(page.toStdU16String()), c.opened);
+    EXPECT_EQ(opener.Given(), c.status >= 0 ? url : QString());
+
+    opener.Install(c.status);
+    platform::testing::RecordingSink sink;
+    {
+      platform::ShellOpening opening;
+      opening.Open(window, kOpened, page.toStdU16String());
+      EXPECT_TRUE(platform::testing::WaitWithoutEvents([&] { return opening.Running() == 0; }));
+    }
+    const auto posts = sink.Posts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].hwnd, window);
+    EXPECT_EQ(posts[0].msg, kOpened);
+    EXPECT_EQ(posts[0].wParam, c.opened ? 1u : 0u);
+  }
+  // A missing file never reaches the opener.
+  opener.Install(0);
+  EXPECT_FALSE(platform::ShellOpen((page + QStringLiteral(".gone")).toStdU16String()));
+  EXPECT_EQ(opener.Given(), QString());
+}
+
+// An opener that runs on (as xdg-open does while the browser it started is
+// open) is no longer waited for once its window goes: the stop ends the
+// wait at once, joins the worker and tells the window nothing.
+TEST_F(QtServicesTest, AnOpenerStillRunningIsLetGoWhenItsWindowGoes) {
+  StandInOpener opener;
+  const QString page = opener.Page();
+  opener.Install(0, 60);
+  platform::testing::RecordingSink sink;
+  platform::ShellOpening opening;
+  opening.Open(reinterpret_cast<HWND>(0x1234), WM_USER + 7, page.toStdU16String());
+  ASSERT_TRUE(platform::testing::WaitWithoutEvents([&] { return !opener.Given().isEmpty(); }));
+  EXPECT_EQ(opening.Running(), 1);
+  QElapsedTimer stopping;
+  stopping.start();
+  opening.Stop();
+  EXPECT_LT(stopping.elapsed(), 10000);
+  EXPECT_EQ(opening.Running(), 0);
+  EXPECT_TRUE(sink.Posts().empty());
+  // It opens again afterwards.
+  opener.Install(0);
+  opening.Open(reinterpret_cast<HWND>(0x1234), WM_USER + 7, page.toStdU16String());
+  ASSERT_TRUE(platform::testing::WaitWithoutEvents([&] { return opening.Running() == 0; }));
+  ASSERT_EQ(sink.Posts().size(), 1u);
+  EXPECT_EQ(sink.Posts()[0].wParam, 1u);
 }
 
 TEST_F(QtServicesTest, PumpDispatchesPendingEventsAndSeesTheDoubleClick) {
