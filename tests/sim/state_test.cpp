@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -75,6 +76,19 @@ void Fill(sim::SimKeyboard& k) {
   k.SetKeyRecord(1, 108, {RecordPacket(1, 108, 2), RecordPacket(1, 108, 3), RecordPacket(1, 108, 4)});
   k.SetKeyRecord(2, 1, {RecordPacket(2, 1, 5)});
   k.SetKeyRecord(2, 108, {RecordPacket(2, 108, 6)});
+}
+
+// The plugged keyboard's vendor interface, which takes its requests.
+std::unique_ptr<platform::hid::Device> OpenVendorInterface(sim::SimHidSystem& system) {
+  platform::hid::OpenError error{};
+  return system.Open(system.Enumerate()[1].path, error);
+}
+
+// The smallest request the keyboard takes; the write's result.
+int WriteVersionRequest(platform::hid::Device& device) {
+  std::array<std::uint8_t, 65> report{};
+  report[2] = korvane::protocol::kVersion;
+  return device.Write(report.data(), report.size());
 }
 
 class StateFileTest : public ::testing::Test {
@@ -503,15 +517,12 @@ TEST(ReportsReceived, CountsEveryOutputReportTakenWhilePlugged) {
   sim::SimHidSystem system;
   auto k = system.Plug(kType);
   k->SetLogging(false);  // the count does not hang on the log
-  platform::hid::OpenError error{};
-  auto device = system.Open(system.Enumerate()[1].path, error);  // the vendor interface
+  auto device = OpenVendorInterface(system);
   ASSERT_TRUE(device);
-  std::array<std::uint8_t, 65> report{};
-  report[2] = korvane::protocol::kVersion;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(device->Write(report.data(), report.size()), 65);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(WriteVersionRequest(*device), 65);
   EXPECT_EQ(k->ReportsReceived(), 3);
   system.Unplug(k);
-  EXPECT_LT(device->Write(report.data(), report.size()), 0);
+  EXPECT_LT(WriteVersionRequest(*device), 0);
   EXPECT_EQ(k->ReportsReceived(), 3);
 }
 
@@ -531,12 +542,9 @@ TEST_F(StateFileTest, AReportCountAtItsBoundStaysThereAndNeverStopsASave) {
   auto k = system.Plug(kType);
   sim::KeyboardStateFile file(path.string());
   ASSERT_TRUE(file.LoadInto(*k)) << file.Error();
-  platform::hid::OpenError error{};
-  auto device = system.Open(system.Enumerate()[1].path, error);  // the vendor interface
+  auto device = OpenVendorInterface(system);
   ASSERT_TRUE(device);
-  std::array<std::uint8_t, 65> report{};
-  report[2] = korvane::protocol::kVersion;
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(device->Write(report.data(), report.size()), 65);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(WriteVersionRequest(*device), 65);
   EXPECT_EQ(k->ReportsReceived(), kBound);
   k->SetKeyRecord(1, 5, {RecordPacket(1, 5, 9)});
   ASSERT_TRUE(file.SaveFrom(*k)) << file.Error();
