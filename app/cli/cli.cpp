@@ -230,11 +230,20 @@ class DemoRun {
   std::shared_ptr<sim::SimKeyboard> keyboard_;
 };
 
+// Says that a stop signal came and is held, once for each, so that whoever
+// pressed ^C knows why the program goes on; `barOpen`: first off the
+// progress bar's line (which goes on below).
+void SayHeldStop(CliIo& io, HeldSignals& held, bool barOpen = false) {
+  if (!held.StopArrived()) return;
+  if (barOpen) io.err << '\n';
+  Say(io, "the keyboard is being written; the write runs to its end.");
+}
+
 // Watches a write to the keyboard through what it posts to Window(): a stop
-// signal held meanwhile is said at the next post, or when the watch ends,
-// so that whoever pressed ^C knows why the program goes on; with
-// `showProgress` the firmware writer's progress (WM_HWI_PROGRESS
-// 1..FIRMWARE_PROGRESS_FULL) is printed as well.
+// signal held meanwhile is said at the next post (one after the last post
+// is said before it ends the program: EndHeld); with `showProgress` the
+// firmware writer's progress (WM_HWI_PROGRESS 1..FIRMWARE_PROGRESS_FULL) is
+// printed as well.
 class WriteWatch : public platform::MessageSink {
  public:
   WriteWatch(CliIo& io, HeldSignals& held, bool showProgress)
@@ -243,8 +252,7 @@ class WriteWatch : public platform::MessageSink {
   }
   ~WriteWatch() override {
     platform::SetMessageSink(previous_);
-    EndBar();
-    TellHeldStop();
+    if (BarOpen()) io_.out << '\n' << std::flush;
   }
   WriteWatch(const WriteWatch&) = delete;
   WriteWatch& operator=(const WriteWatch&) = delete;
@@ -253,23 +261,13 @@ class WriteWatch : public platform::MessageSink {
 
   bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) override {
     if (hwnd != Window()) return false;
-    TellHeldStop();
+    SayHeldStop(io_, held_, BarOpen());
     if (showProgress_ && msg == WM_HWI_PROGRESS) ShowProgress(FirmwarePercent(wParam));
     return true;
   }
 
  private:
   bool BarOpen() const { return io_.outIsTerminal && percent_ >= 0; }
-  void EndBar() {
-    if (BarOpen()) io_.out << '\n' << std::flush;
-    percent_ = -1;
-  }
-
-  void TellHeldStop() {
-    if (!held_.StopArrived()) return;
-    if (BarOpen()) io_.err << '\n';  // off the bar's line
-    Say(io_, "the keyboard is being written; the write runs to its end.");
-  }
 
   void ShowProgress(int percent) {
     if (percent == percent_) return;
@@ -386,7 +384,8 @@ int WriteCommand(Invocation& run) {
   WriteWatch watch(io, run.held.emplace(), false);
   Jobs jobs;
   // The key write posts a message per key slot: each is a look for a held
-  // stop. The colour write posts one only after a pause it makes for one.
+  // stop. The colour write would pause a second for a window to tell, so it
+  // gets none: a stop during it is said before it acts.
   if (!jobs.Run(PROGRESS_WRITE_KEY_CONFIGURATION, watch.Window())) {
     Say(io, "Writing the key assignments failed.");
     return CLI_FAILED;
@@ -558,6 +557,13 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
+// A signal held for a write ends the program here, said first when it came
+// after the write's last look (while its end was kept, say).
+void EndHeld(Invocation& run) {
+  if (run.held) SayHeldStop(run.io, *run.held);
+  run.held.reset();
+}
+
 // The application data as a program just started has it, for each run.
 void PrepareAppData() {
   theAppData.m_hwi.__closeDev();
@@ -620,7 +626,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
   if (demoType == 0) {
     const int status = command->run(run);
     theAppData.m_hwi.__closeDev();
-    run.held.reset();  // a signal held for a write ends the program here
+    EndHeld(run);
     return status;
   }
   DemoRun demo(demoType);
@@ -630,6 +636,6 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
   // What the keyboard took is kept, whatever the command's outcome, before
   // a signal held for a write ends the program.
   const bool kept = demo.Finish(io);
-  run.held.reset();
+  EndHeld(run);
   return kept ? status : CLI_FAILED;
 }

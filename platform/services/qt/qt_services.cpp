@@ -409,20 +409,23 @@ namespace {
 constexpr int kOpenerLookMs = 20;
 
 // Runs `argv` (found on PATH) to its end: true when it ended with status 0.
-// Once `stop` is readable the program is ended and false returned; what it
-// started itself (a viewer) goes on.
+// Once `stop` is readable the program is killed, so that the wait ends at
+// once whatever it does with signals, and false returned; what it started
+// itself (a viewer) goes on.
 bool RunToItsEnd(std::vector<std::string> argv, int stop) {
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
-  // The caller's thread may hold signals (a command line's write does):
-  // the opener starts with none held.
+  // The caller may hold or ignore signals (a closed pipe, say): the opener
+  // starts with none held and each at its default.
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  sigset_t none;
+  sigset_t none, all;
   sigemptyset(&none);
+  sigfillset(&all);
   posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
   const int started = posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), environ);
   posix_spawnattr_destroy(&attr);
@@ -434,7 +437,7 @@ bool RunToItsEnd(std::vector<std::string> argv, int stop) {
     if (ended < 0 && errno != EINTR) return false;
     pollfd stopped{stop, POLLIN, 0};
     if (::poll(&stopped, stop >= 0 ? 1 : 0, kOpenerLookMs) == 1) {
-      ::kill(pid, SIGTERM);
+      ::kill(pid, SIGKILL);
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
       return false;
