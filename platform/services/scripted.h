@@ -46,6 +46,9 @@ class ScriptedServices : public Services {
 
   void SetTrayAvailable(bool available) { trayAvailable_ = available; }
   void SetShellOpenResult(bool ok) { shellResult_ = ok; }
+  // Opens go on to the real services given with SetPassThrough (a test's
+  // stand-in opener answers them), still recorded here.
+  void PassShellOpensThrough(bool on) { shellPassedThrough_ = on; }
 
   // A message the pump will dispatch once the clock reaches atTick.
   void QueueMessage(std::uint32_t atTick, UINT message, std::function<void()> dispatch = {});
@@ -92,6 +95,7 @@ class ScriptedServices : public Services {
   Services* passThrough_ = nullptr;
   bool trayAvailable_ = true;
   bool shellResult_ = true;
+  bool shellPassedThrough_ = false;
 
   std::vector<MessageBoxRequest> boxes_;
   std::vector<FileDialogRequest> files_;

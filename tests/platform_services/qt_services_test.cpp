@@ -31,6 +31,7 @@
 #include "platform/testing/harness.h"
 #include "platform/testing/recording_sink.h"
 #include "platform/window.h"
+#include "tests/platform/stand_in_opener.h"
 
 namespace {
 
@@ -251,62 +252,14 @@ TEST_F(QtServicesTest, OpeningAMissingFileFailsQuietly) {
   EXPECT_FALSE(platform::ShellOpen(u"/nonexistent/manual/index.html"));
 }
 
-// A stand-in for the desktop's opener on a scratch PATH: it writes down
-// the URL it was given, then ends with `status`; the test's PATH is given
-// back at the end.
-class StandInOpener {
- public:
-  StandInOpener() : path_(qgetenv("PATH")) {
-    bin_ = dir_.filePath(QStringLiteral("bin"));
-    QDir().mkpath(bin_);
-    qputenv("PATH", bin_.toUtf8());
-  }
-  ~StandInOpener() { qputenv("PATH", path_); }
-  StandInOpener(const StandInOpener&) = delete;
-  StandInOpener& operator=(const StandInOpener&) = delete;
-
-  // An opener that ends with `status` after `seconds`; none on PATH for -1.
-  void Install(int status, int seconds = 0) {
-    QFile::remove(bin_ + QStringLiteral("/xdg-open"));
-    QFile::remove(Asked());
-    if (status < 0) return;
-    QFile opener(bin_ + QStringLiteral("/xdg-open"));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" >'%1'\n%2exit %3\n")
-                     .arg(Asked())
-                     .arg(seconds ? QStringLiteral("exec /bin/sleep %1\n").arg(seconds) : QString())
-                     .arg(status)
-                     .toUtf8());
-    opener.close();
-    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-  // What the last opener was given; empty when none ran.
-  QString Given() const {
-    QFile asked(Asked());
-    return asked.open(QIODevice::ReadOnly) ? QString::fromUtf8(asked.readAll()) : QString();
-  }
-  QString Page() {
-    const QString page = dir_.filePath(QStringLiteral("설명서 폴더/index.html"));
-    QDir().mkpath(QFileInfo(page).path());
-    QFile file(page);
-    if (file.open(QIODevice::WriteOnly)) file.write("<html></html>");
-    return page;
-  }
-
- private:
-  QString Asked() const { return dir_.filePath(QStringLiteral("asked")); }
-  QTemporaryDir dir_;
-  QString bin_;
-  QByteArray path_;
-};
-
 // The opener's own result counts, not whether it started: xdg-open ends
 // with 3 where no program takes the file (no web browser), and that is a
 // failure the window hears of; it hears it from a worker, never waiting.
 TEST_F(QtServicesTest, AFileOpensOnlyWhenTheOpenerSaysItDid) {
-  StandInOpener opener;
-  const QString page = opener.Page();
-  const QString url = QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded);
+  openertest::StandInOpener opener;
+  const std::string page = opener.Page();
+  const std::u16string page16 = QString::fromStdString(page).toStdU16String();
+  const std::string url = QUrl::fromLocalFile(QString::fromStdString(page)).toString(QUrl::FullyEncoded).toStdString();
   const HWND window = reinterpret_cast<HWND>(0x1234);
   constexpr UINT kOpened = WM_USER + 7;
   const struct {
@@ -322,14 +275,14 @@ TEST_F(QtServicesTest, AFileOpensOnlyWhenTheOpenerSaysItDid) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     opener.Install(c.status);
-    EXPECT_EQ(platform::ShellOpen(page.toStdU16String()), c.opened);
-    EXPECT_EQ(opener.Given(), c.status >= 0 ? url : QString());
+    EXPECT_EQ(platform::ShellOpen(page16), c.opened);
+    EXPECT_EQ(opener.Given(), c.status >= 0 ? url : std::string());
 
     opener.Install(c.status);
     platform::testing::RecordingSink sink;
     {
       platform::ShellOpening opening;
-      opening.Open(window, kOpened, page.toStdU16String());
+      opening.Open(window, kOpened, page16);
       EXPECT_TRUE(platform::testing::WaitWithoutEvents([&] { return opening.Running() == 0; }));
     }
     const auto posts = sink.Posts();
@@ -340,21 +293,22 @@ TEST_F(QtServicesTest, AFileOpensOnlyWhenTheOpenerSaysItDid) {
   }
   // A missing file never reaches the opener.
   opener.Install(0);
-  EXPECT_FALSE(platform::ShellOpen((page + QStringLiteral(".gone")).toStdU16String()));
-  EXPECT_EQ(opener.Given(), QString());
+  EXPECT_FALSE(platform::ShellOpen(page16 + u".gone"));
+  EXPECT_EQ(opener.Given(), "");
 }
 
 // An opener that runs on (as xdg-open does while the browser it started is
 // open) is no longer waited for once its window goes: the stop ends the
 // wait at once, joins the worker and tells the window nothing.
 TEST_F(QtServicesTest, AnOpenerStillRunningIsLetGoWhenItsWindowGoes) {
-  StandInOpener opener;
-  const QString page = opener.Page();
-  opener.Install(0, 60);
+  openertest::StandInOpener opener;
+  const std::u16string page = QString::fromStdString(opener.Page()).toStdU16String();
+  const HWND window = reinterpret_cast<HWND>(0x1234);
+  opener.InstallLasting(60);
   platform::testing::RecordingSink sink;
   platform::ShellOpening opening;
-  opening.Open(reinterpret_cast<HWND>(0x1234), WM_USER + 7, page.toStdU16String());
-  ASSERT_TRUE(platform::testing::WaitWithoutEvents([&] { return !opener.Given().isEmpty(); }));
+  opening.Open(window, WM_USER + 7, page);
+  ASSERT_TRUE(platform::testing::WaitWithoutEvents([&] { return !opener.Given().empty(); }));
   EXPECT_EQ(opening.Running(), 1);
   QElapsedTimer stopping;
   stopping.start();
@@ -364,7 +318,7 @@ TEST_F(QtServicesTest, AnOpenerStillRunningIsLetGoWhenItsWindowGoes) {
   EXPECT_TRUE(sink.Posts().empty());
   // It opens again afterwards.
   opener.Install(0);
-  opening.Open(reinterpret_cast<HWND>(0x1234), WM_USER + 7, page.toStdU16String());
+  opening.Open(window, WM_USER + 7, page);
   ASSERT_TRUE(platform::testing::WaitWithoutEvents([&] { return opening.Running() == 0; }));
   ASSERT_EQ(sink.Posts().size(), 1u);
   EXPECT_EQ(sink.Posts()[0].wParam, 1u);
