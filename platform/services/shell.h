@@ -28,8 +28,9 @@ void SetAppName(std::u16string_view name);
 // ends with a failure (3 where no program takes the type, as where no web
 // browser is installed). Blocks while the opener runs, which may be as long
 // as the viewer it started; ends early, false, once the descriptor `stop`
-// (-1: none) is readable, the opener then ended. A window opens files
-// through ShellOpening instead, off its thread.
+// (-1: none) is readable: the opener is then killed (a viewer it started
+// goes on). A window opens files through ShellOpening instead, off its
+// thread.
 bool ShellOpen(std::u16string_view path, int stop = -1);
 
 // The files a window opens with the desktop's handler, each waited for by
