@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "hwi/Vell.h"
+#include "hwi/VellHWI.h"
 #include "platform/core/post.h"
 
 using namespace korvane::protocol;
@@ -117,7 +118,7 @@ bool WriteFirmwareLines(HWND hWnd, const char* pText, CKeyboardUtil* pDevice, in
     report[0] = kReportId;
     DecodeHexLine(line, report + 1);
     if (!pDevice->WriteReport(report, kReportSize)) return false;
-    accumulated += 150;
+    accumulated += FIRMWARE_PROGRESS_FULL;
     const int progress = accumulated / lines;
     if (progress > posted) {
       if (hWnd) platform::PostMessage(hWnd, WM_HWI_PROGRESS, static_cast<WPARAM>(progress), 0);

@@ -24,6 +24,10 @@ inline constexpr int kAnswerChars = 62;  // characters of a version or travel an
 inline constexpr int kKeyConfigArraySize = 6 + 0xFFFF;
 }  // namespace korvane
 
+// The progress WriteFirmwareToKeyboard posts once the image's last line is
+// sent; the values before it grow towards it with the lines sent.
+inline constexpr int FIRMWARE_PROGRESS_FULL = 150;
+
 // One key definition crossing between program and library, as ints:
 //   normal      {0, n, code1 .. coden}
 //   continuous  {1, interval, n, code1 .. coden}
@@ -112,7 +116,7 @@ class CVellHWI {
   int getTableBytesRead() const;
 
   // Streams an Intel-HEX text (nLength bytes, or up to a zero byte) line by
-  // line; posts WM_HWI_PROGRESS 1..150 to hWnd (when set).
+  // line; posts WM_HWI_PROGRESS 1..FIRMWARE_PROGRESS_FULL to hWnd (when set).
   bool WriteFirmwareToKeyboard(const char* pText, int nLength, HWND hWnd);
 
  private:

@@ -337,7 +337,7 @@ std::int64_t SimKeyboard::ReportsReceived() const {
 }
 void SimKeyboard::SetReportsReceived(std::int64_t reports) {
   std::lock_guard<std::mutex> lock(mutex_);
-  reports_received_ = reports;
+  reports_received_ = std::clamp<std::int64_t>(reports, 0, kMaxReportsReceived);
 }
 void SimKeyboard::ClearLog() {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -580,7 +580,7 @@ int SimKeyboard::HostWrite(unsigned generation, const std::uint8_t* report, std:
     std::unique_lock<std::mutex> lock(mutex_);
     hold_released_.wait(lock, [&] { return !holding_ || !plugged_ || generation != generation_; });
     if (!plugged_ || generation != generation_) return -1;
-    ++reports_received_;
+    if (reports_received_ < kMaxReportsReceived) ++reports_received_;
     if (logging_) log_.push_back({Direction::Out, std::vector<std::uint8_t>(report, report + length), platform::GetTickCount()});
     if (length == kReportSize && report[0] == kReportId) {
       answers_.insert(answers_.end(), after_request_.begin(), after_request_.end());

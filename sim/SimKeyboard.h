@@ -180,7 +180,10 @@ class SimKeyboard {
 
   // Output reports taken while plugged, over the keyboard's whole life (the
   // log may be off or cleared); kept with the rest of its memory, so another
-  // process can tell whether anything was sent.
+  // process can tell whether anything was sent. The count stops at its
+  // bound, where a kept memory's file takes it back whole; a count set
+  // outside 0..bound is taken as the nearer end.
+  static constexpr std::int64_t kMaxReportsReceived = 1'000'000'000'000'000'000LL;
   std::int64_t ReportsReceived() const;
   void SetReportsReceived(std::int64_t reports);
 

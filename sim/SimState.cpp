@@ -48,7 +48,7 @@ constexpr int kLayers = 2;
 // Bounds on every number and length the file gives.
 constexpr long long kMaxVersionPart = 999999;  // the keyboard's loader takes six digits
 constexpr std::size_t kMaxVersionText = 255;
-constexpr long long kMaxReports = 1'000'000'000'000'000'000LL;
+constexpr long long kMaxReports = SimKeyboard::kMaxReportsReceived;
 constexpr int kMaxPacketsPerKey = korvane::protocol::MacroPackets(korvane::protocol::kMacroMaxData);
 constexpr int kCounterDigits = 8;
 constexpr std::size_t kMaxLine = 1024;  // above the longest line, the counters'
@@ -270,22 +270,6 @@ class Parser {
 
 std::string SystemError(const std::string& what, int error) { return what + ": " + std::strerror(error); }
 
-// Makes each missing folder of `folder` in turn, only for the user.
-bool MakeFolders(const std::string& folder, std::string* error) {
-  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-    const std::string part = folder.substr(0, end);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      const int why = errno;
-      struct stat info {};
-      if (::stat(part.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        *error = SystemError("cannot make the folder " + part, why);
-        return false;
-      }
-    }
-    if (end == std::string::npos) return true;
-  }
-}
-
 // The first descriptor of one file, locked, that still holds `path`: the
 // holder before may have renamed a new file over it while this one waited.
 // Before the first wait, `onWait` hears that the file is held.
@@ -335,10 +319,6 @@ bool FormatKeyboardState(const SimKeyboard& k, std::string* text, std::string* e
   }
   if (versionText.size() > kMaxVersionText) {
     *error = "a version text longer than " + std::to_string(kMaxVersionText) + " bytes";
-    return false;
-  }
-  if (reports < 0 || reports > kMaxReports) {
-    *error = "a report count out of range";
     return false;
   }
   std::string out;
@@ -393,9 +373,10 @@ KeyboardStateFile::KeyboardStateFile(std::string path, const std::function<void(
     error_ = "no state folder: neither XDG_STATE_HOME nor HOME names one";
     return;
   }
-  std::string why;
-  if (!MakeFolders(platform::FolderOf(path_), &why)) {
-    Fail(why);
+  std::string why, part;
+  if (!platform::MakeFolders(platform::FolderOf(path_), &part)) {
+    const int error = errno;
+    Fail(SystemError("cannot make the folder " + part, error));
     return;
   }
   const auto held = [&] {

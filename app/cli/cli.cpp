@@ -15,7 +15,7 @@
 #include "app/core/app_data.h"
 #include "app/core/keyboard.h"
 #include "app/core/keyboard_check.h"
-#include "app/core/language.h"
+#include "app/core/language_choice.h"
 #include "app/core/profile.h"
 #include "app/core/transfer_jobs.h"
 #include "app/firmware/firmware_checks.h"
@@ -35,9 +35,9 @@
 namespace {
 
 constexpr char kProgram[] = "korvane-cli";
-// Messages go out in English whatever the desktop's language (which the
-// application data still takes, as the program's); key names are the same
-// in every language.
+// Messages go out in English whatever the program's language (which the
+// application data still takes as the program starts in it: the user's kept
+// choice, else the desktop's); key names are the same in every language.
 constexpr char kTextLanguage[] = "en-US";
 
 // ---------------------------------------------------------------------------
@@ -150,8 +150,10 @@ class Jobs {
     // job takes its lists instead of a copy of them.
     job_.tables = theAppData.TakeTables();
   }
-  bool Run(int mode) {
+  // `notify` hears what the job posts (its progress, its end).
+  bool Run(int mode, HWND notify = nullptr) {
     job_.succeeded = false;
+    job_.notify = notify;
     TransferJobProc(mode)(&job_);
     return job_.succeeded;
   }
@@ -226,6 +228,66 @@ class DemoRun {
   std::unique_ptr<sim::KeyboardStateFile> file_;
   sim::SimHidSystem system_;
   std::shared_ptr<sim::SimKeyboard> keyboard_;
+};
+
+// Says that a stop signal came and is held, once for each, so that whoever
+// pressed ^C knows why the program goes on; `barOpen`: first off the
+// progress bar's line (which goes on below).
+void SayHeldStop(CliIo& io, HeldSignals& held, bool barOpen = false) {
+  if (!held.StopArrived()) return;
+  if (barOpen) io.err << '\n';
+  Say(io, "the keyboard is being written; the write runs to its end.");
+}
+
+// Watches a write to the keyboard through what it posts to Window(): a stop
+// signal held meanwhile is said at the next post (one after the last post
+// is said before it ends the program: EndHeld); with `showProgress` the
+// firmware writer's progress (WM_HWI_PROGRESS 1..FIRMWARE_PROGRESS_FULL) is
+// printed as well.
+class WriteWatch : public platform::MessageSink {
+ public:
+  WriteWatch(CliIo& io, HeldSignals& held, bool showProgress)
+      : io_(io), held_(held), showProgress_(showProgress), previous_(platform::GetMessageSink()) {
+    platform::SetMessageSink(this);
+  }
+  ~WriteWatch() override {
+    platform::SetMessageSink(previous_);
+    if (BarOpen()) io_.out << '\n' << std::flush;
+  }
+  WriteWatch(const WriteWatch&) = delete;
+  WriteWatch& operator=(const WriteWatch&) = delete;
+
+  HWND Window() const { return reinterpret_cast<HWND>(const_cast<WriteWatch*>(this)); }
+
+  bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) override {
+    if (hwnd != Window()) return false;
+    SayHeldStop(io_, held_, BarOpen());
+    if (showProgress_ && msg == WM_HWI_PROGRESS) ShowProgress(FirmwarePercent(wParam));
+    return true;
+  }
+
+ private:
+  bool BarOpen() const { return io_.outIsTerminal && percent_ >= 0; }
+
+  void ShowProgress(int percent) {
+    if (percent == percent_) return;
+    percent_ = percent;
+    if (io_.outIsTerminal) {
+      constexpr int kBarWidth = 40;
+      const int filled = percent * kBarWidth / FIRMWARE_PERCENT_FULL;
+      io_.out << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+              << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%"
+              << std::flush;
+    } else {
+      io_.out << "written " << percent << "%\n" << std::flush;
+    }
+  }
+
+  CliIo& io_;
+  HeldSignals& held_;
+  bool showProgress_;
+  platform::MessageSink* previous_;
+  int percent_ = -1;
 };
 
 // ---------------------------------------------------------------------------
@@ -319,9 +381,12 @@ int WriteCommand(Invocation& run) {
     return CLI_FAILED;
   }
   if (!OpenKeyboard(io)) return CLI_FAILED;
-  run.held.emplace();
+  WriteWatch watch(io, run.held.emplace(), false);
   Jobs jobs;
-  if (!jobs.Run(PROGRESS_WRITE_KEY_CONFIGURATION)) {
+  // The key write posts a message per key slot: each is a look for a held
+  // stop. The colour write would pause a second for a window to tell, so it
+  // gets none: a stop during it is said before it acts.
+  if (!jobs.Run(PROGRESS_WRITE_KEY_CONFIGURATION, watch.Window())) {
     Say(io, "Writing the key assignments failed.");
     return CLI_FAILED;
   }
@@ -366,49 +431,6 @@ int CountersCommand(Invocation& run) {
   if (run.json) io.out << "\n]\n";
   return CLI_OK;
 }
-
-// Prints the firmware writer's progress (WM_HWI_PROGRESS 1..FIRMWARE_PROGRESS_FULL).
-class ProgressPrinter : public platform::MessageSink {
- public:
-  ProgressPrinter(CliIo& io, HeldSignals& held) : io_(io), held_(held), previous_(platform::GetMessageSink()) {
-    platform::SetMessageSink(this);
-  }
-  ~ProgressPrinter() override {
-    platform::SetMessageSink(previous_);
-    if (io_.outIsTerminal && percent_ >= 0) io_.out << '\n' << std::flush;
-  }
-  ProgressPrinter(const ProgressPrinter&) = delete;
-  ProgressPrinter& operator=(const ProgressPrinter&) = delete;
-
-  HWND Window() const { return reinterpret_cast<HWND>(const_cast<ProgressPrinter*>(this)); }
-
-  bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) override {
-    if (hwnd != Window() || msg != WM_HWI_PROGRESS) return false;
-    if (held_.StopArrived()) {
-      if (io_.outIsTerminal && percent_ >= 0) io_.err << '\n';  // off the bar's line
-      Say(io_, "the keyboard is being written; the write runs to its end.");
-    }
-    const int percent = FirmwarePercent(wParam);
-    if (percent == percent_) return true;
-    percent_ = percent;
-    if (io_.outIsTerminal) {
-      constexpr int kBarWidth = 40;
-      const int filled = percent * kBarWidth / FIRMWARE_PERCENT_FULL;
-      io_.out << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-              << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%"
-              << std::flush;
-    } else {
-      io_.out << "written " << percent << "%\n" << std::flush;
-    }
-    return true;
-  }
-
- private:
-  CliIo& io_;
-  HeldSignals& held_;
-  platform::MessageSink* previous_;
-  int percent_ = -1;
-};
 
 // A result on standard output, or on standard error when that one is gone
 // (the reader of its pipe has ended): the result is said either way.
@@ -469,7 +491,7 @@ int FirmwareCommand(Invocation& run) {
   }
   int result = FIRMWARE_RESULT_FAILED;
   {
-    ProgressPrinter progress(io, run.held.emplace());
+    WriteWatch progress(io, run.held.emplace(), true);
     theAppData.m_strFirmwarePath = path;
     theAppData.m_hWndNotify = progress.Window();
     result = WriteFirmware(theAppData);
@@ -535,18 +557,23 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
+// A signal held for a write ends the program here, said first when it came
+// after the write's last look (while its end was kept, say).
+void EndHeld(Invocation& run) {
+  if (run.held) SayHeldStop(run.io, *run.held);
+  run.held.reset();
+}
+
 // The application data as a program just started has it, for each run.
-void PrepareAppData(const CliIo& io) {
+void PrepareAppData() {
   theAppData.m_hwi.__closeDev();
   theAppData.InitKeyTables();
-  theAppData.m_strLanguage = io.language;
+  theAppData.m_strLanguage = StartLanguage();
   theAppData.m_nDeviceType = 0;
   theAppData.m_hWndNotify = nullptr;
 }
 
 }  // namespace
-
-std::string CliLanguageOf(const char* locale) { return LanguageOfLocale(locale, LANG_ENGLISH); }
 
 int RunCli(const std::vector<std::string>& args, CliIo& io) {
   std::size_t i = 0;
@@ -595,11 +622,11 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     return Usage(io, std::string(command->name) + " works on the simulated keyboard only: give --demo[=TYPE].");
   }
 
-  PrepareAppData(io);
+  PrepareAppData();
   if (demoType == 0) {
     const int status = command->run(run);
     theAppData.m_hwi.__closeDev();
-    run.held.reset();  // a signal held for a write ends the program here
+    EndHeld(run);
     return status;
   }
   DemoRun demo(demoType);
@@ -609,6 +636,6 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
   // What the keyboard took is kept, whatever the command's outcome, before
   // a signal held for a write ends the program.
   const bool kept = demo.Finish(io);
-  run.held.reset();
+  EndHeld(run);
   return kept ? status : CLI_FAILED;
 }

@@ -13,7 +13,6 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace sim {
@@ -32,8 +31,6 @@ struct CliIo {
   std::istream& in;   // the firmware command's confirmation
   bool outIsTerminal = false;
   bool inIsTerminal = false;
-  // The language of the desktop ("KOREA", "zh-CN" or "en-US").
-  std::string language = "en-US";
   // Tests: sees the simulated keyboard of --demo once its memory is loaded,
   // before the command talks to it.
   std::function<void(const std::shared_ptr<sim::SimKeyboard>&)> onDemoKeyboard;
@@ -41,7 +38,3 @@ struct CliIo {
 
 // Runs one command line (the arguments after the program's name).
 int RunCli(const std::vector<std::string>& args, CliIo& io);
-
-// The language code of a locale name as LANG gives it (LanguageOfLocale):
-// Korean, Chinese, or English for any other language, none, "C" and "POSIX".
-std::string CliLanguageOf(const char* locale);

@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "app/cli/cli.h"
-#include "app/core/language.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   CliIo io{std::cout, std::cerr, std::cin};
   io.outIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   io.inIsTerminal = ::isatty(STDIN_FILENO) == 1;
-  io.language = CliLanguageOf(MessagesLocale());
   const int status = RunCli(args, io);
   std::cout.flush();
   return status;

@@ -1,8 +1,5 @@
 #include "app/core/language_choice.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 
 #include "app/core/language.h"
@@ -14,17 +11,6 @@ namespace {
 
 // Longer than any code and its line end: such a file is no choice of ours.
 constexpr long long kKeptFileMaxBytes = 16;
-
-// Makes every missing folder of `dir` as the base directory rules ask: for
-// the user alone.
-bool MakeFolders(const std::string& dir) {
-  for (std::size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
-    const std::string part = dir.substr(0, end);
-    struct stat st {};
-    if (::stat(part.c_str(), &st) != 0 && (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)) return false;
-    if (end == std::string::npos) return true;
-  }
-}
 
 }  // namespace
 
@@ -52,7 +38,7 @@ std::optional<std::string> ReadKeptLanguage(const std::string& path) {
 bool KeepLanguage(const std::string& path, const std::string& code) {
   const std::size_t slash = path.rfind('/');
   if (path.empty() || slash == std::string::npos || !IsLanguageCode(code)) return false;
-  if (slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
+  if (slash > 0 && !platform::MakeFolders(path.substr(0, slash))) return false;
   // The one durable replace the program saves with.
   return CXmlDocument::SaveFile(platform::Utf8ToWide(path), platform::Utf8ToWide(code + "\n"), nullptr, nullptr);
 }

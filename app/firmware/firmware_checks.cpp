@@ -11,43 +11,28 @@
 
 namespace {
 
-// The three texts of a message, by language.
-struct Texts {
-  const char16_t* korean;
-  const char16_t* chinese;
-  const char16_t* english;
-  const char16_t* For(std::string_view language) const {
-    switch (TextLanguageOf(language)) {
-      case TextLanguage::Chinese: return chinese;
-      case TextLanguage::English: return english;
-      case TextLanguage::Korean: break;
-    }
-    return korean;
-  }
-};
-
-constexpr Texts kVersionRefused{
+constexpr LanguageTexts kVersionRefused{
     u"업데이트 버전이 네이티브 버전보다 낮고 일치하지 않을 위험이 있으므로 네이티브 버전보다 높은 버전을 업데이트하십시오.",
     u"更新版本低于本机版本，存在不匹配风险，请更新比本机高的版本",
     u"The updated version is lower than the local version,and there is a risk of mismatch.Please update the version "
     u"higher than the local verion."};
-constexpr Texts kDamaged{u"펌웨어 파일이 손상되었거나 펌웨어 이미지가 아닙니다.", u"固件文件已损坏或不是固件映像。",
-                         u"The firmware file is damaged or is not a firmware image."};
+constexpr LanguageTexts kDamaged{u"펌웨어 파일이 손상되었거나 펌웨어 이미지가 아닙니다.", u"固件文件已损坏或不是固件映像。",
+                                 u"The firmware file is damaged or is not a firmware image."};
 // Open's mismatch has no Korean text: every language but Chinese reads English.
 constexpr char16_t kOpenMismatchChinese[] = u"固件不匹配，请选择";
 constexpr char16_t kOpenMismatchEnglish[] = u"The firmware does not match,please select ";
 constexpr char16_t kOpenNoModelChinese[] = u"固件不匹配，请选择匹配的固件";
 constexpr char16_t kOpenNoModelEnglish[] = u"The firmware does not match,please select the matching firmware";
 constexpr char16_t kUpdateMismatch[] = u"The firmware does not match";
-constexpr Texts kVersionReadFailed{u"키보드 버전 읽기 실패", u"读取键盘版本失败",
-                                   u"Failed on reading keyboard version infomation"};
-constexpr Texts kWritten{
+constexpr LanguageTexts kVersionReadFailed{u"키보드 버전 읽기 실패", u"读取键盘版本失败",
+                                           u"Failed on reading keyboard version infomation"};
+constexpr LanguageTexts kWritten{
     u"펌웨어 다운로드가 시작됩니다.\r\n모든 작업이 완료될 때까지 USB 연결을 끊지 마세요.\r\n키보드가 다시 시작됩니다.",
     u"固件下载完成。\r\n请勿插拔USB直至更新完成，然后键盘重新启动。",
     u"The Firmware is downloaded successfully.\r\nPlease keep the USB plug in until Update complete\r\nKeyboard "
     u"will be restarted."};
-constexpr Texts kWriteFailed{u"펌웨어 다운로드 실패!", u"固件下载失败!", u"Firmware download failed."};
-constexpr Texts kNotOpened{u"펌웨어 파일을 열지 못했습니다", u"打开固件文件失败", u"Can't open firmware file"};
+constexpr LanguageTexts kWriteFailed{u"펌웨어 다운로드 실패!", u"固件下载失败!", u"Firmware download failed."};
+constexpr LanguageTexts kNotOpened{u"펌웨어 파일을 열지 못했습니다", u"打开固件文件失败", u"Can't open firmware file"};
 
 // One run of the rule: from `start`, where the first character always
 // belongs, to the next '.' or the end. Returns the value; *end is the
@@ -118,7 +103,7 @@ bool FileVersionPasses(std::u16string_view title, FirmwareVersion keyboard) {
 }
 
 CheckMessage VersionRefusedMessage(std::string_view language) {
-  return {kVersionRefused.For(language), u"", MB_OK | MB_ICONERROR};
+  return {kVersionRefused.In(language), u"", MB_OK | MB_ICONERROR};
 }
 
 const FirmwareModel* FirmwareModelOf(int deviceType) { return korvane::ModelOf(deviceType); }
@@ -147,7 +132,7 @@ CheckMessage ModelMismatchMessage(ModelCheck when, int deviceType, std::string_v
 }
 
 CheckMessage DamagedImageMessage(std::string_view language) {
-  return {kDamaged.For(language), u"", MB_OK | MB_ICONERROR};
+  return {kDamaged.In(language), u"", MB_OK | MB_ICONERROR};
 }
 
 std::optional<CheckMessage> CheckImageFile(const std::u16string& path, std::string_view language) {
@@ -176,13 +161,13 @@ std::optional<CheckMessage> CheckTitleOnUpdate(std::u16string_view title, int de
   return std::nullopt;
 }
 
-CheckMessage VersionReadFailedMessage(std::string_view language) { return {kVersionReadFailed.For(language), u"", MB_OK}; }
+CheckMessage VersionReadFailedMessage(std::string_view language) { return {kVersionReadFailed.In(language), u"", MB_OK}; }
 
 std::optional<CheckMessage> DownloadResultMessage(int result, std::string_view language) {
   switch (result) {
-    case FIRMWARE_RESULT_WRITTEN: return CheckMessage{kWritten.For(language), u"", MB_OK};
-    case FIRMWARE_RESULT_FAILED: return CheckMessage{kWriteFailed.For(language), u"", MB_OK};
-    case FIRMWARE_RESULT_NOT_OPENED: return CheckMessage{kNotOpened.For(language), u"", MB_OK};
+    case FIRMWARE_RESULT_WRITTEN: return CheckMessage{kWritten.In(language), u"", MB_OK};
+    case FIRMWARE_RESULT_FAILED: return CheckMessage{kWriteFailed.In(language), u"", MB_OK};
+    case FIRMWARE_RESULT_NOT_OPENED: return CheckMessage{kNotOpened.In(language), u"", MB_OK};
     default: return std::nullopt;
   }
 }

@@ -1,14 +1,15 @@
 // The worker that writes the chosen image to the keyboard: it loads
 // CAppData::m_strFirmwarePath, checks the bytes it is about to send, hands
-// them to the device library (which posts WM_HWI_PROGRESS 1..150 to
-// CAppData::m_hWndNotify) and posts WM_HWI_DONE with its result. Started with
-// platform::Thread, parameter the address of theAppData.
+// them to the device library (which posts WM_HWI_PROGRESS 1 to
+// FIRMWARE_PROGRESS_FULL to CAppData::m_hWndNotify) and posts WM_HWI_DONE
+// with its result. Started with platform::Thread, parameter the address of
+// theAppData.
 #pragma once
 
+#include "hwi/VellHWI.h"  // FIRMWARE_PROGRESS_FULL
 #include "platform/core/types.h"
 
-// The progress the device library posts, and the percentage it maps to.
-constexpr int FIRMWARE_PROGRESS_FULL = 150;
+// The percentage the device library's full progress maps to.
 constexpr int FIRMWARE_PERCENT_FULL = 100;
 // The percentage written for a progress value; one past full counts as full.
 constexpr int FirmwarePercent(WPARAM progress) {

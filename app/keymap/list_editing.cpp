@@ -9,25 +9,10 @@
 
 namespace {
 
-// A text of the three languages.
-struct Texts {
-  const char16_t* korean;
-  const char16_t* chinese;
-  const char16_t* english;
-  const char16_t* In(const std::string& language) const {
-    switch (TextLanguageOf(language)) {
-      case TextLanguage::Chinese: return chinese;
-      case TextLanguage::English: return english;
-      case TextLanguage::Korean: break;
-    }
-    return korean;
-  }
-};
-
 // What New proposes, before its number.
-constexpr Texts kComboName{u"키 조합", u"组合键", u"New Combo "};
-constexpr Texts kMacroName{u"매크로", u"宏定义", u"New Macro "};
-constexpr Texts kEmuName{u"애뮬레이터", u"模拟击键", u"New Emu "};
+constexpr LanguageTexts kComboName{u"키 조합", u"组合键", u"New Combo "};
+constexpr LanguageTexts kMacroName{u"매크로", u"宏定义", u"New Macro "};
+constexpr LanguageTexts kEmuName{u"애뮬레이터", u"模拟击键", u"New Emu "};
 
 constexpr char16_t kZeroDelay[] = u"<0 ms>";
 
@@ -56,7 +41,7 @@ const MouseAction* MouseActionOf(UINT command) {
 // The menu, in its order: the four cursor moves, the four sub-menus, Delete.
 struct MenuEntry {
   UINT command;  // 0: a sub-menu
-  Texts text;
+  LanguageTexts text;
 };
 constexpr MenuEntry kMoves[] = {
     {ID_MACRO_MOVE_LEFT, {u"왼쪽 이동(점동)", u"鼠标光标左移(点动)", u"Cursor Move Left(Point)"}},
@@ -64,11 +49,11 @@ constexpr MenuEntry kMoves[] = {
     {ID_MACRO_MOVE_UP, {u"위로 이동(점동)", u"鼠标光标上移(点动)", u"Cursor Move Up(Point)"}},
     {ID_MACRO_MOVE_DOWN, {u"아래로 이동(점동)", u"鼠标光标下移(点动)", u"Cursor Move Down(Point)"}},
 };
-constexpr Texts kPress{u"누름", u"按下", u"Press"};
-constexpr Texts kRelease{u"해제", u"释放", u"Release"};
-constexpr Texts kClick{u"클릭", u"点击", u"Click"};
+constexpr LanguageTexts kPress{u"누름", u"按下", u"Press"};
+constexpr LanguageTexts kRelease{u"해제", u"释放", u"Release"};
+constexpr LanguageTexts kClick{u"클릭", u"点击", u"Click"};
 struct ButtonMenu {
-  Texts title;
+  LanguageTexts title;
   UINT press, release, click;
 };
 constexpr ButtonMenu kButtonMenus[] = {
@@ -76,10 +61,10 @@ constexpr ButtonMenu kButtonMenus[] = {
     {{u"우클릭", u"鼠标右键", u"Right Click"}, ID_MACRO_RIGHT_PRESS, ID_MACRO_RIGHT_RELEASE, ID_MACRO_RIGHT_CLICK},
     {{u"휠클릭", u"鼠标中键", u"Middle Click"}, ID_MACRO_MIDDLE_PRESS, ID_MACRO_MIDDLE_RELEASE, ID_MACRO_MIDDLE_CLICK},
 };
-constexpr Texts kWheel{u"휠", u"滚轮", u"Wheel"};
-constexpr Texts kWheelUp{u"휠올림", u"前翻", u"Up"};
-constexpr Texts kWheelDown{u"휠내림", u"后翻", u"Down"};
-constexpr Texts kDelete{u"삭제", u"删除", u"Delete"};
+constexpr LanguageTexts kWheel{u"휠", u"滚轮", u"Wheel"};
+constexpr LanguageTexts kWheelUp{u"휠올림", u"前翻", u"Up"};
+constexpr LanguageTexts kWheelDown{u"휠내림", u"后翻", u"Down"};
+constexpr LanguageTexts kDelete{u"삭제", u"删除", u"Delete"};
 
 // Inserts one event before view row `row` so that events and delays keep
 // alternating in the recorded form; the number of items inserted.
@@ -123,7 +108,7 @@ void Rebuild(CItemList& macro, std::vector<std::u16string> items) {
 }  // namespace
 
 std::u16string ProposedEntryName(const CItemList& library, EntryLibrary kind, const std::string& language) {
-  const Texts& format = kind == EntryLibrary::Combo ? kComboName : kind == EntryLibrary::Macro ? kMacroName : kEmuName;
+  const LanguageTexts& format = kind == EntryLibrary::Combo ? kComboName : kind == EntryLibrary::Macro ? kMacroName : kEmuName;
   const std::u16string stem = format.In(language);
   // At most count + 1 tries: each entry can hold one of the numbers.
   for (int n = 1;; ++n) {

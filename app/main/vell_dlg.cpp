@@ -242,6 +242,8 @@ void CVellDlg::OnDestroy() {
   if (m_nid.owner) platform::TrayRemove(m_nid);
   m_bInTray = false;
   platform::UnregisterDeviceNotification(GetSafeHwnd());
+  // An opener still running is no longer waited for.
+  m_manualOpening.Stop();
 }
 
 // ---------------------------------------------------------------------------
@@ -398,13 +400,15 @@ std::string CVellDlg::ManualFile() const { return ManualPath(); }
 void CVellDlg::ShowManual() {
   const std::string path = ManualFile();
   std::error_code error;
-  std::u16string problem;
   if (!std::filesystem::is_regular_file(path, error)) {
-    problem = ManualMissingText(theAppData.m_strLanguage, path);
-  } else if (!platform::ShellOpen(platform::Utf8ToWide(path))) {
-    problem = ManualNotShownText(theAppData.m_strLanguage, path);
+    Box(ManualMissingText(theAppData.m_strLanguage, path), MB_OK | MB_ICONEXCLAMATION);
+    return;
   }
-  if (!problem.empty()) Box(problem, MB_OK | MB_ICONEXCLAMATION);
+  m_manualOpening.Open(GetSafeHwnd(), WM_MANUAL_OPENED, platform::Utf8ToWide(path));
+}
+
+void CVellDlg::OnManualOpened(bool shown) {
+  if (!shown) Box(ManualNotShownText(theAppData.m_strLanguage, ManualFile()), MB_OK | MB_ICONEXCLAMATION);
 }
 
 int CVellDlg::FocusGroup(const SkinItem& item, int index) const {
@@ -542,6 +546,10 @@ LRESULT CVellDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   if (msg == WM_DEVICECHANGE) {
     OnDeviceChange();
+    return 0;
+  }
+  if (msg == WM_MANUAL_OPENED) {
+    OnManualOpened(wParam != 0);
     return 0;
   }
   return CSkinDialog::OnMessage(msg, wParam, lParam);

@@ -15,6 +15,7 @@
 #include "platform/draw.h"
 #include "platform/edit.h"
 #include "platform/services/services.h"
+#include "platform/services/shell.h"
 
 // Timer that lifts the click lock after a profile was opened.
 constexpr UINT TIMER_CLICK_LOCK = 1;
@@ -34,6 +35,9 @@ std::u16string ExitNotWrittenQuestion(const std::string& language);
 std::u16string ExitSaveQuestion(const std::string& language);
 
 class CVellDialogFirmwareUpdate;
+
+// The desktop's opener of the manual has ended: wParam 1 when it showed it.
+inline constexpr UINT WM_MANUAL_OPENED = WM_USER + 110;
 
 class CVellDlg : public CSkinDialog {
  public:
@@ -65,6 +69,8 @@ class CVellDlg : public CSkinDialog {
   // the tray or from being minimised, raised and active. Before its first
   // frame it is done as that frame shows.
   void BringToFront();
+  // Openers of the manual still running (their answers not yet posted).
+  int ManualOpeners() const { return m_manualOpening.Running(); }
 
  protected:
   // The screen height the UI scale is computed from.
@@ -105,8 +111,10 @@ class CVellDlg : public CSkinDialog {
   void OpenProfile();
   void ExitFlow();
   // The help button: the manual in the desktop's viewer, or a box naming
-  // its path when it is missing or no viewer starts.
+  // its path when it is missing or, once the opener has said so, no viewer
+  // took it.
   void ShowManual();
+  void OnManualOpened(bool shown);
   void OnTrayNotify(WPARAM id, LPARAM mouseMessage);
   void OnDeviceChange();
   int Box(const std::u16string& text, UINT type);
@@ -126,6 +134,8 @@ class CVellDlg : public CSkinDialog {
   bool m_bFirstFrameShown = false;
   bool m_bFrontWanted = false;  // asked for before the first frame
   bool m_bLanguageToKeep = false;
+  // The manual's openers, waited for off the window's thread.
+  platform::ShellOpening m_manualOpening;
 };
 
 // Makes CVellDlg the main window that theApp runs.

@@ -172,6 +172,24 @@ std::string UserBaseDir(const char* xdgValue, const char* home, const char* belo
   return {};
 }
 
+bool MakeFolders(const std::string& folder, std::string* failed) {
+  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    const std::string part = folder.substr(0, end);
+    if (::mkdir(part.c_str(), 0700) != 0) {
+      // Made by someone else meanwhile, or there already: a folder is fine,
+      // whatever mkdir said (a read-only file system says EROFS even then).
+      const int why = errno;
+      struct stat info {};
+      if (::stat(part.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        if (failed) *failed = part;
+        errno = why == EEXIST ? ENOTDIR : why;
+        return false;
+      }
+    }
+    if (end == std::string::npos) return true;
+  }
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

@@ -21,6 +21,13 @@ std::string ProgramDir();
 // absolute; "" when neither is (a relative value counts as unset).
 std::string UserBaseDir(const char* xdgValue, const char* home, const char* belowHome);
 
+// Makes each missing folder of the absolute path `folder` in turn, for the
+// user alone (0700), as the base directory rules ask of the folders they
+// name. True when every one is a folder afterwards; else false with errno
+// set (ENOTDIR where something else stands in the way) and the first
+// part that is none in *failed when given.
+bool MakeFolders(const std::string& folder, std::string* failed = nullptr);
+
 // Opens `path` for reading and takes it only when it is a regular file; the
 // open itself never waits. Returns a close-on-exec descriptor whose reads
 // block as usual, and the file's size then in *size; or -1 with errno set:

@@ -122,9 +122,10 @@ std::u16string ScriptedServices::TrayTip(HWND owner, UINT id) const {
   return {};
 }
 
-bool ScriptedServices::ShellOpen(const std::u16string& path) {
+bool ScriptedServices::ShellOpen(const std::u16string& path, int stop) {
   shellOpens_.push_back(path);
   order_.push_back(Kind::ShellOpen);
+  if (shellPassedThrough_ && passThrough_) return passThrough_->ShellOpen(path, stop);
   return shellResult_;
 }
 

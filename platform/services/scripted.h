@@ -46,6 +46,9 @@ class ScriptedServices : public Services {
 
   void SetTrayAvailable(bool available) { trayAvailable_ = available; }
   void SetShellOpenResult(bool ok) { shellResult_ = ok; }
+  // Opens go on to the real services given with SetPassThrough (a test's
+  // stand-in opener answers them), still recorded here.
+  void PassShellOpensThrough(bool on) { shellPassedThrough_ = on; }
 
   // A message the pump will dispatch once the clock reaches atTick.
   void QueueMessage(std::uint32_t atTick, UINT message, std::function<void()> dispatch = {});
@@ -58,6 +61,8 @@ class ScriptedServices : public Services {
   const std::vector<FileDialogRequest>& FileDialogs() const { return files_; }
   const std::vector<ColorDialogRequest>& ColorDialogs() const { return colors_; }
   const std::vector<MenuRecord>& Menus() const { return menus_; }
+  // Asked for on the openers' workers: read once the opening has ended
+  // (platform::ShellOpening::Running).
   const std::vector<std::u16string>& ShellOpens() const { return shellOpens_; }
   const std::vector<Kind>& Order() const { return order_; }
   bool TrayShown(HWND owner, UINT id) const { return tray_.count({owner, id}) != 0; }
@@ -77,7 +82,7 @@ class ScriptedServices : public Services {
   bool TrayAvailable() override { return trayAvailable_; }
   bool TrayAdd(const TrayIconData& data) override;
   bool TrayRemove(HWND owner, UINT id) override;
-  bool ShellOpen(const std::u16string& path) override;
+  bool ShellOpen(const std::u16string& path, int stop) override;
   PumpStep PumpPending() override;
 
  private:
@@ -90,6 +95,7 @@ class ScriptedServices : public Services {
   Services* passThrough_ = nullptr;
   bool trayAvailable_ = true;
   bool shellResult_ = true;
+  bool shellPassedThrough_ = false;
 
   std::vector<MessageBoxRequest> boxes_;
   std::vector<FileDialogRequest> files_;

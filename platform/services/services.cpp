@@ -23,7 +23,7 @@ class QuietServices : public Services {
   bool TrayAvailable() override { return false; }
   bool TrayAdd(const TrayIconData&) override { return false; }
   bool TrayRemove(HWND, UINT) override { return false; }
-  bool ShellOpen(const std::u16string&) override { return false; }
+  bool ShellOpen(const std::u16string&, int) override { return false; }
   PumpStep PumpPending() override { return {}; }
 };
 

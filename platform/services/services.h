@@ -102,8 +102,10 @@ class Services {
   // False when no such icon is shown.
   virtual bool TrayRemove(HWND owner, UINT id) = 0;
 
-  // Opens a file with the desktop's handler; false when that failed.
-  virtual bool ShellOpen(const std::u16string& path) = 0;
+  // Opens a file with the desktop's handler and waits for its opener's own
+  // result (see platform::ShellOpen in shell.h): blocks, so called off the
+  // UI thread; false when that failed, or once `stop` is readable.
+  virtual bool ShellOpen(const std::u16string& path, int stop) = 0;
 
   // Dispatches what is pending for the UI thread, without waiting.
   virtual PumpStep PumpPending() = 0;

@@ -1,10 +1,16 @@
 #include "platform/services/shell.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <string>
 
+#include "platform/core/post.h"
+#include "platform/core/thread.h"
 #include "platform/services/services.h"
 
 namespace platform {
@@ -96,15 +102,79 @@ std::u16string AppName() {
   return name.empty() ? std::u16string(u"Korvane") : name;
 }
 
-std::u16string FileNextToProgram(std::u16string_view fileName) {
-  std::u16string dir = ProgramFolder();
-  if (dir.empty() || dir.back() != u'/') dir += u'/';
-  return dir + std::u16string(fileName);
+bool ShellOpen(std::u16string_view path, int stop) {
+  if (path.empty()) return false;
+  return GetServices().ShellOpen(std::u16string(path), stop);
 }
 
-bool ShellOpen(std::u16string_view path) {
-  if (path.empty()) return false;
-  return GetServices().ShellOpen(std::u16string(path));
+struct ShellOpening::Opening {
+  HWND window;
+  UINT msg;
+  std::u16string path;
+  int stop;
+  std::atomic<bool> ended{false};
+  Thread worker;
+};
+
+ShellOpening::ShellOpening() = default;
+
+ShellOpening::~ShellOpening() { Stop(); }
+
+unsigned ShellOpening::Wait(void* param) {
+  Opening& o = *static_cast<Opening*>(param);
+  const bool opened = ShellOpen(o.path, o.stop);
+  // A stopped wait tells nothing: its window is going.
+  pollfd stopped{o.stop, POLLIN, 0};
+  if (::poll(&stopped, 1, 0) != 1) PostMessage(o.window, o.msg, opened ? 1 : 0, 0);
+  o.ended = true;
+  return 0;
+}
+
+void ShellOpening::Open(HWND window, UINT msg, std::u16string path) {
+  JoinEnded();
+  if (stop_[0] < 0 && ::pipe2(stop_, O_CLOEXEC) != 0) {
+    stop_[0] = stop_[1] = -1;
+    PostMessage(window, msg, 0, 0);
+    return;
+  }
+  auto opening = std::make_unique<Opening>();
+  opening->window = window;
+  opening->msg = msg;
+  opening->path = std::move(path);
+  opening->stop = stop_[0];
+  if (!opening->worker.Start(&ShellOpening::Wait, opening.get())) {
+    PostMessage(window, msg, 0, 0);
+    return;
+  }
+  openings_.push_back(std::move(opening));
+}
+
+void ShellOpening::JoinEnded() {
+  for (auto it = openings_.begin(); it != openings_.end();) {
+    if ((*it)->ended) {
+      (*it)->worker.Join();
+      it = openings_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void ShellOpening::Stop() {
+  if (stop_[1] < 0) return;
+  const char byte = 0;
+  while (::write(stop_[1], &byte, 1) < 0 && errno == EINTR) {
+  }
+  openings_.clear();  // each joins its worker
+  ::close(stop_[0]);
+  ::close(stop_[1]);
+  stop_[0] = stop_[1] = -1;
+}
+
+int ShellOpening::Running() const {
+  int running = 0;
+  for (const auto& o : openings_) running += o->ended ? 0 : 1;
+  return running;
 }
 
 }  // namespace platform

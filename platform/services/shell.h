@@ -1,8 +1,12 @@
 // The program's own file and opening a file with the desktop's handler.
 #pragma once
 
+#include <list>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/core/types.h"
 
 namespace platform {
 
@@ -17,13 +21,48 @@ std::u16string ProgramFolder();
 std::u16string AppName();
 void SetAppName(std::u16string_view name);
 
-// ProgramFolder() + "/" + fileName.
-std::u16string FileNextToProgram(std::u16string_view fileName);
-
 // Opens a file with the desktop's handler for its type (verb "open", shown
-// normally): the toolkit's URL opener gets its file URL and, on a Linux
-// desktop, starts xdg-open with it. False when the file is missing or no
-// handler started; callers that ignore failures may.
-bool ShellOpen(std::u16string_view path);
+// normally) and waits for the desktop's opener (xdg-open, which in a
+// sandbox asks the portal) to say how that went: true when it opened the
+// file. False at once for a missing file, and when no opener starts or it
+// ends with a failure (3 where no program takes the type, as where no web
+// browser is installed). Blocks while the opener runs, which may be as long
+// as the viewer it started; ends early, false, once the descriptor `stop`
+// (-1: none) is readable: the opener is then killed (a viewer it started
+// goes on). A window opens files through ShellOpening instead, off its
+// thread.
+bool ShellOpen(std::u16string_view path, int stop = -1);
+
+// The files a window opens with the desktop's handler, each waited for by
+// a worker of its own so that the window never waits: once the opener has
+// ended, `msg` is posted to the window, wParam 1 when it opened the file, 0
+// when not (also when no worker could be started: the file was not opened).
+// Stop, which the end of the object also does, ends every wait still going
+// and joins the workers: a window calls it before it goes.
+//
+//   platform::ShellOpening m_opening;            // the window's
+//   m_opening.Open(GetSafeHwnd(), WM_OPENED, path);
+//   ...OnMessage(WM_OPENED, opened): when !opened, a box names the path.
+class ShellOpening {
+ public:
+  ShellOpening();
+  ~ShellOpening();
+  ShellOpening(const ShellOpening&) = delete;
+  ShellOpening& operator=(const ShellOpening&) = delete;
+
+  void Open(HWND window, UINT msg, std::u16string path);
+  void Stop();
+  // Openers still waited for.
+  int Running() const;
+
+ private:
+  struct Opening;
+  static unsigned Wait(void* opening);
+  // Joins the workers whose opener has ended.
+  void JoinEnded();
+
+  std::list<std::unique_ptr<Opening>> openings_;
+  int stop_[2] = {-1, -1};  // a pipe: written to stop every wait
+};
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "app/core/app_data.h"
 #include "app/core/keyboard_access.h"
 #include "app/core/keyboard_check.h"
+#include "app/core/language_choice.h"
 #include "app/core/profile.h"
 #include "app/core/transfer_jobs.h"
 #include "app/firmware/firmware_checks.h"
@@ -20,6 +21,7 @@
 #include "platform/hid/hid.h"
 #include "sim/SimFirmwareImage.h"
 #include "tests/cli/cli_test_support.h"
+#include "tests/platform/scoped_env.h"
 
 namespace {
 
@@ -262,16 +264,33 @@ TEST_F(CliInProcess, ListTellsWhichKeyboardsMayBeOpened) {
   for (const sim::LoggedReport& r : free->OutReports()) EXPECT_EQ(r.payload()[1], free->OutReports()[0].payload()[1]);
 }
 
-TEST_F(CliInProcess, LanguageOfTheDesktop) {
+// The application data takes the language the program starts in (the
+// user's kept choice, else the desktop's, Korean where the desktop names
+// none), while the command line's own messages stay English.
+TEST_F(CliInProcess, TheApplicationDataTakesTheProgramsLanguage) {
   const struct {
-    const char* locale;
+    const char* locale;  // LC_ALL
+    const char* kept;    // the user's kept choice; nullptr: none
     const char* code;
   } cases[] = {
-      {"ko_KR.UTF-8", "KOREA"}, {"zh_CN.UTF-8", "zh-CN"}, {"zh_TW", "zh-CN"},
-      {"en_US.UTF-8", "en-US"}, {"de_DE", "en-US"},       {"C", "en-US"},
-      {"", "en-US"},            {nullptr, "en-US"},
+      {"ko_KR.UTF-8", nullptr, "KOREA"}, {"zh_TW", nullptr, "zh-CN"},     {"de_DE", nullptr, "en-US"},
+      {"C", nullptr, "KOREA"},           {"ko_KR.UTF-8", "en-US", "en-US"}, {"C", "zh-CN", "zh-CN"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CliLanguageOf(c.locale), c.code) << (c.locale ? c.locale : "unset");
+  const std::string config = (dir_ / "config").string();
+  const testenv::ScopedEnv configHome("XDG_CONFIG_HOME", config.c_str());
+  const testenv::ScopedEnv messages("LC_MESSAGES", nullptr);
+  const testenv::ScopedEnv lang("LANG", nullptr);
+  for (const auto& c : cases) {
+    const testenv::ScopedEnv locale("LC_ALL", c.locale);
+    std::filesystem::remove_all(config);
+    if (c.kept) {
+      ASSERT_TRUE(KeepLanguage(KeptLanguagePath(), c.kept)) << c.locale;
+    }
+    const Outcome o = Cli({"--demo=11", "list"});
+    EXPECT_EQ(o.status, 0) << c.locale << ": " << o.err;
+    EXPECT_EQ(o.out, "VF2-MT\t11\t108\t1.05\tsim/0/1\tmay be opened\n") << c.locale;
+    EXPECT_EQ(theAppData.m_strLanguage, c.code) << c.locale << (c.kept ? std::string(", kept ") + c.kept : "");
+  }
 }
 
 }  // namespace

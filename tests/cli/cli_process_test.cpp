@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -88,6 +90,15 @@ std::unique_ptr<CAppData> LoadWithProgram(int deviceType, const std::string& pat
 }
 
 class CliProcess : public clitest::ScratchTest {};
+
+// Whether the process `pid` blocks `signal`, by the mask the system shows.
+bool Blocks(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigBlk:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1u;
+  }
+  return false;
+}
 
 TEST_F(CliProcess, HelpAndVersionNeedNoDisplayNorKeyboard) {
   const auto help = RunProcess({"--help"});
@@ -303,6 +314,48 @@ TEST_F(CliProcess, RefusedFilesLeaveTheKeyboardUnspoken) {
   // The same keyboard is spoken to by a command that may.
   ASSERT_EQ(RunProcess({"--demo=11", "list"}).status, 0);
   EXPECT_GT(Kept(11)->ReportsReceived(), 0);
+}
+
+// A stop signal that comes while the key write runs is said at once (the
+// write goes on to its end), and once the keyboard holds the profile and
+// its memory is kept, it ends the program as it would have.
+TEST_F(CliProcess, AStopDuringTheKeyWriteIsSaidAndActedOnOnceTheWriteIsWhole) {
+  const std::string profile = File("p.pro");
+  MakeProfile(11, profile);
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    ASSERT_EQ(RunProcess({"--demo=11", "reset"}).status, 0);
+    const auto run = clitest::StartProcess({"--demo=11", "write", profile});
+    // Sent once the write holds its signals: the key write then still has
+    // its pause of a second after the last record ahead of it.
+    const auto limit = std::chrono::steady_clock::now() + programtest::kPatience;
+    while (!Blocks(run->Pid(), signal) && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(Blocks(run->Pid(), signal)) << "the write never held its signals";
+    run->Signal(signal);
+    const auto r = run->Finish();
+    EXPECT_EQ(r.status, 128 + signal) << r.err;
+    EXPECT_EQ(r.err, "korvane-cli: the keyboard is being written; the write runs to its end.\n");
+    EXPECT_FALSE(Kept(11)->KeyRecord(1, 1).empty()) << "the write was not kept";
+  }
+}
+
+// A demo keyboard whose report count is at its bound goes on working, and
+// what it learns is kept: the count stays at the bound.
+TEST_F(CliProcess, AReportCountAtItsBoundKeepsWhatTheKeyboardLearned) {
+  constexpr std::int64_t kBound = sim::SimKeyboard::kMaxReportsReceived;
+  Keep(11, [](sim::SimKeyboard& k) { k.SetReportsReceived(kBound); });
+  const auto list = RunProcess({"--demo=11", "list"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.err, "");
+  const std::string profile = File("p.pro");
+  MakeProfile(11, profile);
+  const auto write = RunProcess({"--demo=11", "write", profile});
+  EXPECT_EQ(write.status, 0) << write.err;
+  const auto kept = Kept(11);
+  EXPECT_EQ(kept->ReportsReceived(), kBound);
+  EXPECT_FALSE(kept->KeyRecord(1, 1).empty()) << "the write was not kept";
 }
 
 // Nothing done to the output or from outside cuts the image short: a closed

@@ -20,6 +20,7 @@
 #include "tests/app/table_answers.h"
 #include "tests/mainwin/main_fixture.h"
 #include "tests/platform/special_files.h"
+#include "tests/platform/stand_in_opener.h"
 
 namespace maintest {
 namespace {
@@ -64,38 +65,48 @@ TEST_F(MainWindowTest, ScreensOfTheOtherButtons) {
 }
 
 // The help button: the manual beside the build's bin/, where the install
-// puts it under the prefix, goes to the desktop's opener; when it is missing
-// or no viewer starts, a box in the program's language names its path.
+// puts it under the prefix, goes to the desktop's opener (a stand-in here);
+// when it is missing, or the opener says that no viewer took it (xdg-open's
+// 3 where no web browser is installed) or none is there, a box in the
+// program's language names its path. The opener's answer comes later, from
+// a worker, while the window goes on.
 TEST_F(MainWindowTest, TheHelpButtonShowsTheManualOrNamesItsPath) {
   ASSERT_EQ(ManualPath(), KORVANE_BUILT_MANUAL);
   ASSERT_TRUE(fs::is_regular_file(ManualPath()));
   const std::string missing = t::TempPathOfThisProcess("no manual/index.html");
+  openertest::StandInOpener opener;
+  services.PassShellOpensThrough(true);
   struct Case {
     const char* name;
     const char* language;
     std::string manual;  // empty: the program's own
-    bool viewerStarts;
+    int openerStatus;    // -1: no opener
     std::u16string box;  // empty: none
   };
   const Case cases[] = {
-      {"shown", "KOREA", "", true, u""},
-      {"shown, English", "en-US", "", true, u""},
-      {"no viewer", "zh-CN", "", false, ManualNotShownText("zh-CN", KORVANE_BUILT_MANUAL)},
-      {"missing", "en-US", missing, true, ManualMissingText("en-US", missing)},
-      {"missing, Korean", "KOREA", missing, false, ManualMissingText("KOREA", missing)},
+      {"shown", "KOREA", "", 0, u""},
+      {"shown, English", "en-US", "", 0, u""},
+      {"no viewer", "zh-CN", "", 3, ManualNotShownText("zh-CN", KORVANE_BUILT_MANUAL)},
+      {"no opener", "en-US", "", -1, ManualNotShownText("en-US", KORVANE_BUILT_MANUAL)},
+      {"missing", "en-US", missing, 0, ManualMissingText("en-US", missing)},
+      {"missing, Korean", "KOREA", missing, 3, ManualMissingText("KOREA", missing)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Start(1));
     theAppData.m_strLanguage = c.language;
     dlg->manual = c.manual;
-    services.SetShellOpenResult(c.viewerStarts);
+    opener.Install(c.openerStatus);
     if (!c.box.empty()) services.AnswerMessageBox(IDOK);
     const std::size_t opensBefore = services.ShellOpens().size();
     const std::size_t boxesBefore = services.MessageBoxes().size();
     Click(ITEM_HELP);
-    const std::vector<std::u16string> opens(services.ShellOpens().begin() + static_cast<long>(opensBefore),
-                                            services.ShellOpens().end());
+    // Until the opener's answer has come and been acted on.
+    EXPECT_TRUE(t::PumpUntil([&] { return dlg->ManualOpeners() == 0; }));
+    t::Pump();
+    EXPECT_EQ(opener.Given().empty(), !c.manual.empty() || c.openerStatus < 0);
+    const std::vector<std::u16string> all = services.ShellOpens();
+    const std::vector<std::u16string> opens(all.begin() + static_cast<long>(opensBefore), all.end());
     EXPECT_EQ(opens, c.manual.empty() ? std::vector<std::u16string>{platform::Utf8ToWide(KORVANE_BUILT_MANUAL)}
                                       : std::vector<std::u16string>{});
     ASSERT_EQ(services.MessageBoxes().size() - boxesBefore, c.box.empty() ? 0u : 1u);

@@ -287,6 +287,45 @@ TEST(File, OnlyRegularFilesOpenAndNothingWaits) {
   fs::remove_all(dir);
 }
 
+// Missing folders are made one by one for the user alone; folders already
+// there (made by someone else) pass; a file in the way fails, naming the
+// part that is no folder.
+TEST(File, MissingFoldersAreMadeForTheUserAlone) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("korvane_folders_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "there");
+  std::ofstream((dir / "a file").string()) << "x";
+  struct Case {
+    const char* name;
+    fs::path folder;
+    bool made;
+    fs::path failed;  // when not made
+    int error;
+  } const cases[] = {
+      {"two missing", dir / "new" / "deeper", true, {}, 0},
+      {"all there", dir / "there", true, {}, 0},
+      {"a trailing slash", dir / "slash" / "", true, {}, 0},
+      {"a file in the way", dir / "a file" / "below", false, dir / "a file", ENOTDIR},
+      {"a file at the end", dir / "a file", false, dir / "a file", ENOTDIR},
+  };
+  for (const Case& c : cases) {
+    std::string failed;
+    errno = 0;
+    EXPECT_EQ(platform::MakeFolders(c.folder.string(), &failed), c.made) << c.name;
+    if (c.made) {
+      EXPECT_TRUE(fs::is_directory(c.folder)) << c.name;
+    } else {
+      EXPECT_EQ(errno, c.error) << c.name;
+      EXPECT_EQ(failed, c.failed.string()) << c.name;
+    }
+  }
+  for (const fs::path& made : {dir / "new", dir / "new" / "deeper"}) {
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+  }
+  fs::remove_all(dir);
+}
+
 // A terminal given as a file is refused like any device, and the open does
 // not make it the controlling terminal of a program that has none: that
 // program, a session leader, would otherwise get the terminal's signals.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -26,7 +28,10 @@
 #include "platform/services/qt/qt_services.h"
 #include "platform/services/shell.h"
 #include "platform/services/tray.h"
+#include "platform/testing/harness.h"
+#include "platform/testing/recording_sink.h"
 #include "platform/window.h"
+#include "tests/platform/stand_in_opener.h"
 
 namespace {
 
@@ -245,6 +250,78 @@ TEST_F(QtServicesTest, WithoutADesktopTrayTheIconIsRefused) {
 
 TEST_F(QtServicesTest, OpeningAMissingFileFailsQuietly) {
   EXPECT_FALSE(platform::ShellOpen(u"/nonexistent/manual/index.html"));
+}
+
+// The opener's own result counts, not whether it started: xdg-open ends
+// with 3 where no program takes the file (no web browser), and that is a
+// failure the window hears of; it hears it from a worker, never waiting.
+TEST_F(QtServicesTest, AFileOpensOnlyWhenTheOpenerSaysItDid) {
+  openertest::StandInOpener opener;
+  const std::string page = opener.Page();
+  const std::u16string page16 = QString::fromStdString(page).toStdU16String();
+  const std::string url = QUrl::fromLocalFile(QString::fromStdString(page)).toString(QUrl::FullyEncoded).toStdString();
+  const HWND window = reinterpret_cast<HWND>(0x1234);
+  constexpr UINT kOpened = WM_USER + 7;
+  const struct {
+    const char* name;
+    int status;  // -1: no opener on PATH
+    bool opened;
+  } cases[] = {
+      {"a viewer took it", 0, true},
+      {"no viewer for the type", 3, false},
+      {"the opener failed", 4, false},
+      {"no opener at all", -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    opener.Install(c.status);
+    EXPECT_EQ(platform::ShellOpen(page16), c.opened);
+    EXPECT_EQ(opener.Given(), c.status >= 0 ? url : std::string());
+
+    opener.Install(c.status);
+    platform::testing::RecordingSink sink;
+    {
+      platform::ShellOpening opening;
+      opening.Open(window, kOpened, page16);
+      EXPECT_TRUE(platform::testing::WaitWithoutEvents([&] { return opening.Running() == 0; }));
+    }
+    const auto posts = sink.Posts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].hwnd, window);
+    EXPECT_EQ(posts[0].msg, kOpened);
+    EXPECT_EQ(posts[0].wParam, c.opened ? 1u : 0u);
+  }
+  // A missing file never reaches the opener.
+  opener.Install(0);
+  EXPECT_FALSE(platform::ShellOpen(page16 + u".gone"));
+  EXPECT_EQ(opener.Given(), "");
+}
+
+// An opener that runs on (as xdg-open does while the browser it started is
+// open) is no longer waited for once its window goes: the stop ends the
+// wait at once, joins the worker and tells the window nothing.
+TEST_F(QtServicesTest, AnOpenerStillRunningIsLetGoWhenItsWindowGoes) {
+  openertest::StandInOpener opener;
+  const std::u16string page = QString::fromStdString(opener.Page()).toStdU16String();
+  const HWND window = reinterpret_cast<HWND>(0x1234);
+  opener.InstallLasting(60);
+  platform::testing::RecordingSink sink;
+  platform::ShellOpening opening;
+  opening.Open(window, WM_USER + 7, page);
+  ASSERT_TRUE(platform::testing::WaitWithoutEvents([&] { return !opener.Given().empty(); }));
+  EXPECT_EQ(opening.Running(), 1);
+  QElapsedTimer stopping;
+  stopping.start();
+  opening.Stop();
+  EXPECT_LT(stopping.elapsed(), 10000);
+  EXPECT_EQ(opening.Running(), 0);
+  EXPECT_TRUE(sink.Posts().empty());
+  // It opens again afterwards.
+  opener.Install(0);
+  opening.Open(window, WM_USER + 7, page);
+  ASSERT_TRUE(platform::testing::WaitWithoutEvents([&] { return opening.Running() == 0; }));
+  ASSERT_EQ(sink.Posts().size(), 1u);
+  EXPECT_EQ(sink.Posts()[0].wParam, 1u);
 }
 
 TEST_F(QtServicesTest, PumpDispatchesPendingEventsAndSeesTheDoubleClick) {

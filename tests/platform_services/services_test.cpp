@@ -224,12 +224,11 @@ TEST(Tray, AddRemoveNotifyAndNoTray) {
   EXPECT_EQ(posts[0].lParam, static_cast<LPARAM>(WM_RBUTTONUP));
 }
 
-TEST(Shell, HelpFileNextToTheProgram) {
+TEST(Shell, TheProgramsFolderAndOpeningThroughTheServices) {
   ScriptedServices s;
   platform::ScopedServices use(s);
-  std::u16string help = platform::FileNextToProgram(u"Korvane.chm");
-  EXPECT_EQ(help, platform::ProgramFolder() + u"/Korvane.chm");
-  EXPECT_EQ(platform::ProgramPath().rfind(platform::ProgramFolder(), 0), 0u);
+  EXPECT_EQ(platform::ProgramPath().rfind(platform::ProgramFolder() + u"/", 0), 0u);
+  const std::u16string help = platform::ProgramFolder() + u"/index.html";
   s.SetShellOpenResult(false);
   EXPECT_FALSE(platform::ShellOpen(help));
   EXPECT_FALSE(platform::ShellOpen(u""));  // never reaches the desktop

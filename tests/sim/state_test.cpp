@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -74,6 +76,19 @@ void Fill(sim::SimKeyboard& k) {
   k.SetKeyRecord(1, 108, {RecordPacket(1, 108, 2), RecordPacket(1, 108, 3), RecordPacket(1, 108, 4)});
   k.SetKeyRecord(2, 1, {RecordPacket(2, 1, 5)});
   k.SetKeyRecord(2, 108, {RecordPacket(2, 108, 6)});
+}
+
+// The plugged keyboard's vendor interface, which takes its requests.
+std::unique_ptr<platform::hid::Device> OpenVendorInterface(sim::SimHidSystem& system) {
+  platform::hid::OpenError error{};
+  return system.Open(system.Enumerate()[1].path, error);
+}
+
+// The smallest request the keyboard takes; the write's result.
+int WriteVersionRequest(platform::hid::Device& device) {
+  std::array<std::uint8_t, 65> report{};
+  report[2] = korvane::protocol::kVersion;
+  return device.Write(report.data(), report.size());
 }
 
 class StateFileTest : public ::testing::Test {
@@ -336,9 +351,6 @@ TEST_F(StateFileTest, TheLargestStateASaveWritesLoadsBack) {
   sim::SimKeyboard loaded(kType);
   ASSERT_TRUE(file.LoadInto(loaded)) << file.Error();
   EXPECT_EQ(Kept(loaded), Kept(largest));
-  // One report more than the file keeps is refused by the save, not the load.
-  largest.SetReportsReceived(1'000'000'000'000'000'001LL);
-  EXPECT_FALSE(file.SaveFrom(largest));
 }
 
 // A save killed after it made its new file and before the rename (here at
@@ -505,16 +517,49 @@ TEST(ReportsReceived, CountsEveryOutputReportTakenWhilePlugged) {
   sim::SimHidSystem system;
   auto k = system.Plug(kType);
   k->SetLogging(false);  // the count does not hang on the log
-  platform::hid::OpenError error{};
-  auto device = system.Open(system.Enumerate()[1].path, error);  // the vendor interface
+  auto device = OpenVendorInterface(system);
   ASSERT_TRUE(device);
-  std::array<std::uint8_t, 65> report{};
-  report[2] = korvane::protocol::kVersion;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(device->Write(report.data(), report.size()), 65);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(WriteVersionRequest(*device), 65);
   EXPECT_EQ(k->ReportsReceived(), 3);
   system.Unplug(k);
-  EXPECT_LT(device->Write(report.data(), report.size()), 0);
+  EXPECT_LT(WriteVersionRequest(*device), 0);
   EXPECT_EQ(k->ReportsReceived(), 3);
+}
+
+// The count stops at the bound the file keeps: a keyboard loaded at it
+// goes on taking reports, and its save keeps everything else it learned.
+TEST_F(StateFileTest, AReportCountAtItsBoundStaysThereAndNeverStopsASave) {
+  constexpr std::int64_t kBound = sim::SimKeyboard::kMaxReportsReceived;
+  const fs::path path = dir_ / "keyboard.state";
+  {
+    sim::SimKeyboard atBound(kType);
+    atBound.SetReportsReceived(kBound);
+    sim::KeyboardStateFile file(path.string());
+    ASSERT_TRUE(file.SaveFrom(atBound)) << file.Error();
+  }
+  ASSERT_NE(Contents(path).find("\nreports 1000000000000000000\n"), std::string::npos) << Contents(path);
+  sim::SimHidSystem system;
+  auto k = system.Plug(kType);
+  sim::KeyboardStateFile file(path.string());
+  ASSERT_TRUE(file.LoadInto(*k)) << file.Error();
+  auto device = OpenVendorInterface(system);
+  ASSERT_TRUE(device);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(WriteVersionRequest(*device), 65);
+  EXPECT_EQ(k->ReportsReceived(), kBound);
+  k->SetKeyRecord(1, 5, {RecordPacket(1, 5, 9)});
+  ASSERT_TRUE(file.SaveFrom(*k)) << file.Error();
+  sim::SimKeyboard loaded(kType);
+  ASSERT_TRUE(file.LoadInto(loaded)) << file.Error();
+  EXPECT_EQ(loaded.ReportsReceived(), kBound);
+  EXPECT_EQ(loaded.KeyRecord(1, 5), k->KeyRecord(1, 5));
+
+  // A count set past either end is taken as that end.
+  for (const std::int64_t outside : {kBound + 1, std::numeric_limits<std::int64_t>::max()}) {
+    loaded.SetReportsReceived(outside);
+    EXPECT_EQ(loaded.ReportsReceived(), kBound) << outside;
+  }
+  loaded.SetReportsReceived(-1);
+  EXPECT_EQ(loaded.ReportsReceived(), 0);
 }
 
 }  // namespace

@@ -1,13 +1,21 @@
 #include "platform/services/qt/qt_services.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -399,11 +407,59 @@ bool QtServices::TrayRemove(HWND owner, UINT id) {
 
 void QtServices::RemoveAllTrayIcons() { tray_.clear(); }
 
-bool QtServices::ShellOpen(const std::u16string& path) {
+namespace {
+
+// How often a running opener is looked at while its wait may be stopped.
+constexpr int kOpenerLookMs = 20;
+
+// Runs `argv` (found on PATH) to its end: true when it ended with status 0.
+// Once `stop` is readable the program is killed, so that the wait ends at
+// once whatever it does with signals, and false returned; what it started
+// itself (a viewer) goes on.
+bool RunToItsEnd(std::vector<std::string> argv, int stop) {
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  // The caller may hold or ignore signals (a closed pipe, say): the opener
+  // starts with none held and each at its default.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  const int started = posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  if (started != 0) return false;
+  int status = 0;
+  for (;;) {
+    const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+    if (ended == pid) break;
+    if (ended < 0 && errno != EINTR) return false;
+    pollfd stopped{stop, POLLIN, 0};
+    if (::poll(&stopped, stop >= 0 ? 1 : 0, kOpenerLookMs) == 1) {
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return false;
+    }
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+bool QtServices::ShellOpen(const std::u16string& path, int stop) {
   QString file = ToQString(path);
   // A missing file is a failure here, not a handler's error window.
   if (!QFileInfo::exists(file)) return false;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+  // The toolkit's own opener starts xdg-open and forgets it; its status is
+  // the only word on whether a viewer took the file.
+  const QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+  return RunToItsEnd({"xdg-open", url.toString(QUrl::FullyEncoded).toStdString()}, stop);
 }
 
 PumpStep QtServices::PumpPending() {

@@ -40,7 +40,7 @@ class QtServices : public Services {
   bool TrayAvailable() override;
   bool TrayAdd(const TrayIconData& data) override;
   bool TrayRemove(HWND owner, UINT id) override;
-  bool ShellOpen(const std::u16string& path) override;
+  bool ShellOpen(const std::u16string& path, int stop) override;
   PumpStep PumpPending() override;
 
   // Takes every tray icon down; done before the application object goes.
