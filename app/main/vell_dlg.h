@@ -92,6 +92,7 @@ class CVellDlg : public CSkinDialog {
   // Assistive technology: roles and names the records do not carry.
   platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
   std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
+  std::u16string AccessibleControlName(const RECT& control) const override;
   // Tab order: the command row, then the language and layer switches, the
   // keys, the window's own buttons.
   int FocusGroup(const SkinItem& item, int index) const override;
