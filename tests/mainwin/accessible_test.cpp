@@ -9,20 +9,12 @@
 #include <set>
 #include <string>
 
-#include "app/backlight/dialog_bk_light_multi_select.h"
-#include "app/backlight/dialog_bk_light_settings.h"
-#include "app/core/dialog_progress.h"
-#include "app/firmware/dialog_firmware_update.h"
-#include "app/keymap/dialog_key_map_settings.h"
-#include "app/keymap/dialog_virtual.h"
 #include "app/keymap/key_map_layout.h"
-#include "app/track/dialog_track.h"
-#include "app/trigger/dialog_trigger.h"
-#include "app/trigger/dialog_trigger_set.h"
 #include "platform/core/codepage.h"
 #include "platform/testing/accessible.h"
 #include "tests/mainwin/accessible_helpers.h"
 #include "tests/mainwin/main_fixture.h"
+#include "tests/mainwin/screen_table.h"
 
 namespace maintest {
 namespace {
@@ -32,38 +24,6 @@ using platform::testing::AccessibleObjects;
 const char* const kLanguages[] = {"KOREA", "zh-CN", "en-US"};
 
 std::string Utf8(const std::u16string& s) { return platform::WideToUtf8(s); }
-
-struct Screen {
-  const char* name;
-  std::function<std::unique_ptr<CSkinDialog>()> make;
-  bool runsAJob = false;
-  // Its rows stand for the entries of lists: a row without text stands for
-  // none, and is no object.
-  bool listRows = false;
-};
-
-template <typename S>
-std::function<std::unique_ptr<CSkinDialog>()> Make() {
-  return [] { return std::make_unique<S>(); };
-}
-
-std::unique_ptr<CSkinDialog> ProgressOfAWrite() {
-  auto dlg = std::make_unique<CVellDialogProgress>();
-  dlg->m_nMode = PROGRESS_WRITE_KEY_CONFIGURATION;
-  return dlg;
-}
-
-const Screen kScreens[] = {
-    {"key settings", Make<CVellDialogKeyMapSettings>(), false, true},
-    {"virtual keyboard", Make<VellDialogVirtual>()},
-    {"trigger", Make<VellDialogTrigger>()},
-    {"trigger value editor", Make<VellDialogTriggerSet>()},
-    {"key travel monitor", Make<VellDialogTrack>()},
-    {"backlight settings", Make<CVellDialogBkLightSettings>()},
-    {"key selection", Make<CVellDialogBkLightMultiSelect>()},
-    {"firmware update", Make<CVellDialogFirmwareUpdate>()},
-    {"progress", ProgressOfAWrite, true},
-};
 
 // What a click can act on now, by the screen's own hit test: the ids of
 // the buttons, keys and rows that take the click at some point of their
@@ -118,14 +78,14 @@ TEST_F(MainWindowTest, EveryScreenNamesEveryItemInEachLanguage) {
   }
   ASSERT_TRUE(Start(1, 1080));
   theAppData.m_nEditKeyIndex = 5;
-  for (const Screen& screen : kScreens) {
+  for (const TestScreen& screen : kTestScreens) {
     for (const char* language : kLanguages) {
       theAppData.m_strLanguage = language;
-      if (screen.runsAJob) clock.Close();
+      if (screen.heldByClock) clock.Close();
       std::unique_ptr<CSkinDialog> open = screen.make();
       ASSERT_TRUE(t::Show(*open));
       ExpectEveryItemNamed(*open, std::string(screen.name) + ", " + language, screen.listRows);
-      if (screen.runsAJob) clock.Open();
+      if (screen.heldByClock) clock.Open();
       open.reset();
     }
   }
