@@ -11,6 +11,7 @@
 
 #include "app/keymap/key_map_layout.h"
 #include "platform/core/codepage.h"
+#include "platform/core/vkeys.h"
 #include "platform/testing/accessible.h"
 #include "tests/mainwin/accessible_helpers.h"
 #include "tests/mainwin/main_fixture.h"
@@ -243,6 +244,64 @@ TEST_F(MainWindowTest, KeyboardFocusIsTheFocusedObject) {
   EXPECT_EQ(log.focused[0], u"Save");
   dlg->SetFocusedIndex(-1);
   EXPECT_FALSE(Named(AccessibleObjects(*dlg), u"Save")->focused);
+}
+
+std::vector<std::u16string> Lines(const std::u16string& text, const std::u16string& separator) {
+  std::vector<std::u16string> lines;
+  for (std::size_t from = 0; from <= text.size();) {
+    std::size_t end = text.find(separator, from);
+    if (end == std::u16string::npos) end = text.size();
+    if (end > from) lines.push_back(text.substr(from, end - from));
+    from = end + separator.size();
+  }
+  return lines;
+}
+
+// The key the keyboard is on shows in the info panel exactly as a hovered
+// key does, and the pointer on another key wins; the key's object carries
+// the panel's lines for it as its description, in each language.
+TEST_F(MainWindowTest, TheFocusedKeyShowsInTheInfoPanelAndInItsDescription) {
+  ASSERT_TRUE(Start(1, 1080));
+  const int f1 = 2, f2 = 3;
+  ASSERT_EQ(SkinText(dlg->Key(f1).m_mapCaption, "en-US"), u"F1");
+  theAppData.m_nPressCount[static_cast<std::size_t>(f1)] = 42;
+  theAppData.m_nMode[static_cast<std::size_t>(f1 * 2 + LAYER_FN)] = KEYMODE_MACRO;
+  // On the window, over no key: a legend label.
+  const POINT nowhere = dlg->Centre(ITEM_LEGEND_COMBO);
+  for (const char* language : kLanguages) {
+    SCOPED_TRACE(language);
+    theAppData.m_strLanguage = language;
+    const auto panelWith = [&](POINT pointer) {
+      t::MouseMove(*dlg, pointer);
+      t::Grab(*dlg);
+      return dlg->InfoPanelText();
+    };
+    dlg->SetFocusedIndex(-1);
+    const std::u16string header = panelWith(nowhere);
+    const std::u16string hovered = panelWith(dlg->Centre(ITEM_KEY_BASE + f1));
+    const std::u16string otherHovered = panelWith(dlg->Centre(ITEM_KEY_BASE + f2));
+    ASSERT_NE(hovered, header);
+
+    t::Key(*dlg, VK_TAB);  // the ring shows
+    dlg->SetFocusedIndex(dlg->FindItemById(ITEM_KEY_BASE + f1));
+    EXPECT_EQ(panelWith(nowhere), hovered);
+    EXPECT_EQ(panelWith(dlg->Centre(ITEM_SAVE)), hovered) << "a button under the pointer";
+    EXPECT_EQ(panelWith(dlg->Centre(ITEM_KEY_BASE + f2)), otherHovered) << "the pointer on a key wins";
+
+    const std::vector<AccessibleObject> objects = AccessibleObjects(*dlg);
+    const AccessibleObject* key = nullptr;
+    for (const AccessibleObject& o : objects) {
+      if (o.name.starts_with(SkinText(dlg->Key(f1).m_mapCaption, language) + u", ")) key = &o;
+    }
+    ASSERT_NE(key, nullptr) << Dump(objects);
+    // Its lines are the panel's lines beyond the header: the count and both
+    // layers.
+    const std::vector<std::u16string> panel = Lines(hovered, u"\r\n");
+    const std::vector<std::u16string> shared = Lines(header, u"\r\n");
+    const std::vector<std::u16string> own(panel.begin() + static_cast<std::ptrdiff_t>(shared.size()) - 1, panel.end());
+    EXPECT_EQ(Lines(key->description, u"\n"), own) << Utf8(key->description);
+    EXPECT_NE(key->description.find(u"42"), std::u16string::npos);
+  }
 }
 
 // Where an item is more than a button, its role and state say so: the
