@@ -14,6 +14,7 @@ namespace platform {
 
 enum class AccessibleRole {
   PushButton,
+  ToggleButton,  // a button that stays in or out (kAccessiblePressed)
   CheckBox,
   RadioButton,
   PageTab,
@@ -32,6 +33,8 @@ enum AccessibleState : unsigned {
   kAccessibleFocused = 1u << 3,
   kAccessiblePressable = 1u << 4,  // has the action "Press"
   kAccessibleCheckable = 1u << 5,
+  kAccessiblePressed = 1u << 6,    // a toggle button held in
+  kAccessibleFocusable = 1u << 7,  // a Tab stop
 };
 
 struct AccessibleItem {
@@ -47,6 +50,10 @@ struct AccessibleItem {
   std::u16string value;
   unsigned states = 0;
   RECT rect{};  // client pixels
+  // Above -1: the window's child control of this number (as
+  // Window::ShownChildRects numbers them) stands here in the reading order,
+  // as its own object, with this item's name; its other fields are unused.
+  int control = -1;
 
   bool operator==(const AccessibleItem&) const = default;
 };

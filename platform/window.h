@@ -166,6 +166,10 @@ class Window {
   // The window's close command.
   virtual void OnClose() { OnCancel(); }
   virtual void OnTimer(UINT /*id*/) {}
+  // The keyboard focus moved within the window, into it or out of it: to or
+  // from a child control, or back to the window when a box or screen over
+  // it closed.
+  virtual void OnFocusChanged() {}
   // The client area got a new size (also the first one).
   virtual void OnSize(int /*width*/, int /*height*/) {}
   // Posted messages: WM_USER + n, WM_DEVICECHANGE, WM_COMMAND ... By

@@ -8,17 +8,16 @@
 
 namespace {
 
-constexpr int kKeyLightWindowButtons[] = {BKLIGHT_ITEM_CLOSE};
+constexpr CSkinDialog::WindowButton kKeyLightWindowButtons[] = {{BKLIGHT_ITEM_CLOSE, CSkinDialog::ItemWord::Close}};
 
 CSkinDialog::SkinStyle KeyLightStyle() {
   CSkinDialog::SkinStyle style;
-  style.windowButtonIds = kKeyLightWindowButtons;
+  style.windowButtons = kKeyLightWindowButtons;
   style.colorKey = BKLIGHT_COLOR_KEY;
   style.labelScale = CSkinDialog::LabelScale::Truncate;
   style.labelPass = CSkinDialog::LabelPass::OverStretch;
   style.centreOnOwner = true;
   style.labelsClickable = true;
-  style.closeItemId = BKLIGHT_ITEM_CLOSE;
   style.hoverIdLimit = BKLIGHT_HOVER_ID_LIMIT;
   // Both screens carry their title on the close box's id.
   static_assert(static_cast<int>(MULTISELECT_ITEM_CLOSE) == static_cast<int>(BKLIGHT_ITEM_CLOSE));

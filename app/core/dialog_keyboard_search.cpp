@@ -8,8 +8,12 @@
 
 namespace {
 
+constexpr CSkinDialog::WindowButton kKeyboardSearchWindowButtons[] = {
+    {KEYBOARD_SEARCH_ITEM_CLOSE, CSkinDialog::ItemWord::Close}};
+
 CSkinDialog::SkinStyle KeyboardSearchStyle() {
   CSkinDialog::SkinStyle style;
+  style.windowButtons = kKeyboardSearchWindowButtons;
   style.colorKey = RGB(0, 0, 255);
   // No main window yet: it stands in the middle of the work area.
   style.centreOnOwner = true;

@@ -13,13 +13,12 @@ int ProgressBarFullWidth(int deviceType) {
 
 namespace {
 
-constexpr int kProgressWindowButtons[] = {PROGRESS_ITEM_CLOSE};
+constexpr CSkinDialog::WindowButton kProgressWindowButtons[] = {{PROGRESS_ITEM_CLOSE, CSkinDialog::ItemWord::Close}};
 
 CSkinDialog::SkinStyle ProgressStyle() {
   CSkinDialog::SkinStyle style;
-  style.windowButtonIds = kProgressWindowButtons;
+  style.windowButtons = kProgressWindowButtons;
   style.colorKey = RGB(0, 0, 255);
-  style.closeItemId = PROGRESS_ITEM_CLOSE;
   // Labels stay at design size and are drawn into the picture.
   style.labelScale = CSkinDialog::LabelScale::Keep;
   style.labelPass = CSkinDialog::LabelPass::IntoPicture;

@@ -36,20 +36,41 @@ std::u16string CSkinDialog::AccessibleWord(ItemWord word) {
 }
 
 std::u16string CSkinDialog::AccessibleNameOf(const SkinItem& item, int) const {
-  if (item.m_nKeyIndex > 0) return SkinText(item.m_mapCaption, theAppData.m_strLanguage);
-  if (m_style.closeItemId > 0 && item.m_nId == m_style.closeItemId && !item.m_bLabel) {
-    return AccessibleWord(ItemWord::Close);
+  const std::string& language = theAppData.m_strLanguage;
+  if (item.m_nKeyIndex > 0) return SkinText(item.m_mapCaption, language);
+  if (const WindowButton* button = WindowButtonOf(item)) return AccessibleWord(button->function);
+  // A captionless item says what it does in its tooltip.
+  return SkinText(item.m_mapTip, language);
+}
+
+std::u16string CSkinDialog::AccessibleDescriptionOf(const SkinItem& item, int) const {
+  return SkinText(item.m_mapTip, theAppData.m_strLanguage);
+}
+
+std::u16string CSkinDialog::LabelCaption(std::initializer_list<int> labelIds) const {
+  std::u16string caption;
+  for (int id : labelIds) {
+    for (const SkinItem& label : m_skinItems) {
+      if (!label.m_bLabel || label.m_nId != id) continue;
+      const std::u16string& text = SkinText(label.m_mapCaption, theAppData.m_strLanguage);
+      if (text.empty()) break;
+      if (!caption.empty()) caption += u' ';
+      caption += text;
+      break;
+    }
   }
-  return {};
+  return caption;
 }
 
 unsigned CSkinDialog::AccessibleStatesOf(const SkinItem& item, int index) const {
+  const bool on = ShowsSelected(item, index);
   switch (AccessibleRoleOf(item, index)) {
     case platform::AccessibleRole::CheckBox:
     case platform::AccessibleRole::RadioButton:
-      return platform::kAccessibleCheckable | (ShowsSelected(item, index) ? platform::kAccessibleChecked : 0u);
+      return platform::kAccessibleCheckable | (on ? platform::kAccessibleChecked : 0u);
+    case platform::AccessibleRole::ToggleButton: return on ? platform::kAccessiblePressed : 0u;
     case platform::AccessibleRole::PageTab:
-    case platform::AccessibleRole::ListItem: return ShowsSelected(item, index) ? platform::kAccessibleSelected : 0u;
+    case platform::AccessibleRole::ListItem: return on ? platform::kAccessibleSelected : 0u;
     default: return 0;
   }
 }
@@ -62,7 +83,7 @@ void CSkinDialog::AddAccessibleGroups(std::vector<platform::AccessibleItem>& gro
   groups.push_back(std::move(keyboard));
 }
 
-std::vector<platform::AccessibleItem> CSkinDialog::AccessibleItems() const {
+std::vector<platform::AccessibleItem> CSkinDialog::RecordObjects() const {
   const std::string& language = theAppData.m_strLanguage;
   const std::size_t n = m_skinItems.size();
   const std::vector<RECT> areas = ClickAreas();
@@ -85,9 +106,6 @@ std::vector<platform::AccessibleItem> CSkinDialog::AccessibleItems() const {
     }
   }
 
-  // A control shown over an item takes the clicks there.
-  const std::vector<RECT> controls = ShownChildRects();
-
   std::vector<platform::AccessibleItem> items;
   std::vector<platform::AccessibleItem> groups;
   AddAccessibleGroups(groups);
@@ -99,8 +117,7 @@ std::vector<platform::AccessibleItem> CSkinDialog::AccessibleItems() const {
     a.id = index;
     // A label is read, never pressed: where a click on it acts, it carries
     // the id of the button it stands for, whose object is pressed.
-    const bool pressable =
-        !item.m_bLabel && IsClickable(item, index) && !UncoveredPart(areas[i], controls).IsEmpty();
+    const bool pressable = !item.m_bLabel && IsClickable(item, index) && !CoveredByControls(areas[i]);
     if (!pressable) {
       // Text the screen draws is read as text.
       if (!HasCaption(item) || SkinText(item.m_mapCaption, language).empty()) continue;
@@ -120,8 +137,15 @@ std::vector<platform::AccessibleItem> CSkinDialog::AccessibleItems() const {
     // A row drawn without text stands for no entry of its list.
     if (a.name.empty() && (item.m_bListRow || a.role == platform::AccessibleRole::ListItem)) continue;
     a.description = AccessibleDescriptionOf(item, index);
+    // A description says what the name does not.
+    if (a.description == a.name) a.description.clear();
     a.value = AccessibleValueOf(item, index);
     a.states = AccessibleStatesOf(item, index) | platform::kAccessiblePressable;
+    // A Tab stop is an object that can act now (a disabled control is
+    // passed by too, though still read).
+    if (!(a.states & platform::kAccessibleUnavailable) && TakesFocus(item, index)) {
+      a.states |= platform::kAccessibleFocusable;
+    }
     if (index == FocusedIndex()) a.states |= platform::kAccessibleFocused;
     a.rect = areas[i];
     a.parent = AccessibleGroupOf(item, index);
@@ -134,6 +158,46 @@ std::vector<platform::AccessibleItem> CSkinDialog::AccessibleItems() const {
     if (!group.rect.IsEmpty()) items.push_back(std::move(group));
   }
   return items;
+}
+
+std::vector<platform::AccessibleItem> CSkinDialog::AccessibleItems() const {
+  std::vector<platform::AccessibleItem> objects = RecordObjects();
+  std::vector<bool> takers(m_skinItems.size());
+  for (const platform::AccessibleItem& o : objects) {
+    if (o.id < static_cast<int>(takers.size()) && (o.states & platform::kAccessibleFocusable)) {
+      takers[static_cast<std::size_t>(o.id)] = true;
+    }
+  }
+  // Each object in the Tab order's reading order: a record by its group, a
+  // group by its first member's, a control by its neighbours'.
+  std::vector<std::pair<int, RECT>> places;
+  for (const platform::AccessibleItem& o : objects) {
+    int group = FOCUS_GROUP_COMMANDS;
+    if (o.id < static_cast<int>(m_skinItems.size())) {
+      group = FocusGroup(m_skinItems[static_cast<std::size_t>(o.id)], o.id);
+    } else {
+      for (const platform::AccessibleItem& member : objects) {
+        if (member.parent != o.id || member.id >= static_cast<int>(m_skinItems.size())) continue;
+        group = FocusGroup(m_skinItems[static_cast<std::size_t>(member.id)], member.id);
+        break;
+      }
+    }
+    places.emplace_back(group, o.rect);
+  }
+  const std::vector<RECT> controls = ShownChildRects();
+  for (std::size_t c = 0; c < controls.size(); ++c) {
+    platform::AccessibleItem a;
+    a.control = static_cast<int>(c);
+    a.id = ControlObjectId(a.control);
+    a.name = AccessibleControlName(controls[c]);
+    a.rect = controls[c];
+    places.emplace_back(ControlGroup(a.rect, takers), a.rect);
+    objects.push_back(std::move(a));
+  }
+  std::vector<platform::AccessibleItem> ordered;
+  ordered.reserve(objects.size());
+  for (std::size_t k : ReadingOrder(places)) ordered.push_back(std::move(objects[k]));
+  return ordered;
 }
 
 bool CSkinDialog::DoAccessibleAction(int id) {

@@ -138,8 +138,12 @@ std::u16string CSkinDialog::WindowTitle() const {
 
 void CSkinDialog::FollowLanguageInTitle() {
   if (m_titleLanguage == theAppData.m_strLanguage) return;
+  const bool switched = m_titleLanguage.has_value();
   m_titleLanguage = theAppData.m_strLanguage;
   SetWindowText(WindowTitle());
+  // Everything is read anew in the new language: the focused item is told
+  // again, with its new name, once the repaint has told the names.
+  if (switched && m_nFocusedIndex >= 0) RunWhenIdle([this] { AccessibleFocusMoved(m_nFocusedIndex); });
 }
 
 void CSkinDialog::DecodeWaitingPicture() {

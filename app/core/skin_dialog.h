@@ -23,6 +23,7 @@
 #pragma once
 
 #include <memory>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +54,16 @@ class CSkinDialog : public platform::Window {
     IntoPicture,  // into the design-size picture with each record, stretched with it
   };
 
+  // Names of items drawn without a caption that several screens share, in
+  // the current language (AccessibleWord).
+  enum class ItemWord { Close, Help, ToTray, SwitchLayer, Increase, Decrease };
+  // One of the window's own buttons and what it does: named by it, and last
+  // in the Tab order, so that the focus starts on the screen's own command.
+  struct WindowButton {
+    int id;
+    ItemWord function;  // Close, Help or ToTray
+  };
+
   struct SkinStyle {
     COLORREF colorKey = RGB(0, 0, 255);  // see-through colour of the pictures
     LabelScale labelScale = LabelScale::PlusOne;
@@ -81,17 +92,15 @@ class CSkinDialog : public platform::Window {
     // SetSkinPictures on, while the window is set up, instead of on the way
     // to that frame (where no worker can start, it is made there after all).
     bool prepareAhead = false;
-    // The id of the item that closes the screen, drawn without a caption:
-    // assistive technology names it "Close" in the current language.
-    int closeItemId = 0;
-    // The window's own buttons (close, tray, help ...): last in the Tab
-    // order, so that the focus starts on the screen's first command.
-    std::span<const int> windowButtonIds{};
+    // The window's own buttons (close, tray, help ...), each with its
+    // function, in the order they stand.
+    std::span<const WindowButton> windowButtons{};
   };
 
   // Tab-order groups of the default FocusGroup: the commands, then the
   // keys of a keyboard picture, then the window's own buttons; a screen's
-  // own groups lie between. Child controls Tab reaches come after them all.
+  // own groups lie between. A child control Tab reaches lies in the group of
+  // the nearest record that takes the focus, in the same reading order.
   static constexpr int FOCUS_GROUP_COMMANDS = 0;
   static constexpr int FOCUS_GROUP_KEYS = 10;
   static constexpr int FOCUS_GROUP_WINDOW = 20;
@@ -148,14 +157,21 @@ class CSkinDialog : public platform::Window {
   // What a click on the record does, for the keyboard and for assistive
   // technology: the same action, by the same path.
   void PressItem(int index);
-  // The record the keyboard acts on; -1 when none has the focus.
-  int FocusedIndex() const { return m_nFocusedIndex; }
+  // The record the keyboard acts on; -1 when none has the focus (also while
+  // a child control holds it).
+  int FocusedIndex() const { return FocusedTabStopChild() >= 0 ? -1 : m_nFocusedIndex; }
   // Moves the keyboard focus to a record (-1: none).
   void SetFocusedIndex(int index);
-  // Where Tab goes, in order (skin_focus.cpp): the records that take the
-  // focus by group, each group in reading order (rows top to bottom, each
-  // row left to right), then the child controls Tab reaches.
+  // Where Tab goes, in order (skin_focus.cpp): the Tab stops, records and
+  // child controls, by group, each group in reading order (rows top to
+  // bottom, each row left to right). A record is a Tab stop if and only if
+  // it is an accessible object that can act now (AccessibleItems: pressable,
+  // named, not unavailable) and takes the focus (TakesFocus).
   std::vector<FocusStop> FocusOrder() const;
+  // Whether shown child controls cover the whole of `area`: a record there
+  // takes no click, the controls do. The one rule for Tab stops, objects and
+  // what a click reaches.
+  bool CoveredByControls(const RECT& area) const;
   // Whether the focus ring shows: the keyboard has moved or used the focus
   // on this screen, or opened it. Until then Space and Enter press nothing,
   // so a key never acts on an item the user cannot see is focused.
@@ -168,7 +184,8 @@ class CSkinDialog : public platform::Window {
   // click acts on, its role, name and states read from the records and the
   // steps below; its action is PressItem. Captionless labels and rows are
   // left out; shown labels that lie over no button are read as text. The
-  // keys of the keyboard picture form one group.
+  // keys of the keyboard picture form one group. Shown child controls are
+  // placed among them, all in the Tab order's reading order.
   std::vector<platform::AccessibleItem> AccessibleItems() const override;
   bool DoAccessibleAction(int id) override;
   // The id of the keyboard picture's group: past every record index.
@@ -212,7 +229,8 @@ class CSkinDialog : public platform::Window {
   // The keyboard (skin_focus.cpp). Whether a record takes the focus: by
   // default every record a click acts on (no label).
   virtual bool TakesFocus(const SkinItem& item, int index) const;
-  // Its Tab-order group (FOCUS_GROUP_*, or a screen's own in between).
+  // Its Tab-order group (FOCUS_GROUP_*, or a screen's own in between): by
+  // default the window buttons' group for the style's window buttons.
   virtual int FocusGroup(const SkinItem& item, int index) const;
   // An arrow key while a record has the focus: by default the focus goes to
   // the nearest record that way in its group (the neighbouring key, row or
@@ -233,20 +251,26 @@ class CSkinDialog : public platform::Window {
     return platform::AccessibleRole::PushButton;
   }
   // The name of a record drawn without a caption (close, arrows, switches):
-  // in the current language; empty where the screen gives none. A key's
-  // name is its key name, and on screens that show assignments what it is
-  // assigned.
+  // in the current language. A key's name is its key name, and on screens
+  // that show assignments what it is assigned; a window button's is its
+  // function's; any other's is its tooltip, if it has one.
   virtual std::u16string AccessibleNameOf(const SkinItem& item, int index) const;
-  // What the tooltip says, where the screen shows one for the record.
-  virtual std::u16string AccessibleDescriptionOf(const SkinItem&, int /*index*/) const { return {}; }
+  // What the tooltip says, where the screen shows one for the record (by
+  // default its tooltip). Left out where it only repeats the name.
+  virtual std::u16string AccessibleDescriptionOf(const SkinItem& item, int /*index*/) const;
+  // The name of the child control shown at `control` (client pixels), in
+  // the current language; every control that takes the focus has one.
+  virtual std::u16string AccessibleControlName(const RECT& /*control*/) const { return {}; }
+  // The captions of the labels with these ids, in the current language and
+  // this order, joined by a space (a caption set over two lines).
+  std::u16string LabelCaption(std::initializer_list<int> labelIds) const;
   // The value a slider or a value field shows.
   virtual std::u16string AccessibleValueOf(const SkinItem&, int /*index*/) const { return {}; }
-  // Checked, selected, unavailable (kAccessible* states); by default a
-  // switch or tab is checked or selected while it shows its selected picture.
+  // Checked, selected, pressed, unavailable (kAccessible* states); by
+  // default a switch, tab, row or toggle is checked, selected or pressed
+  // while it shows its selected picture. An unavailable record stays an
+  // object but is no Tab stop.
   virtual unsigned AccessibleStatesOf(const SkinItem& item, int index) const;
-  // Names of items drawn without a caption that several screens share, in
-  // the current language.
-  enum class ItemWord { Close, Help, ToTray, SwitchLayer, Increase, Decrease };
   static std::u16string AccessibleWord(ItemWord word);
   // The group a record's object lies in (an id AddAccessibleGroups gives),
   // -1 for none: keys lie in the keyboard picture's.
@@ -267,6 +291,9 @@ class CSkinDialog : public platform::Window {
   void OnLButtonUp(POINT client) override;
   // Tab, Shift+Tab, arrows, Space and Enter act on the focus.
   bool OnKeyDown(UINT vk) override;
+  // The toolkit moved the focus (a click into a control, a screen over this
+  // one closed): the ring follows it.
+  void OnFocusChanged() override;
 
   // Whether the record's caption is drawn (labels, and rows where the style
   // says so; visible ones where the style says so).
@@ -304,9 +331,22 @@ class CSkinDialog : public platform::Window {
   // The focus (skin_focus.cpp): the first stop after opening, a Tab step,
   // a stop taken, the ring shown and drawn.
   void FocusFirstStop();
-  // By index: whether the record takes the focus now (TakesFocus, and no
-  // shown control lies over it).
+  // By index: whether the record is a Tab stop now.
   std::vector<bool> FocusTakers() const;
+  // The objects of the records and their groups, in index order (what
+  // AccessibleItems lists before the controls are placed and all is sorted).
+  std::vector<platform::AccessibleItem> RecordObjects() const;
+  // The Tab-order group of a child control at `rect`: that of the nearest
+  // Tab stop among the records (`takers` by index) but the window buttons.
+  int ControlGroup(const RECT& rect, const std::vector<bool>& takers) const;
+  // The reading order of (group, rectangle) places: by group, then rows top
+  // to bottom, each row left to right. Indices into `places`.
+  static std::vector<std::size_t> ReadingOrder(const std::vector<std::pair<int, RECT>>& places);
+  // The window button entry of a record, or null.
+  const WindowButton* WindowButtonOf(const SkinItem& item) const;
+  // The object id of child control `control` in AccessibleItems: past the
+  // groups'.
+  int ControlObjectId(int control) const { return KeyboardGroupId() + 1000 + control; }
   void MoveFocusByTab(bool backward);
   void FocusOn(const FocusStop& stop);
   void ShowFocusCues();

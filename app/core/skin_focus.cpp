@@ -41,66 +41,95 @@ bool CSkinDialog::TakesFocus(const SkinItem& item, int index) const {
   return IsShown(item, index) && IsClickable(item, index);
 }
 
+const CSkinDialog::WindowButton* CSkinDialog::WindowButtonOf(const SkinItem& item) const {
+  for (const WindowButton& b : m_style.windowButtons) {
+    if (b.id == item.m_nId && !item.m_bLabel) return &b;
+  }
+  return nullptr;
+}
+
 int CSkinDialog::FocusGroup(const SkinItem& item, int) const {
-  const auto& window = m_style.windowButtonIds;
-  if (std::find(window.begin(), window.end(), item.m_nId) != window.end()) return FOCUS_GROUP_WINDOW;
+  if (WindowButtonOf(item)) return FOCUS_GROUP_WINDOW;
   return item.m_nKeyIndex > 0 ? FOCUS_GROUP_KEYS : FOCUS_GROUP_COMMANDS;
 }
 
-std::vector<bool> CSkinDialog::FocusTakers() const {
-  // A record a shown control lies over wholly takes no click: the control does.
+bool CSkinDialog::CoveredByControls(const RECT& area) const {
   const std::vector<RECT> controls = ShownChildRects();
-  const auto covered = [&controls](const RECT& r) {
-    return std::any_of(controls.begin(), controls.end(), [&r](const RECT& c) {
-      return c.left <= r.left && c.top <= r.top && r.right <= c.right && r.bottom <= c.bottom;
-    });
-  };
+  return !controls.empty() && UncoveredPart(area, controls).IsEmpty();
+}
+
+std::vector<bool> CSkinDialog::FocusTakers() const {
   std::vector<bool> takers(m_skinItems.size());
-  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
-    const SkinItem& item = m_skinItems[i];
-    takers[i] = TakesFocus(item, static_cast<int>(i)) && !covered(item.m_rect);
+  for (const platform::AccessibleItem& object : RecordObjects()) {
+    if (object.id >= 0 && object.id < static_cast<int>(takers.size()) &&
+        (object.states & platform::kAccessibleFocusable)) {
+      takers[static_cast<std::size_t>(object.id)] = true;
+    }
   }
   return takers;
 }
 
+int CSkinDialog::ControlGroup(const RECT& rect, const std::vector<bool>& takers) const {
+  const POINT c = Centre(rect);
+  int group = FOCUS_GROUP_COMMANDS;
+  long best = LONG_MAX;
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    // The window's own buttons stand apart from the screen's controls.
+    if (!takers[i] || WindowButtonOf(m_skinItems[i])) continue;
+    const POINT p = Centre(m_skinItems[i].m_rect);
+    const long d = std::labs(p.x - c.x) + std::labs(p.y - c.y);
+    if (d < best) {
+      best = d;
+      group = FocusGroup(m_skinItems[i], static_cast<int>(i));
+    }
+  }
+  return group;
+}
+
+std::vector<std::size_t> CSkinDialog::ReadingOrder(const std::vector<std::pair<int, RECT>>& places) {
+  std::vector<std::size_t> order(places.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto group = [&](std::size_t i) { return places[i].first; };
+  const auto rect = [&](std::size_t i) -> const RECT& { return places[i].second; };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return group(a) != group(b) ? group(a) < group(b) : rect(a).top < rect(b).top;
+  });
+  // Rows: a place starts a new row of its group when its top lies below
+  // the middle of the row's first place.
+  std::vector<int> row(places.size());
+  int n = 0;
+  for (std::size_t k = 0, first = 0; k < order.size(); ++k) {
+    const bool newGroup = k == 0 || group(order[k]) != group(order[first]);
+    if (newGroup || rect(order[k]).top >= Centre(rect(order[first])).y) {
+      ++n;
+      first = k;
+    }
+    row[order[k]] = n;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return row[a] != row[b] ? row[a] < row[b] : rect(a).left < rect(b).left;
+  });
+  return order;
+}
+
 std::vector<CSkinDialog::FocusStop> CSkinDialog::FocusOrder() const {
-  struct Entry {
-    int group;
-    RECT rect;
-    FocusStop stop;
-    int row = 0;
-  };
-  std::vector<Entry> entries;
+  std::vector<std::pair<int, RECT>> places;
+  std::vector<FocusStop> stops;
   const std::vector<bool> takers = FocusTakers();
   for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    if (!takers[i]) continue;
     const int index = static_cast<int>(i);
-    const SkinItem& item = m_skinItems[i];
-    if (takers[i]) entries.push_back({FocusGroup(item, index), item.m_rect, {index, -1}});
+    places.emplace_back(FocusGroup(m_skinItems[i], index), m_skinItems[i].m_rect);
+    stops.push_back({index, -1});
   }
   const std::vector<RECT> children = TabStopChildRects();
   for (std::size_t c = 0; c < children.size(); ++c) {
-    entries.push_back({INT_MAX, children[c], {-1, static_cast<int>(c)}});
+    places.emplace_back(ControlGroup(children[c], takers), children[c]);
+    stops.push_back({-1, static_cast<int>(c)});
   }
-  // Rows: an entry starts a new row of its group when its top lies below
-  // the middle of the row's first entry.
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return a.group != b.group ? a.group < b.group : a.rect.top < b.rect.top;
-  });
-  int row = 0;
-  for (std::size_t i = 0, first = 0; i < entries.size(); ++i) {
-    const bool newGroup = i == 0 || entries[i].group != entries[first].group;
-    if (newGroup || entries[i].rect.top >= Centre(entries[first].rect).y) {
-      ++row;
-      first = i;
-    }
-    entries[i].row = row;
-  }
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return a.row != b.row ? a.row < b.row : a.rect.left < b.rect.left;
-  });
   std::vector<FocusStop> order;
-  order.reserve(entries.size());
-  for (const Entry& e : entries) order.push_back(e.stop);
+  order.reserve(stops.size());
+  for (std::size_t k : ReadingOrder(places)) order.push_back(stops[k]);
   return order;
 }
 
@@ -117,8 +146,10 @@ void CSkinDialog::FocusOn(const FocusStop& stop) {
 void CSkinDialog::FocusFirstStop() {
   m_bFocusCues = g_pressedByKey;
   const std::vector<FocusStop> order = FocusOrder();
-  if (!order.empty() && order.front().index >= 0) SetFocusedIndex(order.front().index);
+  if (!order.empty()) FocusOn(order.front());
 }
+
+void CSkinDialog::OnFocusChanged() { InvalidateFocusRing(); }
 
 void CSkinDialog::MoveFocusByTab(bool backward) {
   const std::vector<FocusStop> order = FocusOrder();

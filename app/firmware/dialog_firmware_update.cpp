@@ -17,13 +17,12 @@ constexpr std::size_t kVersionBufferChars = 64;
 constexpr char16_t kImageExtension[] = u"bin";
 constexpr char16_t kImageFilter[] = u"bin(*.bin)|*.bin";
 
-constexpr int kFirmwareWindowButtons[] = {FIRMWARE_ITEM_CLOSE};
+constexpr CSkinDialog::WindowButton kFirmwareWindowButtons[] = {{FIRMWARE_ITEM_CLOSE, CSkinDialog::ItemWord::Close}};
 
 CSkinDialog::SkinStyle FirmwareStyle() {
   CSkinDialog::SkinStyle style;
-  style.windowButtonIds = kFirmwareWindowButtons;
+  style.windowButtons = kFirmwareWindowButtons;
   style.colorKey = RGB(0, 0, 255);
-  style.closeItemId = FIRMWARE_ITEM_CLOSE;
   style.labelScale = CSkinDialog::LabelScale::Truncate;
   style.labelPass = CSkinDialog::LabelPass::OverStretch;
   style.centreOnOwner = true;

@@ -14,13 +14,12 @@
 
 namespace {
 
-constexpr int kKeyMapWindowButtons[] = {KM_CLOSE};
+constexpr CSkinDialog::WindowButton kKeyMapWindowButtons[] = {{KM_CLOSE, CSkinDialog::ItemWord::Close}};
 
 CSkinDialog::SkinStyle KeyMapStyle() {
   CSkinDialog::SkinStyle style;
-  style.windowButtonIds = kKeyMapWindowButtons;
+  style.windowButtons = kKeyMapWindowButtons;
   style.colorKey = KEYMAP_COLOR_KEY;
-  style.closeItemId = KM_CLOSE;
   style.labelScale = CSkinDialog::LabelScale::Truncate;
   style.centreOnOwner = true;
   style.labelsClickable = true;

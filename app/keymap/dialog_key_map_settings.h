@@ -157,6 +157,7 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
   std::u16string AccessibleDescriptionOf(const SkinItem& item, int index) const override;
   unsigned AccessibleStatesOf(const SkinItem& item, int index) const override;
   std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
+  std::u16string AccessibleControlName(const RECT& control) const override;
   // The rows of each working list and library form a list.
   int AccessibleGroupOf(const SkinItem& item, int index) const override;
   void AddAccessibleGroups(std::vector<platform::AccessibleItem>& groups) const override;

@@ -12,13 +12,12 @@
 
 namespace {
 
-constexpr int kVirtualWindowButtons[] = {VIRTUAL_ITEM_CLOSE};
+constexpr CSkinDialog::WindowButton kVirtualWindowButtons[] = {{VIRTUAL_ITEM_CLOSE, CSkinDialog::ItemWord::Close}};
 
 CSkinDialog::SkinStyle VirtualStyle() {
   CSkinDialog::SkinStyle style;
-  style.windowButtonIds = kVirtualWindowButtons;
+  style.windowButtons = kVirtualWindowButtons;
   style.colorKey = VIRTUAL_COLOR_KEY;
-  style.closeItemId = VIRTUAL_ITEM_CLOSE;
   style.labelScale = CSkinDialog::LabelScale::Truncate;
   style.centreOnOwner = true;
   // The texts of OK and Cancel lie inside their buttons, which come first.

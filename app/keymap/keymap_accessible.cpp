@@ -34,15 +34,28 @@ constexpr LanguageTexts kNoAction{u"동작 없음", u"无动作", u"No action"};
 
 std::u16string CVellDialogKeyMapSettings::AccessibleNameOf(const SkinItem& item, int index) const {
   if (item.m_nId == KM_EMU_NO_ACTION) return kNoAction.In(theAppData.m_strLanguage);
-  // A function drawn without a caption is named by its tooltip.
-  if (KeyMapHasTooltip(item.m_nId)) return SkinText(item.m_mapTip, theAppData.m_strLanguage);
   for (const auto& beside : kNamedBeside) {
-    if (beside.id != item.m_nId) continue;
-    for (const SkinItem& label : m_skinItems) {
-      if (label.m_bLabel && label.m_nId == beside.label) return SkinText(label.m_mapCaption, theAppData.m_strLanguage);
-    }
+    if (beside.id == item.m_nId) return LabelCaption({beside.label});
   }
   return CSkinDialog::AccessibleNameOf(item, index);
+}
+
+std::u16string CVellDialogKeyMapSettings::AccessibleControlName(const RECT& control) const {
+  // The edits' names, ours: the number field is the play count on the macro
+  // page and the repeat interval on the emulation page.
+  static constexpr LanguageTexts kPlayCount{u"재생 횟수", u"播放次数", u"Play count"};
+  static constexpr LanguageTexts kInterval{u"반복 간격", u"重复间隔", u"Repeat interval"};
+  static constexpr LanguageTexts kDelay{u"지연 시간", u"延迟时间", u"Delay"};
+  static constexpr LanguageTexts kEntryName{u"이름", u"名称", u"Name"};
+  static constexpr LanguageTexts kCombination{u"조합 키 입력", u"组合键输入", u"Combination keys"};
+  const std::string& language = theAppData.m_strLanguage;
+  if (control == m_editValue.GetRect()) {
+    return (m_nPage == KeyMapPageOf(KM_EMU_ROW_FIRST) ? kInterval : kPlayCount).In(language);
+  }
+  if (control == m_editDelay.GetRect()) return kDelay.In(language);
+  if (control == m_editInline.GetRect()) return kEntryName.In(language);
+  if (control == m_editCombo.GetRect()) return kCombination.In(language);
+  return {};
 }
 
 int CVellDialogKeyMapSettings::AccessibleGroupOf(const SkinItem& item, int index) const {

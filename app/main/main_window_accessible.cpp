@@ -2,6 +2,7 @@
 // items drawn without a caption, the layer buttons as a choice of two, and
 // each key with what it is assigned on the layer shown.
 #include "app/core/app_data.h"
+#include "app/core/language.h"
 #include "app/main/main_window_tables.h"
 #include "app/main/vell_dlg.h"
 
@@ -15,8 +16,6 @@ platform::AccessibleRole CVellDlg::AccessibleRoleOf(const SkinItem& item, int in
 
 std::u16string CVellDlg::AccessibleNameOf(const SkinItem& item, int index) const {
   switch (item.m_nId) {
-    case ITEM_HELP: return AccessibleWord(ItemWord::Help);
-    case ITEM_TO_TRAY: return AccessibleWord(ItemWord::ToTray);
     // The one layer button of the 82-key family switches between the layers.
     case ITEM_LAYER_TOP: return AccessibleWord(ItemWord::SwitchLayer);
     default: break;
@@ -25,4 +24,10 @@ std::u16string CVellDlg::AccessibleNameOf(const SkinItem& item, int index) const
   const int slot = item.m_nKeyIndex * 2 + theAppData.m_nLevel;
   const int mode = IsValidSlot(slot) ? theAppData.m_nMode[static_cast<std::size_t>(slot)] : KEYMODE_NONE;
   return CSkinDialog::AccessibleNameOf(item, index) + u", " + theAppData.GetModeName(mode);
+}
+
+std::u16string CVellDlg::AccessibleControlName(const RECT& control) const {
+  static constexpr LanguageTexts kInfoPanel{u"정보 패널", u"信息面板", u"Information panel"};
+  if (control == m_editInfo.GetRect()) return kInfoPanel.In(theAppData.m_strLanguage);
+  return CSkinDialog::AccessibleControlName(control);
 }

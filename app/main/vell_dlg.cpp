@@ -32,14 +32,13 @@
 
 namespace {
 
-constexpr int kMainWindowButtons[] = {ITEM_TO_TRAY, ITEM_HELP, ITEM_EXIT};
+constexpr CSkinDialog::WindowButton kMainWindowButtons[] = {{ITEM_TO_TRAY, CSkinDialog::ItemWord::ToTray}, {ITEM_HELP, CSkinDialog::ItemWord::Help}, {ITEM_EXIT, CSkinDialog::ItemWord::Close}};
 
 CSkinDialog::SkinStyle MainStyle() {
   CSkinDialog::SkinStyle style;
-  style.windowButtonIds = kMainWindowButtons;
+  style.windowButtons = kMainWindowButtons;
   style.colorKey = MAIN_COLOR_KEY;
   style.fixedTitle = MESSAGE_CAPTION;
-  style.closeItemId = ITEM_EXIT;
   style.prepareAhead = true;  // the program's first frame
   return style;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kTrackWindowButtons[] = {TRACK_ITEM_CLOSE};
+constexpr CSkinDialog::WindowButton kTrackWindowButtons[] = {{TRACK_ITEM_CLOSE, CSkinDialog::ItemWord::Close}};
 
 // Truncated labels that take clicks, centred over the trigger screen.
 constexpr CSkinDialog::SkinStyle kTrackStyle{.colorKey = TRACK_COLOR_KEY,
@@ -20,8 +20,7 @@ constexpr CSkinDialog::SkinStyle kTrackStyle{.colorKey = TRACK_COLOR_KEY,
                                              .centreOnOwner = true,
                                              .labelsClickable = true,
                                              .titleLabelId = TRACK_LABEL_TITLE,
-                                             .closeItemId = TRACK_ITEM_CLOSE,
-                                             .windowButtonIds = kTrackWindowButtons};
+                                             .windowButtons = kTrackWindowButtons};
 
 // Reply elements: the key index the keyboard echoes and that key's travel.
 constexpr std::size_t kReplyKey = 0;

@@ -20,14 +20,13 @@ namespace {
 using platform::TruncToInt;
 
 // Only buttons light up under the pointer; keys never do.
-constexpr int kTriggerWindowButtons[] = {TRIGGER_ITEM_CLOSE};
+constexpr CSkinDialog::WindowButton kTriggerWindowButtons[] = {{TRIGGER_ITEM_CLOSE, CSkinDialog::ItemWord::Close}};
 
 CSkinDialog::SkinStyle TriggerStyle() {
   CSkinDialog::SkinStyle style = TriggerScreenStyle(TRIGGER_COLOR_KEY);
-  style.windowButtonIds = kTriggerWindowButtons;
+  style.windowButtons = kTriggerWindowButtons;
   style.hoverIdLimit = ITEM_KEY_BASE + 1;
   style.titleLabelId = TRIGGER_LABEL_TITLE;
-  style.closeItemId = TRIGGER_ITEM_CLOSE;
   return style;
 }
 

@@ -13,37 +13,22 @@ namespace {
 
 using platform::TruncToInt;
 
-// One step button: when it is accepted (both parts tested in this order)
-// and which field moves by how much.
-struct StepRule {
-  int id;
-  bool (*accepted)(const KeyTrigger&);
-  int KeyTrigger::*field;
-  int delta;
-};
-
 // Raising the upper limit or lowering the lower one stops one unit short of
 // the other limit; the steps that widen the span test only their bound.
-constexpr StepRule kSteps[] = {
-    {TRIGGER_SET_UPPER_DOWN, [](const KeyTrigger& t) { return t.nUpper > TRIGGER_UPPER_MIN; }, &KeyTrigger::nUpper,
-     -1},
-    {TRIGGER_SET_UPPER_UP, [](const KeyTrigger& t) { return t.nUpper + 1 < t.nLower && t.nUpper < TRIGGER_UPPER_MAX; },
-     &KeyTrigger::nUpper, +1},
-    {TRIGGER_SET_LOWER_DOWN,
-     [](const KeyTrigger& t) { return t.nUpper < t.nLower - 1 && t.nLower > TRIGGER_LOWER_MIN; },
-     &KeyTrigger::nLower, -1},
-    {TRIGGER_SET_LOWER_UP, [](const KeyTrigger& t) { return t.nLower < TRIGGER_LOWER_MAX; }, &KeyTrigger::nLower, +1},
-    {TRIGGER_SET_THRESHOLD_DOWN, [](const KeyTrigger& t) { return t.nThreshold > 0; }, &KeyTrigger::nThreshold, -1},
-    {TRIGGER_SET_THRESHOLD_UP, [](const KeyTrigger& t) { return t.nThreshold < TRIGGER_THRESHOLD_MAX; },
-     &KeyTrigger::nThreshold, +1},
+constexpr TriggerStep kSteps[] = {
+    {TRIGGER_SET_UPPER_DOWN, &KeyTrigger::nUpper, -1, TriggerSetEdit::Upper, TRIGGER_SET_LABEL_UPPER,
+     TRIGGER_SET_LABEL_UPPER_2, [](const KeyTrigger& t) { return t.nUpper > TRIGGER_UPPER_MIN; }},
+    {TRIGGER_SET_UPPER_UP, &KeyTrigger::nUpper, +1, TriggerSetEdit::Upper, TRIGGER_SET_LABEL_UPPER,
+     TRIGGER_SET_LABEL_UPPER_2, [](const KeyTrigger& t) { return t.nUpper + 1 < t.nLower && t.nUpper < TRIGGER_UPPER_MAX; }},
+    {TRIGGER_SET_LOWER_DOWN, &KeyTrigger::nLower, -1, TriggerSetEdit::Lower, TRIGGER_SET_LABEL_LOWER,
+     TRIGGER_SET_LABEL_LOWER_2, [](const KeyTrigger& t) { return t.nUpper < t.nLower - 1 && t.nLower > TRIGGER_LOWER_MIN; }},
+    {TRIGGER_SET_LOWER_UP, &KeyTrigger::nLower, +1, TriggerSetEdit::Lower, TRIGGER_SET_LABEL_LOWER,
+     TRIGGER_SET_LABEL_LOWER_2, [](const KeyTrigger& t) { return t.nLower < TRIGGER_LOWER_MAX; }},
+    {TRIGGER_SET_THRESHOLD_DOWN, &KeyTrigger::nThreshold, -1, TriggerSetEdit::Threshold, TRIGGER_SET_LABEL_THRESHOLD,
+     0, [](const KeyTrigger& t) { return t.nThreshold > 0; }},
+    {TRIGGER_SET_THRESHOLD_UP, &KeyTrigger::nThreshold, +1, TriggerSetEdit::Threshold, TRIGGER_SET_LABEL_THRESHOLD,
+     0, [](const KeyTrigger& t) { return t.nThreshold < TRIGGER_THRESHOLD_MAX; }},
 };
-
-const StepRule* StepOf(int id) {
-  for (const StepRule& rule : kSteps) {
-    if (rule.id == id) return &rule;
-  }
-  return nullptr;
-}
 
 void SetIfChanged(platform::Edit& edit, const std::u16string& text) {
   if (edit.GetText() != text) edit.SetText(text);
@@ -60,25 +45,40 @@ CSkinDialog::SkinStyle TriggerScreenStyle(COLORREF colorKey) {
   return style;
 }
 
+const TriggerStep* TriggerStepOf(int id) {
+  for (const TriggerStep& step : kSteps) {
+    if (step.id == id) return &step;
+  }
+  return nullptr;
+}
+
+const TriggerStep* TriggerStepOf(TriggerSetEdit edit, int delta) {
+  for (const TriggerStep& step : kSteps) {
+    if (step.edit == edit && step.delta == delta) return &step;
+  }
+  return nullptr;
+}
+
 bool TriggerStepAccepted(int id, const KeyTrigger& trigger) {
-  const StepRule* rule = StepOf(id);
+  const TriggerStep* rule = TriggerStepOf(id);
   return rule && rule->accepted(trigger);
 }
 
 KeyTrigger TriggerStepped(int id, KeyTrigger trigger) {
-  if (const StepRule* rule = StepOf(id); rule && rule->accepted(trigger)) trigger.*(rule->field) += rule->delta;
+  if (const TriggerStep* rule = TriggerStepOf(id); rule && rule->accepted(trigger)) {
+    trigger.*(rule->field) += rule->delta;
+  }
   return trigger;
 }
 
 namespace {
 
-constexpr int kTriggerSetWindowButtons[] = {TRIGGER_SET_CLOSE};
+constexpr CSkinDialog::WindowButton kTriggerSetWindowButtons[] = {{TRIGGER_SET_CLOSE, CSkinDialog::ItemWord::Close}};
 
 CSkinDialog::SkinStyle TriggerSetStyle() {
   CSkinDialog::SkinStyle style = TriggerScreenStyle(TRIGGER_SET_COLOR_KEY);
-  style.windowButtonIds = kTriggerSetWindowButtons;
+  style.windowButtons = kTriggerSetWindowButtons;
   style.titleLabelId = TRIGGER_SET_LABEL_TITLE;
-  style.closeItemId = TRIGGER_SET_CLOSE;
   return style;
 }
 
@@ -122,7 +122,6 @@ void VellDialogTriggerSet::OnSkinInit() {
     e.edit.OnSetFocus([this, handler = e.onFocus] { (this->*handler)(); });
   }
   OnCtlColor();
-  m_editUpper.SetFocus();
 }
 
 void VellDialogTriggerSet::OnCtlColor() {
@@ -147,11 +146,20 @@ void VellDialogTriggerSet::OnPaint(platform::Painter& painter) {
   ShowValues();
 }
 
-void VellDialogTriggerSet::ShowValues() {
+std::u16string VellDialogTriggerSet::ValueText(TriggerSetEdit edit) const {
   const KeyTrigger& t = theAppData.m_triggerEdit;
-  SetIfChanged(m_editUpper, TextAt(m_strTravel, t.nUpper));
-  SetIfChanged(m_editLower, TextAt(m_strTravel, t.nLower));
-  SetIfChanged(m_editThreshold, TextAt(m_strThreshold, t.nThreshold));
+  switch (edit) {
+    case TriggerSetEdit::Upper: return TextAt(m_strTravel, t.nUpper);
+    case TriggerSetEdit::Lower: return TextAt(m_strTravel, t.nLower);
+    case TriggerSetEdit::Threshold: return TextAt(m_strThreshold, t.nThreshold);
+  }
+  return {};
+}
+
+void VellDialogTriggerSet::ShowValues() {
+  SetIfChanged(m_editUpper, ValueText(TriggerSetEdit::Upper));
+  SetIfChanged(m_editLower, ValueText(TriggerSetEdit::Lower));
+  SetIfChanged(m_editThreshold, ValueText(TriggerSetEdit::Threshold));
 }
 
 void VellDialogTriggerSet::OnLButtonUp(POINT client) {
@@ -176,21 +184,31 @@ void VellDialogTriggerSet::OnItemClick(int id, int) {
   Invalidate();
 }
 
-void VellDialogTriggerSet::OnArrowKey(UINT vk) {
-  const int index = FocusedIndex();
-  const int id = index >= 0 ? m_skinItems[static_cast<std::size_t>(index)].m_nId : 0;
-  if (id < TRIGGER_SET_UPPER_DOWN || id > TRIGGER_SET_THRESHOLD_UP) {
-    MoveFocusToward(vk);
-    return;
-  }
-  // The pair's down button comes first, its up button right after it.
-  const int down = TRIGGER_SET_UPPER_DOWN + (id - TRIGGER_SET_UPPER_DOWN) / 2 * 2;
-  const int step = (vk == VK_UP || vk == VK_RIGHT) ? down + 1 : down;
+bool VellDialogTriggerSet::TakesFocus(const SkinItem& item, int index) const {
+  return !TriggerStepOf(item.m_nId) && CSkinDialog::TakesFocus(item, index);
+}
+
+void VellDialogTriggerSet::PressStep(int id) {
   for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
-    if (m_skinItems[i].m_nId != step) continue;
+    if (m_skinItems[i].m_nId != id) continue;
     PressItem(static_cast<int>(i));
     return;
   }
+}
+
+bool VellDialogTriggerSet::OnKeyDown(UINT vk) {
+  // Up and Down on a value's edit step it as its buttons do.
+  const platform::Edit* const edits[] = {&m_editUpper, &m_editLower, &m_editThreshold};
+  if (vk == VK_UP || vk == VK_DOWN) {
+    for (std::size_t e = 0; e < std::size(edits); ++e) {
+      if (!edits[e]->HasFocus()) continue;
+      if (const TriggerStep* step = TriggerStepOf(static_cast<TriggerSetEdit>(e), vk == VK_UP ? +1 : -1)) {
+        PressStep(step->id);
+      }
+      return true;
+    }
+  }
+  return CSkinDialog::OnKeyDown(vk);
 }
 
 void VellDialogTriggerSet::End(int result) {

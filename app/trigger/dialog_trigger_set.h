@@ -19,6 +19,21 @@ CSkinDialog::SkinStyle TriggerScreenStyle(COLORREF colorKey);
 // How long a button release waits for a double click, which drops it.
 constexpr std::uint32_t TRIGGER_SET_DOUBLE_CLICK_WAIT_MS = 100;
 
+// One step button of the editor: the value it moves and by how much, the
+// edit that shows that value and the labels that name it, and when the step
+// is accepted (both parts tested in this order).
+struct TriggerStep {
+  int id;
+  int KeyTrigger::*field;
+  int delta;
+  TriggerSetEdit edit;
+  int label, secondLine;  // the value's caption, over two lines in Korean
+  bool (*accepted)(const KeyTrigger&);
+};
+// The step of a button id, or of an edit's value one way; null for none.
+const TriggerStep* TriggerStepOf(int id);
+const TriggerStep* TriggerStepOf(TriggerSetEdit edit, int delta);
+
 // Whether a step button's step is accepted for this triple, and the triple
 // after it; false for ids that are no step.
 bool TriggerStepAccepted(int id, const KeyTrigger& trigger);
@@ -48,12 +63,16 @@ class VellDialogTriggerSet : public CSkinDialog {
   void OnPaint(platform::Painter& painter) override;
   void OnLButtonUp(POINT client) override;
   void OnItemClick(int id, int index) override;
-  // Assistive technology: roles and names the records do not carry.
+  // Assistive technology: roles and names the records do not carry; a step
+  // button shows the value it steps.
   platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
   std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
-  // On a value's step button an arrow steps the value: up and right up,
-  // down and left down.
-  void OnArrowKey(UINT vk) override;
+  std::u16string AccessibleValueOf(const SkinItem& item, int index) const override;
+  std::u16string AccessibleControlName(const RECT& control) const override;
+  // The keyboard steps a value on its edit (Up and Down), so its step
+  // buttons are for the mouse and for assistive technology: no Tab stops.
+  bool TakesFocus(const SkinItem& item, int index) const override;
+  bool OnKeyDown(UINT vk) override;
   void OnCancel() override { End(IDCANCEL); }
 
  private:
@@ -63,6 +82,10 @@ class VellDialogTriggerSet : public CSkinDialog {
   void OnEnSetfocusEditLower();
   void OnEnSetfocusEditThreshold();
   void ShowValues();
+  // The value's text as its edit shows it.
+  std::u16string ValueText(TriggerSetEdit edit) const;
+  // Presses the step button with this id, as a click does.
+  void PressStep(int id);
 
   // Set once the editor is ending: a click still waiting is dropped.
   bool m_bEnding = false;

@@ -1,34 +1,10 @@
 // What the trigger screens tell assistive technology beyond their records:
 // the keys are picked for a setting, and the value editor's arrows, drawn
-// without a caption, are named by the value they change.
+// without a caption, are named by the value they change and show it, as
+// its edit, named by the same caption, does.
 #include "app/core/app_data.h"
 #include "app/trigger/dialog_trigger.h"
 #include "app/trigger/dialog_trigger_set.h"
-
-namespace {
-
-struct Arrow {
-  int id;
-  int valueLabel;
-  bool up;
-};
-constexpr Arrow kArrows[] = {
-    {TRIGGER_SET_UPPER_DOWN, TRIGGER_SET_LABEL_UPPER, false},
-    {TRIGGER_SET_UPPER_UP, TRIGGER_SET_LABEL_UPPER, true},
-    {TRIGGER_SET_LOWER_DOWN, TRIGGER_SET_LABEL_LOWER, false},
-    {TRIGGER_SET_LOWER_UP, TRIGGER_SET_LABEL_LOWER, true},
-    {TRIGGER_SET_THRESHOLD_DOWN, TRIGGER_SET_LABEL_THRESHOLD, false},
-    {TRIGGER_SET_THRESHOLD_UP, TRIGGER_SET_LABEL_THRESHOLD, true},
-};
-
-const Arrow* ArrowOf(int id) {
-  for (const Arrow& a : kArrows) {
-    if (a.id == id) return &a;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 platform::AccessibleRole VellDialogTrigger::AccessibleRoleOf(const SkinItem& item, int index) const {
   if (IsKey(item)) return platform::AccessibleRole::CheckBox;
@@ -36,16 +12,34 @@ platform::AccessibleRole VellDialogTrigger::AccessibleRoleOf(const SkinItem& ite
 }
 
 platform::AccessibleRole VellDialogTriggerSet::AccessibleRoleOf(const SkinItem& item, int index) const {
-  if (ArrowOf(item.m_nId)) return platform::AccessibleRole::SpinButton;
+  if (TriggerStepOf(item.m_nId)) return platform::AccessibleRole::SpinButton;
   return CSkinDialog::AccessibleRoleOf(item, index);
 }
 
 std::u16string VellDialogTriggerSet::AccessibleNameOf(const SkinItem& item, int index) const {
-  const Arrow* arrow = ArrowOf(item.m_nId);
-  if (!arrow) return CSkinDialog::AccessibleNameOf(item, index);
-  std::u16string value;
-  for (const SkinItem& label : m_skinItems) {
-    if (label.m_bLabel && label.m_nId == arrow->valueLabel) value = SkinText(label.m_mapCaption, theAppData.m_strLanguage);
+  const TriggerStep* step = TriggerStepOf(item.m_nId);
+  if (!step) return CSkinDialog::AccessibleNameOf(item, index);
+  return LabelCaption({step->label, step->secondLine}) + u" " +
+         AccessibleWord(step->delta > 0 ? ItemWord::Increase : ItemWord::Decrease);
+}
+
+std::u16string VellDialogTriggerSet::AccessibleValueOf(const SkinItem& item, int index) const {
+  const TriggerStep* step = TriggerStepOf(item.m_nId);
+  return step ? ValueText(step->edit) : CSkinDialog::AccessibleValueOf(item, index);
+}
+
+std::u16string VellDialogTriggerSet::AccessibleControlName(const RECT& control) const {
+  // Each edit is named by its value's caption, as its step buttons are.
+  const struct {
+    const platform::Edit& edit;
+    TriggerSetEdit which;
+  } edits[] = {{m_editUpper, TriggerSetEdit::Upper},
+               {m_editLower, TriggerSetEdit::Lower},
+               {m_editThreshold, TriggerSetEdit::Threshold}};
+  for (const auto& e : edits) {
+    if (e.edit.GetRect() != control) continue;
+    const TriggerStep* step = TriggerStepOf(e.which, +1);
+    return LabelCaption({step->label, step->secondLine});
   }
-  return value + u" " + AccessibleWord(arrow->up ? ItemWord::Increase : ItemWord::Decrease);
+  return {};
 }

@@ -27,6 +27,19 @@ void Send(QAccessibleEvent* event) {
   QAccessible::updateAccessibility(event);
 }
 
+// Whether an assistive technology (or a test in its place) listens: only
+// then is an object made before one is asked for.
+bool Listening() { return g_observer || QAccessible::isActive(); }
+
+// The child controls of a window as Window::ShownChildRects numbers them.
+std::vector<QWidget*> ShownControls(const QWidget* widget) {
+  std::vector<QWidget*> controls;
+  for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isWindow() && !child->isHidden()) controls.push_back(child);
+  }
+  return controls;
+}
+
 // The windows whose accessible object exists: only those are compared
 // after a repaint.
 QHash<const WindowWidget*, WindowAccessible*>& Made() {
@@ -36,7 +49,8 @@ QHash<const WindowWidget*, WindowAccessible*>& Made() {
 
 QAccessible::Role RoleOf(AccessibleRole role) {
   switch (role) {
-    case AccessibleRole::PushButton: return QAccessible::Button;
+    case AccessibleRole::PushButton:
+    case AccessibleRole::ToggleButton: return QAccessible::Button;
     case AccessibleRole::CheckBox: return QAccessible::CheckBox;
     case AccessibleRole::RadioButton: return QAccessible::RadioButton;
     case AccessibleRole::PageTab: return QAccessible::PageTab;
@@ -53,10 +67,11 @@ QAccessible::Role RoleOf(AccessibleRole role) {
 class ItemAccessible;
 
 // The window's object: the toolkit's own for the widget (its child
-// controls, title, geometry), with the window's items as children before
-// the controls. The items are read from the window when they may have
-// changed (an invalidation marks them stale) and kept until then, so that a
-// screen reader walking them costs one reading.
+// controls, title, geometry), with the window's items as its children in
+// their reading order, the child controls placed among them where an item
+// says so and after them otherwise. The items are read from the window when
+// they may have changed (an invalidation marks them stale) and kept until
+// then, so that a screen reader walking them costs one reading.
 class WindowAccessible : public QAccessibleWidget {
  public:
   explicit WindowAccessible(WindowWidget* widget)
@@ -68,6 +83,7 @@ class WindowAccessible : public QAccessibleWidget {
     Made().remove(key_);
     // Item objects belong to the toolkit's cache: they go with the window.
     for (const auto& [id, cached] : interfaces_) QAccessible::deleteAccessibleInterface(cached);
+    DropDoomed();
   }
 
   WindowWidget* Widget() const { return static_cast<WindowWidget*>(widget()); }
@@ -77,13 +93,12 @@ class WindowAccessible : public QAccessibleWidget {
     return QAccessibleWidget::text(t);
   }
 
-  int childCount() const override {
-    return static_cast<int>(ChildIds(-1).size()) + QAccessibleWidget::childCount();
-  }
+  int childCount() const override { return static_cast<int>(TopEntries().size()); }
   QAccessibleInterface* child(int index) const override {
-    const std::vector<int> ids = ChildIds(-1);
-    if (index >= 0 && index < static_cast<int>(ids.size())) return Interface(ids[static_cast<std::size_t>(index)]);
-    return QAccessibleWidget::child(index - static_cast<int>(ids.size()));
+    const std::vector<Entry> entries = TopEntries();
+    if (index < 0 || index >= static_cast<int>(entries.size())) return nullptr;
+    const Entry& e = entries[static_cast<std::size_t>(index)];
+    return e.control ? e.control : Interface(e.id);
   }
   int indexOfChild(const QAccessibleInterface* child) const override;
   QAccessibleInterface* childAt(int x, int y) const override {
@@ -94,6 +109,14 @@ class WindowAccessible : public QAccessibleWidget {
     }
     return QAccessibleWidget::childAt(x, y);
   }
+  // The item or control that holds the keyboard focus, as a dialog's
+  // object answers.
+  QAccessibleInterface* focusChild() const override {
+    QWidget* focus = widget()->focusWidget();
+    if (focus && focus != widget() && widget()->isAncestorOf(focus)) return QAccessible::queryAccessibleInterface(focus);
+    const int id = FocusedId();
+    return id >= 0 ? Interface(id) : nullptr;
+  }
 
   // The items as the window lists them now.
   const std::vector<AccessibleItem>& Items() const {
@@ -103,15 +126,22 @@ class WindowAccessible : public QAccessibleWidget {
   const AccessibleItem* Item(int id) const {
     const std::vector<AccessibleItem>& items = Items();
     const auto it = std::find_if(items.begin(), items.end(), [id](const AccessibleItem& i) { return i.id == id; });
-    return it == items.end() ? nullptr : &*it;
+    return it == items.end() || it->control >= 0 ? nullptr : &*it;
   }
   // The ids of the items in the group `parent` (-1: the window), in order.
   std::vector<int> ChildIds(int parent) const {
     std::vector<int> ids;
     for (const AccessibleItem& item : Items()) {
-      if (item.parent == parent) ids.push_back(item.id);
+      if (item.parent == parent && item.control < 0) ids.push_back(item.id);
     }
     return ids;
+  }
+  // The item that has the keyboard focus, -1 when none has.
+  int FocusedId() const {
+    for (const AccessibleItem& item : Items()) {
+      if (item.control < 0 && (item.states & kAccessibleFocused)) return item.id;
+    }
+    return -1;
   }
   // The object of an item, made on first use and kept while the item is.
   QAccessibleInterface* Interface(int id) const;
@@ -131,24 +161,34 @@ class WindowAccessible : public QAccessibleWidget {
   }
 
  private:
+  // One child of the window's object: an item (id) or a control's object.
+  struct Entry {
+    int id = -1;
+    QAccessibleInterface* control = nullptr;
+  };
+  std::vector<Entry> TopEntries() const;
   void Tell(int id, QAccessible::Event type) const {
     QAccessibleEvent event(Interface(id), type);
     Send(&event);
   }
   void TellDifferences(const AccessibleItem& was, const AccessibleItem& now) const;
-  void Forget(int id) {
-    const auto it = interfaces_.find(id);
-    if (it == interfaces_.end()) return;
-    const QAccessible::Id cached = it->second;
-    interfaces_.erase(it);
-    QAccessible::deleteAccessibleInterface(cached);
+  // Gone items' objects: a caller may still hold one (a getter that found
+  // its item gone read the items again), so they are deleted later in the
+  // event loop, where no request is on the stack.
+  void Doom(int id);
+  void DropDoomed() {
+    for (QAccessible::Id cached : doomed_) QAccessible::deleteAccessibleInterface(cached);
+    doomed_.clear();
   }
+  // Gives the child controls placed among the items their names.
+  void NameControls() const;
 
   const WindowWidget* key_;
   std::vector<AccessibleItem> items_;
   bool stale_ = true;
   bool read_ = false;  // items_ holds a reading to compare with
   mutable std::unordered_map<int, QAccessible::Id> interfaces_;
+  std::vector<QAccessible::Id> doomed_;
 };
 
 // One item the window draws. It holds its window's widget and its id only:
@@ -219,7 +259,13 @@ class ItemAccessible : public QAccessibleInterface, public QAccessibleActionInte
     s.selectable = item->role == AccessibleRole::ListItem || item->role == AccessibleRole::PageTab;
     s.disabled = (item->states & kAccessibleUnavailable) != 0;
     s.focused = (item->states & kAccessibleFocused) != 0;
-    s.focusable = (item->states & kAccessiblePressable) != 0;
+    s.focusable = (item->states & kAccessibleFocusable) != 0;
+    s.pressed = (item->states & kAccessiblePressed) != 0;
+    if (item->role == AccessibleRole::ToggleButton) {
+      // Read as a toggle: a button that can be checked, checked while in.
+      s.checkable = true;
+      s.checked = s.pressed;
+    }
     s.readOnly = item->role == AccessibleRole::StaticText;
     return s;
   }
@@ -259,13 +305,59 @@ class ItemAccessible : public QAccessibleInterface, public QAccessibleActionInte
 };
 
 int WindowAccessible::indexOfChild(const QAccessibleInterface* child) const {
-  const std::vector<int> ids = ChildIds(-1);
-  if (const auto* item = dynamic_cast<const ItemAccessible*>(child)) {
-    const auto it = std::find(ids.begin(), ids.end(), item->Id());
-    return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+  const std::vector<Entry> entries = TopEntries();
+  const auto* item = dynamic_cast<const ItemAccessible*>(child);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    if (item ? (!e.control && e.id == item->Id()) : (e.control && e.control == child)) return static_cast<int>(i);
   }
-  const int index = QAccessibleWidget::indexOfChild(child);
-  return index < 0 ? -1 : index + static_cast<int>(ids.size());
+  return -1;
+}
+
+std::vector<WindowAccessible::Entry> WindowAccessible::TopEntries() const {
+  std::vector<Entry> entries;
+  const std::vector<QWidget*> controls = ShownControls(widget());
+  std::vector<QObject*> placed;
+  for (const AccessibleItem& item : Items()) {
+    if (item.parent != -1) continue;
+    if (item.control < 0) {
+      entries.push_back({item.id, nullptr});
+      continue;
+    }
+    if (item.control >= static_cast<int>(controls.size())) continue;
+    QWidget* control = controls[static_cast<std::size_t>(item.control)];
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control)) {
+      entries.push_back({-1, iface});
+      placed.push_back(control);
+    }
+  }
+  for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+    QAccessibleInterface* c = QAccessibleWidget::child(i);
+    if (c && std::find(placed.begin(), placed.end(), c->object()) == placed.end()) entries.push_back({-1, c});
+  }
+  return entries;
+}
+
+void WindowAccessible::Doom(int id) {
+  const auto it = interfaces_.find(id);
+  if (it == interfaces_.end()) return;
+  doomed_.push_back(it->second);
+  interfaces_.erase(it);
+  if (doomed_.size() > 1) return;  // already scheduled
+  QPointer<WindowWidget> widget = Widget();
+  QTimer::singleShot(0, widget.data(), [widget] {
+    if (WindowAccessible* made = widget ? Made().value(widget.data(), nullptr) : nullptr) made->DropDoomed();
+  });
+}
+
+void WindowAccessible::NameControls() const {
+  const std::vector<QWidget*> controls = ShownControls(widget());
+  for (const AccessibleItem& item : items_) {
+    if (item.control < 0 || item.control >= static_cast<int>(controls.size())) continue;
+    QWidget* control = controls[static_cast<std::size_t>(item.control)];
+    const QString name = ToQString(item.name);
+    if (control->accessibleName() != name) control->setAccessibleName(name);
+  }
 }
 
 QAccessibleInterface* WindowAccessible::Interface(int id) const {
@@ -291,6 +383,9 @@ void WindowAccessible::TellDifferences(const AccessibleItem& was, const Accessib
     s.selected = (changed & kAccessibleSelected) != 0;
     s.disabled = (changed & kAccessibleUnavailable) != 0;
     s.focused = (changed & kAccessibleFocused) != 0;
+    s.pressed = (changed & kAccessiblePressed) != 0;
+    // A toggle is read as checked while pressed in.
+    s.checked = s.checked || s.pressed;
     QAccessibleStateChangeEvent event(Interface(now.id), s);
     Send(&event);
   }
@@ -317,9 +412,11 @@ void WindowAccessible::Refresh() {
   }
   std::vector<AccessibleItem> was = std::move(items_);
   items_ = std::move(fresh);
-  for (int id : gone) Forget(id);
+  for (int id : gone) Doom(id);
+  NameControls();
   if (!compare) return;
   for (const AccessibleItem& now : items_) {
+    if (now.control >= 0) continue;
     const auto old = find(was, now.id);
     if (old == was.end()) {
       Tell(now.id, QAccessible::ObjectCreated);
@@ -362,6 +459,21 @@ void AccessibleChanged(const WindowWidget* widget) {
     made->MarkStale();
     made->Refresh();
   }
+}
+
+void AccessibleFocusFollows(WindowWidget* widget) {
+  if (!Listening()) return;
+  // After the toolkit's own focus event for the window, which goes out
+  // once this returns: the item is heard with the window, not before it.
+  QPointer<WindowWidget> w = widget;
+  QTimer::singleShot(0, widget, [w] {
+    if (!w || !w->window() || !w->hasFocus()) return;
+    QAccessible::queryAccessibleInterface(w.data());  // made now, if not yet
+    WindowAccessible* made = Made().value(w.data(), nullptr);
+    if (!made) return;
+    made->MarkStale();
+    made->Focus(made->FocusedId());
+  });
 }
 
 void AccessibleFocus(const WindowWidget* widget, int id) {

@@ -21,6 +21,10 @@ void AccessibleRepainted(const WindowWidget* widget);
 // Window::AccessibleFocusMoved).
 void AccessibleChanged(const WindowWidget* widget);
 void AccessibleFocus(const WindowWidget* widget, int id);
+// The window itself took the keyboard focus (it opened, or a box or screen
+// over it closed): the item it focuses is told as focused right after the
+// window, its object made if an assistive technology listens.
+void AccessibleFocusFollows(WindowWidget* widget);
 // Tests: sees every event the items' objects send, also where no platform
 // bridge takes them (the toolkit drops them then).
 void SetAccessibleEventObserver(void (*observer)(QAccessibleEvent*));

@@ -420,6 +420,26 @@ void Window::AccessibleFocusMoved(int id) {
 // ---- WindowWidget ------------------------------------------------------------
 
 namespace {
+// The window a widget belongs to, if it is one of ours and still has its
+// window (a widget being deleted has none).
+WindowWidget* OwnWindowOf(QWidget* widget) {
+  auto* top = widget ? dynamic_cast<WindowWidget*>(widget->window()) : nullptr;
+  return top && top->window() ? top : nullptr;
+}
+
+}  // namespace
+
+void WindowWidget::FocusMoved(QWidget* old, QWidget* now) {
+  WindowWidget* from = OwnWindowOf(old);
+  WindowWidget* to = OwnWindowOf(now);
+  QPointer<WindowWidget> keep = to;
+  if (from && from != to) from->window()->OnFocusChanged();
+  if (!keep || !keep->window()) return;
+  keep->window()->OnFocusChanged();
+  if (keep && now == keep.data()) AccessibleFocusFollows(keep.data());
+}
+
+namespace {
 bool UseTranslucency() {
   QString name = QGuiApplication::platformName();
   return name == QLatin1String("xcb") || name.startsWith(QLatin1String("wayland"));
@@ -429,6 +449,11 @@ bool UseTranslucency() {
 WindowWidget::WindowWidget(Window* window, QWidget* parent)
     : QWidget(parent, parent ? Qt::Widget : (Qt::Window | Qt::FramelessWindowHint)), window_(window) {
   InstallAccessibleFactory();
+  static const bool following = [] {
+    QObject::connect(qApp, &QApplication::focusChanged, &WindowWidget::FocusMoved);
+    return true;
+  }();
+  (void)following;
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent, true);
   setAttribute(Qt::WA_NoSystemBackground, true);

@@ -54,6 +54,9 @@ class WindowWidget : public QWidget {
   // Draws on the backing image outside a paint and shows it at once.
   void PaintNow(const QRect& area, const std::function<void(Painter&)>& draw);
 
+  // The toolkit moved the keyboard focus from `old` to `now`.
+  static void FocusMoved(QWidget* old, QWidget* now);
+
   // Child edits route keys here first, as a dialog does.
   bool HandleDialogKey(QKeyEvent* event, bool childWantsReturn);
 

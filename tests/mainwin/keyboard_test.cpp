@@ -57,10 +57,10 @@ TEST_F(MainWindowTest, TabVisitsEveryCommandAndKeyOnceInReadingOrderAndWraps) {
     const std::vector<Stop> order = dlg->FocusOrder();
     // The first command has the focus as the window opens; the commands come
     // first, left to right, the keys after them, the window's own buttons
-    // and the info panel last.
+    // last; the info panel where it reads among them.
     EXPECT_EQ(FocusedId(*dlg), ITEM_SAVE);
     EXPECT_EQ(order.front().index, dlg->FindItemById(ITEM_SAVE));
-    EXPECT_EQ(order.back().child, 0) << "the info panel";
+    EXPECT_EQ(std::count(order.begin(), order.end(), Stop{-1, 0}), 1) << "the info panel";
     const auto posOf = [&](int id) {
       return std::find(order.begin(), order.end(), Stop{dlg->FindItemById(id), -1}) - order.begin();
     };
@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, SpaceAndEnterPressTheFocusedItemAndEndNothing) {
   EXPECT_EQ(theAppData.m_strLanguage, "en-US");
   EXPECT_TRUE(dlg->IsWindowVisible());
   // In the info panel Enter and Space are the panel's.
-  const Stop panel = dlg->FocusOrder().back();
+  const Stop panel{-1, 0};
   while (FocusNow(*dlg) != panel) Press(*dlg, VK_TAB);
   Press(*dlg, VK_RETURN);
   Press(*dlg, VK_SPACE);
@@ -249,7 +249,8 @@ TEST_F(MainWindowTest, TheRingFollowsTheFocusIntoAControl) {
   ASSERT_EQ(t::Grab(*dlg).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255));
   dlg->FocusTabStopChild(0);
   t::Pump();
-  EXPECT_NE(t::Grab(*dlg).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255)) << "the ring left the item";
+  // What the window itself repainted: no paint of the whole window first.
+  EXPECT_NE(t::Peek(*dlg).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255)) << "the ring left the item";
   const RECT panel = dlg->InfoPanelRect();
   const RECT now = dlg->FocusRingRect();
   EXPECT_TRUE(now.left < panel.left && now.top < panel.top && now.right > panel.right && now.bottom > panel.bottom);
@@ -284,15 +285,14 @@ TEST_F(DemoTest, ScreensOpenWithTheFocusAndGiveItBack) {
         t::PumpUntil([&] { return set.IsWindowVisible(); });
         seen.push_back("trigger set");
         ExpectOrderOfClickTargets(set, "trigger set");
-        ASSERT_TRUE(TabTo(set, TRIGGER_SET_UPPER_DOWN));
+        EXPECT_TRUE(t::PumpUntil([&] { return set.m_editUpper.HasFocus(); })) << "the first stop, the upper limit's edit";
         const KeyTrigger before = theAppData.m_triggerEdit;
+        Press(set, VK_DOWN);
+        EXPECT_TRUE(set.m_editUpper.HasFocus()) << "the focus stays";
+        EXPECT_EQ(theAppData.m_triggerEdit.nUpper, before.nUpper - 1) << "Down stepped the upper limit";
         Press(set, VK_UP);
-        EXPECT_EQ(FocusedId(set), TRIGGER_SET_UPPER_DOWN) << "the focus stays";
-        const KeyTrigger up = theAppData.m_triggerEdit;
-        Press(set, VK_LEFT);
         EXPECT_EQ(theAppData.m_triggerEdit.nUpper, before.nUpper);
-        EXPECT_NE(up.nUpper, before.nUpper) << "up stepped the upper limit";
-        Press(set, VK_RETURN);  // Enter on a step button steps; it ends nothing
+        Press(set, VK_RETURN);  // Enter in an edit ends nothing
         EXPECT_TRUE(set.IsWindowVisible());
         Press(set, VK_ESCAPE);
       });

@@ -6,6 +6,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/vkeys.h"
 #include "platform/services/pump.h"
+#include "tests/app/focus_checks.h"
 #include "tests/trigger/trigger_fixture.h"
 
 namespace triggertest {
@@ -221,40 +222,88 @@ TEST_F(EditorTest, WaysOutKeepTheSteppedValues) {
   }
 }
 
-// Tab goes round the buttons first, then the three edits in order, and on
-// to the first button again.
-TEST_F(EditorTest, TabReachesTheThreeEditsWithoutCaret) {
+// The focus starts on the upper limit's edit; Tab goes upper, lower,
+// threshold, then the window's commands, and round to the upper again. The
+// step buttons are passed by: Up and Down on an edit step its value.
+TEST_F(EditorTest, TheFocusStartsOnTheUpperEditAndTabGoesThroughTheEditsFirst) {
   ASSERT_TRUE(ShowEditor({10, 25, 0}));
-  const int first = editor->FocusedIndex();
-  ASSERT_GE(first, 0) << "the first command has the focus";
-  for (std::size_t i = 0; i < editor->FocusOrder().size() && !editor->m_editUpper.HasFocus(); ++i) {
-    t::Key(*editor, VK_TAB);
-  }
-  ASSERT_TRUE(editor->m_editUpper.HasFocus());
-  const platform::Edit* order[] = {&editor->m_editLower, &editor->m_editThreshold};
-  for (const platform::Edit* next : order) {
+  EXPECT_TRUE(editor->m_editUpper.HasFocus()) << "edit 1001 has the first focus";
+  EXPECT_EQ(editor->FocusedIndex(), -1) << "no record is focused while an edit is";
+  apptest::ExpectOrderOfClickTargets(*editor, "trigger set");
+  const auto focusedId = [&] {
+    const int index = editor->FocusedIndex();
+    return index < 0 ? -1 : editor->m_skinItems[static_cast<std::size_t>(index)].m_nId;
+  };
+  const platform::Edit* edits[] = {&editor->m_editLower, &editor->m_editThreshold};
+  for (const platform::Edit* next : edits) {
     t::Key(*editor, VK_TAB);
     EXPECT_TRUE(t::PumpUntil([&] { return next->HasFocus(); }, 2000));
   }
-  // The ring goes round the focused edit, and with the focus from one edit
-  // to another taken some other way (a click).
-  const RECT ring = editor->FocusRingRect();
-  const RECT threshold = editor->m_editThreshold.GetRect();
-  EXPECT_TRUE(ring.left < threshold.left && ring.right > threshold.right && ring.top < threshold.top);
-  const POINT inner{(ring.left + ring.right) / 2, ring.top + 1};
-  EXPECT_EQ(t::Grab(*editor).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255));
-  editor->m_editLower.SetFocus();
-  t::Pump();
-  EXPECT_NE(t::Grab(*editor).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255)) << "the ring left the edit";
+  std::vector<int> commands;
+  for (int i = 0; i < 3; ++i) {
+    t::Key(*editor, VK_TAB);
+    commands.push_back(focusedId());
+  }
+  EXPECT_EQ(commands, (std::vector<int>{TRIGGER_SET_OK, TRIGGER_SET_CANCEL, TRIGGER_SET_CLOSE}));
   t::Key(*editor, VK_TAB);
-  t::Key(*editor, VK_TAB);
-  EXPECT_EQ(editor->FocusedIndex(), first);
-  EXPECT_FALSE(editor->m_editThreshold.HasFocus());
-  editor->FocusTabStopChild(0);
+  EXPECT_TRUE(t::PumpUntil([&] { return editor->m_editUpper.HasFocus(); }, 2000)) << "Tab wraps to the upper edit";
   // Typing changes nothing.
   t::TypeText(*editor, u"9");
   t::Grab(*editor);
   EXPECT_EQ(editor->m_editUpper.GetText(), u"1.0");
+}
+
+// Up and Down on a value's edit step that value as its buttons do, refused
+// where the buttons refuse; the focus stays in the edit.
+TEST_F(EditorTest, UpAndDownOnAnEditStepItsValue) {
+  const struct {
+    const char* name;
+    KeyTrigger entry;
+    int edit;  // 0 upper, 1 lower, 2 threshold
+    UINT key;
+    KeyTrigger after;
+  } cases[] = {
+      {"upper up", {10, 25, 0}, 0, VK_UP, {11, 25, 0}},
+      {"upper down", {10, 25, 0}, 0, VK_DOWN, {9, 25, 0}},
+      {"upper down at its bound", {8, 25, 0}, 0, VK_DOWN, {8, 25, 0}},
+      {"lower up", {10, 25, 0}, 1, VK_UP, {10, 26, 0}},
+      {"lower down one short of the upper", {20, 21, 0}, 1, VK_DOWN, {20, 21, 0}},
+      {"threshold up", {10, 25, 3}, 2, VK_UP, {10, 25, 4}},
+      {"threshold up at its bound", {10, 25, 4}, 2, VK_UP, {10, 25, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ShowEditor(c.entry));
+    platform::Edit* edits[] = {&editor->m_editUpper, &editor->m_editLower, &editor->m_editThreshold};
+    editor->FocusTabStopChild(c.edit);
+    ASSERT_TRUE(t::PumpUntil([&] { return edits[c.edit]->HasFocus(); }, 2000));
+    t::Key(*editor, c.key);
+    t::Pump();
+    EXPECT_EQ(theAppData.m_triggerEdit, c.after);
+    EXPECT_TRUE(edits[c.edit]->HasFocus());
+    editor.reset();
+  }
+}
+
+// The ring goes round the focused edit and leaves it when the focus moves
+// some other way (a click): read from what the window itself repainted.
+TEST_F(EditorTest, TheRingFollowsTheFocusFromEditToEdit) {
+  ASSERT_TRUE(ShowEditor({10, 25, 0}));
+  t::Key(*editor, VK_TAB);
+  t::Key(*editor, VK_TAB);
+  ASSERT_TRUE(t::PumpUntil([&] { return editor->m_editThreshold.HasFocus(); }, 2000));
+  const RECT ring = editor->FocusRingRect();
+  const RECT threshold = editor->m_editThreshold.GetRect();
+  EXPECT_TRUE(ring.left < threshold.left && ring.right > threshold.right && ring.top < threshold.top);
+  const POINT inner{(ring.left + ring.right) / 2, ring.top + 1};
+  t::Pump();
+  EXPECT_EQ(t::Peek(*editor).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255));
+  editor->m_editLower.SetFocus();
+  t::Pump();
+  EXPECT_NE(t::Peek(*editor).Pixel(inner.x, inner.y) & 0xFFFFFF, RGB(255, 255, 255)) << "the ring left the edit";
+  const RECT lower = editor->m_editLower.GetRect();
+  EXPECT_EQ(t::Peek(*editor).Pixel((lower.left + lower.right) / 2, lower.top - 2) & 0xFFFFFF, RGB(255, 255, 255))
+      << "the ring is round the lower edit";
 }
 
 }  // namespace
