@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -225,6 +226,38 @@ TEST_F(MainWindowTest, KeyNamesFollowTheirAssignment) {
   const int fnMode = theAppData.m_nMode[static_cast<std::size_t>(f1 * 2 + LAYER_FN)];
   EXPECT_NE(Named(objects, u"F1, " + theAppData.GetModeName(fnMode)), nullptr) << Dump(objects);
   EXPECT_TRUE(Named(objects, u"FnLayer")->checked);
+}
+
+// The 82-key family's one layer button is a toggle named for the Fn layer,
+// held in while that layer shows, in each language; a press turns it.
+TEST_F(MainWindowTest, TheLayerSwitchSaysWhetherTheFnLayerShows) {
+  ASSERT_TRUE(Start(1, 1080));
+  ASSERT_LT(dlg->FindItemById(ITEM_LAYER_FN), 0);
+  for (const char* language : kLanguages) {
+    SCOPED_TRACE(language);
+    theAppData.m_strLanguage = language;
+    const std::u16string fnLayer = SkinText(dlg->Item(ITEM_LABEL_LAYER_FN).m_mapCaption, language);
+    const auto toggle = [&]() -> std::optional<AccessibleObject> {
+      dlg->Invalidate();
+      t::Grab(*dlg);
+      for (const AccessibleObject& o : AccessibleObjects(*dlg)) {
+        if (o.name == fnLayer && Pressable(o)) return o;
+      }
+      return std::nullopt;
+    };
+    for (int press = 0; press < 2; ++press) {
+      const std::optional<AccessibleObject> before = toggle();
+      ASSERT_TRUE(before.has_value()) << Dump(AccessibleObjects(*dlg));
+      EXPECT_EQ(before->role, "button");
+      EXPECT_EQ(before->checked, theAppData.m_nLevel == LAYER_FN) << "pressed in while the Fn layer shows";
+      const int level = theAppData.m_nLevel;
+      ASSERT_TRUE(platform::testing::DoAccessibleAction(*dlg, before->path, platform::kAccessiblePressAction));
+      ASSERT_TRUE(t::PumpUntil([&] { return theAppData.m_nLevel != level; }, 5000));
+      const std::optional<AccessibleObject> after = toggle();
+      ASSERT_TRUE(after.has_value());
+      EXPECT_EQ(after->checked, theAppData.m_nLevel == LAYER_FN);
+    }
+  }
 }
 
 // The record with the keyboard focus is the focused object, and assistive
