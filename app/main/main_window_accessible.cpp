@@ -1,7 +1,7 @@
 // What the main window tells assistive technology beyond its records: the
 // items drawn without a caption, the layer switch (a choice of two, or one
-// toggle for the Fn layer), and
-// each key with what it is assigned on the layer shown.
+// toggle for the Fn layer), and each key with what it is assigned on the
+// layer shown.
 #include "app/core/app_data.h"
 #include "app/core/language.h"
 #include "app/main/main_window_tables.h"
