@@ -35,7 +35,7 @@ import time
 TIMEOUT = 30.0  # seconds any one condition may take
 HEARING = 3.0  # seconds a screen reader's event may take to come
 # Keys by their keysyms.
-TAB, ESCAPE, UP = 0xff09, 0xff1b, 0xff52
+TAB, ESCAPE, UP, RETURN = 0xff09, 0xff1b, 0xff52, 0xff0d
 
 try:
     import pyatspi
@@ -98,7 +98,7 @@ def on_event(event):
             return
         source = event.source
         value = ""
-        if "value" in event.type:
+        if "value" in event.type or "text-changed" in event.type:
             try:
                 value = str(source.queryValue().currentValue)
             except NotImplementedError:
@@ -119,7 +119,9 @@ def on_event(event):
 def listen():
     pyatspi.Registry.registerEventListener(
         on_event, "object:state-changed:focused", "object:state-changed:checked", "object:state-changed:pressed",
-        "object:state-changed:selected", "object:property-change:accessible-value", "object:value-changed")
+        "object:state-changed:selected", "object:property-change:accessible-value", "object:value-changed",
+        "object:text-changed:insert")
+    pump(1.0)  # the bus's match rules in place before the first program starts
 
 
 def pump(seconds):
@@ -270,10 +272,26 @@ def close(screen, under, tag, language):
         say_heard("back " + tag, language)
 
 
+def press_by_keys(name):
+    # As a keyboard user does: Tab until the focus is heard on it, then Enter.
+    for _ in range(160):
+        del heard[:]
+        key(TAB)
+        end = time.monotonic() + HEARING
+        while not focus_events() and time.monotonic() < end:
+            pump(0.02)
+        pump(0.1)
+        focus = focus_events()
+        if focus and focus[-1]["name"] == name:
+            del heard[:]
+            key(RETURN)
+            return
+    fail("Tab never reached " + name)
+
+
 def open_over(under, tag, button_name, language=None):
-    button = wait_for(button_name, lambda: named(under, button_name))
-    del heard[:]
-    press(button)
+    wait_for(button_name, lambda: named(under, button_name))
+    press_by_keys(button_name)
     screen = over(under)
     settled(screen)
     openers[tag] = button_name
@@ -297,7 +315,7 @@ def trigger_screens(trigger, language):
     key(UP)
     pump(0.5)
     for h in heard:
-        if "value" in h["type"]:
+        if "value" in h["type"] or "text-changed" in h["type"]:
             print("value up %s\t%s\t%s" % (language, h["name"], h["value"]), flush=True)
     close(editor, trigger, "triggerset", language)
     close(open_and_say(trigger, "track", language, TRACK[language]), trigger, "track", language)
@@ -308,7 +326,8 @@ def progress_screen(main, language):
     # keyboard is given after them (a write leaves the screens' objects as
     # they were, where a read would bring the keyboard's); then a message
     # box says it is done.
-    press(wait_for("write keys", lambda: named(main, WRITE_KEYS[language])))
+    wait_for("write keys", lambda: named(main, WRITE_KEYS[language]))
+    press_by_keys(WRITE_KEYS[language])
     progress = over(main)
     wait_for("the progress window's objects", lambda: named(progress, CLOSE[language]))
     say_screen("progress", language, progress)
@@ -393,8 +412,7 @@ def drive():
             close(screen, main, tag, language)
         f1 = wait_for("the key F1", lambda: key_of(main, "F1, "))
         openers["keysettings"] = f1.name
-        del heard[:]
-        press(f1)
+        press_by_keys(f1.name)
         screen = over(main)
         settled(screen)
         say_heard("open keysettings", language)

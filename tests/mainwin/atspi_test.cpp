@@ -133,10 +133,12 @@ std::vector<std::string> NamesOf(CSkinDialog& screen) {
 // The object holding the focus as the screen opened, and what it tells.
 AccessibleObject FocusedObject(CSkinDialog& screen) {
   t::Grab(screen);
+  AccessibleObject focused;
+  // The window holds the focus; the item within it is the one heard.
   for (const AccessibleObject& o : platform::testing::AccessibleObjects(screen)) {
-    if (o.focused) return o;
+    if (o.focused && o.role != "window") focused = o;
   }
-  return {};
+  return focused;
 }
 
 // What a screen reader hears is the window and the item with the focus.
@@ -192,7 +194,12 @@ void ExpectHeardOnMain(const DemoRun& run, TestDlg& dlg, const std::string& lang
     if (!heardThisPress) pressed.push_back(e[3]);
     heardThisPress = true;
   }
-  EXPECT_EQ(pressed, (std::vector<std::string>{"1", "0"})) << "the layer switch, " << fnLayer;
+  std::string events;
+  for (const std::vector<std::string>& e : layer->second) {
+    for (const std::string& f : e) events += f + " ";
+    events += "\n";
+  }
+  EXPECT_EQ(pressed, (std::vector<std::string>{"1", "0"})) << "the layer switch, " << fnLayer << ", heard:\n" << events;
 
   // Round the macro page: each stop heard with its name, no silent one.
   int steps = 0;
@@ -203,7 +210,8 @@ void ExpectHeardOnMain(const DemoRun& run, TestDlg& dlg, const std::string& lang
   }
   EXPECT_GT(steps, 0);
 
-  // Up on the value the editor starts on: its value change is heard.
+  // Up on the value the editor starts on: its change is heard (as a value
+  // or as its text).
   const auto values = run.values.find(language);
   const auto editor = run.heard.find("open triggerset" + in);
   ASSERT_NE(values, run.values.end()) << "no value heard after Up in the value editor";
