@@ -11,6 +11,18 @@ platform::AccessibleRole VellDialogTrigger::AccessibleRoleOf(const SkinItem& ite
   return CSkinDialog::AccessibleRoleOf(item, index);
 }
 
+std::u16string VellDialogTrigger::AccessibleValueOf(const SkinItem& item, int index) const {
+  if (!IsKey(item) || item.m_nKeyIndex >= static_cast<int>(m_keyTrigger.size())) {
+    return CSkinDialog::AccessibleValueOf(item, index);
+  }
+  // One line: the panel's lines joined.
+  std::u16string text = InfoText(m_keyTrigger[static_cast<std::size_t>(item.m_nKeyIndex)]);
+  for (std::size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at)) {
+    text.replace(at, 2, u", ");
+  }
+  return text;
+}
+
 platform::AccessibleRole VellDialogTriggerSet::AccessibleRoleOf(const SkinItem& item, int index) const {
   if (TriggerStepOf(item.m_nId)) return platform::AccessibleRole::SpinButton;
   return CSkinDialog::AccessibleRoleOf(item, index);

@@ -193,7 +193,9 @@ class WindowAccessible : public QAccessibleWidget {
 
 // One item the window draws. It holds its window's widget and its id only:
 // all it says is read from the window's current list.
-class ItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class ItemAccessible : public QAccessibleInterface,
+                       public QAccessibleActionInterface,
+                       public QAccessibleValueInterface {
  public:
   ItemAccessible(WindowWidget* widget, int id) : widget_(widget), id_(id) {}
 
@@ -271,8 +273,27 @@ class ItemAccessible : public QAccessibleInterface, public QAccessibleActionInte
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    // A value a screen reader reads after its value-change event.
+    if (type == QAccessible::ValueInterface) {
+      const AccessibleItem* item = Data();
+      if (item && !item->value.empty()) return static_cast<QAccessibleValueInterface*>(this);
+    }
     return nullptr;
   }
+
+  // The value as shown; a number where it reads as one.
+  QVariant currentValue() const override {
+    const AccessibleItem* item = Data();
+    if (!item) return {};
+    bool number = false;
+    const QString text = ToQString(item->value);
+    const double v = text.toDouble(&number);
+    return number ? QVariant(v) : QVariant(text);
+  }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return {}; }
+  QVariant minimumValue() const override { return {}; }
+  QVariant minimumStepSize() const override { return {}; }
 
   QStringList actionNames() const override {
     const AccessibleItem* item = Data();

@@ -1,6 +1,7 @@
 #include "platform/testing/accessible.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QWidget>
 
 #include "platform/qt/accessible.h"
@@ -72,6 +73,22 @@ void Record(QAccessibleEvent* event) {
   for (AccessibleEventLog* log : g_logs) {
     if (event->type() == QAccessible::NameChanged) log->renamed.push_back(FromQString(iface->text(QAccessible::Name)));
     if (event->type() == QAccessible::Focus) log->focused.push_back(FromQString(iface->text(QAccessible::Name)));
+    if (event->type() == QAccessible::StateChanged) {
+      const QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+      const std::pair<bool, const char16_t*> states[] = {{changed.checked != 0, u"checked"},
+                                                         {changed.selected != 0, u"selected"},
+                                                         {changed.pressed != 0, u"pressed"},
+                                                         {changed.disabled != 0, u"disabled"},
+                                                         {changed.focused != 0, u"focused"}};
+      for (const auto& [on, word] : states) {
+        if (on) log->stateChanged.push_back(FromQString(iface->text(QAccessible::Name)) + u": " + word);
+      }
+    }
+    if (event->type() == QAccessible::ValueChanged) {
+      const auto* change = static_cast<QAccessibleValueChangeEvent*>(event);
+      log->valueChanged.push_back(FromQString(iface->text(QAccessible::Name)) + u": " +
+                                  FromQString(change->value().toString()));
+    }
   }
 }
 
@@ -95,6 +112,30 @@ bool DoAccessibleAction(Window& window, const std::vector<int>& path, const std:
   if (!actions || !actions->actionNames().contains(ToQString(action))) return false;
   actions->doAction(ToQString(action));
   return true;
+}
+
+std::u16string FocusChildName(Window& window) {
+  WindowWidget* widget = WindowAccess::Widget(window);
+  QWidget* focus = QApplication::focusWidget();
+  if (!widget || !focus || (focus != widget && !widget->isAncestorOf(focus))) return {};
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+  QAccessibleInterface* child = iface ? iface->focusChild() : nullptr;
+  return child ? FromQString(child->text(QAccessible::Name)) : std::u16string();
+}
+
+unsigned AccessibleObjectId(Window& window, const std::vector<int>& path) {
+  WindowWidget* widget = WindowAccess::Widget(window);
+  QAccessibleInterface* iface = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+  for (int i : path) iface = iface ? iface->child(i) : nullptr;
+  return iface ? QAccessible::uniqueId(iface) : 0u;
+}
+
+bool AccessibleObjectAlive(unsigned id) { return QAccessible::accessibleInterface(id) != nullptr; }
+
+int AccessibleChildCount(Window& window) {
+  WindowWidget* widget = WindowAccess::Widget(window);
+  QAccessibleInterface* iface = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+  return iface ? iface->childCount() : 0;
 }
 
 AccessibleEventLog::AccessibleEventLog() {

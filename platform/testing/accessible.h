@@ -38,9 +38,22 @@ std::vector<AccessibleObject> AccessibleObjects(Window& window);
 // does: pump (or run a modal screen) after it.
 bool DoAccessibleAction(Window& window, const std::vector<int>& path, const std::u16string& action);
 
+// The name of the object the window's object gives as its focus child,
+// while the toolkit's keyboard focus is in the window; empty otherwise.
+std::u16string FocusChildName(Window& window);
+// The toolkit's registry number of the object at `path` (0: none), and
+// whether an object of that number still exists: a screen reader holds
+// objects by these numbers.
+unsigned AccessibleObjectId(Window& window, const std::vector<int>& path);
+bool AccessibleObjectAlive(unsigned id);
+// Reads the window's children count, as a screen reader's request does.
+int AccessibleChildCount(Window& window);
+
 // Counts what the window tells assistive technology while it lives: the
-// names an object was given (NameChanged) and the objects that took the
-// focus, by name.
+// names an object was given (NameChanged), the objects that took the
+// focus, whose states changed (with the states that changed: "checked",
+// "selected", "pressed", "disabled", "focused", as "name: state") and whose
+// value changed ("name: value"), by name.
 class AccessibleEventLog {
  public:
   AccessibleEventLog();
@@ -49,6 +62,8 @@ class AccessibleEventLog {
   AccessibleEventLog& operator=(const AccessibleEventLog&) = delete;
   std::vector<std::u16string> renamed;
   std::vector<std::u16string> focused;
+  std::vector<std::u16string> stateChanged;
+  std::vector<std::u16string> valueChanged;
 };
 
 }  // namespace platform::testing

@@ -18,6 +18,7 @@
 #include "app/core/app_data.h"
 #include "app/core/dialog_keyboard_search.h"
 #include "app/core/keyboard_search_layout.h"
+#include "tests/app/focus_checks.h"
 #include "app/core/language_choice.h"
 #include "app/core/vell_app.h"
 #include "platform/application.h"
@@ -232,9 +233,23 @@ TEST_F(StartupTest, WithoutAKeyboardAWindowSaysAtOnceWhatStartUpWaitsFor) {
   int waiting = 0;
   std::string language;
   std::u16string title;
+  int firstFocus = -1;
+  std::u16string closeName;
   t::RunSoon([&] {
     CVellDialogKeyboardSearch* window = ShownSearchWindow();
     shown = window != nullptr;
+    if (window) {
+      // It starts on its own command, and its close box is named.
+      const int focused = window->FocusedIndex();
+      firstFocus = focused < 0 ? -1 : window->m_skinItems[static_cast<std::size_t>(focused)].m_nId;
+      for (const platform::AccessibleItem& o : window->AccessibleItems()) {
+        if (o.control < 0 && o.id < static_cast<int>(window->m_skinItems.size()) &&
+            window->m_skinItems[static_cast<std::size_t>(o.id)].m_nId == KEYBOARD_SEARCH_ITEM_CLOSE) {
+          closeName = o.name;
+        }
+      }
+      apptest::ExpectOrderOfClickTargets(*window, "keyboard search");
+    }
     pausesBefore = clock.SleepCount();
     t::WaitWithoutEvents([&] { return clock.Sleepers() == 1; });
     waiting = clock.Sleepers();
@@ -248,6 +263,8 @@ TEST_F(StartupTest, WithoutAKeyboardAWindowSaysAtOnceWhatStartUpWaitsFor) {
   EXPECT_EQ(waiting, 1);  // the first retry's pause, held
   EXPECT_EQ(language, "zh-CN");
   EXPECT_EQ(title, u"正在查找键盘");
+  EXPECT_EQ(firstFocus, KEYBOARD_SEARCH_ITEM_STOP);
+  EXPECT_EQ(closeName, u"关闭");
   // The counts and pauses as without the window.
   ASSERT_TRUE(seen.ran);
   EXPECT_EQ(seen.deviceType, 0);

@@ -15,6 +15,7 @@
 #include "app/trigger/dialog_trigger_set.h"
 #include "app/trigger/trigger_tables.h"
 #include "platform/core/vkeys.h"
+#include "platform/testing/accessible.h"
 #include "tests/app/focus_checks.h"
 #include "tests/mainwin/main_fixture.h"
 
@@ -302,7 +303,15 @@ TEST_F(DemoTest, ScreensOpenWithTheFocusAndGiveItBack) {
       Press(trigger, VK_ESCAPE);
     });
     Press(main, VK_RETURN);
-    EXPECT_EQ(FocusedId(main), ITEM_TRIGGER) << "back on the item that opened the screen";
+    // As the toolkit reports it: the keyboard focus in the main window, whose
+    // focus child is the item that opened the screen.
+    std::u16string trigger;
+    for (const platform::AccessibleItem& o : main.AccessibleItems()) {
+      if (o.control < 0 && o.id == main.FindItemById(ITEM_TRIGGER)) trigger = o.name;
+    }
+    ASSERT_FALSE(trigger.empty());
+    EXPECT_TRUE(t::PumpUntil([&] { return t::FocusChildName(main) == trigger; }))
+        << "back on the item that opened the screen";
     Press(main, VK_TAB);
     EXPECT_EQ(FocusedId(main), ITEM_LANGUAGE) << "Tab goes on from there";
     services.AnswerMessageBox(IDNO);

@@ -164,7 +164,8 @@ TEST_F(X11Keyboard, TabWalksEveryItemOnceInOrderAndEnterOpensAScreen) {
   std::sort(all.begin(), all.end());
   EXPECT_EQ(sorted, all) << "every item once";
   // In order: the command row left to right, then the language and layer
-  // switches, the keys, the window's own buttons and the panel last.
+  // switches, the keys, the info panel where it reads, below them, and the
+  // window's own buttons last.
   const auto at = [&](int id) { return std::find(walked.begin(), walked.end(), id) - walked.begin(); };
   const int commands[] = {ITEM_OPEN, ITEM_DEFAULT, ITEM_WRITE_KEYS, ITEM_WRITE_LIGHT, ITEM_LOAD,
                           ITEM_FIRMWARE, ITEM_COUNTER, ITEM_TRIGGER};
@@ -173,9 +174,10 @@ TEST_F(X11Keyboard, TabWalksEveryItemOnceInOrderAndEnterOpensAScreen) {
   EXPECT_LT(at(ITEM_LAYER_TOP), at(ITEM_KEY_BASE + 1));
   EXPECT_LT(at(ITEM_KEY_BASE + 1), at(ITEM_KEY_BASE + 2));
   EXPECT_LT(at(ITEM_KEY_BASE + 82), at(ITEM_EXIT));
-  EXPECT_EQ(at(0), static_cast<long>(walked.size()) - 2) << "the info panel last";
-  // Shift+Tab goes back to the panel.
-  EXPECT_EQ(Enclosed(items, KeyAndRing("Tab", true)), 0);
+  EXPECT_GT(at(0), at(ITEM_KEY_BASE + 82)) << "the info panel after the keys";
+  EXPECT_LT(at(0), at(ITEM_EXIT)) << "the info panel before the window's own buttons";
+  // Shift+Tab goes back to the last stop.
+  EXPECT_EQ(Enclosed(items, KeyAndRing("Tab", true)), walked[walked.size() - 2]);
 
   // Enter on the trigger command opens its screen, which takes the focus;
   // Esc ends it and the focus is back on the command.

@@ -11,6 +11,7 @@
 #include "platform/services/dialogs.h"
 #include "platform/skin.h"
 #include "hwi/Protocol.h"
+#include "platform/testing/accessible.h"
 #include "tests/app/table_answers.h"
 #include "tests/trigger/trigger_fixture.h"
 
@@ -464,6 +465,30 @@ TEST_F(TriggerTest, TrackOpensTheMonitorAndNothingElse) {
   EXPECT_EQ(dlg->m_keyTrigger[20], (KeyTrigger{11, 22, 2}));
   EXPECT_TRUE(services.MessageBoxes().empty());
   EXPECT_TRUE(dlg->IsWindowVisible());
+}
+
+}  // namespace
+}  // namespace triggertest
+
+namespace triggertest {
+namespace {
+
+// Set gives the picked key new values: a screen reader hears the key's
+// value change, the values as the info panel shows them.
+TEST_F(TriggerTest, SetIsHeardAsTheKeysValueChange) {
+  ASSERT_TRUE(Start(1));
+  platform::testing::AccessibleEventLog log;
+  platform::testing::AccessibleObjects(*dlg);
+  ClickKey(32);
+  dlg->answerEditor = [] {
+    theAppData.m_triggerEdit = {12, 25, 0};
+    return IDOK;
+  };
+  Click(TRIGGER_ITEM_SET);
+  t::Pump();
+  const auto heard = std::count_if(log.valueChanged.begin(), log.valueChanged.end(),
+                                   [](const std::u16string& v) { return v.find(u"1.2") != std::u16string::npos; });
+  EXPECT_EQ(heard, 1);
 }
 
 }  // namespace
