@@ -89,7 +89,6 @@ class CVellDlg : public CSkinDialog {
   // Assistive technology: roles and names the records do not carry.
   platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
   std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
-  unsigned AccessibleStatesOf(const SkinItem& item, int index) const override;
   // A key's: the lines the info panel shows for it.
   std::u16string AccessibleDescriptionOf(const SkinItem& item, int index) const override;
   std::u16string AccessibleControlName(const RECT& control) const override;

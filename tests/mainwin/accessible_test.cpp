@@ -228,34 +228,36 @@ TEST_F(MainWindowTest, KeyNamesFollowTheirAssignment) {
   EXPECT_TRUE(Named(objects, u"FnLayer")->checked);
 }
 
-// The 82-key family's one layer button is a toggle named for the Fn layer,
-// held in while that layer shows, in each language; a press turns it.
-TEST_F(MainWindowTest, TheLayerSwitchSaysWhetherTheFnLayerShows) {
+// The 82-key family's one layer button switches between the layers: it is
+// named by the label of the layer shown, in each language, and a press is
+// told as its new name.
+TEST_F(MainWindowTest, TheLayerSwitchSaysWhichLayerShows) {
   ASSERT_TRUE(Start(1, 1080));
   ASSERT_LT(dlg->FindItemById(ITEM_LAYER_FN), 0);
   for (const char* language : kLanguages) {
     SCOPED_TRACE(language);
     theAppData.m_strLanguage = language;
-    const std::u16string fnLayer = SkinText(dlg->Item(ITEM_LABEL_LAYER_FN).m_mapCaption, language);
-    const auto toggle = [&]() -> std::optional<AccessibleObject> {
+    const auto layerShown = [&] {
+      const int label = theAppData.m_nLevel == LAYER_FN ? ITEM_LABEL_LAYER_FN : ITEM_LABEL_LAYER_TOP;
+      return SkinText(dlg->Item(label).m_mapCaption, language);
+    };
+    const auto layerSwitch = [&]() -> std::optional<AccessibleObject> {
       dlg->Invalidate();
       t::Grab(*dlg);
       for (const AccessibleObject& o : AccessibleObjects(*dlg)) {
-        if (o.name == fnLayer && Pressable(o)) return o;
+        if (o.name == layerShown() && Pressable(o)) return o;
       }
       return std::nullopt;
     };
     for (int press = 0; press < 2; ++press) {
-      const std::optional<AccessibleObject> before = toggle();
+      const std::optional<AccessibleObject> before = layerSwitch();
       ASSERT_TRUE(before.has_value()) << Dump(AccessibleObjects(*dlg));
-      EXPECT_EQ(before->role, "button");
-      EXPECT_EQ(before->checked, theAppData.m_nLevel == LAYER_FN) << "pressed in while the Fn layer shows";
       const int level = theAppData.m_nLevel;
+      platform::testing::AccessibleEventLog log;
       ASSERT_TRUE(platform::testing::DoAccessibleAction(*dlg, before->path, platform::kAccessiblePressAction));
       ASSERT_TRUE(t::PumpUntil([&] { return theAppData.m_nLevel != level; }, 5000));
-      const std::optional<AccessibleObject> after = toggle();
-      ASSERT_TRUE(after.has_value());
-      EXPECT_EQ(after->checked, theAppData.m_nLevel == LAYER_FN);
+      ASSERT_TRUE(layerSwitch().has_value()) << Dump(AccessibleObjects(*dlg));
+      EXPECT_NE(std::find(log.renamed.begin(), log.renamed.end(), layerShown()), log.renamed.end());
     }
   }
 }

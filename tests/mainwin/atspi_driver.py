@@ -62,9 +62,9 @@ WRITE_KEYS = {"KOREA": "설정적용", "en-US": "WriteKeys", "zh-CN": "写入按
 MULTI_KEY = {"KOREA": "멀티키 설정", "en-US": "Multi Key", "zh-CN": "多键设置"}
 VIRTUAL = {"KOREA": "가상키보드 입력", "en-US": "Virtual Key Input", "zh-CN": "虚拟键盘输入"}
 STOP = {"KOREA": "찾기 중지", "en-US": "Stop looking", "zh-CN": "停止查找"}
-# The names the layer switch may have: the Fn layer's label, or our words.
-LAYER_NAMES = {"KOREA": ("FN조합키 설정", "레이어 전환"), "en-US": ("FnLayer", "Switch layer"),
-               "zh-CN": ("Fn组合层", "切换层")}
+# The names the layer switch may have: the label of either layer.
+LAYER_NAMES = {"KOREA": ("기본키 설정", "FN조합키 설정"), "en-US": ("TopLayer", "FnLayer"),
+               "zh-CN": ("顶层", "Fn组合层")}
 
 
 def fail(message):
@@ -80,8 +80,10 @@ def on_rename(event):
     renamed.append(event.any_data if isinstance(event.any_data, str) else event.source.name)
 
 
-# What a screen reader hears: the focus, state and value events, in order.
+# What a screen reader hears: the focus, state and value events, in order;
+# and where the last focus event put the focus (window, name).
 heard = []
+focus_now = ["", ""]
 
 
 def window_of(obj):
@@ -109,6 +111,9 @@ def on_event(event):
                     value = text.getText(0, text.characterCount)
                 except NotImplementedError:
                     pass
+        if event.type.startswith("object:state-changed:focused") and source.getRoleName() not in (
+                "frame", "dialog", "window"):
+            focus_now[:] = [window_of(source), source.name or ""]
         heard.append({"type": event.type, "window": window_of(source), "role": source.getRoleName(),
                       "name": source.name or "", "description": source.description or "",
                       "detail": event.detail1, "value": value})
@@ -142,7 +147,7 @@ def say_heard(moment, language, events=None):
     end = time.monotonic() + HEARING
     while not focus_events() and time.monotonic() < end:
         pump(0.05)
-    pump(0.3)
+    pump(0.15)
     focus = focus_events()
     if not focus:
         print("heard %s %s\t-" % (moment, language), flush=True)
@@ -268,7 +273,7 @@ def close(screen, under, tag, language):
     press(box)
     wait_for(tag + " closed", lambda: top_window() == under)
     if tag in openers:
-        print("opener back %s %s\t%s\t%s" % (tag, language, under.name, openers[tag]), flush=True)
+        print("opener back %s %s\t%s\t%s" % (tag, language, openers[tag][0], openers[tag][1]), flush=True)
         say_heard("back " + tag, language)
 
 
@@ -290,11 +295,15 @@ def press_by_keys(name):
 
 
 def open_over(under, tag, button_name, language=None):
-    wait_for(button_name, lambda: named(under, button_name))
-    press_by_keys(button_name)
+    button = wait_for(button_name, lambda: named(under, button_name))
+    # Pressed as a screen reader presses it: the focus stays where it is,
+    # and is given back there.
+    pump(0.2)
+    openers[tag] = list(focus_now)
+    del heard[:]
+    press(button)
     screen = over(under)
     settled(screen)
-    openers[tag] = button_name
     if language:
         say_heard("open " + tag, language)
     return screen
@@ -326,8 +335,10 @@ def progress_screen(main, language):
     # keyboard is given after them (a write leaves the screens' objects as
     # they were, where a read would bring the keyboard's); then a message
     # box says it is done.
-    wait_for("write keys", lambda: named(main, WRITE_KEYS[language]))
-    press_by_keys(WRITE_KEYS[language])
+    write = wait_for("write keys", lambda: named(main, WRITE_KEYS[language]))
+    pump(0.2)
+    opener = list(focus_now)
+    press(write)
     progress = over(main)
     wait_for("the progress window's objects", lambda: named(progress, CLOSE[language]))
     say_screen("progress", language, progress)
@@ -338,7 +349,7 @@ def progress_screen(main, language):
     del heard[:]
     key(ESCAPE)
     wait_for("the message closed", lambda: top_window() == main)
-    print("opener box %s\t%s\t%s" % (language, main.name, WRITE_KEYS[language]), flush=True)
+    print("opener box %s\t%s\t%s" % (language, opener[0], opener[1]), flush=True)
     say_heard("box", language)
 
 
@@ -380,18 +391,20 @@ def key_of(main, prefix):
 
 
 def layer_switch(main, language):
-    # The layer switch pressed: what it says of the layer shown, then back.
+    # The layer switch pressed twice: what it says of the layer shown.
     switch = wait_for("the layer switch", lambda: next(
-        (o for o in pressables(main, []) if o.getRoleName() in ("toggle button", "radio button", "push button")
-         and o.getIndexInParent() >= 0 and o.name in LAYER_NAMES[language]), None))
+        (o for o in pressables(main, []) if o.name in LAYER_NAMES[language]), None))
     for _ in range(2):
         del heard[:]
+        del renamed[:]
         press(switch)
         pump(1.0)
         for h in heard:
             if h["type"].startswith("object:state-changed:") and not h["type"].endswith("focused"):
                 print("state layer %s\t%s\t%s\t%s\t%d" % (language, h["role"], h["name"],
                                                           h["type"].split(":")[-1], h["detail"]), flush=True)
+        for name in renamed:
+            print("state layer %s\tname\t%s" % (language, name), flush=True)
         print("state layer %s\tend" % language, flush=True)
 
 
@@ -411,8 +424,9 @@ def drive():
                 close(open_and_say(screen, "keyselect", language, MULTI_KEY[language]), screen, "keyselect", language)
             close(screen, main, tag, language)
         f1 = wait_for("the key F1", lambda: key_of(main, "F1, "))
-        openers["keysettings"] = f1.name
+        # Reached from the keyboard, so that Tab goes on from it afterwards.
         press_by_keys(f1.name)
+        openers["keysettings"] = [main.name, f1.name]
         screen = over(main)
         settled(screen)
         say_heard("open keysettings", language)

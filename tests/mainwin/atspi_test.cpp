@@ -176,30 +176,28 @@ void ExpectHeardOnMain(const DemoRun& run, TestDlg& dlg, const std::string& lang
     EXPECT_EQ(tab->second[3], lines) << "the key's description";
   }
 
-  // The layer switch is a toggle named for the Fn layer, pressed while that
-  // shows: each press is heard as its state.
-  const std::string fnLayer = platform::WideToUtf8(SkinText(dlg.Item(ITEM_LABEL_LAYER_FN).m_mapCaption, language));
+  // The layer switch is named by the layer shown: each press is heard as
+  // its new name, the Fn layer's and then the top layer's (the keys it
+  // renames follow).
+  const auto labelText = [&](int id) {
+    return platform::WideToUtf8(SkinText(dlg.Item(id).m_mapCaption, language));
+  };
   const auto layer = run.layer.find(language);
   ASSERT_NE(layer, run.layer.end());
-  std::vector<std::string> pressed;
-  bool heardThisPress = false;
-  for (const std::vector<std::string>& e : layer->second) {
-    if (e.size() == 1 && e[0] == "end") {
-      if (!heardThisPress) pressed.push_back("nothing");
-      heardThisPress = false;
-      continue;
-    }
-    if (e.size() < 4 || e[0] != "toggle button" || e[1] != fnLayer) continue;
-    if (e[2] != "pressed" && e[2] != "checked") continue;
-    if (!heardThisPress) pressed.push_back(e[3]);
-    heardThisPress = true;
-  }
-  std::string events;
+  std::vector<std::string> told;
+  std::string events, names;
   for (const std::vector<std::string>& e : layer->second) {
     for (const std::string& f : e) events += f + " ";
     events += "\n";
+    // The switch's own name comes first; the keys it renamed follow.
+    if (e.size() == 2 && e[0] == "name" && names.empty()) names = e[1];
+    if (e.size() == 1 && e[0] == "end") {
+      told.push_back(names);
+      names.clear();
+    }
   }
-  EXPECT_EQ(pressed, (std::vector<std::string>{"1", "0"})) << "the layer switch, " << fnLayer << ", heard:\n" << events;
+  const std::vector<std::string> expected{labelText(ITEM_LABEL_LAYER_FN), labelText(ITEM_LABEL_LAYER_TOP)};
+  EXPECT_EQ(told, expected) << "the layer switch, heard:\n" << events;
 
   // Round the macro page: each stop heard with its name, no silent one.
   int steps = 0;
