@@ -196,7 +196,8 @@ TEST_F(SkinAccessibilityTest, StatesAndValuesSendTheirChanges) {
   EXPECT_EQ(std::count(log.stateChanged.begin(), log.stateChanged.end(), u"Fn layer: pressed"), 1);
   EXPECT_EQ(std::count(log.stateChanged.begin(), log.stateChanged.end(), u"Fn layer: checked"), 1);
   EXPECT_EQ(log.valueChanged, std::vector<std::u16string>{u"Level: 3"});
-  const t::AccessibleObject* pressed = Named(t::AccessibleObjects(s), u"Fn layer");
+  const std::vector<t::AccessibleObject> after = t::AccessibleObjects(s);
+  const t::AccessibleObject* pressed = Named(after, u"Fn layer");
   ASSERT_TRUE(pressed);
   EXPECT_TRUE(pressed->checked) << "a toggle reads as checked while pressed in";
 }
