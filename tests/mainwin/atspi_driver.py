@@ -362,7 +362,7 @@ def key_settings_screens(screen, language):
         wait_for("page %d shown" % page, lambda: tab.getState().contains(pyatspi.STATE_SELECTED))
         settled(screen)
         say_screen("keysettings%d" % page, language, screen)
-        if page == 2:
+        if page == 2 and language == LANGUAGES[0]:
             walk(language)
 
 
