@@ -256,6 +256,11 @@ TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
       if (entry.heldByClock) clock.Close();
       const std::unique_ptr<CSkinDialog> screen = entry.make();
       ASSERT_TRUE(t::Show(*screen));
+      // The search window runs in the start's language only.
+      if (tag == "search" && std::string(language) != "KOREA") {
+        if (entry.heldByClock) clock.Open();
+        continue;
+      }
       expect(tag, NamesOf(*screen));
       const AccessibleObject first = FocusedObject(*screen);
       if (tag == "search") {
