@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/core/app_data.h"
+#include "app/core/language.h"
 #include "app/core/vell_app.h"
 #include "app/firmware/firmware_update_layout.h"
 #include "app/firmware/firmware_writer.h"
@@ -203,4 +204,11 @@ void CVellDialogFirmwareUpdate::OnHwiDone(WPARAM result) {
   // Ways out open again only once the result has been seen.
   m_bDownloading = false;
   if (m_onDownloadEnd) m_onDownloadEnd();
+}
+
+std::u16string CVellDialogFirmwareUpdate::AccessibleControlName(const RECT& control) const {
+  static constexpr LanguageTexts kVersion{u"펌웨어 버전", u"固件版本", u"Firmware version"};
+  if (control == m_editVersion.GetRect()) return kVersion.In(theAppData.m_strLanguage);
+  if (control == m_editFile.GetRect()) return LabelCaption({FIRMWARE_LABEL_FILE});
+  return CSkinDialog::AccessibleControlName(control);
 }

@@ -36,19 +36,16 @@ struct PageLists {
 };
 
 std::optional<PageLists> ListsOfPage(Dialog& dlg, int page) {
+  const KeyMapPageRows* rows = KeyMapRowsOfPage(page);
+  if (!rows) return std::nullopt;
+  const auto lists = [rows](CItemList& library, CItemList& content, EntryLibrary kind, int newId, int deleteId) {
+    return PageLists{library,          content,           kind,  rows->library.first, rows->library.last,
+                     rows->content.first, rows->content.last, newId, deleteId};
+  };
   switch (page) {
-    case 1:
-      return PageLists{dlg.m_listCombo, dlg.m_listComboKeys, EntryLibrary::Combo, KM_COMBO_ROW_FIRST,
-                       KM_COMBO_ROW_LAST, KM_COMBO_KEYS_ROW_FIRST, KM_COMBO_KEYS_ROW_LAST, KM_NEW_COMBO,
-                       KM_DELETE_COMBO};
-    case 2:
-      return PageLists{dlg.m_listMacro, dlg.m_listMacroEvents, EntryLibrary::Macro, KM_MACRO_ROW_FIRST,
-                       KM_MACRO_ROW_LAST, KM_EVENT_ROW_FIRST, KM_EVENT_ROW_LAST, KM_NEW_MACRO, KM_DELETE_MACRO};
-    case 3:
-      return PageLists{dlg.m_listEmu, dlg.m_listEmuKeys, EntryLibrary::Emu, KM_EMU_ROW_FIRST, KM_EMU_ROW_LAST,
-                       KM_EMU_KEY_ROW_FIRST, KM_EMU_KEY_ROW_LAST, KM_NEW_EMU, KM_DELETE_EMU};
-    default:
-      return std::nullopt;
+    case 1: return lists(dlg.m_listCombo, dlg.m_listComboKeys, EntryLibrary::Combo, KM_NEW_COMBO, KM_DELETE_COMBO);
+    case 2: return lists(dlg.m_listMacro, dlg.m_listMacroEvents, EntryLibrary::Macro, KM_NEW_MACRO, KM_DELETE_MACRO);
+    default: return lists(dlg.m_listEmu, dlg.m_listEmuKeys, EntryLibrary::Emu, KM_NEW_EMU, KM_DELETE_EMU);
   }
 }
 

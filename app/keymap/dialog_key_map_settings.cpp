@@ -329,10 +329,10 @@ void CVellDialogKeyMapSettings::SetEditText(platform::Edit& edit, const std::u16
   if (edit.GetText() != text) edit.SetText(text);
 }
 
-void CVellDialogKeyMapSettings::FillRows(int firstId, int count, const CItemList& list) {
+void CVellDialogKeyMapSettings::FillRows(const KeyMapRowRun& rows, const CItemList& list) {
   const std::string& language = theAppData.m_strLanguage;
-  const int first = FindItem(firstId);
-  for (int k = 0; k < count; ++k) {
+  const int first = FindItem(rows.first);
+  for (int k = 0; k < rows.Count(); ++k) {
     SkinItem& row = m_skinItems[static_cast<std::size_t>(first + k)];
     row.m_mapCaption[language] = list.GetItemText(k);
     row.m_bSelected = k == list.m_nCursorPos ? 1 : 0;
@@ -360,13 +360,13 @@ void CVellDialogKeyMapSettings::PreparePage() {
   switch (m_nPage) {
     case 1: {
       Item(KM_SINGLE_KEY_LABEL).m_mapCaption[language] = theAppData.GetKeyName(m_nSingleKey, false);
-      FillRows(KM_COMBO_ROW_FIRST, KM_COMBO_ROW_LAST - KM_COMBO_ROW_FIRST + 1, m_listCombo);
+      FillRows(KEYMAP_PAGE_ROWS[0].library, m_listCombo);
       ShowComboKeys();
       break;
     }
     case 2: {
-      FillRows(KM_MACRO_ROW_FIRST, KM_MACRO_ROW_LAST - KM_MACRO_ROW_FIRST + 1, m_listMacro);
-      FillRows(KM_EVENT_ROW_FIRST, KM_EVENT_ROW_LAST - KM_EVENT_ROW_FIRST + 1, m_listMacroEvents);
+      FillRows(KEYMAP_PAGE_ROWS[1].library, m_listMacro);
+      FillRows(KEYMAP_PAGE_ROWS[1].content, m_listMacroEvents);
       SetEditText(m_editValue, DecimalText(m_listMacroEvents.m_nCycles));
       SetEditText(m_editDelay, DecimalText(m_listMacroEvents.m_nDelay));
       const int mode = m_listMacroEvents.m_nPlayMode;
@@ -380,8 +380,8 @@ void CVellDialogKeyMapSettings::PreparePage() {
       break;
     }
     case 3:
-      FillRows(KM_EMU_ROW_FIRST, KM_EMU_ROW_LAST - KM_EMU_ROW_FIRST + 1, m_listEmu);
-      FillRows(KM_EMU_KEY_ROW_FIRST, KM_EMU_KEY_ROW_LAST - KM_EMU_KEY_ROW_FIRST + 1, m_listEmuKeys);
+      FillRows(KEYMAP_PAGE_ROWS[2].library, m_listEmu);
+      FillRows(KEYMAP_PAGE_ROWS[2].content, m_listEmuKeys);
       SetEditText(m_editValue, DecimalText(m_listEmuKeys.m_nDelay));
       break;
     case 4: MarkFunctions(KM_MEDIA_FIRST, KM_MEDIA_LAST, m_nSelMedia); break;

@@ -177,7 +177,7 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
 
   // --- painting ---
   void PreparePage();
-  void FillRows(int firstId, int count, const CItemList& list);
+  void FillRows(const KeyMapRowRun& rows, const CItemList& list);
   // The combination's keys, joined with " + ", into the edit over rows
   // 141..143. Called wherever those rows change: the edit covers them, so
   // repainting the rows alone paints nothing of the screen and never

@@ -30,10 +30,9 @@ struct LabelRec {
   const char16_t* english;
 };
 
-// `count` rows, each `step` pixels below the one before.
+// A run's rows, each `step` pixels below the one before.
 struct RowRun {
-  int firstId;
-  int count;
+  KeyMapRowRun ids;
   RECT first;
   int step;
   int font;
@@ -97,8 +96,8 @@ constexpr ButtonRec kPage1Buttons[] = {
 };
 
 constexpr RowRun kPage1Rows[] = {
-    {KM_COMBO_ROW_FIRST, 6, {229, 175, 357, 190}, 16, 11, true},
-    {KM_COMBO_KEYS_ROW_FIRST, 3, {394, 178, 531, 193}, 16, 11, false},
+    {KEYMAP_PAGE_ROWS[0].library, {229, 175, 357, 190}, 16, 11, true},
+    {KEYMAP_PAGE_ROWS[0].content, {394, 178, 531, 193}, 16, 11, false},
 };
 
 constexpr LabelRec kPage1Labels[] = {
@@ -128,8 +127,8 @@ constexpr ButtonRec kPage2Buttons[] = {
 };
 
 constexpr RowRun kPage2Rows[] = {
-    {KM_MACRO_ROW_FIRST, 9, {60, 116, 187, 129}, 14, 11, true},
-    {KM_EVENT_ROW_FIRST, 9, {272, 116, 399, 129}, 14, 11, true},
+    {KEYMAP_PAGE_ROWS[1].library, {60, 116, 187, 129}, 14, 11, true},
+    {KEYMAP_PAGE_ROWS[1].content, {272, 116, 399, 129}, 14, 11, true},
 };
 
 constexpr LabelRec kPage2Labels[] = {
@@ -162,8 +161,8 @@ constexpr ButtonRec kPage3Buttons[] = {
 };
 
 constexpr RowRun kPage3Rows[] = {
-    {KM_EMU_ROW_FIRST, 9, {59, 151, 187, 164}, 14, 11, true},
-    {KM_EMU_KEY_ROW_FIRST, 9, {273, 151, 400, 164}, 14, 11, true},
+    {KEYMAP_PAGE_ROWS[2].library, {59, 151, 187, 164}, 14, 11, true},
+    {KEYMAP_PAGE_ROWS[2].content, {273, 151, 400, 164}, 14, 11, true},
 };
 
 constexpr LabelRec kPage3Labels[] = {
@@ -262,7 +261,7 @@ constexpr FunctionRec kPage7Functions[] = {
 
 constexpr int RowCount(const RowRun* runs, std::size_t n) {
   int total = 0;
-  for (std::size_t i = 0; i < n; ++i) total += runs[i].count;
+  for (std::size_t i = 0; i < n; ++i) total += runs[i].ids.Count();
   return total;
 }
 constexpr int WirelessCount() {
@@ -327,9 +326,9 @@ class Filler {
   void Rows(const RowRun* runs, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
       const RowRun& run = runs[i];
-      for (int k = 0; k < run.count; ++k) {
+      for (int k = 0; k < run.ids.Count(); ++k) {
         SkinItem& item = Next();
-        item.m_nId = run.firstId + k;
+        item.m_nId = run.ids.first + k;
         item.m_rect = {run.first.left, run.first.top + run.step * k, run.first.right, run.first.bottom + run.step * k};
         item.m_bListRow = 1;
         item.m_nFontSize = run.font;

@@ -96,19 +96,31 @@ constexpr int KeyMapCataloguePage(int id) {
   if (id >= KM_POWER_FIRST && id <= KM_POWER_LAST) return 7;
   return 0;
 }
-// The rows of the working lists and their contents (pages 1 to 3).
+// The rows of the working lists, one run of consecutive ids a list: on
+// pages 1 to 3 the library on the left and the content of its entry under
+// the cursor on the right. The combination's key rows (page 1's content)
+// are rows of the item table like the others, but its edit lies over them
+// and shows those keys: they keep no caption and take no click.
+struct KeyMapRowRun {
+  int first, last;
+  constexpr int Count() const { return last - first + 1; }
+  constexpr bool Holds(int id) const { return id >= first && id <= last; }
+};
+struct KeyMapPageRows {
+  KeyMapRowRun library, content;
+};
+constexpr KeyMapPageRows KEYMAP_PAGE_ROWS[3] = {
+    {{KM_COMBO_ROW_FIRST, KM_COMBO_ROW_LAST}, {KM_COMBO_KEYS_ROW_FIRST, KM_COMBO_KEYS_ROW_LAST}},
+    {{KM_MACRO_ROW_FIRST, KM_MACRO_ROW_LAST}, {KM_EVENT_ROW_FIRST, KM_EVENT_ROW_LAST}},
+    {{KM_EMU_ROW_FIRST, KM_EMU_ROW_LAST}, {KM_EMU_KEY_ROW_FIRST, KM_EMU_KEY_ROW_LAST}},
+};
+// The runs of page 1, 2 or 3; null on the others.
+constexpr const KeyMapPageRows* KeyMapRowsOfPage(int page) {
+  return page >= 1 && page <= 3 ? &KEYMAP_PAGE_ROWS[page - 1] : nullptr;
+}
 constexpr bool IsKeyMapListRow(int id) {
-  constexpr struct {
-    int first, last;
-  } kRuns[] = {{KM_EMU_ROW_FIRST, KM_EMU_ROW_LAST},
-               {KM_EMU_KEY_ROW_FIRST, KM_EMU_KEY_ROW_LAST},
-               {KM_MACRO_ROW_FIRST, KM_MACRO_ROW_LAST},
-               {KM_EVENT_ROW_FIRST, KM_EVENT_ROW_LAST},
-               {KM_COMBO_ROW_FIRST, KM_COMBO_ROW_LAST}};
-  for (const auto& run : kRuns) {
-    if (id >= run.first && id <= run.last) return true;
-  }
-  return false;
+  const KeyMapPageRows* rows = KeyMapRowsOfPage(KeyMapPageOf(id));
+  return rows && (rows->library.Holds(id) || rows->content.Holds(id));
 }
 
 // Function buttons whose tooltip shows (pages 4, 6 and 7).

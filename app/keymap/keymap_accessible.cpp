@@ -8,19 +8,16 @@
 
 namespace {
 
-// The lists of pages 1 to 3 by their runs of rows, with names of ours.
-struct RowList {
-  int first, last;
-  LanguageTexts name;
+// The lists of pages 1 to 3 with names of ours, as KEYMAP_PAGE_ROWS holds
+// their runs: each page's library, then its content.
+constexpr LanguageTexts kListNames[std::size(KEYMAP_PAGE_ROWS)][2] = {
+    {{u"키 조합 목록", u"组合键列表", u"Combinations"}, {u"조합 키", u"组合中的按键", u"Keys of the combination"}},
+    {{u"매크로 목록", u"宏列表", u"Macros"}, {u"매크로 이벤트", u"宏事件", u"Macro events"}},
+    {{u"애뮬레이터 목록", u"模拟击键列表", u"Emulations"}, {u"애뮬레이터 키", u"模拟击键的按键", u"Emulation keys"}},
 };
-constexpr RowList kRowLists[] = {
-    {KM_COMBO_ROW_FIRST, KM_COMBO_ROW_LAST, {u"키 조합 목록", u"组合键列表", u"Combinations"}},
-    {KM_COMBO_KEYS_ROW_FIRST, KM_COMBO_KEYS_ROW_LAST, {u"조합 키", u"组合中的按键", u"Keys of the combination"}},
-    {KM_MACRO_ROW_FIRST, KM_MACRO_ROW_LAST, {u"매크로 목록", u"宏列表", u"Macros"}},
-    {KM_EVENT_ROW_FIRST, KM_EVENT_ROW_LAST, {u"매크로 이벤트", u"宏事件", u"Macro events"}},
-    {KM_EMU_ROW_FIRST, KM_EMU_ROW_LAST, {u"애뮬레이터 목록", u"模拟击键列表", u"Emulations"}},
-    {KM_EMU_KEY_ROW_FIRST, KM_EMU_KEY_ROW_LAST, {u"애뮬레이터 키", u"模拟击键的按键", u"Emulation keys"}},
-};
+
+// The group of list `list` (page index * 2, plus 1 for a content).
+int ListGroupId(int keyboardGroup, int list) { return keyboardGroup + 1 + list; }
 
 // The macro page's switches are named by the label beside them.
 constexpr struct {
@@ -62,23 +59,24 @@ std::u16string CVellDialogKeyMapSettings::AccessibleControlName(const RECT& cont
 }
 
 int CVellDialogKeyMapSettings::AccessibleGroupOf(const SkinItem& item, int index) const {
-  for (std::size_t i = 0; i < std::size(kRowLists); ++i) {
-    if (item.m_nId >= kRowLists[i].first && item.m_nId <= kRowLists[i].last) {
-      return KeyboardGroupId() + 1 + static_cast<int>(i);
-    }
+  if (const KeyMapPageRows* rows = KeyMapRowsOfPage(KeyMapPageOf(item.m_nId))) {
+    const int list = (KeyMapPageOf(item.m_nId) - 1) * 2;
+    if (rows->library.Holds(item.m_nId)) return ListGroupId(KeyboardGroupId(), list);
+    if (rows->content.Holds(item.m_nId)) return ListGroupId(KeyboardGroupId(), list + 1);
   }
   return CSkinDialog::AccessibleGroupOf(item, index);
 }
 
 void CVellDialogKeyMapSettings::AddAccessibleGroups(std::vector<platform::AccessibleItem>& groups) const {
   CSkinDialog::AddAccessibleGroups(groups);
-  for (std::size_t i = 0; i < std::size(kRowLists); ++i) {
-    const RowList& list = kRowLists[i];
-    platform::AccessibleItem group;
-    group.id = KeyboardGroupId() + 1 + static_cast<int>(i);
-    group.role = platform::AccessibleRole::List;
-    group.name = list.name.In(theAppData.m_strLanguage);
-    groups.push_back(std::move(group));
+  for (std::size_t page = 0; page < std::size(kListNames); ++page) {
+    for (std::size_t side = 0; side < 2; ++side) {
+      platform::AccessibleItem group;
+      group.id = ListGroupId(KeyboardGroupId(), static_cast<int>(page * 2 + side));
+      group.role = platform::AccessibleRole::List;
+      group.name = kListNames[page][side].In(theAppData.m_strLanguage);
+      groups.push_back(std::move(group));
+    }
   }
 }
 
@@ -107,7 +105,7 @@ unsigned CVellDialogKeyMapSettings::AccessibleStatesOf(const SkinItem& item, int
     return item.m_nId - KM_TAB_FIRST + 1 == m_nPage ? platform::kAccessibleSelected : 0u;
   }
   const bool comboLibrary = item.m_nId == KM_NEW_COMBO || item.m_nId == KM_DELETE_COMBO ||
-                            (item.m_nId >= KM_COMBO_ROW_FIRST && item.m_nId <= KM_COMBO_ROW_LAST);
+                            KEYMAP_PAGE_ROWS[0].library.Holds(item.m_nId);
   // The combination library answers only while Combo is chosen.
   const bool unavailable = item.m_nId == KM_EMU_NO_ACTION || (comboLibrary && m_bSingle);
   return CSkinDialog::AccessibleStatesOf(item, index) | (unavailable ? platform::kAccessibleUnavailable : 0u);

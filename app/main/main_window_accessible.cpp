@@ -1,6 +1,7 @@
 // What the main window tells assistive technology beyond its records: the
-// items drawn without a caption, the layer buttons as a choice of two, and
-// each key with what it is assigned on the layer shown.
+// items drawn without a caption, the layer switch (a choice of two, or one
+// button named for the layer shown), and each key with what it is assigned
+// on the layer shown.
 #include "app/core/app_data.h"
 #include "app/core/language.h"
 #include "app/main/main_window_tables.h"
@@ -16,8 +17,14 @@ platform::AccessibleRole CVellDlg::AccessibleRoleOf(const SkinItem& item, int in
 
 std::u16string CVellDlg::AccessibleNameOf(const SkinItem& item, int index) const {
   switch (item.m_nId) {
-    // The one layer button of the 82-key family switches between the layers.
-    case ITEM_LAYER_TOP: return AccessibleWord(ItemWord::SwitchLayer);
+    // The one layer button of the 82-key family switches between the
+    // layers: it is named by the label of the layer shown (the one drawn
+    // green), so a press is heard as its new name.
+    case ITEM_LAYER_TOP: {
+      const int label = FindItemById(theAppData.m_nLevel == LAYER_FN ? ITEM_LABEL_LAYER_FN : ITEM_LABEL_LAYER_TOP);
+      if (label < 0) break;
+      return SkinText(m_skinItems[static_cast<std::size_t>(label)].m_mapCaption, theAppData.m_strLanguage);
+    }
     default: break;
   }
   if (item.m_nKeyIndex <= 0) return CSkinDialog::AccessibleNameOf(item, index);

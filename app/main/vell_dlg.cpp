@@ -43,21 +43,28 @@ CSkinDialog::SkinStyle MainStyle() {
   return style;
 }
 
-// The info panel's header and layer lines, by language code; other codes
-// have neither.
-std::u16string InfoHeader(const std::string& language, const std::u16string& most, const std::u16string& least) {
-  if (language == LANG_CHINESE) {
-    return u"Korvane 编程软件 [版本 1.1.13]\r\n\r\n高频键：" + most + u" 低频键：" + least + u"\r\n敲击次数：";
-  }
-  if (language == LANG_ENGLISH) {
-    return u"Korvane Programming Software [Ver. 1.1.13]\r\n\r\nHighest: " + most + u" Lowest: " + least +
-           u"\r\nCounter: ";
-  }
-  if (language == LANG_KOREAN) {
-    return u"Korvane 설정 프로그램 [Ver. 1.1.13]\r\n\r\n사용 빈도가 가장 높은 키：" + most +
-           u" 사용 빈도가 가장 낮은 키：" + least + u"\r\n입력 횟수：";
-  }
+// The info panel's header, by language code, down to the caption of the
+// counter that a key's count follows; other codes have none.
+std::u16string InfoCounterCaption(const std::string& language) {
+  if (language == LANG_CHINESE) return u"敲击次数：";
+  if (language == LANG_ENGLISH) return u"Counter: ";
+  if (language == LANG_KOREAN) return u"입력 횟수：";
   return {};
+}
+
+std::u16string InfoHeader(const std::string& language, const std::u16string& most, const std::u16string& least) {
+  std::u16string top;
+  if (language == LANG_CHINESE) {
+    top = u"Korvane 编程软件 [版本 1.1.13]\r\n\r\n高频键：" + most + u" 低频键：" + least;
+  } else if (language == LANG_ENGLISH) {
+    top = u"Korvane Programming Software [Ver. 1.1.13]\r\n\r\nHighest: " + most + u" Lowest: " + least;
+  } else if (language == LANG_KOREAN) {
+    top = u"Korvane 설정 프로그램 [Ver. 1.1.13]\r\n\r\n사용 빈도가 가장 높은 키：" + most +
+          u" 사용 빈도가 가장 낮은 키：" + least;
+  } else {
+    return {};
+  }
+  return top + u"\r\n" + InfoCounterCaption(language);
 }
 
 std::u16string InfoLayerLines(const std::string& language, const std::u16string& mode0, const std::u16string& text0,
@@ -274,6 +281,18 @@ void CVellDlg::DrawItemInPicture(platform::Painter& memory, const SkinItem& item
 
 void CVellDlg::DrawOverStretch(platform::Painter&) { UpdateInfoPanel(); }
 
+std::u16string CVellDlg::KeyInfoText(int keyIndex) const {
+  const std::string& language = theAppData.m_strLanguage;
+  std::u16string text;
+  const int k = keyIndex;
+  if (k >= 0 && k < KEY_ARRAY_SIZE && theAppData.m_nPressCount[static_cast<std::size_t>(k)] >= 0) {
+    text += DecimalText(theAppData.m_nPressCount[static_cast<std::size_t>(k)]);
+  }
+  return text + InfoLayerLines(language, theAppData.GetModeName(ModeAt(k, 0), language),
+                               theAppData.GetAssignmentText(k, 0), theAppData.GetModeName(ModeAt(k, 1), language),
+                               theAppData.GetAssignmentText(k, 1));
+}
+
 std::u16string CVellDlg::BuildInfoText() const {
   const int n = KeyCountOfDeviceType(theAppData.m_nDeviceType);
   // Most and least pressed key: English names whatever the language.
@@ -284,20 +303,40 @@ std::u16string CVellDlg::BuildInfoText() const {
     }
     return u" ";
   };
-  const std::string& language = theAppData.m_strLanguage;
-  std::u16string text =
-      InfoHeader(language, nameOf(theAppData.m_nMostPressedKey), nameOf(theAppData.m_nLeastPressedKey));
+  std::u16string text = InfoHeader(theAppData.m_strLanguage, nameOf(theAppData.m_nMostPressedKey),
+                                   nameOf(theAppData.m_nLeastPressedKey));
+  bool underPointer = false;
   for (const SkinItem& item : m_skinItems) {
     if (item.m_nId < ITEM_KEY_BASE + 1 || !PtInRect(item.m_rect, m_ptMouse)) continue;
-    const int k = item.m_nKeyIndex;
-    if (k >= 0 && k < KEY_ARRAY_SIZE && theAppData.m_nPressCount[static_cast<std::size_t>(k)] >= 0) {
-      text += DecimalText(theAppData.m_nPressCount[static_cast<std::size_t>(k)]);
-    }
-    text += InfoLayerLines(language, theAppData.GetModeName(ModeAt(k, 0), language),
-                           theAppData.GetAssignmentText(k, 0), theAppData.GetModeName(ModeAt(k, 1), language),
-                           theAppData.GetAssignmentText(k, 1));
+    underPointer = true;
+    text += KeyInfoText(item.m_nKeyIndex);
+  }
+  // The pointer wins; without it on a key, the key the keyboard is on shows
+  // as a hovered one does, while its ring shows where that is.
+  const int focused = FocusedIndex();
+  if (!underPointer && FocusRingShown() && focused >= 0) {
+    const SkinItem& item = m_skinItems[static_cast<std::size_t>(focused)];
+    if (item.m_nId >= ITEM_KEY_BASE + 1) text += KeyInfoText(item.m_nKeyIndex);
   }
   return text;
+}
+
+std::u16string CVellDlg::AccessibleDescriptionOf(const SkinItem& item, int) const {
+  if (item.m_nKeyIndex <= 0) return {};
+  // The panel's lines for the key, read with it: its count after the
+  // counter's caption (when read), then both layers; no blank lines.
+  const std::u16string text = KeyInfoText(item.m_nKeyIndex);
+  std::u16string lines;
+  std::size_t from = 0;
+  for (bool first = true; from <= text.size(); first = false) {
+    std::size_t end = text.find(u"\r\n", from);
+    if (end == std::u16string::npos) end = text.size();
+    std::u16string line = text.substr(from, end - from);
+    if (first && !line.empty()) line = InfoCounterCaption(theAppData.m_strLanguage) + line;
+    if (!line.empty()) lines += (lines.empty() ? u"" : u"\n") + line;
+    from = end + 2;
+  }
+  return lines;
 }
 
 void CVellDlg::UpdateInfoPanel() {

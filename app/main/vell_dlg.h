@@ -55,6 +55,9 @@ class CVellDlg : public CSkinDialog {
   int FindItemById(int id) const;
   // The info panel's text for the current state and pointer position.
   std::u16string BuildInfoText() const;
+  // What the panel adds for a key: its press count (when read) and its
+  // assignment on both layers.
+  std::u16string KeyInfoText(int keyIndex) const;
   std::u16string InfoPanelText() const { return m_editInfo.GetText(); }
   RECT InfoPanelRect() const { return m_editInfo.GetRect(); }
 
@@ -92,6 +95,8 @@ class CVellDlg : public CSkinDialog {
   // Assistive technology: roles and names the records do not carry.
   platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
   std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
+  // A key's: the lines the info panel shows for it.
+  std::u16string AccessibleDescriptionOf(const SkinItem& item, int index) const override;
   std::u16string AccessibleControlName(const RECT& control) const override;
   // Tab order: the command row, then the language and layer switches, the
   // keys, the window's own buttons.

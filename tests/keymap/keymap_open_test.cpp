@@ -68,6 +68,13 @@ TEST(KeyMapLayout, RowsAreConsecutiveAndButtonsComeBeforeTheirLabels) {
       EXPECT_TRUE(items[static_cast<std::size_t>(index(id))].m_bListRow) << id;
     }
   }
+  // What the screen takes for a list row (clicks, arrows, objects) is what
+  // the table makes one: the combination's key rows under its edit too.
+  for (const SkinItem& item : items) {
+    if (item.m_nId > 0) {
+      EXPECT_EQ(IsKeyMapListRow(item.m_nId), item.m_bListRow != 0) << item.m_nId;
+    }
+  }
   // The click takes the first record under the point: a button, not the
   // label that lies over it.
   for (auto [button, label] : {std::pair{88, 38}, {104, 154}, {502, 552}, {515, 565}, {207, 267}}) {

@@ -6,23 +6,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
-#include "app/backlight/dialog_bk_light_multi_select.h"
-#include "app/backlight/dialog_bk_light_settings.h"
-#include "app/core/dialog_progress.h"
-#include "app/firmware/dialog_firmware_update.h"
-#include "app/keymap/dialog_key_map_settings.h"
-#include "app/keymap/dialog_virtual.h"
 #include "app/keymap/key_map_layout.h"
-#include "app/track/dialog_track.h"
-#include "app/trigger/dialog_trigger.h"
-#include "app/trigger/dialog_trigger_set.h"
 #include "platform/core/codepage.h"
+#include "platform/core/vkeys.h"
 #include "platform/testing/accessible.h"
 #include "tests/mainwin/accessible_helpers.h"
 #include "tests/mainwin/main_fixture.h"
+#include "tests/mainwin/screen_table.h"
 
 namespace maintest {
 namespace {
@@ -32,38 +26,6 @@ using platform::testing::AccessibleObjects;
 const char* const kLanguages[] = {"KOREA", "zh-CN", "en-US"};
 
 std::string Utf8(const std::u16string& s) { return platform::WideToUtf8(s); }
-
-struct Screen {
-  const char* name;
-  std::function<std::unique_ptr<CSkinDialog>()> make;
-  bool runsAJob = false;
-  // Its rows stand for the entries of lists: a row without text stands for
-  // none, and is no object.
-  bool listRows = false;
-};
-
-template <typename S>
-std::function<std::unique_ptr<CSkinDialog>()> Make() {
-  return [] { return std::make_unique<S>(); };
-}
-
-std::unique_ptr<CSkinDialog> ProgressOfAWrite() {
-  auto dlg = std::make_unique<CVellDialogProgress>();
-  dlg->m_nMode = PROGRESS_WRITE_KEY_CONFIGURATION;
-  return dlg;
-}
-
-const Screen kScreens[] = {
-    {"key settings", Make<CVellDialogKeyMapSettings>(), false, true},
-    {"virtual keyboard", Make<VellDialogVirtual>()},
-    {"trigger", Make<VellDialogTrigger>()},
-    {"trigger value editor", Make<VellDialogTriggerSet>()},
-    {"key travel monitor", Make<VellDialogTrack>()},
-    {"backlight settings", Make<CVellDialogBkLightSettings>()},
-    {"key selection", Make<CVellDialogBkLightMultiSelect>()},
-    {"firmware update", Make<CVellDialogFirmwareUpdate>()},
-    {"progress", ProgressOfAWrite, true},
-};
 
 // What a click can act on now, by the screen's own hit test: the ids of
 // the buttons, keys and rows that take the click at some point of their
@@ -118,14 +80,14 @@ TEST_F(MainWindowTest, EveryScreenNamesEveryItemInEachLanguage) {
   }
   ASSERT_TRUE(Start(1, 1080));
   theAppData.m_nEditKeyIndex = 5;
-  for (const Screen& screen : kScreens) {
+  for (const TestScreen& screen : kTestScreens) {
     for (const char* language : kLanguages) {
       theAppData.m_strLanguage = language;
-      if (screen.runsAJob) clock.Close();
+      if (screen.heldByClock) clock.Close();
       std::unique_ptr<CSkinDialog> open = screen.make();
       ASSERT_TRUE(t::Show(*open));
       ExpectEveryItemNamed(*open, std::string(screen.name) + ", " + language, screen.listRows);
-      if (screen.runsAJob) clock.Open();
+      if (screen.heldByClock) clock.Open();
       open.reset();
     }
   }
@@ -266,6 +228,40 @@ TEST_F(MainWindowTest, KeyNamesFollowTheirAssignment) {
   EXPECT_TRUE(Named(objects, u"FnLayer")->checked);
 }
 
+// The 82-key family's one layer button switches between the layers: it is
+// named by the label of the layer shown, in each language, and a press is
+// told as its new name.
+TEST_F(MainWindowTest, TheLayerSwitchSaysWhichLayerShows) {
+  ASSERT_TRUE(Start(1, 1080));
+  ASSERT_LT(dlg->FindItemById(ITEM_LAYER_FN), 0);
+  for (const char* language : kLanguages) {
+    SCOPED_TRACE(language);
+    theAppData.m_strLanguage = language;
+    const auto layerShown = [&] {
+      const int label = theAppData.m_nLevel == LAYER_FN ? ITEM_LABEL_LAYER_FN : ITEM_LABEL_LAYER_TOP;
+      return SkinText(dlg->Item(label).m_mapCaption, language);
+    };
+    const auto layerSwitch = [&]() -> std::optional<AccessibleObject> {
+      dlg->Invalidate();
+      t::Grab(*dlg);
+      for (const AccessibleObject& o : AccessibleObjects(*dlg)) {
+        if (o.name == layerShown() && Pressable(o)) return o;
+      }
+      return std::nullopt;
+    };
+    for (int press = 0; press < 2; ++press) {
+      const std::optional<AccessibleObject> before = layerSwitch();
+      ASSERT_TRUE(before.has_value()) << Dump(AccessibleObjects(*dlg));
+      const int level = theAppData.m_nLevel;
+      platform::testing::AccessibleEventLog log;
+      ASSERT_TRUE(platform::testing::DoAccessibleAction(*dlg, before->path, platform::kAccessiblePressAction));
+      ASSERT_TRUE(t::PumpUntil([&] { return theAppData.m_nLevel != level; }, 5000));
+      ASSERT_TRUE(layerSwitch().has_value()) << Dump(AccessibleObjects(*dlg));
+      EXPECT_NE(std::find(log.renamed.begin(), log.renamed.end(), layerShown()), log.renamed.end());
+    }
+  }
+}
+
 // The record with the keyboard focus is the focused object, and assistive
 // technology is told when it moves.
 TEST_F(MainWindowTest, KeyboardFocusIsTheFocusedObject) {
@@ -283,6 +279,64 @@ TEST_F(MainWindowTest, KeyboardFocusIsTheFocusedObject) {
   EXPECT_EQ(log.focused[0], u"Save");
   dlg->SetFocusedIndex(-1);
   EXPECT_FALSE(Named(AccessibleObjects(*dlg), u"Save")->focused);
+}
+
+std::vector<std::u16string> Lines(const std::u16string& text, const std::u16string& separator) {
+  std::vector<std::u16string> lines;
+  for (std::size_t from = 0; from <= text.size();) {
+    std::size_t end = text.find(separator, from);
+    if (end == std::u16string::npos) end = text.size();
+    if (end > from) lines.push_back(text.substr(from, end - from));
+    from = end + separator.size();
+  }
+  return lines;
+}
+
+// The key the keyboard is on shows in the info panel exactly as a hovered
+// key does, and the pointer on another key wins; the key's object carries
+// the panel's lines for it as its description, in each language.
+TEST_F(MainWindowTest, TheFocusedKeyShowsInTheInfoPanelAndInItsDescription) {
+  ASSERT_TRUE(Start(1, 1080));
+  const int f1 = 2, f2 = 3;
+  ASSERT_EQ(SkinText(dlg->Key(f1).m_mapCaption, "en-US"), u"F1");
+  theAppData.m_nPressCount[static_cast<std::size_t>(f1)] = 42;
+  theAppData.m_nMode[static_cast<std::size_t>(f1 * 2 + LAYER_FN)] = KEYMODE_MACRO;
+  // On the window, over no key: a legend label.
+  const POINT nowhere = dlg->Centre(ITEM_LEGEND_COMBO);
+  for (const char* language : kLanguages) {
+    SCOPED_TRACE(language);
+    theAppData.m_strLanguage = language;
+    const auto panelWith = [&](POINT pointer) {
+      t::MouseMove(*dlg, pointer);
+      t::Grab(*dlg);
+      return dlg->InfoPanelText();
+    };
+    dlg->SetFocusedIndex(-1);
+    const std::u16string header = panelWith(nowhere);
+    const std::u16string hovered = panelWith(dlg->Centre(ITEM_KEY_BASE + f1));
+    const std::u16string otherHovered = panelWith(dlg->Centre(ITEM_KEY_BASE + f2));
+    ASSERT_NE(hovered, header);
+
+    t::Key(*dlg, VK_TAB);  // the ring shows
+    dlg->SetFocusedIndex(dlg->FindItemById(ITEM_KEY_BASE + f1));
+    EXPECT_EQ(panelWith(nowhere), hovered);
+    EXPECT_EQ(panelWith(dlg->Centre(ITEM_SAVE)), hovered) << "a button under the pointer";
+    EXPECT_EQ(panelWith(dlg->Centre(ITEM_KEY_BASE + f2)), otherHovered) << "the pointer on a key wins";
+
+    const std::vector<AccessibleObject> objects = AccessibleObjects(*dlg);
+    const AccessibleObject* key = nullptr;
+    for (const AccessibleObject& o : objects) {
+      if (o.name.starts_with(SkinText(dlg->Key(f1).m_mapCaption, language) + u", ")) key = &o;
+    }
+    ASSERT_NE(key, nullptr) << Dump(objects);
+    // Its lines are the panel's lines beyond the header: the count and both
+    // layers.
+    const std::vector<std::u16string> panel = Lines(hovered, u"\r\n");
+    const std::vector<std::u16string> shared = Lines(header, u"\r\n");
+    const std::vector<std::u16string> own(panel.begin() + static_cast<std::ptrdiff_t>(shared.size()) - 1, panel.end());
+    EXPECT_EQ(Lines(key->description, u"\n"), own) << Utf8(key->description);
+    EXPECT_NE(key->description.find(u"42"), std::u16string::npos);
+  }
 }
 
 // Where an item is more than a button, its role and state say so: the

@@ -13,6 +13,17 @@
 # key-settings screen, the name the event that renamed the main window's F1
 # object gave it:
 #   key <object name>
+# It listens as a screen reader does, to the focus, state and value events,
+# and says what it heard at each moment (a window opening, the focus given
+# back as one closes, Esc from a message box, the layer switch, Tab onto a
+# key, Tab through the macro page, Up in the value editor):
+#   heard <moment> <language>\t<window>\t<role>\t<name>\t<description>
+#     (the last focus event; "heard <moment> <language>\t-" when none came)
+#   opener <moment> <language>\t<window>\t<name>  (what the focus goes back to)
+#   state <moment> <language>\t<role>\t<name>\t<state>\t<0 or 1>
+#   value <moment> <language>\t<name>\t<value>
+# and, from the program started where no keyboard is, its search window:
+#   heard search <language>\t...
 # Exits 77 when something it needs is missing (the test skips then), 1 when
 # the demo does not answer as a screen reader expects.
 import os
@@ -22,6 +33,9 @@ import tempfile
 import time
 
 TIMEOUT = 30.0  # seconds any one condition may take
+HEARING = 3.0  # seconds a screen reader's event may take to come
+# Keys by their keysyms.
+TAB, ESCAPE, UP, RETURN = 0xff09, 0xff1b, 0xff52, 0xff0d
 
 try:
     import pyatspi
@@ -47,6 +61,10 @@ TRACK = {"KOREA": "실시간 확인", "en-US": "Real-time to Track", "zh-CN": "�
 WRITE_KEYS = {"KOREA": "설정적용", "en-US": "WriteKeys", "zh-CN": "写入按键"}
 MULTI_KEY = {"KOREA": "멀티키 설정", "en-US": "Multi Key", "zh-CN": "多键设置"}
 VIRTUAL = {"KOREA": "가상키보드 입력", "en-US": "Virtual Key Input", "zh-CN": "虚拟键盘输入"}
+STOP = {"KOREA": "찾기 중지", "en-US": "Stop looking", "zh-CN": "停止查找"}
+# The names the layer switch may have: the label of either layer.
+LAYER_NAMES = {"KOREA": ("기본키 설정", "FN조합키 설정"), "en-US": ("TopLayer", "FnLayer"),
+               "zh-CN": ("顶层", "Fn组合层")}
 
 
 def fail(message):
@@ -60,6 +78,88 @@ renamed = []
 
 def on_rename(event):
     renamed.append(event.any_data if isinstance(event.any_data, str) else event.source.name)
+
+
+# What a screen reader hears: the focus, state and value events, in order;
+# and where the last focus event put the focus (window, name).
+heard = []
+focus_now = ["", ""]
+
+
+def window_of(obj):
+    while obj is not None:
+        if obj.getRoleName() in ("frame", "dialog", "window", "alert"):
+            return obj.name
+        obj = obj.parent
+    return ""
+
+
+def on_event(event):
+    try:
+        if event.type.startswith("object:state-changed:focused") and event.detail1 != 1:
+            return
+        source = event.source
+        value = ""
+        if "value" in event.type or "text-changed" in event.type:
+            try:
+                value = str(source.queryValue().currentValue)
+            except NotImplementedError:
+                value = str(event.any_data)
+            if not value or value == "None":
+                try:
+                    text = source.queryText()
+                    value = text.getText(0, text.characterCount)
+                except NotImplementedError:
+                    pass
+        if event.type.startswith("object:state-changed:focused") and source.getRoleName() not in (
+                "frame", "dialog", "window"):
+            focus_now[:] = [window_of(source), source.name or ""]
+        heard.append({"type": event.type, "window": window_of(source), "role": source.getRoleName(),
+                      "name": source.name or "", "description": source.description or "",
+                      "detail": event.detail1, "value": value})
+    except Exception:  # an object gone before it was read
+        pass
+
+
+def listen():
+    pyatspi.Registry.registerEventListener(
+        on_event, "object:state-changed:focused", "object:state-changed:checked", "object:state-changed:pressed",
+        "object:state-changed:selected", "object:property-change:accessible-value", "object:value-changed",
+        "object:text-changed:insert")
+    pump(1.0)  # the bus's match rules in place before the first program starts
+
+
+def pump(seconds):
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def focus_events():
+    return [h for h in heard if h["type"].startswith("object:state-changed:focused")]
+
+
+def say_heard(moment, language, events=None):
+    # The last focus event once the events have come to rest.
+    end = time.monotonic() + HEARING
+    while not focus_events() and time.monotonic() < end:
+        pump(0.05)
+    pump(0.15)
+    focus = focus_events()
+    if not focus:
+        print("heard %s %s\t-" % (moment, language), flush=True)
+        return None
+    h = focus[-1]
+    print("heard %s %s\t%s\t%s\t%s\t%s" % (moment, language, h["window"], h["role"], h["name"],
+                                            h["description"].replace("\n", "|")), flush=True)
+    return h
+
+
+def key(keysym):
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
 
 
 def wait_for(what, condition):
@@ -162,23 +262,55 @@ def over(under):
     return wait_for("a screen over another", lambda: top_window() if top_window() not in (under, None) else None)
 
 
+# The object that opened each screen, by tag: the focus goes back to it.
+openers = {}
+
+
 def close(screen, under, tag, language):
     # The close box, or where a screen has none of that name, its first object.
     box = named(screen, CLOSE[language]) or pressables(screen, [])[0]
+    del heard[:]
     press(box)
     wait_for(tag + " closed", lambda: top_window() == under)
+    if tag in openers:
+        print("opener back %s %s\t%s\t%s" % (tag, language, openers[tag][0], openers[tag][1]), flush=True)
+        say_heard("back " + tag, language)
 
 
-def open_over(under, tag, button_name):
+def press_by_keys(name):
+    # As a keyboard user does: Tab until the focus is heard on it, then Enter.
+    for _ in range(160):
+        del heard[:]
+        key(TAB)
+        end = time.monotonic() + HEARING
+        while not focus_events() and time.monotonic() < end:
+            pump(0.02)
+        pump(0.1)
+        focus = focus_events()
+        if focus and focus[-1]["name"] == name:
+            del heard[:]
+            key(RETURN)
+            return
+    fail("Tab never reached " + name)
+
+
+def open_over(under, tag, button_name, language=None):
     button = wait_for(button_name, lambda: named(under, button_name))
+    # Pressed as a screen reader presses it: the focus stays where it is,
+    # and is given back there.
+    pump(0.2)
+    openers[tag] = list(focus_now)
+    del heard[:]
     press(button)
     screen = over(under)
     settled(screen)
+    if language:
+        say_heard("open " + tag, language)
     return screen
 
 
 def open_and_say(under, tag, language, button_name):
-    screen = open_over(under, tag, button_name)
+    screen = open_over(under, tag, button_name, language)
     say_screen(tag, language, screen)
     return screen
 
@@ -186,7 +318,15 @@ def open_and_say(under, tag, language, button_name):
 def trigger_screens(trigger, language):
     # The value editor opens for the keys selected.
     press(wait_for("select all", lambda: named(trigger, SELECT_ALL[language])))
-    close(open_and_say(trigger, "triggerset", language, SET[language]), trigger, "triggerset", language)
+    editor = open_and_say(trigger, "triggerset", language, SET[language])
+    # Up on the value the focus starts on steps it, as its arrow does.
+    del heard[:]
+    key(UP)
+    pump(0.5)
+    for h in heard:
+        if "value" in h["type"] or "text-changed" in h["type"]:
+            print("value up %s\t%s\t%s" % (language, h["name"], h["value"]), flush=True)
+    close(editor, trigger, "triggerset", language)
     close(open_and_say(trigger, "track", language, TRACK[language]), trigger, "track", language)
 
 
@@ -195,14 +335,22 @@ def progress_screen(main, language):
     # keyboard is given after them (a write leaves the screens' objects as
     # they were, where a read would bring the keyboard's); then a message
     # box says it is done.
-    press(wait_for("write keys", lambda: named(main, WRITE_KEYS[language])))
+    write = wait_for("write keys", lambda: named(main, WRITE_KEYS[language]))
+    pump(0.2)
+    opener = list(focus_now)
+    press(write)
     progress = over(main)
     wait_for("the progress window's objects", lambda: named(progress, CLOSE[language]))
     say_screen("progress", language, progress)
     box = wait_for("the message after the write",
                    lambda: top_window() if top_window() not in (main, progress, None) else None)
-    press(wait_for("its button", lambda: pressables(box, [])[0]))
+    wait_for("its button", lambda: pressables(box, [])[0])
+    # Esc closes it, as a keyboard user does: the focus is back on the command.
+    del heard[:]
+    key(ESCAPE)
     wait_for("the message closed", lambda: top_window() == main)
+    print("opener box %s\t%s\t%s" % (language, opener[0], opener[1]), flush=True)
+    say_heard("box", language)
 
 
 def key_settings_screens(screen, language):
@@ -214,6 +362,22 @@ def key_settings_screens(screen, language):
         wait_for("page %d shown" % page, lambda: tab.getState().contains(pyatspi.STATE_SELECTED))
         settled(screen)
         say_screen("keysettings%d" % page, language, screen)
+        if page == 2 and language == LANGUAGES[0]:
+            walk(language)
+
+
+def walk(language):
+    # Tab round the macro page: every stop is heard with a name; an empty row
+    # is no stop. Once round, it ends.
+    first = None
+    for step in range(40):
+        del heard[:]
+        key(TAB)
+        h = say_heard("walk%d" % step, language)
+        stop = (h["role"], h["name"]) if h else None
+        if step > 0 and stop is not None and stop == first:
+            break
+        first = first or stop
 
 
 def language_button(main, language):
@@ -226,9 +390,28 @@ def key_of(main, prefix):
     return next((o for o in pressables(main, []) if o.name.startswith(prefix)), None)
 
 
+def layer_switch(main, language):
+    # The layer switch pressed twice: what it says of the layer shown.
+    switch = wait_for("the layer switch", lambda: next(
+        (o for o in pressables(main, []) if o.name in LAYER_NAMES[language]), None))
+    for _ in range(2):
+        del heard[:]
+        del renamed[:]
+        press(switch)
+        pump(1.0)
+        for h in heard:
+            if h["type"].startswith("object:state-changed:") and not h["type"].endswith("focused"):
+                print("state layer %s\t%s\t%s\t%s\t%d" % (language, h["role"], h["name"],
+                                                          h["type"].split(":")[-1], h["detail"]), flush=True)
+        for name in renamed:
+            print("state layer %s\tname\t%s" % (language, name), flush=True)
+        print("state layer %s\tend" % language, flush=True)
+
+
 def drive():
     main = wait_for("the main window", lambda: top_window())
     pyatspi.Registry.registerEventListener(on_rename, "object:property-change:accessible-name")
+    say_heard("start", LANGUAGES[0])
     for language in LANGUAGES:
         wait_for("the main window in " + language, lambda: named(main, CLOSE[language]))
         say_screen("main", language, main)
@@ -241,12 +424,20 @@ def drive():
                 close(open_and_say(screen, "keyselect", language, MULTI_KEY[language]), screen, "keyselect", language)
             close(screen, main, tag, language)
         f1 = wait_for("the key F1", lambda: key_of(main, "F1, "))
-        press(f1)
+        # Reached from the keyboard, so that Tab goes on from it afterwards.
+        press_by_keys(f1.name)
+        openers["keysettings"] = [main.name, f1.name]
         screen = over(main)
         settled(screen)
+        say_heard("open keysettings", language)
         say_screen("keysettings", language, screen)
         key_settings_screens(screen, language)
-        close(screen, main, "key settings", language)
+        close(screen, main, "keysettings", language)
+        # Tab from F1 onto the next key: heard with the info panel's lines.
+        del heard[:]
+        key(TAB)
+        say_heard("tabkey", language)
+        layer_switch(main, language)
         press(language_button(main, language))
     # Back in Korean: give F1 a multimedia function and write it.
     press(wait_for("the key F1", lambda: key_of(main, "F1, ")))
@@ -267,9 +458,32 @@ def drive():
     print("key " + name, flush=True)
 
 
+def search(program, env):
+    # The program where no keyboard is: its search window, heard as it
+    # opens; its Stop ends the program. The screens' names in every language
+    # are the others' to check.
+    for language, locale in (("KOREA", "ko_KR.UTF-8"),):
+        del heard[:]
+        run = subprocess.Popen([program], env=dict(env, LANG=locale, LC_ALL=locale), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        try:
+            window = wait_for("the search window", lambda: top_window())
+            settled(window)
+            say_screen("search", language, window)
+            say_heard("search", language)
+            press(wait_for("its Stop", lambda: named(window, STOP[language])))
+            run.wait(TIMEOUT)
+        finally:
+            if run.poll() is None:
+                run.kill()
+                run.wait()
+        wait_for("the program gone from the bus", lambda: not any(
+            a is not None and a.name == "korvane" for a in pyatspi.Registry.getDesktop(0)))
+
+
 def main():
     demo = sys.argv[1]
-    if not os.path.exists(LAUNCHER) or not os.path.exists("/usr/bin/Xvfb"):
+    if not os.path.exists(LAUNCHER) or not os.path.exists("/usr/bin/Xvfb") or not os.path.exists("/usr/bin/openbox"):
         sys.exit(77)
     if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
         sys.exit(77)
@@ -305,7 +519,13 @@ def main():
              "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"], env=env, capture_output=True,
             text=True).stdout)
         wait_for("the registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
+        # Keys go where a window manager gives the focus, as on a desktop.
+        children.append(subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL))
+        listen()
         demo_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if len(sys.argv) > 2:
+            search(sys.argv[2], demo_env)
         children.append(subprocess.Popen([demo], env=demo_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         drive()
     finally:

@@ -4,10 +4,15 @@
 // key-settings page, the virtual keyboard, the trigger value editor, the
 // travel monitor, the progress window, the key selection), in each language, the pressable objects the bridge hands on are the ones
 // the screen makes (their names, as many), pressing the commands opens
-// their screens, and a key's name follows what the key settings wrote.
-// Skips where the bus, the X server or python3-pyatspi is missing.
+// their screens, and a key's name follows what the key settings wrote. It
+// listens as a screen reader does: what it hears as each window opens, as
+// the focus comes back, on the layer switch, on Tab onto a key and through
+// a page, and in the value editor names the window and the focused item as
+// the screens make them. Skips where the bus, the X server, a window
+// manager or python3-pyatspi is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -27,9 +32,12 @@
 #include "app/track/dialog_track.h"
 #include "app/trigger/dialog_trigger.h"
 #include "app/trigger/dialog_trigger_set.h"
+#include "platform/core/codepage.h"
+#include "platform/core/vkeys.h"
 #include "tests/mainwin/accessible_helpers.h"
 #include "sim/SimDeviceTypes.h"
 #include "tests/mainwin/main_fixture.h"
+#include "tests/mainwin/screen_table.h"
 
 namespace maintest {
 namespace {
@@ -42,13 +50,43 @@ struct DemoRun {
   std::map<std::string, std::vector<std::string>> screens;
   std::string key;
   std::string failure;
+  // "moment language" -> the fields of what was heard: window, role, name,
+  // description ("-" alone when nothing was).
+  std::map<std::string, std::vector<std::string>> heard;
+  // "moment language" -> window and name the focus goes back to.
+  std::map<std::string, std::vector<std::string>> openers;
+  // language -> the layer switch's state events: role, name, state, 0 or 1;
+  // "end" after each press.
+  std::map<std::string, std::vector<std::vector<std::string>>> layer;
+  // language -> the value events in the value editor after Up: name, value.
+  std::map<std::string, std::vector<std::vector<std::string>>> values;
 };
+
+std::vector<std::string> Fields(const std::string& text) {
+  std::vector<std::string> fields;
+  std::istringstream in(text);
+  std::string field;
+  while (std::getline(in, field, '\t')) fields.push_back(field);
+  return fields;
+}
+
+// "<kind> <moment> <language>\t<fields>": the moment with its language, and
+// the fields.
+std::pair<std::string, std::vector<std::string>> Tagged(const std::string& line, std::size_t kind) {
+  const std::size_t tab = line.find('\t');
+  const std::string rest = tab == std::string::npos ? std::string() : line.substr(tab + 1);
+  return {line.substr(kind, tab - kind), Fields(rest)};
+}
+
+// The language a tag ends in.
+std::string LanguageOf(const std::string& tag) { return tag.substr(tag.rfind(' ') + 1); }
 
 DemoRun DriveTheDemo() {
   DemoRun run;
   const std::string command =
       // No display of the caller's reaches what the bus may start.
-      std::string("env -u DISPLAY dbus-run-session -- /usr/bin/python3 " KORVANE_ATSPI_DRIVER " " KORVANE_DEMO_PROGRAM " 2>/dev/null");
+      std::string("env -u DISPLAY dbus-run-session -- /usr/bin/python3 " KORVANE_ATSPI_DRIVER " " KORVANE_DEMO_PROGRAM
+                  " " KORVANE_PROGRAM " 2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   std::string out;
@@ -68,6 +106,18 @@ DemoRun DriveTheDemo() {
       run.key = line.substr(4);
     } else if (line.rfind("failure ", 0) == 0) {
       run.failure = line.substr(8);
+    } else if (line.rfind("heard ", 0) == 0) {
+      auto [tag, fields] = Tagged(line, 6);
+      run.heard[tag] = fields;
+    } else if (line.rfind("opener ", 0) == 0) {
+      auto [tag, fields] = Tagged(line, 7);
+      run.openers[tag] = fields;
+    } else if (line.rfind("state layer ", 0) == 0) {
+      auto [tag, fields] = Tagged(line, 12);
+      run.layer[tag].push_back(fields);
+    } else if (line.rfind("value up ", 0) == 0) {
+      auto [tag, fields] = Tagged(line, 9);
+      run.values[tag].push_back(fields);
     }
   }
   return run;
@@ -80,12 +130,95 @@ std::vector<std::string> NamesOf(CSkinDialog& screen) {
   return PressableNames(platform::testing::AccessibleObjects(screen));
 }
 
-// A screen as the driver opened it: in the mode it was opened in, if any.
-template <typename S, int mode = 0>
-std::unique_ptr<CSkinDialog> Make() {
-  auto screen = std::make_unique<S>();
-  if constexpr (mode != 0) screen->m_nMode = mode;
-  return screen;
+// The object holding the focus as the screen opened, and what it tells.
+AccessibleObject FocusedObject(CSkinDialog& screen) {
+  t::Grab(screen);
+  AccessibleObject focused;
+  // The window holds the focus; the item within it is the one heard.
+  for (const AccessibleObject& o : platform::testing::AccessibleObjects(screen)) {
+    if (o.focused && o.role != "window") focused = o;
+  }
+  return focused;
+}
+
+// What a screen reader hears is the window and the item with the focus.
+void ExpectHeard(const DemoRun& run, const std::string& moment, const std::u16string& window,
+                 const AccessibleObject& item) {
+  const auto it = run.heard.find(moment);
+  ASSERT_NE(it, run.heard.end()) << moment << ": never reached";
+  const std::vector<std::string>& h = it->second;
+  ASSERT_GE(h.size(), 3u) << moment << ": nothing heard";
+  EXPECT_EQ(h[0], platform::WideToUtf8(window)) << moment << ": the window";
+  EXPECT_EQ(h[2], platform::WideToUtf8(item.name)) << moment << ": the item (" << h[1] << ")";
+  EXPECT_FALSE(h[2].empty()) << moment << ": an unnamed " << h[1];
+}
+
+// Esc from a message box, Tab onto a key, the layer switch, Tab round the
+// macro page and Up in the value editor, in `language`.
+void ExpectHeardOnMain(const DemoRun& run, TestDlg& dlg, const std::string& language, int f1) {
+  const std::string in = " " + language;
+  AccessibleObject command;
+  const auto opener = run.openers.find("box" + in);
+  ASSERT_NE(opener, run.openers.end());
+  command.name = platform::Utf8ToWide(opener->second.at(1));
+  ExpectHeard(run, "box" + in, platform::Utf8ToWide(opener->second.at(0)), command);
+
+  // The key after F1, with the info panel's lines.
+  dlg.SetFocusedIndex(dlg.FindItemById(ITEM_KEY_BASE + f1));
+  t::Key(dlg, VK_TAB);
+  const AccessibleObject key = FocusedObject(dlg);
+  ExpectHeard(run, "tabkey" + in, dlg.WindowTitle(), key);
+  const auto tab = run.heard.find("tabkey" + in);
+  if (tab != run.heard.end() && tab->second.size() >= 4) {
+    std::string lines = platform::WideToUtf8(key.description);
+    std::replace(lines.begin(), lines.end(), '\n', '|');
+    EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(tab->second[3], lines) << "the key's description";
+  }
+
+  // The layer switch is named by the layer shown: each press is heard as
+  // its new name, the Fn layer's and then the top layer's (the keys it
+  // renames follow).
+  const auto labelText = [&](int id) {
+    return platform::WideToUtf8(SkinText(dlg.Item(id).m_mapCaption, language));
+  };
+  const auto layer = run.layer.find(language);
+  ASSERT_NE(layer, run.layer.end());
+  std::vector<std::string> told;
+  std::string events, names;
+  for (const std::vector<std::string>& e : layer->second) {
+    for (const std::string& f : e) events += f + " ";
+    events += "\n";
+    // The switch's own name comes first; the keys it renamed follow.
+    if (e.size() == 2 && e[0] == "name" && names.empty()) names = e[1];
+    if (e.size() == 1 && e[0] == "end") {
+      told.push_back(names);
+      names.clear();
+    }
+  }
+  const std::vector<std::string> expected{labelText(ITEM_LABEL_LAYER_FN), labelText(ITEM_LABEL_LAYER_TOP)};
+  EXPECT_EQ(told, expected) << "the layer switch, heard:\n" << events;
+
+  // Round the macro page (in the start's language): each stop heard with
+  // its name, no silent one.
+  int steps = 0;
+  for (const auto& [tag, h] : run.heard) {
+    if (tag.rfind("walk", 0) != 0 || LanguageOf(tag) != language) continue;
+    ++steps;
+    EXPECT_TRUE(h.size() >= 3 && !h[2].empty()) << tag << ": a silent stop";
+  }
+  if (language == "KOREA") {
+    EXPECT_GT(steps, 0);
+  }
+
+  // Up on the value the editor starts on: its change is heard (as a value
+  // or as its text).
+  const auto values = run.values.find(language);
+  const auto editor = run.heard.find("open triggerset" + in);
+  ASSERT_NE(values, run.values.end()) << "no value heard after Up in the value editor";
+  ASSERT_NE(editor, run.heard.end());
+  ASSERT_GE(editor->second.size(), 3u);
+  EXPECT_EQ(values->second.front().at(0), editor->second[2]) << "the value heard is not the focused one's";
 }
 
 TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
@@ -99,6 +232,9 @@ TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
   for (const SkinItem& item : dlg->m_skinItems) {
     if (item.m_nKeyIndex > 0 && SkinText(item.m_mapCaption, "en-US") == u"F1") f1 = item.m_nKeyIndex;
   }
+  // At start, in the start's language: the main window and its first stop.
+  ExpectHeard(run, "start KOREA", dlg->WindowTitle(), FocusedObject(*dlg));
+  const int mainFirst = dlg->FocusedIndex();
   for (const char* language : {"KOREA", "en-US", "zh-CN"}) {
     SCOPED_TRACE(language);
     theAppData.m_strLanguage = language;
@@ -111,26 +247,37 @@ TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
       EXPECT_EQ(it->second, names) << screen;
     };
     expect("main", NamesOf(*dlg));
-    // The screens as the driver reached them, shown here one at a time.
-    const std::pair<const char*, std::unique_ptr<CSkinDialog> (*)()> screens[] = {
-        {"trigger", Make<VellDialogTrigger>},
-        {"triggerset", Make<VellDialogTriggerSet>},
-        {"track", Make<VellDialogTrack>},
-        {"progress", Make<CVellDialogProgress, PROGRESS_WRITE_KEY_CONFIGURATION>},
-        {"backlight", Make<CVellDialogBkLightSettings>},
-        {"keyselect", Make<CVellDialogBkLightMultiSelect>},
-        {"firmware", Make<CVellDialogFirmwareUpdate>},
-        {"virtual", Make<VellDialogVirtual, VIRTUAL_MODE_SINGLE>},
-    };
-    for (const auto& [tag, make] : screens) {
-      const bool job = std::string(tag) == "progress";
-      // The progress window held at its first frame: the job does not run on.
-      if (job) clock.Close();
-      const std::unique_ptr<CSkinDialog> screen = make();
-      ASSERT_TRUE(t::Show(*screen)) << tag;
+    // Each screen as the driver reached it, shown here one at a time; the
+    // keyboard search window came from the program started without one.
+    theAppData.m_nEditKeyIndex = f1;
+    for (const TestScreen& entry : kTestScreens) {
+      const std::string tag = entry.busTag;
+      SCOPED_TRACE(tag);
+      if (entry.heldByClock) clock.Close();
+      const std::unique_ptr<CSkinDialog> screen = entry.make();
+      ASSERT_TRUE(t::Show(*screen));
+      // The search window runs in the start's language only.
+      if (tag == "search" && std::string(language) != "KOREA") {
+        if (entry.heldByClock) clock.Open();
+        continue;
+      }
       expect(tag, NamesOf(*screen));
-      if (job) clock.Open();
+      const AccessibleObject first = FocusedObject(*screen);
+      if (tag == "search") {
+        ExpectHeard(run, "search " + std::string(language), screen->WindowTitle(), first);
+      } else if (tag != "progress") {
+        // Opened: the window and its first stop; closed: the item that
+        // opened it, in the window under it.
+        ExpectHeard(run, "open " + tag + " " + language, screen->WindowTitle(), first);
+        const auto opener = run.openers.find("back " + tag + " " + language);
+        ASSERT_NE(opener, run.openers.end()) << tag;
+        AccessibleObject back;
+        back.name = platform::Utf8ToWide(opener->second.at(1));
+        ExpectHeard(run, "back " + tag + " " + language, platform::Utf8ToWide(opener->second.at(0)), back);
+      }
+      if (entry.heldByClock) clock.Open();
     }
+    theAppData.m_nEditKeyIndex = 0;
     {
       theAppData.m_nEditKeyIndex = f1;
       CVellDialogKeyMapSettings screen;
@@ -149,6 +296,8 @@ TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
       }
       theAppData.m_nEditKeyIndex = 0;
     }
+    ExpectHeardOnMain(run, *dlg, language, f1);
+    dlg->SetFocusedIndex(mainFirst);
   }
   EXPECT_EQ(run.key, platform::WideToUtf8(u"F1, " + theAppData.GetModeName(KEYMODE_MEDIA, "KOREA")));
 }

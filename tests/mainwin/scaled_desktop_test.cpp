@@ -13,17 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "app/backlight/dialog_bk_light_multi_select.h"
-#include "app/backlight/dialog_bk_light_settings.h"
-#include "app/core/dialog_progress.h"
-#include "app/firmware/dialog_firmware_update.h"
-#include "app/keymap/dialog_key_map_settings.h"
-#include "app/keymap/dialog_virtual.h"
-#include "app/track/dialog_track.h"
 #include "app/trigger/dialog_trigger.h"
-#include "app/trigger/dialog_trigger_set.h"
 #include "platform/skin.h"
 #include "tests/mainwin/main_fixture.h"
+#include "tests/mainwin/screen_table.h"
 
 namespace maintest {
 namespace {
@@ -49,35 +42,6 @@ std::string Show(const RECT& r) {
   return std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + "+" + std::to_string(r.left) + "+" +
          std::to_string(r.top);
 }
-
-struct Screen {
-  const char* name;
-  std::unique_ptr<CSkinDialog> (*make)();
-  bool runsAJob = false;  // ends at once without a job: held at its first pause
-};
-
-template <typename T>
-std::unique_ptr<CSkinDialog> Make() {
-  return std::make_unique<T>();
-}
-
-std::unique_ptr<CSkinDialog> ProgressOfAWrite() {
-  auto dlg = std::make_unique<CVellDialogProgress>();
-  dlg->m_nMode = PROGRESS_WRITE_KEY_CONFIGURATION;
-  return dlg;
-}
-
-const Screen kScreens[] = {
-    {"key settings", Make<CVellDialogKeyMapSettings>},
-    {"virtual keyboard", Make<VellDialogVirtual>},
-    {"trigger", Make<VellDialogTrigger>},
-    {"trigger value editor", Make<VellDialogTriggerSet>},
-    {"key travel monitor", Make<VellDialogTrack>},
-    {"backlight settings", Make<CVellDialogBkLightSettings>},
-    {"key selection", Make<CVellDialogBkLightMultiSelect>},
-    {"firmware update", Make<CVellDialogFirmwareUpdate>},
-    {"progress", ProgressOfAWrite, true},
-};
 
 // Blue above both red and green by more than 60 of 255: the colour keys
 // (pure blue, and RGB(1, 3, 255) on the trigger screen) and any blend of
@@ -155,12 +119,12 @@ TEST_F(ScaledDesktopTest, TheUiScaleComesFromTheLogicalScreenHeight) {
 TEST_F(ScaledDesktopTest, TheMainWindowAndEveryScreenLieOnTheScreen) {
   ExpectPlaced(*dlg, "main window");
   theAppData.m_nEditKeyIndex = 5;
-  for (const Screen& screen : kScreens) {
-    if (screen.runsAJob) clock.Close();
+  for (const TestScreen& screen : kTestScreens) {
+    if (screen.heldByClock) clock.Close();
     std::unique_ptr<CSkinDialog> open = screen.make();
     ASSERT_TRUE(t::Show(*open)) << screen.name;
     ExpectPlaced(*open, screen.name);
-    if (screen.runsAJob) clock.Open();  // its job ends before the screen goes
+    if (screen.heldByClock) clock.Open();  // its job ends before the screen goes
     open.reset();
   }
   theAppData.m_nEditKeyIndex = 0;

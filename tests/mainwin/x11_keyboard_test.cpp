@@ -63,11 +63,13 @@ std::vector<Item> MainItems() {
 }
 
 // Where the screen differs between two frames of the same area, in the
-// area's pixels; empty when nowhere.
-RECT Difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, const Area& area) {
+// area's pixels, outside `ignored`; empty when nowhere.
+RECT Difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, const Area& area,
+                const RECT& ignored) {
   RECT box{area.width, area.height, 0, 0};
   for (int y = 0; y < area.height; ++y) {
     for (int x = 0; x < area.width; ++x) {
+      if (PtInRect(ignored, {x, y})) continue;
       const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width) + static_cast<std::size_t>(x);
       if (a[i] == b[i]) continue;
       box = {std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x + 1),
@@ -134,7 +136,9 @@ class X11Keyboard : public ::testing::Test {
     std::vector<std::uint32_t> now;
     Until([&] { return (now = Frame()) != shown_; }, std::chrono::milliseconds(3000));
     shown_ = std::move(now);
-    return Difference(plain_, shown_, area_);
+    // The info panel shows the key the focus is on: its text changes with
+    // the walk, its ring lies outside it.
+    return Difference(plain_, shown_, area_, MAIN_INFO_PANEL);
   }
 
   x11test::OwnXServer server_{1920, 1080};
