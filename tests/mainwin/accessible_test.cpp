@@ -4,6 +4,7 @@
 // click does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,9 +31,19 @@ std::string Utf8(const std::u16string& s) { return platform::WideToUtf8(s); }
 // What a click can act on now, by the screen's own hit test: the ids of
 // the buttons, keys and rows that take the click at some point of their
 // area (a label that takes clicks carries its button's id, or does nothing).
+// Every click area and control has its edges on the edges of the records
+// and controls, so the hit test answers alike across each cell those edges
+// make: one point a cell asks it everything a scan of every pixel would.
 int ClickTargets(CSkinDialog& screen, bool listRows) {
   std::set<int> ids;
   const std::vector<RECT> controls = screen.ShownChildRects();
+  std::set<int> xs, ys;
+  const auto addEdges = [&](const RECT& r) {
+    xs.insert({r.left, r.right});
+    ys.insert({r.top, r.bottom});
+  };
+  for (const SkinItem& item : screen.m_skinItems) addEdges(item.m_rect);
+  for (const RECT& c : controls) addEdges(c);
   for (std::size_t i = 0; i < screen.m_skinItems.size(); ++i) {
     const SkinItem& item = screen.m_skinItems[i];
     if (item.m_nId <= 0 || item.m_bLabel) continue;
@@ -41,12 +52,12 @@ int ClickTargets(CSkinDialog& screen, bool listRows) {
     }
     const RECT& r = item.m_rect;
     bool hit = false;
-    for (int y = r.top; y < r.bottom && !hit; ++y) {
-      for (int x = r.left; x < r.right && !hit; ++x) {
+    for (auto y = ys.lower_bound(r.top); y != ys.end() && *y < r.bottom && !hit; ++y) {
+      for (auto x = xs.lower_bound(r.left); x != xs.end() && *x < r.right && !hit; ++x) {
         // A control shown there takes the click.
-        bool covered = false;
-        for (const RECT& c : controls) covered = covered || PtInRect(c, {x, y});
-        hit = !covered && screen.ItemAt({x, y}) == static_cast<int>(i);
+        const POINT p{*x, *y};
+        const bool covered = std::any_of(controls.begin(), controls.end(), [&](const RECT& c) { return PtInRect(c, p); });
+        hit = !covered && screen.ItemAt(p) == static_cast<int>(i);
       }
     }
     if (hit) ids.insert(item.m_nId);
