@@ -14,7 +14,6 @@ namespace platform {
 
 enum class AccessibleRole {
   PushButton,
-  ToggleButton,  // a button that stays in or out (kAccessiblePressed)
   CheckBox,
   RadioButton,
   PageTab,
@@ -33,7 +32,6 @@ enum AccessibleState : unsigned {
   kAccessibleFocused = 1u << 3,
   kAccessiblePressable = 1u << 4,  // has the action "Press"
   kAccessibleCheckable = 1u << 5,
-  kAccessiblePressed = 1u << 6,    // a toggle button held in
   kAccessibleFocusable = 1u << 7,  // a Tab stop
 };
 

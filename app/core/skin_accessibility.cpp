@@ -28,7 +28,6 @@ std::u16string CSkinDialog::AccessibleWord(ItemWord word) {
       {u"닫기", u"关闭", u"Close"},
       {u"도움말", u"帮助", u"Help"},
       {u"트레이로 최소화", u"最小化到托盘", u"Minimise to tray"},
-      {u"레이어 전환", u"切换层", u"Switch layer"},
       {u"올리기", u"增加", u"Increase"},
       {u"내리기", u"减少", u"Decrease"},
   };
@@ -68,7 +67,6 @@ unsigned CSkinDialog::AccessibleStatesOf(const SkinItem& item, int index) const 
     case platform::AccessibleRole::CheckBox:
     case platform::AccessibleRole::RadioButton:
       return platform::kAccessibleCheckable | (on ? platform::kAccessibleChecked : 0u);
-    case platform::AccessibleRole::ToggleButton: return on ? platform::kAccessiblePressed : 0u;
     case platform::AccessibleRole::PageTab:
     case platform::AccessibleRole::ListItem: return on ? platform::kAccessibleSelected : 0u;
     default: return 0;

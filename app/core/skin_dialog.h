@@ -56,7 +56,7 @@ class CSkinDialog : public platform::Window {
 
   // Names of items drawn without a caption that several screens share, in
   // the current language (AccessibleWord).
-  enum class ItemWord { Close, Help, ToTray, SwitchLayer, Increase, Decrease };
+  enum class ItemWord { Close, Help, ToTray, Increase, Decrease };
   // One of the window's own buttons and what it does: named by it, and last
   // in the Tab order, so that the focus starts on the screen's own command.
   struct WindowButton {

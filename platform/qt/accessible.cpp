@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
@@ -49,8 +50,7 @@ QHash<const WindowWidget*, WindowAccessible*>& Made() {
 
 QAccessible::Role RoleOf(AccessibleRole role) {
   switch (role) {
-    case AccessibleRole::PushButton:
-    case AccessibleRole::ToggleButton: return QAccessible::Button;
+    case AccessibleRole::PushButton: return QAccessible::Button;
     case AccessibleRole::CheckBox: return QAccessible::CheckBox;
     case AccessibleRole::RadioButton: return QAccessible::RadioButton;
     case AccessibleRole::PageTab: return QAccessible::PageTab;
@@ -262,12 +262,6 @@ class ItemAccessible : public QAccessibleInterface,
     s.disabled = (item->states & kAccessibleUnavailable) != 0;
     s.focused = (item->states & kAccessibleFocused) != 0;
     s.focusable = (item->states & kAccessibleFocusable) != 0;
-    s.pressed = (item->states & kAccessiblePressed) != 0;
-    if (item->role == AccessibleRole::ToggleButton) {
-      // Read as a toggle: a button that can be checked, checked while in.
-      s.checkable = true;
-      s.checked = s.pressed;
-    }
     s.readOnly = item->role == AccessibleRole::StaticText;
     return s;
   }
@@ -404,9 +398,6 @@ void WindowAccessible::TellDifferences(const AccessibleItem& was, const Accessib
     s.selected = (changed & kAccessibleSelected) != 0;
     s.disabled = (changed & kAccessibleUnavailable) != 0;
     s.focused = (changed & kAccessibleFocused) != 0;
-    s.pressed = (changed & kAccessiblePressed) != 0;
-    // A toggle is read as checked while pressed in.
-    s.checked = s.checked || s.pressed;
     QAccessibleStateChangeEvent event(Interface(now.id), s);
     Send(&event);
   }
@@ -456,9 +447,32 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
 
 void SetAccessibleEventObserver(void (*observer)(QAccessibleEvent*)) { g_observer = observer; }
 
+namespace {
+
+// The toolkit's bridge turns on once the accessibility bus has answered,
+// which may be after the first window took the focus: the focus then goes
+// out again, so that a screen reader hears where it is from the start.
+class FocusOnActivation : public QAccessible::ActivationObserver {
+ public:
+  void accessibilityActiveChanged(bool active) override {
+    if (!active) return;
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* window = dynamic_cast<WindowWidget*>(focus)) {
+      AccessibleFocusFollows(window);
+    } else if (focus) {
+      QAccessibleEvent event(focus, QAccessible::Focus);
+      QAccessible::updateAccessibility(&event);
+    }
+  }
+};
+
+}  // namespace
+
 void InstallAccessibleFactory() {
   static const bool installed = [] {
     QAccessible::installFactory(&MakeAccessible);
+    static FocusOnActivation focusOnActivation;
+    QAccessible::installActivationObserver(&focusOnActivation);
     return true;
   }();
   (void)installed;

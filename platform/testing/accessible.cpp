@@ -77,7 +77,6 @@ void Record(QAccessibleEvent* event) {
       const QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
       const std::pair<bool, const char16_t*> states[] = {{changed.checked != 0, u"checked"},
                                                          {changed.selected != 0, u"selected"},
-                                                         {changed.pressed != 0, u"pressed"},
                                                          {changed.disabled != 0, u"disabled"},
                                                          {changed.focused != 0, u"focused"}};
       for (const auto& [on, word] : states) {

@@ -76,7 +76,7 @@ class Screen : public CSkinDialog {
   void OnSkinInit() override { amount.Create(*this, 0, {42, 40, 70, 50}); }
   bool IsShown(const SkinItem& item, int) const override { return item.m_nId != LATER || laterShown; }
   platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override {
-    if (item.m_nId == TOGGLE) return platform::AccessibleRole::ToggleButton;
+    if (item.m_nId == TOGGLE) return platform::AccessibleRole::CheckBox;
     if (item.m_nId == ROW) return platform::AccessibleRole::ListItem;
     if (item.m_nId == LEVEL) return platform::AccessibleRole::Slider;
     return CSkinDialog::AccessibleRoleOf(item, index);
@@ -180,7 +180,7 @@ TEST_F(SkinAccessibilityTest, TheFocusedItemIsHeardOnOpenFocusBackAndLanguage) {
   EXPECT_EQ(log.focused, std::vector<std::u16string>{u"가기"}) << "in the new language";
 }
 
-// A toggle's pressed state and a value send their change events.
+// A check box's checked state and a value send their change events.
 TEST_F(SkinAccessibilityTest, StatesAndValuesSendTheirChanges) {
   t::AccessibleEventLog log;
   Screen s;
@@ -193,13 +193,12 @@ TEST_F(SkinAccessibilityTest, StatesAndValuesSendTheirChanges) {
   s.level = 3;
   s.Invalidate();
   t::Pump();
-  EXPECT_EQ(std::count(log.stateChanged.begin(), log.stateChanged.end(), u"Fn layer: pressed"), 1);
   EXPECT_EQ(std::count(log.stateChanged.begin(), log.stateChanged.end(), u"Fn layer: checked"), 1);
   EXPECT_EQ(log.valueChanged, std::vector<std::u16string>{u"Level: 3"});
   const std::vector<t::AccessibleObject> after = t::AccessibleObjects(s);
   const t::AccessibleObject* pressed = Named(after, u"Fn layer");
   ASSERT_TRUE(pressed);
-  EXPECT_TRUE(pressed->checked) << "a toggle reads as checked while pressed in";
+  EXPECT_TRUE(pressed->checked);
 }
 
 // An item gone before the repaint (a page switch): a request that reads the
