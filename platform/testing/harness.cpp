@@ -101,9 +101,23 @@ void SendNativeKey(Window& window, QEvent::Type type, UINT vk, UINT scanCode, UI
 namespace {
 
 // A folder of the process, so a name in it stays as given (the firmware
-// screen reads the model and version from it).
+// screen reads the model and version from it). Made anew with a name no
+// other process has (another user's test, or an earlier one that had this
+// process id, may have left one behind), and removed when the process ends.
 std::filesystem::path TempDirOfThisProcess() {
-  return std::filesystem::temp_directory_path() / ("korvane-test-" + std::to_string(::getpid()));
+  static const std::filesystem::path dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return std::filesystem::path();
+    static const pid_t maker = ::getpid();
+    static const std::string made = pattern;
+    // Not by a forked child that ends normally: the folder is its parent's.
+    std::atexit([] {
+      std::error_code ignored;
+      if (::getpid() == maker) std::filesystem::remove_all(made, ignored);
+    });
+    return std::filesystem::path(pattern);
+  }();
+  return dir;
 }
 
 }  // namespace
@@ -124,8 +138,6 @@ void EnsureApplication() {
   // process, empty to begin with.
   // Made only by what writes there; an older process's of the same id goes.
   const std::string config = (TempDirOfThisProcess() / "config").string();
-  std::error_code ignored;
-  std::filesystem::remove_all(config, ignored);
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   static int argc = 1;
   static char name[] = "korvane-test";

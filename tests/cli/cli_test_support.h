@@ -54,10 +54,10 @@ inline std::vector<ProcessResult> RunProcesses(const std::vector<std::vector<std
 class ScratchTest : public ::testing::Test {
  protected:
   ScratchTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("korvane-cli-" + std::string(info->test_suite_name()) + "-" + info->name());
-    std::filesystem::remove_all(dir_);
+    // A name no other run has: test runs of other checkouts or users may
+    // run at the same time.
+    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "korvane-cli-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) dir_ = pattern;
     std::filesystem::create_directories(dir_ / "files");
     ::setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
   }

@@ -35,8 +35,13 @@ class FirmwareWriter : public apptest::AppDataTest {
 
   // Writes `bytes` to a file of this test and names it to the worker.
   void UseFile(const std::string& bytes) {
-    path_ = ::testing::TempDir() + "korvane-firmware-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bin";
+    // A name no other run has: test runs of other checkouts or users may
+    // run at the same time.
+    std::string pattern = ::testing::TempDir() + "korvane-firmware-XXXXXX.bin";
+    const int fd = ::mkstemps(pattern.data(), 4);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    path_ = pattern;
     std::ofstream(path_, std::ios::binary) << bytes;
     theAppData.m_strFirmwarePath = std::u16string(path_.begin(), path_.end());
   }
