@@ -32,7 +32,9 @@
 
 namespace {
 
-constexpr CSkinDialog::WindowButton kMainWindowButtons[] = {{ITEM_TO_TRAY, CSkinDialog::ItemWord::ToTray}, {ITEM_HELP, CSkinDialog::ItemWord::Help}, {ITEM_EXIT, CSkinDialog::ItemWord::Close}};
+constexpr CSkinDialog::WindowButton kMainWindowButtons[] = {{ITEM_TO_TRAY, CSkinDialog::ItemWord::ToTray},
+                                                            {ITEM_HELP, CSkinDialog::ItemWord::Help},
+                                                            {ITEM_EXIT, CSkinDialog::ItemWord::Close}};
 
 CSkinDialog::SkinStyle MainStyle() {
   CSkinDialog::SkinStyle style;
