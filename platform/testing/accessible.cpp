@@ -122,6 +122,8 @@ std::u16string FocusChildName(Window& window) {
   return child ? FromQString(child->text(QAccessible::Name)) : std::u16string();
 }
 
+void SetAccessibilityActive(bool active) { QAccessible::setActive(active); }
+
 unsigned AccessibleObjectId(Window& window, const std::vector<int>& path) {
   WindowWidget* widget = WindowAccess::Widget(window);
   QAccessibleInterface* iface = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;

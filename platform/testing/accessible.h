@@ -41,6 +41,9 @@ bool DoAccessibleAction(Window& window, const std::vector<int>& path, const std:
 // The name of the object the window's object gives as its focus child,
 // while the toolkit's keyboard focus is in the window; empty otherwise.
 std::u16string FocusChildName(Window& window);
+// Turns the toolkit's accessibility on or off as its bridge does once a
+// screen reader's bus answers (or goes).
+void SetAccessibilityActive(bool active);
 // The toolkit's registry number of the object at `path` (0: none), and
 // whether an object of that number still exists: a screen reader holds
 // objects by these numbers.

@@ -180,6 +180,20 @@ TEST_F(SkinAccessibilityTest, TheFocusedItemIsHeardOnOpenFocusBackAndLanguage) {
   EXPECT_EQ(log.focused, std::vector<std::u16string>{u"가기"}) << "in the new language";
 }
 
+// A screen reader whose bridge turns on only after the window took the
+// focus (its bus answered late) still hears where the focus is.
+TEST_F(SkinAccessibilityTest, TheFocusIsHeardWhenTheScreenReaderComesAfterIt) {
+  Screen s;
+  ASSERT_TRUE(t::Show(s));
+  t::Pump();
+  t::AccessibleEventLog log;
+  t::SetAccessibilityActive(true);
+  const bool heard = t::PumpUntil([&] { return !log.focused.empty(); });
+  t::SetAccessibilityActive(false);
+  EXPECT_TRUE(heard);
+  EXPECT_EQ(log.focused, std::vector<std::u16string>{u"Go"});
+}
+
 // A check box's checked state and a value send their change events.
 TEST_F(SkinAccessibilityTest, StatesAndValuesSendTheirChanges) {
   t::AccessibleEventLog log;
