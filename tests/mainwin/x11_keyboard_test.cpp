@@ -26,6 +26,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kWait = std::chrono::seconds(20);
+// How long a frame stays as it is before it counts as the one a key left.
+constexpr auto kSettled = std::chrono::milliseconds(100);
 constexpr int kDeviceType = 1;
 
 bool Until(const auto& done, std::chrono::milliseconds limit = kWait) {
@@ -135,6 +137,15 @@ class X11Keyboard : public ::testing::Test {
     screen_->Key(key, shift);
     std::vector<std::uint32_t> now;
     Until([&] { return (now = Frame()) != shown_; }, std::chrono::milliseconds(3000));
+    // A move may reach the screen in parts (the info panel's text, then the
+    // ring), the later part late under load: the frame it settles on.
+    Until([&] {
+      std::this_thread::sleep_for(kSettled);
+      std::vector<std::uint32_t> next = Frame();
+      const bool same = next == now;
+      now = std::move(next);
+      return same;
+    }, std::chrono::milliseconds(3000));
     shown_ = std::move(now);
     // The info panel shows the key the focus is on: its text changes with
     // the walk, its ring lies outside it.
