@@ -75,7 +75,7 @@ function(korvane_discover_tests target)
   korvane_set_test_properties(DISCOVERED ${list} ${rest})
 endfunction()
 
-# korvane_add_test(NAME SOURCES ... LIBS ... [GUI] [X11])
+# korvane_add_test(NAME SOURCES ... LIBS ... [GUI] [X11] [TIMEOUT seconds])
 # GUI tests run on Qt's offscreen platform so that CI needs no display.
 # X11 tests need a real X server: they carry the label `x11`, skip where no
 # display is, and scripts/test.sh runs them (ctest -L x11) under an Xvfb of
@@ -84,15 +84,18 @@ function(korvane_add_test name)
   if(KORVANE_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "GUI;X11" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;X11" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  set(x11 "")
+  set(more "")
   if(T_X11)
-    set(x11 X11)
+    list(APPEND more X11)
   endif()
-  korvane_discover_tests(${name} ${x11})
+  if(T_TIMEOUT)
+    list(APPEND more TIMEOUT ${T_TIMEOUT})
+  endif()
+  korvane_discover_tests(${name} ${more})
 endfunction()
 
 # korvane_add_fuzzer(NAME SOURCES ... LIBS ...): built only with KORVANE_FUZZ (clang).
