@@ -29,11 +29,11 @@ unsigned long StartupTime(const std::string& id) {
   return error == std::errc() && end == last ? time : 0;
 }
 
-// The startup notification's end ("remove: ID=<id>"), as the launcher waits
-// for it: in 20-byte pieces to the root window, the first of type
+// The startup notification's end (StartupRemoveMessage), as the launcher
+// waits for it: in 20-byte pieces to the root window, the first of type
 // _NET_STARTUP_INFO_BEGIN, the rest _NET_STARTUP_INFO, ending in a 0 byte.
 void EndStartupFeedback(Display* display, const std::string& id) {
-  const std::string message = "remove: ID=" + id;
+  const std::string message = StartupRemoveMessage(id);
   const ::Window root = DefaultRootWindow(display);
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
@@ -77,6 +77,17 @@ void ActivateOnX11(QWidget& window, const std::string& startupId) {
 }
 
 }  // namespace
+
+std::string StartupRemoveMessage(std::string_view id) {
+  std::string message = "remove: ID=";
+  if (id.find_first_of(" \"\\") == std::string_view::npos) return message.append(id);
+  message += '"';
+  for (const char c : id) {
+    if (c == '"' || c == '\\') message += '\\';
+    message += c;
+  }
+  return message += '"';
+}
 
 void HoldLaunchActivation(LaunchActivation activation) { g_held = std::move(activation); }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -18,6 +19,12 @@ struct LaunchActivation {
 // Kept for the next window brought to the front (a window not yet shown
 // comes forward later); a later one replaces it.
 void HoldLaunchActivation(LaunchActivation activation);
+
+// The message that ends the launcher's feedback for the startup id `id`
+// ("remove: ID=<id>"): as the startup-notification format asks, a value
+// with a space, '"' or '\' is quoted with '"', its '"' and '\' each after a
+// '\'.
+std::string StartupRemoveMessage(std::string_view id);
 
 // Activates `window`, with the activation held, if any, used up: under
 // Wayland the token is in the environment while the toolkit asks the
