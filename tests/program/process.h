@@ -39,6 +39,11 @@ struct Result {
 // missing: a bound on a fault, not a speed target.
 constexpr std::chrono::seconds kPatience{15};
 
+// What the probe says once a later start brought its window forward: shown
+// and not iconic; and active as well, where the window system let it be.
+constexpr char kShownInFront[] = "front visible=1 iconic=0";
+constexpr char kInFront[] = "front visible=1 iconic=0 active=1";
+
 class Process {
  public:
   Process() = default;

@@ -57,7 +57,8 @@ class SingleKorvane : public ::testing::Test {
   ScratchFolder runtime_;
 };
 
-constexpr char kInFront[] = "front visible=1 iconic=0 active=1";
+using programtest::kInFront;
+using programtest::kShownInFront;
 
 TEST_F(SingleKorvane, ASecondStartBringsTheFirstsWindowBackAndEnds) {
   struct Case {
@@ -68,7 +69,7 @@ TEST_F(SingleKorvane, ASecondStartBringsTheFirstsWindowBackAndEnds) {
   // The offscreen screen leaves a window shown again from hidden inactive
   // (an X server with a window manager activates it).
   const Case cases[] = {
-      {"tray", "hidden visible=0 iconic=0", "front visible=1 iconic=0"},
+      {"tray", "hidden visible=0 iconic=0", kShownInFront},
       {"minimise", "hidden visible=1 iconic=1", kInFront},
   };
   for (const Case& c : cases) {

@@ -38,8 +38,9 @@ TEST(X11SingleKorvane, TheFirstsWindowComesBackActive) {
   const programtest::Env env = {
       {"DISPLAY", server.Name()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", runtime.Path()}};
   const auto activeIsOf = [&](pid_t pid) {
-    const auto window = x11test::ActiveWindow(server.Name());
-    return window && *window != 0 && x11test::WindowPid(server.Name(), *window) == static_cast<unsigned long>(pid);
+    return x11test::ActiveWindowIs(server.Name(), [&](unsigned long window) {
+      return x11test::WindowPid(server.Name(), window) == static_cast<unsigned long>(pid);
+    });
   };
   const auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(programtest::kPatience);
   for (const char* away : {"tray", "minimise"}) {
@@ -58,7 +59,7 @@ TEST(X11SingleKorvane, TheFirstsWindowComesBackActive) {
     EXPECT_EQ(second->RestOfOutput().find("started"), std::string::npos);
     const auto front = first->LineStartingWith("front");
     ASSERT_TRUE(front);
-    EXPECT_TRUE(front->starts_with("front visible=1 iconic=0")) << *front;
+    EXPECT_TRUE(front->starts_with(programtest::kShownInFront)) << *front;
     EXPECT_TRUE(x11test::WaitUntil([&] { return activeIsOf(pid); }, patience))
         << "the window manager never made the first program's window active";
   }
