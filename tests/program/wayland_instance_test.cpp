@@ -31,19 +31,7 @@ using programtest::Env;
 using programtest::Process;
 using programtest::ScratchFolder;
 using programtest::StartProbe;
-
-// A program of the system's by its name, from PATH; empty when none.
-std::string SystemProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "/usr/bin:/bin";
-  for (std::size_t start = 0; start <= folders.size();) {
-    const std::size_t end = std::min(folders.find(':', start), folders.size());
-    const std::string candidate = folders.substr(start, end - start) + "/" + name;
-    if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
+using programtest::SystemProgram;
 
 bool WaitUntil(const std::function<bool()>& done) { return testwait::WaitUntil(done, programtest::kPatience); }
 
