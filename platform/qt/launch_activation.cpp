@@ -4,7 +4,10 @@
 #include <QWidget>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 #include <utility>
+
+#include "platform/core/environment.h"
 
 // After the toolkit: the X headers define names (None, KeyPress) it uses.
 #include <X11/Xlib.h>
@@ -95,6 +98,9 @@ void ActivateWindow(QWidget& window) {
   const LaunchActivation launch = std::exchange(g_held, {});
   const QString platform = QGuiApplication::platformName();
   if (platform.startsWith(QLatin1String("wayland")) && !launch.activationToken.empty()) {
+    // Under the environment's lock: an opener's worker may be starting a
+    // program, and takes its copy of the environment under it.
+    std::lock_guard<std::mutex> held(EnvironmentLock());
     qputenv(kActivationVariable, QByteArray::fromStdString(launch.activationToken));
     window.activateWindow();
     qunsetenv(kActivationVariable);

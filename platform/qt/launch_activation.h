@@ -28,8 +28,8 @@ std::string StartupRemoveMessage(std::string_view id);
 
 // Activates `window`, with the activation held, if any, used up: under
 // Wayland the token is in the environment while the toolkit asks the
-// compositor (it takes it from there), and gone again at once, so that no
-// process started later inherits it; under X11 the request carries the
+// compositor (it takes it from there), under EnvironmentLock, and gone
+// again at once, so that no process started later inherits it; under X11 the request carries the
 // startup id's time, and the launcher's feedback for that id ends.
 void ActivateWindow(QWidget& window);
 
