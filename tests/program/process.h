@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "tests/platform/other_user.h"
+#include "tests/platform/scratch_folder.h"
 
 namespace programtest {
 
@@ -244,22 +244,7 @@ class Process {
   const usertest::NobodysPlace* nobodysPlace_ = nullptr;
 };
 
-// A folder of the test's own, removed with it.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-test-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using testscratch::ScratchFolder;
 
 // A program of the system's by its name, from PATH; empty when none.
 inline std::string SystemProgram(const std::string& name) {
