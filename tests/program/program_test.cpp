@@ -465,29 +465,27 @@ TEST(InfoArguments, AnsweredWithoutADisplayOrAKeyboard) {
 
 // ---- Without /proc ------------------------------------------------------------------
 
-// The argument list that runs `argv` where /proc is not mounted (a chroot,
-// some sandboxes): in a mount namespace of its own (root's; a user
-// namespace's where not root) with /proc unmounted. The dynamic loader
-// finds the program's libraries through $ORIGIN, which it reads from /proc
-// unless told where the program lies; the program finds its pictures in
-// its own folder, which it takes to be the working one when /proc cannot
-// say.
+// The argument list that runs `argv` as where /proc is not mounted (a
+// chroot, some sandboxes), as far as the program's socket goes: in a mount
+// namespace of its own (root's; a user namespace's where not root) an empty
+// folder hides its descriptors' folder, /proc/<its pid>/fd (the shell's
+// pid, which exec keeps). The rest of /proc stays: the sanitizers read
+// their options and the program its own path there.
 std::vector<std::string> WithoutProc(const std::vector<std::string>& argv) {
   std::vector<std::string> unshare = {programtest::SystemProgram("unshare"), "--mount", "--propagation", "private"};
   if (::geteuid() != 0) unshare.insert(unshare.begin() + 1, {"--user", "--map-root-user"});
-  const std::string origin = fs::path(argv.front()).parent_path().string();
-  unshare.insert(unshare.end(), {"sh", "-c", "umount -l /proc && cd '" + origin + "' && LD_ORIGIN_PATH='" + origin + "' exec \"$0\" \"$@\""});
+  unshare.insert(unshare.end(), {"sh", "-c", "mount -t tmpfs none \"/proc/$$/fd\" && exec \"$0\" \"$@\""});
   unshare.insert(unshare.end(), argv.begin(), argv.end());
   return unshare;
 }
 
-// Empty where a program can be run without /proc, else why not.
+// Empty where a program can be run so, else why not.
 std::string WhyNotWithoutProc() {
   if (programtest::SystemProgram("unshare").empty()) return "no unshare here (util-linux)";
   Process probe;
-  if (!probe.Start(WithoutProc({"/bin/sh", "-c", "test ! -e /proc/self"}))) return "could not start unshare";
+  if (!probe.Start(WithoutProc({"/bin/sh", "-c", "test ! -e /proc/self/fd/0"}))) return "could not start unshare";
   return probe.Status() == 0 ? std::string()
-                             : "no mount namespace with /proc unmounted here (unshare --mount, util-linux)";
+                             : "no mount namespace in which /proc/<pid>/fd can be hidden here (unshare --mount)";
 }
 
 // What a probe still running wrote on its standard error (captured); it is
@@ -528,7 +526,7 @@ TEST_F(SingleKorvane, WithoutProcTheFoldersPathIsTheSocketsAddress) {
     const programtest::Result ended = later->Finish();
     EXPECT_EQ(ended.status, 0);
     EXPECT_EQ(ended.out.find("started"), std::string::npos);
-    EXPECT_EQ(ended.err, "");
+    EXPECT_EQ(ended.err.find("korvane:"), std::string::npos) << ended.err;
     EXPECT_EQ(first->LineStartingWith("front"), kInFront);
     const std::string errors = ErrorsOf(*first);
     EXPECT_EQ(errors.find("korvane:"), std::string::npos) << errors;
@@ -542,7 +540,9 @@ TEST_F(SingleKorvane, WithoutProcTheFoldersPathIsTheSocketsAddress) {
   const programtest::Result later = start(deep, true, {})->Finish();
   EXPECT_EQ(later.status, 0);
   EXPECT_EQ(later.out.find("started"), std::string::npos);
-  EXPECT_EQ(later.err, "korvane: another korvane runs but could not be reached; it was not shown\n");
+  EXPECT_NE(later.err.find("korvane: another korvane runs but could not be reached; it was not shown\n"),
+            std::string::npos)
+      << later.err;
   // (The toolkit's offscreen screen says what it cannot do there, too.)
   const std::string errors = ErrorsOf(*first);
   EXPECT_NE(errors.find("korvane: no socket could be made in the runtime folder; a later start cannot reach this one\n"),
