@@ -81,6 +81,13 @@ class SingleInstance {
   SingleInstance& operator=(const SingleInstance&) = delete;
 
   Role GetRole() const { return role_; }
+  // First: whether a later start can reach this one (false where its
+  // socket could not be made: no /proc mounted and the folder's path too
+  // long for a socket address, say).
+  bool Listening() const;
+  // Another: whether the running one was asked to show itself (false when
+  // it could not be reached, or not in time).
+  bool Asked() const { return asked_; }
 
   // First only: `show` runs from the event loop once for every later start,
   // those made before it was set or before the loop ran included; a window
@@ -93,6 +100,7 @@ class SingleInstance {
   struct Impl;
   std::unique_ptr<Impl> d_;
   Role role_ = Role::Unguarded;
+  bool asked_ = false;
 };
 
 }  // namespace platform

@@ -9,6 +9,13 @@ namespace {
 // What ends the program from outside: ^C, kill, ^\ and the terminal's hang-up.
 constexpr std::array kStopSignals = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
 
+// Whether the program came with `signal` ignored (a background job of a
+// script ignores interrupts): such a one means nothing to it, held or not.
+bool Ignored(int signal) {
+  struct sigaction now {};
+  return ::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
 sigset_t Pending() {
   sigset_t pending;
   sigemptyset(&pending);
@@ -20,9 +27,13 @@ sigset_t Pending() {
 
 HeldSignals::HeldSignals() {
   sigemptyset(&noted_);
-  sigset_t held;
-  sigemptyset(&held);
-  for (const int s : kStopSignals) sigaddset(&held, s);
+  sigemptyset(&stops_);
+  // Blocked, an ignored signal would wait as pending: it is left ignored,
+  // so it never comes at all.
+  for (const int s : kStopSignals) {
+    if (!Ignored(s)) sigaddset(&stops_, s);
+  }
+  sigset_t held = stops_;
   // A write to a closed pipe then fails with EPIPE instead of ending the
   // program.
   sigaddset(&held, SIGPIPE);
@@ -40,7 +51,7 @@ HeldSignals::~HeldSignals() {
 bool HeldSignals::StopArrived() {
   const sigset_t pending = Pending();
   for (const int s : kStopSignals) {
-    if (sigismember(&pending, s) == 1 && sigismember(&noted_, s) != 1) {
+    if (sigismember(&stops_, s) == 1 && sigismember(&pending, s) == 1 && sigismember(&noted_, s) != 1) {
       sigaddset(&noted_, s);
       return true;
     }

@@ -9,7 +9,9 @@
 // closed pipe is let go: output that was dropped is never fatal, so its
 // signal is discarded and later output to it dropped too. Any other signal
 // that came then ends the program as it would have (status 128 + its number),
-// so a script that was interrupted stops as well.
+// so a script that was interrupted stops as well. A stop signal the program
+// was started with ignored (a background job of a script) is left as it is:
+// it is neither held nor said, and ends nothing.
 //
 //   std::optional<HeldSignals> held;
 //   held.emplace();                  // the write starts
@@ -35,5 +37,6 @@ class HeldSignals {
 
  private:
   sigset_t previous_;
+  sigset_t stops_;  // the stop signals held: those not ignored as the program started
   sigset_t noted_;
 };

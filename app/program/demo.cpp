@@ -1,7 +1,6 @@
 #include "app/program/demo.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "app/core/manual.h"
@@ -65,9 +64,8 @@ std::string DemoFirmwareFolder(const std::string& programDir, const std::string&
 DemoFirmwareImages WriteDemoFirmwareImages(const std::string& folder, const sim::SimKeyboard& keyboard) {
   const FirmwareModel* model = FirmwareModelOf(keyboard.DeviceType());
   if (!model) return {};
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return {};
+  // The user's data folder and those below it are the user's alone.
+  if (!platform::MakeFolders(folder)) return {};
   const FirmwareVersion now = KeyboardVersionOf(platform::Utf8ToWide(keyboard.VersionText())).value_or(FirmwareVersion{});
   sim::SampleImage sample;
   sample.dataBytes = kDemoImageBytes;

@@ -10,11 +10,16 @@ int RunAsOnlyKorvane(const std::function<int()>& run) {
   platform::SingleInstance place(platform::UserRuntimeDir(KORVANE_INSTANCE_NAME), KORVANE_INSTANCE_NAME);
   switch (place.GetRole()) {
     case platform::SingleInstance::Role::Another:
+      if (!place.Asked()) std::fputs("korvane: another korvane runs but could not be reached; it was not shown\n", stderr);
       return 0;
     case platform::SingleInstance::Role::Unguarded:
       std::fputs("korvane: no usable runtime folder; not checking for another running korvane\n", stderr);
       break;
     case platform::SingleInstance::Role::First:
+      if (!place.Listening()) {
+        std::fputs("korvane: no socket could be made in the runtime folder; a later start cannot reach this one\n",
+                   stderr);
+      }
       place.OnShowRequest(BringMainWindowToFront);
       break;
   }

@@ -4,7 +4,10 @@
 #include <QWidget>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 #include <utility>
+
+#include "platform/core/environment.h"
 
 // After the toolkit: the X headers define names (None, KeyPress) it uses.
 #include <X11/Xlib.h>
@@ -29,11 +32,11 @@ unsigned long StartupTime(const std::string& id) {
   return error == std::errc() && end == last ? time : 0;
 }
 
-// The startup notification's end ("remove: ID=<id>"), as the launcher waits
-// for it: in 20-byte pieces to the root window, the first of type
+// The startup notification's end (StartupRemoveMessage), as the launcher
+// waits for it: in 20-byte pieces to the root window, the first of type
 // _NET_STARTUP_INFO_BEGIN, the rest _NET_STARTUP_INFO, ending in a 0 byte.
 void EndStartupFeedback(Display* display, const std::string& id) {
-  const std::string message = "remove: ID=" + id;
+  const std::string message = StartupRemoveMessage(id);
   const ::Window root = DefaultRootWindow(display);
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
@@ -78,12 +81,26 @@ void ActivateOnX11(QWidget& window, const std::string& startupId) {
 
 }  // namespace
 
+std::string StartupRemoveMessage(std::string_view id) {
+  std::string message = "remove: ID=";
+  if (id.find_first_of(" \"\\") == std::string_view::npos) return message.append(id);
+  message += '"';
+  for (const char c : id) {
+    if (c == '"' || c == '\\') message += '\\';
+    message += c;
+  }
+  return message += '"';
+}
+
 void HoldLaunchActivation(LaunchActivation activation) { g_held = std::move(activation); }
 
 void ActivateWindow(QWidget& window) {
   const LaunchActivation launch = std::exchange(g_held, {});
   const QString platform = QGuiApplication::platformName();
   if (platform.startsWith(QLatin1String("wayland")) && !launch.activationToken.empty()) {
+    // Under the environment's lock: an opener's worker may be starting a
+    // program, and takes its copy of the environment under it.
+    std::lock_guard<std::mutex> held(EnvironmentLock());
     qputenv(kActivationVariable, QByteArray::fromStdString(launch.activationToken));
     window.activateWindow();
     qunsetenv(kActivationVariable);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -19,10 +20,16 @@ struct LaunchActivation {
 // comes forward later); a later one replaces it.
 void HoldLaunchActivation(LaunchActivation activation);
 
+// The message that ends the launcher's feedback for the startup id `id`
+// ("remove: ID=<id>"): as the startup-notification format asks, a value
+// with a space, '"' or '\' is quoted with '"', its '"' and '\' each after a
+// '\'.
+std::string StartupRemoveMessage(std::string_view id);
+
 // Activates `window`, with the activation held, if any, used up: under
 // Wayland the token is in the environment while the toolkit asks the
-// compositor (it takes it from there), and gone again at once, so that no
-// process started later inherits it; under X11 the request carries the
+// compositor (it takes it from there), under EnvironmentLock, and gone
+// again at once, so that no process started later inherits it; under X11 the request carries the
 // startup id's time, and the launcher's feedback for that id ends.
 void ActivateWindow(QWidget& window);
 

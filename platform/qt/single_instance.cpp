@@ -115,13 +115,24 @@ std::optional<LaunchTokens> ReadShowRequest(std::string_view request) {
 
 namespace {
 
-// The socket's address within the folder open as `folderFd`: through the
-// descriptor, so that the address names that folder whatever its path now
-// leads to (and stays short whatever that path's length). Empty when it
-// does not fit.
-std::string SocketAddress(int folderFd, const std::string& socketName) {
-  const std::string address = "/proc/self/fd/" + std::to_string(folderFd) + "/" + socketName;
-  return address.size() < sizeof(sockaddr_un::sun_path) ? address : std::string();
+// The socket's address within the folder open as `folderFd`, whose path
+// was `folder`: through the descriptor, so that the address names that
+// folder whatever its path now leads to (and stays short whatever that
+// path's length); where /proc is not mounted (a chroot, some sandboxes),
+// the folder's own path while it leads to that folder. Empty when neither
+// fits in a socket address.
+std::string SocketAddress(int folderFd, const std::string& folder, const std::string& socketName) {
+  struct stat opened {};
+  if (::fstat(folderFd, &opened) != 0) return {};
+  const auto leadsToTheFolder = [&](const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && st.st_dev == opened.st_dev && st.st_ino == opened.st_ino;
+  };
+  for (const std::string& through : {"/proc/self/fd/" + std::to_string(folderFd), folder}) {
+    const std::string address = through + "/" + socketName;
+    if (address.size() < sizeof(sockaddr_un::sun_path) && leadsToTheFolder(through)) return address;
+  }
+  return {};
 }
 
 sockaddr_un UnixAddress(const std::string& path) {
@@ -131,18 +142,17 @@ sockaddr_un UnixAddress(const std::string& path) {
   return address;
 }
 
-// A listening socket at `socketName` in the folder, open to this user alone
-// (the folder is too); -1 when it cannot be had. Holding the lock, any
-// socket file there is a dead program's: it goes.
-int ListenIn(int folderFd, const std::string& socketName) {
-  const std::string path = SocketAddress(folderFd, socketName);
-  if (path.empty()) return -1;
+// A listening socket at `address`, `socketName` in the folder, open to this
+// user alone (the folder is too); -1 when it cannot be had. Holding the
+// lock, any socket file there is a dead program's: it goes.
+int ListenIn(int folderFd, const std::string& address, const std::string& socketName) {
+  if (address.empty()) return -1;
   ::unlinkat(folderFd, socketName.c_str(), 0);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  const sockaddr_un address = UnixAddress(path);
+  const sockaddr_un unixAddress = UnixAddress(address);
   constexpr int kBacklog = 16;
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&unixAddress), sizeof unixAddress) != 0 ||
       ::fchmodat(folderFd, socketName.c_str(), 0600, 0) != 0 || ::listen(fd, kBacklog) != 0) {
     ::close(fd);
     return -1;
@@ -150,16 +160,15 @@ int ListenIn(int folderFd, const std::string& socketName) {
   return fd;
 }
 
-// Whether the program listening at `socketName` in the folder took the
-// request. Connecting needs no answer from it: the connection and its few
-// bytes wait in the socket until its event loop takes them.
-bool Ask(int folderFd, const std::string& socketName, const std::string& request) {
-  const std::string path = SocketAddress(folderFd, socketName);
-  if (path.empty()) return false;
+// Whether the program listening at `address` took the request. Connecting
+// needs no answer from it: the connection and its few bytes wait in the
+// socket until its event loop takes them.
+bool Ask(const std::string& address, const std::string& request) {
+  if (address.empty()) return false;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
-  const sockaddr_un address = UnixAddress(path);
-  bool sent = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const sockaddr_un unixAddress = UnixAddress(address);
+  bool sent = ::connect(fd, reinterpret_cast<const sockaddr*>(&unixAddress), sizeof unixAddress) == 0;
   // Far less than the socket's buffer: written whole at once.
   if (sent && !request.empty()) {
     sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
@@ -246,8 +255,8 @@ struct SingleInstance::Impl {
     if (folderFd >= 0) ::close(folderFd);
   }
 
-  void Listen(const std::string& socketName) {
-    const int fd = ListenIn(folderFd, socketName);
+  void Listen(const std::string& address, const std::string& socketName) {
+    const int fd = ListenIn(folderFd, address, socketName);
     if (fd < 0) return;  // runs on, but a later start cannot reach it
     server = std::make_unique<QLocalServer>();
     QObject::connect(server.get(), &QLocalServer::newConnection, server.get(), [this] { TakeRequests(); });
@@ -284,6 +293,7 @@ SingleInstance::SingleInstance(const std::string& folder, const std::string& nam
   const std::string socketName = name + ".socket";
   d_->lockFd = OpenLockFile(d_->folderFd, name + ".lock");
   if (d_->lockFd < 0) return;
+  const std::string address = SocketAddress(d_->folderFd, folder, socketName);
   const std::string request = ShowRequest(LaunchTokensOfThisStart());
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(SINGLE_INSTANCE_ASK_MS);
@@ -292,7 +302,7 @@ SingleInstance::SingleInstance(const std::string& folder, const std::string& nam
   for (;;) {
     if (::flock(d_->lockFd, LOCK_EX | LOCK_NB) == 0) {
       role_ = Role::First;
-      d_->Listen(socketName);
+      d_->Listen(address, socketName);
       return;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) {
@@ -300,7 +310,12 @@ SingleInstance::SingleInstance(const std::string& folder, const std::string& nam
       d_->lockFd = -1;
       return;
     }
-    if (Clock::now() >= deadline || Ask(d_->folderFd, socketName, request)) break;
+    if (address.empty()) break;  // the holder cannot be reached: no use waiting
+    if (Ask(address, request)) {
+      asked_ = true;
+      break;
+    }
+    if (Clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs));
   }
   role_ = Role::Another;
@@ -309,6 +324,8 @@ SingleInstance::SingleInstance(const std::string& folder, const std::string& nam
 }
 
 SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::Listening() const { return d_->server != nullptr; }
 
 void SingleInstance::OnShowRequest(std::function<void()> show) {
   d_->show = std::move(show);

@@ -111,9 +111,19 @@ struct ShellOpening::Opening {
   HWND window;
   UINT msg;
   std::u16string path;
-  int stop;
+  int stop[2] = {-1, -1};  // a pipe: written to stop the wait
   std::atomic<bool> ended{false};
   Thread worker;
+
+  ~Opening() {
+    if (stop[1] < 0) return;
+    const char byte = 0;
+    while (::write(stop[1], &byte, 1) < 0 && errno == EINTR) {
+    }
+    worker.Join();
+    ::close(stop[0]);
+    ::close(stop[1]);
+  }
 };
 
 ShellOpening::ShellOpening() = default;
@@ -122,59 +132,36 @@ ShellOpening::~ShellOpening() { Stop(); }
 
 unsigned ShellOpening::Wait(void* param) {
   Opening& o = *static_cast<Opening*>(param);
-  const bool opened = ShellOpen(o.path, o.stop);
-  // A stopped wait tells nothing: its window is going.
-  pollfd stopped{o.stop, POLLIN, 0};
+  const bool opened = ShellOpen(o.path, o.stop[0]);
+  // A stopped wait tells nothing: its window is going, or opens anew.
+  pollfd stopped{o.stop[0], POLLIN, 0};
   if (::poll(&stopped, 1, 0) != 1) PostMessage(o.window, o.msg, opened ? 1 : 0, 0);
   o.ended = true;
   return 0;
 }
 
 void ShellOpening::Open(HWND window, UINT msg, std::u16string path) {
-  JoinEnded();
-  if (stop_[0] < 0 && ::pipe2(stop_, O_CLOEXEC) != 0) {
-    stop_[0] = stop_[1] = -1;
-    PostMessage(window, msg, 0, 0);
-    return;
-  }
+  // One opener at a time: the one still running is let go (what it started
+  // goes on), and says nothing.
+  Stop();
   auto opening = std::make_unique<Opening>();
   opening->window = window;
   opening->msg = msg;
   opening->path = std::move(path);
-  opening->stop = stop_[0];
+  if (::pipe2(opening->stop, O_CLOEXEC) != 0) {
+    opening->stop[0] = opening->stop[1] = -1;
+    PostMessage(window, msg, 0, 0);
+    return;
+  }
   if (!opening->worker.Start(&ShellOpening::Wait, opening.get())) {
     PostMessage(window, msg, 0, 0);
     return;
   }
-  openings_.push_back(std::move(opening));
+  opening_ = std::move(opening);
 }
 
-void ShellOpening::JoinEnded() {
-  for (auto it = openings_.begin(); it != openings_.end();) {
-    if ((*it)->ended) {
-      (*it)->worker.Join();
-      it = openings_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
+void ShellOpening::Stop() { opening_.reset(); }
 
-void ShellOpening::Stop() {
-  if (stop_[1] < 0) return;
-  const char byte = 0;
-  while (::write(stop_[1], &byte, 1) < 0 && errno == EINTR) {
-  }
-  openings_.clear();  // each joins its worker
-  ::close(stop_[0]);
-  ::close(stop_[1]);
-  stop_[0] = stop_[1] = -1;
-}
-
-int ShellOpening::Running() const {
-  int running = 0;
-  for (const auto& o : openings_) running += o->ended ? 0 : 1;
-  return running;
-}
+int ShellOpening::Running() const { return opening_ && !opening_->ended ? 1 : 0; }
 
 }  // namespace platform

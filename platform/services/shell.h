@@ -1,7 +1,6 @@
 // The program's own file and opening a file with the desktop's handler.
 #pragma once
 
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,12 +32,14 @@ void SetAppName(std::u16string_view name);
 // thread.
 bool ShellOpen(std::u16string_view path, int stop = -1);
 
-// The files a window opens with the desktop's handler, each waited for by
-// a worker of its own so that the window never waits: once the opener has
-// ended, `msg` is posted to the window, wParam 1 when it opened the file, 0
-// when not (also when no worker could be started: the file was not opened).
-// Stop, which the end of the object also does, ends every wait still going
-// and joins the workers: a window calls it before it goes.
+// The file a window opens with the desktop's handler, waited for by a
+// worker so that the window never waits: once the opener has ended, `msg`
+// is posted to the window, wParam 1 when it opened the file, 0 when not
+// (also when no worker could be started: the file was not opened). One
+// opener at a time: a new Open lets the one still running go first, as
+// Stop does. Stop, which the end of the object also does, ends the wait
+// still going (the opener is killed; a viewer it started goes on), joins
+// the worker and posts nothing: a window calls it before it goes.
 //
 //   platform::ShellOpening m_opening;            // the window's
 //   m_opening.Open(GetSafeHwnd(), WM_OPENED, path);
@@ -52,17 +53,14 @@ class ShellOpening {
 
   void Open(HWND window, UINT msg, std::u16string path);
   void Stop();
-  // Openers still waited for.
+  // Openers still waited for: 0 or 1.
   int Running() const;
 
  private:
   struct Opening;
   static unsigned Wait(void* opening);
-  // Joins the workers whose opener has ended.
-  void JoinEnded();
 
-  std::list<std::unique_ptr<Opening>> openings_;
-  int stop_[2] = {-1, -1};  // a pipe: written to stop every wait
+  std::unique_ptr<Opening> opening_;
 };
 
 }  // namespace platform

@@ -136,7 +136,7 @@ void EnsureApplication() {
   // The user's settings stay out of reach, and what one test process keeps
   // (the program's language) reaches no other: a settings folder of this
   // process, empty to begin with.
-  // Made only by what writes there; an older process's of the same id goes.
+  // Made only by what writes there, in a folder no other process had.
   const std::string config = (TempDirOfThisProcess() / "config").string();
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   static int argc = 1;

@@ -318,25 +318,38 @@ TEST_F(CliProcess, RefusedFilesLeaveTheKeyboardUnspoken) {
 
 // A stop signal that comes while the key write runs is said at once (the
 // write goes on to its end), and once the keyboard holds the profile and
-// its memory is kept, it ends the program as it would have.
+// its memory is kept, it ends the program as it would have. One the program
+// was started with ignored (a background job of a script ignores
+// interrupts) is nothing to it: not said, and the run ends as if it never
+// came.
 TEST_F(CliProcess, AStopDuringTheKeyWriteIsSaidAndActedOnOnceTheWriteIsWhole) {
   const std::string profile = File("p.pro");
   MakeProfile(11, profile);
-  for (const int signal : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(strsignal(signal));
+  const struct {
+    int signal;
+    bool ignored;  // as the program starts
+  } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGINT, true}, {SIGHUP, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.ignored ? ", ignored" : ""));
     ASSERT_EQ(RunProcess({"--demo=11", "reset"}).status, 0);
+    // The child inherits the disposition, and keeps it through exec.
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    if (c.ignored) ::sigaction(c.signal, &ignore, &before);
     const auto run = clitest::StartProcess({"--demo=11", "write", profile});
+    if (c.ignored) ::sigaction(c.signal, &before, nullptr);
     // Sent once the write holds its signals: the key write then still has
-    // its pause of a second after the last record ahead of it.
+    // its pause of a second after the last record ahead of it. A
+    // termination is held whichever is ignored.
     const auto limit = std::chrono::steady_clock::now() + programtest::kPatience;
-    while (!Blocks(run->Pid(), signal) && std::chrono::steady_clock::now() < limit) {
+    while (!Blocks(run->Pid(), SIGTERM) && std::chrono::steady_clock::now() < limit) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_TRUE(Blocks(run->Pid(), signal)) << "the write never held its signals";
-    run->Signal(signal);
+    ASSERT_TRUE(Blocks(run->Pid(), SIGTERM)) << "the write never held its signals";
+    run->Signal(c.signal);
     const auto r = run->Finish();
-    EXPECT_EQ(r.status, 128 + signal) << r.err;
-    EXPECT_EQ(r.err, "korvane-cli: the keyboard is being written; the write runs to its end.\n");
+    EXPECT_EQ(r.status, c.ignored ? 0 : 128 + c.signal) << r.err;
+    EXPECT_EQ(r.err, c.ignored ? "" : "korvane-cli: the keyboard is being written; the write runs to its end.\n");
     EXPECT_FALSE(Kept(11)->KeyRecord(1, 1).empty()) << "the write was not kept";
   }
 }

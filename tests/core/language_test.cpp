@@ -17,6 +17,7 @@
 #include "tests/platform/scoped_env.h"
 #include "tests/platform/special_files.h"
 #include "tests/platform/sync_log.h"
+#include "tests/platform/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,13 +26,9 @@ namespace {
 class LanguageTest : public ::testing::Test {
  protected:
   LanguageTest()
-      : dir_(fs::temp_directory_path() / ("korvane-language-" + std::to_string(::getpid()))),
+      : dir_(scratch_.Path()),
         config_("XDG_CONFIG_HOME", (dir_ / "config").c_str()),
-        home_("HOME", (dir_ / "home").c_str()) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  ~LanguageTest() override { fs::remove_all(dir_); }
+        home_("HOME", (dir_ / "home").c_str()) {}
 
   fs::path Kept() const { return dir_ / "config" / KEPT_LANGUAGE_FILE; }
   void Put(const std::string& bytes) const {
@@ -45,6 +42,7 @@ class LanguageTest : public ::testing::Test {
     return all;
   }
 
+  testscratch::ScratchFolder scratch_{"korvane-language"};
   fs::path dir_;
 
  private:

@@ -19,6 +19,7 @@
 #include "platform/core/vkeys.h"
 #include "tests/keymap/key_map_fixture.h"
 #include "tests/mainwin/main_fixture.h"
+#include "tests/platform/scratch_folder.h"
 
 namespace keymaptest {
 namespace {
@@ -68,8 +69,9 @@ void MakeMacro(CVellDialogKeyMapSettings& keys, platform::ScriptedServices& serv
 
 TEST_F(ListsDemo, CombinationAndMacroReachTheKeyboardAndTheProfile) {
   // One file per run: several builds may run their tests at once.
-  const std::string file =
-      (std::filesystem::temp_directory_path() / ("korvane_lists_demo_" + std::to_string(::getpid()) + ".pro")).string();
+  const testscratch::ScratchFolder scratch("korvane-lists-demo");
+  ASSERT_FALSE(scratch.Path().empty());
+  const std::string file = scratch.Path() + "/lists.pro";
   const std::u16string path(file.begin(), file.end());
 
   DemoKeyboard demo(1);

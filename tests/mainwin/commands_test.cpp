@@ -21,6 +21,7 @@
 #include "tests/mainwin/main_fixture.h"
 #include "tests/platform/special_files.h"
 #include "tests/platform/stand_in_opener.h"
+#include "tests/platform/scratch_folder.h"
 
 namespace maintest {
 namespace {
@@ -369,13 +370,9 @@ TEST_F(MainWindowTest, ReadAllWithoutKeyLightsTakesTheKeysWhateverTheColourAnswe
 
 class ProfileFiles : public MainWindowTest {
  protected:
-  ProfileFiles() {
-    dir = fs::temp_directory_path() / ("korvane_main_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  ~ProfileFiles() override { fs::remove_all(dir); }
   std::u16string Path(const char* name) const { return (dir / name).u16string(); }
-  fs::path dir;
+  testscratch::ScratchFolder scratch{"korvane-main"};
+  fs::path dir = scratch.Path();
 };
 
 TEST_F(ProfileFiles, SaveAndOpenThroughTheFileDialog) {

@@ -443,12 +443,18 @@ TEST(DemoFirmwareFolder, BesideTheProgramElseTheUsersDataFolder) {
     EXPECT_EQ(DemoFirmwareFolder(c.programDir, c.libraryPath, c.xdgDataHome, c.home), c.folder) << c.name;
   }
 
-  // The user's data folder is made with its parents.
+  // The user's data folder is made with its parents, each for the user
+  // alone, as the base directory rules ask.
   const std::string data = t::TempPathOfThisProcess("fresh-data");
   std::filesystem::remove_all(data);
   const DemoFirmwareImages images = WriteDemoFirmwareImages(
       DemoFirmwareFolder(installed, installedLibrary, data.c_str(), nullptr), sim::SimKeyboard(1));
   EXPECT_EQ(images.good, data + "/korvane/demo-firmware/VF1-MT_V1.06.bin");
+  for (const std::string& made : {data, data + "/korvane", data + "/korvane/demo-firmware"}) {
+    EXPECT_EQ(std::filesystem::status(made).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all)
+        << made;
+  }
   EXPECT_TRUE(std::filesystem::is_regular_file(images.good));
   EXPECT_TRUE(std::filesystem::is_regular_file(images.damaged));
   std::filesystem::remove_all(data);

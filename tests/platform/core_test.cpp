@@ -25,6 +25,7 @@
 #include "platform/core/types.h"
 #include "platform/line_breaks.h"
 #include "tests/platform/special_files.h"
+#include "tests/platform/scratch_folder.h"
 
 TEST(Types, ColorrefIsBgr) {
   EXPECT_EQ(RGB(0, 0, 255), 0x00FF0000u);
@@ -214,8 +215,9 @@ TEST(Allocator, ReadingAMappedFileGivesNothingBack) {
 #endif
   constexpr std::size_t kMayStay = 8 << 20;
   constexpr std::size_t kFileBytes = 32 << 20;
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("korvane_mapped_" + std::to_string(::getpid()))).string();
+  const testscratch::ScratchFolder scratch("korvane-mapped");
+  ASSERT_FALSE(scratch.Path().empty());
+  const std::string path = scratch.Path() + "/mapped";
   {
     std::ofstream out(path, std::ios::binary);
     const std::string chunk(1 << 20, 'm');
@@ -243,8 +245,9 @@ TEST(Allocator, ReadingAMappedFileGivesNothingBack) {
 // device and a folder are refused at once with an error that tells them apart.
 TEST(File, OnlyRegularFilesOpenAndNothingWaits) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("korvane_file_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testscratch::ScratchFolder scratch("korvane-file");
+  ASSERT_FALSE(scratch.Path().empty());
+  const fs::path dir = scratch.Path();
   const std::string regular = (dir / "image.bin").string();
   const std::string fifo = (dir / "fifo.bin").string();
   std::ofstream(regular, std::ios::binary) << "0123456789";
@@ -284,7 +287,6 @@ TEST(File, OnlyRegularFilesOpenAndNothingWaits) {
     EXPECT_EQ(platform::OpenRegularFile(regular, &size), -1);
     EXPECT_EQ(errno, EACCES);
   }
-  fs::remove_all(dir);
 }
 
 // Missing folders are made one by one for the user alone; folders already
@@ -292,8 +294,9 @@ TEST(File, OnlyRegularFilesOpenAndNothingWaits) {
 // part that is no folder.
 TEST(File, MissingFoldersAreMadeForTheUserAlone) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("korvane_folders_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const testscratch::ScratchFolder scratch("korvane-folders");
+  ASSERT_FALSE(scratch.Path().empty());
+  const fs::path dir = scratch.Path();
   fs::create_directories(dir / "there");
   std::ofstream((dir / "a file").string()) << "x";
   struct Case {
@@ -323,7 +326,6 @@ TEST(File, MissingFoldersAreMadeForTheUserAlone) {
   for (const fs::path& made : {dir / "new", dir / "new" / "deeper"}) {
     EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
   }
-  fs::remove_all(dir);
 }
 
 // A terminal given as a file is refused like any device, and the open does

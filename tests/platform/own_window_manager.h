@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -50,6 +51,13 @@ inline std::optional<unsigned long> ActiveWindow(const std::string& display) {
 inline std::optional<unsigned long> WindowPid(const std::string& display, unsigned long window) {
   return PropertyNumber(CommandOutput("xprop -display " + display + " -id " + std::to_string(window) + " _NET_WM_PID"),
                         "= ");
+}
+
+// Whether the manager on `display` reports a window active and `is` says
+// that window is the one looked for.
+inline bool ActiveWindowIs(const std::string& display, const std::function<bool(unsigned long)>& is) {
+  const auto window = ActiveWindow(display);
+  return window && *window != 0 && is(*window);
 }
 
 // What `window` on `display` says its class is (WM_CLASS, as xprop prints
@@ -157,8 +165,7 @@ class OtherProgramsWindow {
   // Whether the manager reports it active, waiting at most `wait` for that.
   bool ActiveWithin(std::chrono::milliseconds wait) const {
     return started_ && WaitUntil([&] {
-             const auto window = ActiveWindow(display_);
-             return window && *window != 0 && WindowClass(display_, *window) == kClass;
+             return ActiveWindowIs(display_, [&](unsigned long window) { return WindowClass(display_, window) == kClass; });
            }, wait);
   }
 

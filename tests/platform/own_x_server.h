@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/platform/wait_until.h"
+
 namespace x11test {
 
 // What a shell command prints on its standard output (its errors dropped).
@@ -33,16 +35,7 @@ inline std::string CommandOutput(const std::string& command) {
   return out;
 }
 
-// Whether `done` came true within `wait`, asked every `every`.
-inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds wait,
-                      std::chrono::milliseconds every = std::chrono::milliseconds(50)) {
-  const auto until = std::chrono::steady_clock::now() + wait;
-  for (;;) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(every);
-  }
-}
+using testwait::WaitUntil;
 
 // A child process with its output thrown away, ended (and waited for) with
 // its owner.

@@ -11,20 +11,18 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/platform/scoped_env.h"
+#include "tests/platform/scratch_folder.h"
 
 namespace openertest {
 
 class StandInOpener {
  public:
-  StandInOpener()
-      : dir_(std::filesystem::temp_directory_path() / ("korvane_opener_" + std::to_string(::getpid()))),
-        path_("PATH", (dir_ / "bin").c_str()) {
-    std::filesystem::remove_all(dir_);
+  StandInOpener() : dir_(scratch_.Path()), path_("PATH", (dir_ / "bin").c_str()) {
     std::filesystem::create_directories(dir_ / "bin");
   }
-  ~StandInOpener() { std::filesystem::remove_all(dir_); }
   StandInOpener(const StandInOpener&) = delete;
   StandInOpener& operator=(const StandInOpener&) = delete;
 
@@ -32,7 +30,17 @@ class StandInOpener {
   void Install(int status) { Write("exit " + std::to_string(status) + "\n", status >= 0); }
   // One that runs on for `seconds`, as one that waits for the viewer it
   // started: its own process, so that ending it leaves nothing behind.
-  void InstallLasting(int seconds) { Write("exec /bin/sleep " + std::to_string(seconds) + "\n", true); }
+  // Each such opener's process id is written down (Lasting).
+  void InstallLasting(int seconds) {
+    Write("echo $$ >>'" + (dir_ / "lasting").string() + "'\nexec /bin/sleep " + std::to_string(seconds) + "\n", true);
+  }
+  // The process ids of the lasting openers that ran, in order.
+  std::vector<pid_t> Lasting() const {
+    std::ifstream in(dir_ / "lasting");
+    std::vector<pid_t> pids;
+    for (pid_t pid = 0; in >> pid;) pids.push_back(pid);
+    return pids;
+  }
 
   // What the last opener was given; empty while none has run.
   std::string Given() const {
@@ -66,6 +74,7 @@ class StandInOpener {
     ::chmod(opener.c_str(), 0700);
   }
 
+  testscratch::ScratchFolder scratch_{"korvane-opener"};
   std::filesystem::path dir_;
   testenv::ScopedEnv path_;
 };

@@ -19,9 +19,24 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/core/environment.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/menu.h"
 #include "platform/services/pump.h"
@@ -32,6 +47,7 @@
 #include "platform/testing/recording_sink.h"
 #include "platform/window.h"
 #include "tests/platform/stand_in_opener.h"
+#include "tests/platform/wait_until.h"
 
 namespace {
 
@@ -320,6 +336,98 @@ TEST_F(QtServicesTest, AnOpenerStillRunningIsLetGoWhenItsWindowGoes) {
   opener.Install(0);
   opening.Open(window, WM_USER + 7, page);
   ASSERT_TRUE(platform::testing::WaitWithoutEvents([&] { return opening.Running() == 0; }));
+  ASSERT_EQ(sink.Posts().size(), 1u);
+  EXPECT_EQ(sink.Posts()[0].wParam, 1u);
+}
+
+// The threads of this process, by id.
+std::set<std::string> Threads() {
+  std::set<std::string> ids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    ids.insert(entry.path().filename().string());
+  }
+  return ids;
+}
+
+// How often the thread `id` of this process went to sleep of its own
+// accord (each wait it woke from); -1 when it cannot be read.
+long Sleeps(const std::string& id) {
+  std::ifstream status("/proc/self/task/" + id + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(24));
+  }
+  return -1;
+}
+
+// The worker sleeps on the opener's process itself for as long as it runs
+// (as xdg-open may for hours, while the browser it started is open): it
+// does not wake to look at it again and again.
+TEST_F(QtServicesTest, TheWorkerSleepsUntilTheOpenerEnds) {
+  const int process = static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0));
+  if (process < 0) GTEST_SKIP() << "no pidfd_open here (Linux 5.3): the worker looks at the opener now and then";
+  ::close(process);
+  openertest::StandInOpener opener;
+  opener.InstallLasting(60);
+  platform::testing::RecordingSink sink;
+  platform::ShellOpening opening;
+  const std::set<std::string> before = Threads();
+  opening.Open(reinterpret_cast<HWND>(0x1234), WM_USER + 7, QString::fromStdString(opener.Page()).toStdU16String());
+  ASSERT_TRUE(platform::testing::WaitWithoutEvents([&] { return opener.Lasting().size() == 1; }));
+  std::vector<std::string> started;
+  std::ranges::set_difference(Threads(), before, std::back_inserter(started));
+  ASSERT_EQ(started.size(), 1u) << "not one worker";
+  const long first = Sleeps(started[0]);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const long then = Sleeps(started[0]);
+  ASSERT_GE(first, 0);
+  // Looking every 20 ms wakes it some 50 times a second.
+  EXPECT_LT(then - first, 5) << "the worker woke while the opener ran";
+  EXPECT_EQ(opening.Running(), 1);
+}
+
+// One opener at a time for a window: a file opened again while the first
+// opener still runs lets that one go (killed and waited for, telling the
+// window nothing), and the window hears from the new one alone.
+TEST_F(QtServicesTest, OneOpenerAtATime) {
+  openertest::StandInOpener opener;
+  const std::u16string page = QString::fromStdString(opener.Page()).toStdU16String();
+  const HWND window = reinterpret_cast<HWND>(0x1234);
+  opener.InstallLasting(60);
+  platform::testing::RecordingSink sink;
+  platform::ShellOpening opening;
+  opening.Open(window, WM_USER + 7, page);
+  ASSERT_TRUE(platform::testing::WaitWithoutEvents([&] { return opener.Lasting().size() == 1; }));
+  opening.Open(window, WM_USER + 7, page);
+  ASSERT_TRUE(platform::testing::WaitWithoutEvents([&] { return opener.Lasting().size() == 2; }));
+  const std::vector<pid_t> lasting = opener.Lasting();
+  EXPECT_NE(::kill(lasting[0], 0), 0) << "the first opener still runs";
+  EXPECT_EQ(::kill(lasting[1], 0), 0) << "the second opener is gone";
+  EXPECT_EQ(opening.Running(), 1);
+  EXPECT_TRUE(sink.Posts().empty());
+  opener.Install(0);
+  opening.Open(window, WM_USER + 7, page);
+  ASSERT_TRUE(platform::testing::WaitWithoutEvents([&] { return opening.Running() == 0; }));
+  EXPECT_NE(::kill(lasting[1], 0), 0) << "the second opener still runs";
+  ASSERT_EQ(sink.Posts().size(), 1u);
+  EXPECT_EQ(sink.Posts()[0].wParam, 1u);
+}
+
+// The opener's worker starts it with a copy of the environment taken under
+// the environment's lock, so never while the window's thread changes it
+// (the activation token goes in and out): held, the opener waits.
+TEST_F(QtServicesTest, TheOpenerStartsOnlyWhileTheEnvironmentIsNotBeingChanged) {
+  openertest::StandInOpener opener;
+  opener.Install(0);
+  platform::testing::RecordingSink sink;
+  platform::ShellOpening opening;
+  {
+    std::lock_guard<std::mutex> changing(platform::EnvironmentLock());
+    opening.Open(reinterpret_cast<HWND>(0x1234), WM_USER + 7, QString::fromStdString(opener.Page()).toStdU16String());
+    EXPECT_TRUE(testwait::HoldsFor([&] { return opener.Given().empty(); }, std::chrono::milliseconds(500)))
+        << "the opener started while the environment was being changed";
+  }
+  ASSERT_TRUE(platform::testing::WaitWithoutEvents([&] { return opening.Running() == 0; }));
+  EXPECT_FALSE(opener.Given().empty());
   ASSERT_EQ(sink.Posts().size(), 1u);
   EXPECT_EQ(sink.Posts()[0].wParam, 1u);
 }

@@ -21,6 +21,7 @@
 #include "platform/core/allocator.h"
 #include "platform/core/codepage.h"
 #include "tests/profile/profile_test_util.h"
+#include "tests/platform/scratch_folder.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -117,11 +118,8 @@ std::u16string L(const std::u16string& attributes, const std::u16string& inner =
 class Profile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("korvane_profile_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ASSERT_FALSE(scratch_.Path().empty());
+    dir_ = scratch_.Path();
   }
   void TearDown() override {
     std::error_code ec;
@@ -144,6 +142,7 @@ class Profile : public ::testing::Test {
     EXPECT_EQ(d->LoadProfile(Path("in.pro")), expected);
     return d;
   }
+  testscratch::ScratchFolder scratch_{"korvane-profile"};
   fs::path dir_;
 };
 

@@ -10,8 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "tests/platform/other_user.h"
+#include "tests/platform/scratch_folder.h"
 
 namespace programtest {
 
@@ -38,6 +40,11 @@ struct Result {
 // How long a test waits for what should come at once before it calls it
 // missing: a bound on a fault, not a speed target.
 constexpr std::chrono::seconds kPatience{15};
+
+// What the probe says once a later start brought its window forward: shown
+// and not iconic; and active as well, where the window system let it be.
+constexpr char kShownInFront[] = "front visible=1 iconic=0";
+constexpr char kInFront[] = "front visible=1 iconic=0 active=1";
 
 class Process {
  public:
@@ -237,22 +244,20 @@ class Process {
   const usertest::NobodysPlace* nobodysPlace_ = nullptr;
 };
 
-// A folder of the test's own, removed with it.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-test-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
+using testscratch::ScratchFolder;
 
- private:
-  std::string path_;
-};
+// A program of the system's by its name, from PATH; empty when none.
+inline std::string SystemProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= folders.size();) {
+    const std::size_t end = std::min(folders.find(':', start), folders.size());
+    const std::string candidate = folders.substr(start, end - start) + "/" + name;
+    if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
 
 // A probe (korvane's start-up on the simulated keyboard) with `arguments`,
 // run as `usertest::kNobody` in `nobodysPlace` when one is given.

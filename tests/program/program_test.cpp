@@ -57,7 +57,8 @@ class SingleKorvane : public ::testing::Test {
   ScratchFolder runtime_;
 };
 
-constexpr char kInFront[] = "front visible=1 iconic=0 active=1";
+using programtest::kInFront;
+using programtest::kShownInFront;
 
 TEST_F(SingleKorvane, ASecondStartBringsTheFirstsWindowBackAndEnds) {
   struct Case {
@@ -68,7 +69,7 @@ TEST_F(SingleKorvane, ASecondStartBringsTheFirstsWindowBackAndEnds) {
   // The offscreen screen leaves a window shown again from hidden inactive
   // (an X server with a window manager activates it).
   const Case cases[] = {
-      {"tray", "hidden visible=0 iconic=0", "front visible=1 iconic=0"},
+      {"tray", "hidden visible=0 iconic=0", kShownInFront},
       {"minimise", "hidden visible=1 iconic=1", kInFront},
   };
   for (const Case& c : cases) {
@@ -460,6 +461,93 @@ TEST(InfoArguments, AnsweredWithoutADisplayOrAKeyboard) {
       EXPECT_NE(out.find("--version"), std::string::npos) << out;
     }
   }
+}
+
+// ---- Without /proc ------------------------------------------------------------------
+
+// The argument list that runs `argv` as where /proc is not mounted (a
+// chroot, some sandboxes), as far as the program's socket goes: in a mount
+// namespace of its own (root's; a user namespace's where not root) an empty
+// folder hides its descriptors' folder, /proc/<its pid>/fd (the shell's
+// pid, which exec keeps). The rest of /proc stays: the sanitizers read
+// their options and the program its own path there.
+std::vector<std::string> WithoutProc(const std::vector<std::string>& argv) {
+  std::vector<std::string> unshare = {programtest::SystemProgram("unshare"), "--mount", "--propagation", "private"};
+  if (::geteuid() != 0) unshare.insert(unshare.begin() + 1, {"--user", "--map-root-user"});
+  unshare.insert(unshare.end(), {"sh", "-c", "mount -t tmpfs none \"/proc/$$/fd\" && exec \"$0\" \"$@\""});
+  unshare.insert(unshare.end(), argv.begin(), argv.end());
+  return unshare;
+}
+
+// Empty where a program can be run so, else why not.
+std::string WhyNotWithoutProc() {
+  if (programtest::SystemProgram("unshare").empty()) return "no unshare here (util-linux)";
+  Process probe;
+  if (!probe.Start(WithoutProc({"/bin/sh", "-c", "test ! -e /proc/self/fd/0"}))) return "could not start unshare";
+  return probe.Status() == 0 ? std::string()
+                             : "no mount namespace in which /proc/<pid>/fd can be hidden here (unshare --mount)";
+}
+
+// What a probe still running wrote on its standard error (captured); it is
+// ended to have it all.
+std::string ErrorsOf(Process& probe) {
+  probe.Signal(SIGKILL);
+  return probe.Finish().err;
+}
+
+// Where /proc is not mounted, the socket's address is the runtime folder's
+// own path: a later start reaches the first, with /proc or without it,
+// either way round. Where that path is too long for a socket address as
+// well, the first says on stderr that no later start can reach it, and a
+// later start says it could not reach the first, at once.
+TEST_F(SingleKorvane, WithoutProcTheFoldersPathIsTheSocketsAddress) {
+  if (const std::string why = WhyNotWithoutProc(); !why.empty()) GTEST_SKIP() << why;
+  const auto start = [&](const std::string& folder, bool withoutProc, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), KORVANE_INSTANCE_PROBE);
+    auto probe = std::make_unique<Process>();
+    EXPECT_TRUE(probe->Start(withoutProc ? WithoutProc(arguments) : arguments,
+                             {{"XDG_RUNTIME_DIR", folder}, {"QT_QPA_PLATFORM", "offscreen"}},
+                             programtest::Errors::Captured));
+    return probe;
+  };
+  const struct {
+    const char* name;
+    bool firstWithoutProc, laterWithoutProc;
+  } cases[] = {
+      {"the first without /proc", true, false},
+      {"the later start without /proc", false, true},
+      {"both without /proc", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto first = start(runtime_.Path(), c.firstWithoutProc, {"minimise"});
+    ASSERT_TRUE(first->LineStartingWith("hidden"));
+    const auto later = start(runtime_.Path(), c.laterWithoutProc, {});
+    const programtest::Result ended = later->Finish();
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(ended.out.find("started"), std::string::npos);
+    EXPECT_EQ(ended.err.find("korvane:"), std::string::npos) << ended.err;
+    EXPECT_EQ(first->LineStartingWith("front"), kInFront);
+    const std::string errors = ErrorsOf(*first);
+    EXPECT_EQ(errors.find("korvane:"), std::string::npos) << errors;
+  }
+
+  // A folder whose path leaves no room for the socket's name.
+  const std::string deep = runtime_.Path() + "/" + std::string(sizeof(sockaddr_un::sun_path), 'd');
+  ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+  const auto first = start(deep, true, {"minimise"});
+  ASSERT_TRUE(first->LineStartingWith("hidden"));
+  const programtest::Result later = start(deep, true, {})->Finish();
+  EXPECT_EQ(later.status, 0);
+  EXPECT_EQ(later.out.find("started"), std::string::npos);
+  EXPECT_NE(later.err.find("korvane: another korvane runs but could not be reached; it was not shown\n"),
+            std::string::npos)
+      << later.err;
+  // (The toolkit's offscreen screen says what it cannot do there, too.)
+  const std::string errors = ErrorsOf(*first);
+  EXPECT_NE(errors.find("korvane: no socket could be made in the runtime folder; a later start cannot reach this one\n"),
+            std::string::npos)
+      << errors;
 }
 
 }  // namespace

@@ -16,11 +16,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "tests/platform/other_user.h"
+#include "tests/platform/wait_until.h"
 #include "tests/program/process.h"
 
 namespace {
@@ -30,28 +31,12 @@ using programtest::Env;
 using programtest::Process;
 using programtest::ScratchFolder;
 using programtest::StartProbe;
+using programtest::SystemProgram;
 
-// A program of the system's by its name, from PATH; empty when none.
-std::string SystemProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "/usr/bin:/bin";
-  for (std::size_t start = 0; start <= folders.size();) {
-    const std::size_t end = std::min(folders.find(':', start), folders.size());
-    const std::string candidate = folders.substr(start, end - start) + "/" + name;
-    if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
+bool WaitUntil(const std::function<bool()>& done) { return testwait::WaitUntil(done, programtest::kPatience); }
 
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + programtest::kPatience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
+// How long the focus is watched where it must not move.
+constexpr std::chrono::milliseconds kFocusWatch{1500};
 
 // A headless sway of the test's own, in a scratch folder that is its
 // XDG_RUNTIME_DIR and HOME, with a configuration of the test's own: no
@@ -174,13 +159,15 @@ TEST(WaylandSingleKorvane, ASecondStartWithTheLaunchersTokenBringsTheFirstsWindo
   ASSERT_TRUE(WaitUntil([&] { return focusIsOf(other.Pid()); })) << "the other program's window never had the focus";
 
   // Without a token the compositor keeps the focus where it is: that is
-  // what the token is for.
+  // what the token is for. Watched for a while: a focus given late moves
+  // late.
   {
     const auto second = StartProbe(KORVANE_INSTANCE_PROBE, {}, env);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->Status(), 0);
     ASSERT_TRUE(first->LineStartingWith("front"));
-    EXPECT_TRUE(focusIsOf(other.Pid())) << "the focus moved without a token";
+    EXPECT_TRUE(testwait::HoldsFor([&] { return focusIsOf(other.Pid()); }, kFocusWatch))
+        << "the focus moved without a token";
   }
 
   Env launched = env;
@@ -191,7 +178,7 @@ TEST(WaylandSingleKorvane, ASecondStartWithTheLaunchersTokenBringsTheFirstsWindo
   EXPECT_EQ(second->RestOfOutput().find("started"), std::string::npos);
   const auto front = first->LineStartingWith("front");
   ASSERT_TRUE(front);
-  EXPECT_EQ(*front, "front visible=1 iconic=0 active=1");
+  EXPECT_EQ(*front, programtest::kInFront);
   EXPECT_TRUE(WaitUntil([&] { return focusIsOf(first->Pid()); }))
       << "sway never gave the first program's window the focus";
   other.CloseInput();

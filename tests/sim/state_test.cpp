@@ -27,6 +27,7 @@
 #include "sim/SimState.h"
 #include "tests/platform/file_locks.h"
 #include "tests/platform/sync_log.h"
+#include "tests/platform/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -94,13 +95,10 @@ int WriteVersionRequest(platform::hid::Device& device) {
 class StateFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("korvane_simstate_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ASSERT_FALSE(scratch_.Path().empty());
+    dir_ = scratch_.Path();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  testscratch::ScratchFolder scratch_{"korvane-simstate"};
   fs::path dir_;
 };
 

@@ -13,6 +13,7 @@
 #include "app/xml/xml_document.h"
 #include "platform/core/codepage.h"
 #include "tests/platform/sync_log.h"
+#include "tests/platform/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +32,9 @@ TEST(XmlDurableSave, TheFileIsSyncedBeforeTheRenameAndTheFolderAfter) {
          return saver.Open(path) && saver.Write("<a") && saver.Write("/>") && saver.Commit();
        }},
   };
-  const fs::path dir = fs::temp_directory_path() / ("korvane_durable_" + std::to_string(::getpid()));
+  const testscratch::ScratchFolder scratch("korvane-durable");
+  ASSERT_FALSE(scratch.Path().empty());
+  const fs::path dir = scratch.Path();
   for (const auto& way : ways) {
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -55,7 +58,6 @@ TEST(XmlDurableSave, TheFileIsSyncedBeforeTheRenameAndTheFolderAfter) {
     EXPECT_EQ(fs::path(syncs[1].path), fs::canonical(dir)) << way.name;
     EXPECT_EQ(syncs[1].target, "<a/>") << way.name;
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/core/codepage.h"
 #include "tests/platform/other_user.h"
 #include "tests/platform/special_files.h"
+#include "tests/platform/scratch_folder.h"
 
 namespace {
 
@@ -24,11 +25,8 @@ namespace fs = std::filesystem;
 class XmlFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("korvane_xml_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ASSERT_FALSE(scratch_.Path().empty());
+    dir_ = scratch_.Path();
   }
   void TearDown() override {
     std::error_code ec;
@@ -45,6 +43,7 @@ class XmlFile : public ::testing::Test {
     std::ifstream in(dir_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  testscratch::ScratchFolder scratch_{"korvane-xml"};
   fs::path dir_;
 };
 

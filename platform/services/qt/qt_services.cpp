@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@
 #include <QWindow>
 #include <QUrl>
 
+#include "platform/core/environment.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/menu.h"
 #include "platform/services/tray.h"
@@ -409,17 +411,59 @@ void QtServices::RemoveAllTrayIcons() { tray_.clear(); }
 
 namespace {
 
-// How often a running opener is looked at while its wait may be stopped.
+// How often a running opener is looked at while its wait may be stopped,
+// where the system cannot wait on the process itself (no pidfd).
 constexpr int kOpenerLookMs = 20;
+
+// A descriptor that becomes readable when the child `pid` ends; -1 where the
+// system has none (before Linux 5.3).
+int ProcessDescriptor(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+// Waits for the child `pid` to end, or for `stop` (-1: none) to become
+// readable: true when it ended (or can no longer be waited for), its
+// status in `status` (-1 when unknown). On the process itself where the
+// system can; else by looking every kOpenerLookMs.
+bool WaitForEndOrStop(pid_t pid, int stop, int& status) {
+  const int ended = ProcessDescriptor(pid);
+  for (;;) {
+    const pid_t reaped = ::waitpid(pid, &status, WNOHANG);
+    if (reaped == pid || (reaped < 0 && errno != EINTR)) {
+      if (reaped != pid) status = -1;
+      if (ended >= 0) ::close(ended);
+      return true;
+    }
+    pollfd watched[2] = {{stop, POLLIN, 0}, {ended, POLLIN, 0}};
+    const int polled = ::poll(watched, 2, ended >= 0 ? -1 : kOpenerLookMs);
+    if (polled > 0 && (watched[0].revents & POLLIN) != 0) {
+      if (ended >= 0) ::close(ended);
+      return false;
+    }
+  }
+}
 
 // Runs `argv` (found on PATH) to its end: true when it ended with status 0.
 // Once `stop` is readable the program is killed, so that the wait ends at
 // once whatever it does with signals, and false returned; what it started
-// itself (a viewer) goes on.
+// itself (a viewer) goes on. It gets an environment of its own, copied
+// under the environment's lock: another thread may change the process's
+// (the activation token) while this one starts it.
 bool RunToItsEnd(std::vector<std::string> argv, int stop) {
+  std::vector<std::string> environment = EnvironmentNow();
+  const std::string program = ProgramOnPath(argv.front(), environment);
+  if (program.empty()) return false;
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   // The caller may hold or ignore signals (a closed pipe, say): the opener
   // starts with none held and each at its default.
   posix_spawnattr_t attr;
@@ -431,21 +475,15 @@ bool RunToItsEnd(std::vector<std::string> argv, int stop) {
   posix_spawnattr_setsigdefault(&attr, &all);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  const int started = posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), environ);
+  const int started = posix_spawn(&pid, program.c_str(), nullptr, &attr, args.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   if (started != 0) return false;
   int status = 0;
-  for (;;) {
-    const pid_t ended = ::waitpid(pid, &status, WNOHANG);
-    if (ended == pid) break;
-    if (ended < 0 && errno != EINTR) return false;
-    pollfd stopped{stop, POLLIN, 0};
-    if (::poll(&stopped, stop >= 0 ? 1 : 0, kOpenerLookMs) == 1) {
-      ::kill(pid, SIGKILL);
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-      return false;
+  if (!WaitForEndOrStop(pid, stop, status)) {
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return false;
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
