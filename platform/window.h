@@ -187,7 +187,7 @@ class Window {
   friend LRESULT SendMessage(HWND, UINT, WPARAM, LPARAM);
   // The widget went with its parent: forget it.
   void WidgetGone();
-  bool CreateWidget();
+  bool CreateWidget(bool dialog = false);
   void DestroyWidget();
 
   WindowWidget* widget_ = nullptr;
