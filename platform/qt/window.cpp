@@ -299,7 +299,9 @@ void Window::CenterWindow() {
   if (owner && owner->widget_ && owner->widget_->isVisible() && !owner->widget_->isMinimized()) {
     centre = owner->GetWindowRect();
     // Whole on the monitor its owner is on, not on the first one.
-    if (const QScreen* screen = owner->widget_->screen()) area = FromQRect(screen->availableGeometry());
+    if (const QScreen* screen = QGuiApplication::screenAt(owner->widget_->geometry().center())) {
+      area = FromQRect(screen->availableGeometry());
+    }
   }
   RECT me = GetWindowRect();
   int w = me.Width();

@@ -41,6 +41,7 @@
 #include "platform/services/dialogs.h"
 #include "platform/testing/harness.h"
 #include "tests/app/app_fixture.h"
+#include "tests/mainwin/x11_screen.h"
 #include "tests/platform/own_i3.h"
 #include "tests/platform/own_window_manager.h"
 #include "tests/platform/own_x_server.h"
@@ -328,12 +329,24 @@ class DesktopTest : public apptest::AppDataTest {
     }
   }
 
+  // Runs `open`, which runs until what it opened ends, and `step` inside
+  // that run. A step that `open` gave no run to is dropped, never run later
+  // on what has gone.
+  static void RunInside(const std::function<void()>& open, const std::function<void()>& step) {
+    auto over = std::make_shared<bool>(false);
+    t::RunSoon([over, step] {
+      if (!*over) step();
+    });
+    open();
+    *over = true;
+  }
+
   // Runs `open`, which opens a window and runs until it ends; `check` sees
   // the window once it shows, and then it is ended.
   void WhileOpen(const std::function<void()>& open, const std::function<void(platform::Window&)>& check) {
     platform::Window* below = t::ModalWindow();
     bool shown = false;
-    t::RunSoon([&] {
+    RunInside(open, [&] {
       shown = t::PumpUntil([&] {
         platform::Window* top = t::ModalWindow();
         return top && top != below && top->IsWindowVisible();
@@ -343,14 +356,13 @@ class DesktopTest : public apptest::AppDataTest {
       check(top);
       top.EndDialog(IDCANCEL);
     });
-    open();
     EXPECT_TRUE(shown) << "no window opened";
   }
 
   // The same for a box or dialog of the toolkit's.
   void WhileDialogOpen(const std::function<void()>& open, const std::function<void(QWidget&)>& check) {
     bool shown = false;
-    t::RunSoon([&] {
+    RunInside(open, [&] {
       shown = t::PumpUntil([&] {
         auto* top = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         return top && top->isVisible();
@@ -360,7 +372,6 @@ class DesktopTest : public apptest::AppDataTest {
       check(top);
       top.close();
     });
-    open();
     EXPECT_TRUE(shown) << "no dialog opened";
   }
 
@@ -372,12 +383,11 @@ class DesktopTest : public apptest::AppDataTest {
     theApp.LoadSkins(1);
     MainWindow main;
     bool shown = false;
-    t::RunSoon([&] {
+    RunInside([&] { main.DoModal(); }, [&] {
       shown = t::PumpUntil([&] { return main.IsWindowVisible(); }, kWaitMs);
       if (shown) drive(main, Of(main));
       main.EndDialog(IDCANCEL);
     });
-    main.DoModal();
     EXPECT_TRUE(shown) << "the main window never showed";
   }
 
@@ -424,27 +434,36 @@ TEST_F(DesktopTest, EachCommandsScreenOpensOverTheMainWindowAndBelongsToIt) {
   });
 }
 
-// The sizing band at the right and bottom edges still sizes a window, and
-// the window manager is told each new size as the fixed one.
+// The sizing band at the right and bottom edges still sizes a window under
+// a real pointer (a window manager keeps the fixed size it was told when it
+// is asked to size the window), and the new size is told as the fixed one.
 TEST_F(DesktopTest, ASizedWindowSaysItsNewSizeAsFixed) {
-  if (!g_desktop->OnX()) GTEST_SKIP() << "the hints are read from the X server; sway does not report them";
+  if (!g_desktop->OnX()) GTEST_SKIP() << "the pointer is driven and the hints are read on X; sway reports neither";
   RunMainWindow([&](MainWindow& main, const Shown& shown) {
     const RECT before = main.GetWindowRect();
-    ASSERT_TRUE(WaitFor(shown, [](const Placed&) { return true; }).found);
-    const POINT corner = {before.Width() - 2, before.Height() - 2};
-    t::MouseMove(main, corner);
-    t::LeftDown(main, corner);
-    t::MouseMove(main, {corner.x - 30, corner.y - 20}, true);
-    t::LeftUp(main, {corner.x - 30, corner.y - 20});
+    const Placed at = WaitFor(shown, [](const Placed&) { return true; });
+    ASSERT_TRUE(at.found);
+    x11screen::Screen pointer(std::getenv("DISPLAY"));
+    ASSERT_TRUE(pointer.IsOpen());
+    // Two device pixels inside the bottom-right corner, in the sizing band.
+    const int x = at.x + at.width - 2, y = at.y + at.height - 2;
+    pointer.MovePointer(x, y);
+    t::Pump(100);
+    pointer.LeftButton(true);
+    t::Pump(100);
+    for (int step = 1; step <= 3; ++step) {
+      pointer.MovePointer(x - 10 * step, y - 7 * step);
+      t::Pump(100);
+    }
+    pointer.LeftButton(false);
+    const double ratio = Scale();
+    const Placed placed = WaitFor(shown, [&](const Placed& p) { return p.width < at.width && p.height < at.height; });
+    EXPECT_LT(placed.width, at.width) << placed.Describe();
+    EXPECT_LT(placed.height, at.height) << placed.Describe();
     const RECT after = main.GetWindowRect();
-    ASSERT_EQ(after.Width(), before.Width() - 30);
-    ASSERT_EQ(after.Height(), before.Height() - 20);
-    const double ratio = g_desktop->OnX() ? Scale() : 1.0;
-    const Placed placed = WaitFor(shown, [&](const Placed& p) {
-      return std::abs(p.width - after.Width() * ratio) <= 1 && std::abs(p.height - after.Height() * ratio) <= 1;
-    });
     EXPECT_LE(std::abs(placed.width - after.Width() * ratio), 1) << placed.Describe();
     EXPECT_LE(std::abs(placed.height - after.Height() * ratio), 1) << placed.Describe();
+    EXPECT_LT(after.Width(), before.Width());
     ExpectFixedSize(shown, placed);
   });
 }
@@ -486,7 +505,7 @@ TEST_F(DesktopTest, TheKeyboardSearchWindowHasNoOwnerAndAFixedSize) {
   theApp.LoadSkins(1);
   clock.Close();  // the search stands still while the test looks
   bool shown = false;
-  t::RunSoon([&] {
+  RunInside([] { theApp.SearchForKeyboard(); }, [&] {
     shown = t::PumpUntil([] { return t::ModalWindow() && t::ModalWindow()->IsWindowVisible(); }, kWaitMs);
     if (shown) {
       platform::Window& search = *t::ModalWindow();
@@ -508,7 +527,6 @@ TEST_F(DesktopTest, TheKeyboardSearchWindowHasNoOwnerAndAFixedSize) {
     }
     clock.Open();
   });
-  theApp.SearchForKeyboard();
   clock.Open();
   EXPECT_TRUE(shown) << "the search window never showed";
 }
