@@ -312,11 +312,12 @@ Services& DesktopServices() {
   Services& inForce = GetServices();
   static bool once = [] {
     // A box or dialog opened with no owner belongs to the screen in front,
-    // the innermost one running: with no parent a desktop lets it fall
-    // behind that screen and gives it a task-bar entry of its own.
+    // the innermost one running (unless it is hidden, as in the tray): with
+    // no parent a desktop lets it fall behind that screen and gives it a
+    // task-bar entry of its own.
     qt::InstallQtServices().SetWindowResolver([](HWND hwnd) -> QWidget* {
       const Window* modal = InnermostModalWindow();
-      if (!hwnd && modal) hwnd = modal->GetSafeHwnd();
+      if (!hwnd && modal && modal->IsWindowVisible()) hwnd = modal->GetSafeHwnd();
       return WidgetOf(hwnd);
     });
     return true;
