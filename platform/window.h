@@ -33,7 +33,9 @@ class Window {
 
   // Creates the window, runs OnInitDialog and, unless that ended it, shows it
   // and runs until EndDialog; returns the result. The owner is disabled
-  // meanwhile. After QuitAll it returns -1 at once without creating anything.
+  // meanwhile, and the window is its modal dialog to the window system
+  // (transient for it). After QuitAll it returns -1 at once without creating
+  // anything.
   int DoModal();
   // Creates, initialises and shows the window without a modal run (tests and
   // tool windows). False when OnInitDialog ended it.
@@ -71,7 +73,9 @@ class Window {
   void SetOwner(Window* owner) { owner_ = owner; }
 
   // Geometry. Client coordinates have their origin at the window's top left
-  // (the windows have no frame).
+  // (the windows have no frame). A top-level window's size is fixed: the
+  // window system is told minimum = maximum, anew at each MoveWindow and
+  // sizing.
   RECT GetClientRect() const;
   RECT GetWindowRect() const;  // screen coordinates
   void MoveWindow(int x, int y, int width, int height, bool repaint = true);
@@ -187,7 +191,7 @@ class Window {
   friend LRESULT SendMessage(HWND, UINT, WPARAM, LPARAM);
   // The widget went with its parent: forget it.
   void WidgetGone();
-  bool CreateWidget();
+  bool CreateWidget(bool dialog = false);
   void DestroyWidget();
 
   WindowWidget* widget_ = nullptr;

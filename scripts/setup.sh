@@ -26,6 +26,7 @@ test_packages=(
   desktop-file-utils appstream dpkg-dev lintian file   # install and package checks
   dbus at-spi2-core python3-pyatspi          # screen-reader tests on a bus of their own
   sway qt6-wayland wayland-protocols libwayland-dev   # Wayland tests under a headless compositor of their own
+  i3-wm gnome-shell                          # the windows under a tiling manager and under GNOME
 )
 
 case "${1:-tests}" in

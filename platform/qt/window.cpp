@@ -96,7 +96,7 @@ bool Window::CreateChild(Window& parent, const RECT& rect) {
   if (widget_ || !parent.widget_) return false;
   widget_ = new WindowWidget(this, parent.widget_);
   hwnd_ = WindowRegistry::Add(this);
-  widget_->setGeometry(rect.left, rect.top, std::max(rect.Width(), 1), std::max(rect.Height(), 1));
+  widget_->Place({rect.left, rect.top, std::max(rect.Width(), 1), std::max(rect.Height(), 1)});
   widget_->show();
   return true;
 }
@@ -168,10 +168,10 @@ HWND Window::GetSafeHwnd() const { return hwnd_; }
 
 Window* Window::FromHandle(HWND hwnd) { return WindowRegistry::Find(hwnd); }
 
-bool Window::CreateWidget() {
+bool Window::CreateWidget(bool dialog) {
   if (widget_) return true;
   if (!QApplication::instance()) return false;
-  widget_ = new WindowWidget(this);
+  widget_ = new WindowWidget(this, nullptr, dialog);
   hwnd_ = WindowRegistry::Add(this);
   return true;
 }
@@ -197,11 +197,14 @@ void Window::DestroyWidget() {
 
 int Window::DoModal() {
   if (g_quitting) return -1;
-  if (!CreateWidget()) return -1;
   Window* owner = owner_;
   if (!owner && !g_modal_stack.empty()) owner = g_modal_stack.back();
   QPointer<WindowWidget> owner_widget = owner ? owner->widget_ : nullptr;
+  // A screen opened by a window is that window's modal dialog to the window
+  // system: kept over it, placed with it, no task-bar entry of its own.
+  if (!CreateWidget(owner_widget != nullptr)) return -1;
   QPointer<QWidget> owner_focus;
+  if (owner_widget) widget_->setWindowModality(Qt::WindowModal);
   widget_->winId();
   if (owner_widget && owner_widget->windowHandle() && widget_->windowHandle()) {
     widget_->windowHandle()->setTransientParent(owner_widget->windowHandle());
@@ -280,7 +283,7 @@ RECT Window::GetWindowRect() const {
 
 void Window::MoveWindow(int x, int y, int width, int height, bool repaint) {
   if (!widget_) return;
-  widget_->setGeometry(x, y, std::max(width, 1), std::max(height, 1));
+  widget_->Place({x, y, std::max(width, 1), std::max(height, 1)});
   if (repaint) widget_->update();
 }
 
@@ -295,6 +298,10 @@ void Window::CenterWindow() {
   }
   if (owner && owner->widget_ && owner->widget_->isVisible() && !owner->widget_->isMinimized()) {
     centre = owner->GetWindowRect();
+    // Whole on the monitor its owner is on, not on the first one.
+    if (const QScreen* screen = QGuiApplication::screenAt(owner->widget_->geometry().center())) {
+      area = FromQRect(screen->availableGeometry());
+    }
   }
   RECT me = GetWindowRect();
   int w = me.Width();
@@ -447,8 +454,13 @@ bool UseTranslucency() {
 }
 }  // namespace
 
-WindowWidget::WindowWidget(Window* window, QWidget* parent)
-    : QWidget(parent, parent ? Qt::Widget : (Qt::Window | Qt::FramelessWindowHint)), window_(window) {
+// A skinned window draws its own title bar: no frame from the window
+// manager, and on Wayland no decoration asked of the compositor.
+WindowWidget::WindowWidget(Window* window, QWidget* parent, bool dialog)
+    : QWidget(parent, parent   ? Qt::Widget
+                      : dialog ? (Qt::Dialog | Qt::FramelessWindowHint)
+                               : (Qt::Window | Qt::FramelessWindowHint)),
+      window_(window) {
   InstallAccessibleFactory();
   static const bool following = [] {
     QObject::connect(qApp, &QApplication::focusChanged, &WindowWidget::FocusMoved);
@@ -513,6 +525,18 @@ void WindowWidget::PaintNow(const QRect& area, const std::function<void(Painter&
   showing_direct_ = true;
   repaint(area);
   showing_direct_ = false;
+}
+
+void WindowWidget::Place(const QRect& geometry) {
+  if (isWindow()) {
+    // Under a fractional scaling the toolkit asks for sizes in steps of
+    // two device pixels from its base size; from the window's own size, the
+    // step leaves it as it is (a manager that keeps to the steps would
+    // otherwise cut a pixel off).
+    setBaseSize(geometry.size());
+    setFixedSize(geometry.size());
+  }
+  setGeometry(geometry);
 }
 
 void WindowWidget::ChildGeometryChanged() {
@@ -700,7 +724,7 @@ void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
       } else {
         int w = g.width() + ((drag_code_ == HTRIGHT || drag_code_ == HTBOTTOMRIGHT) ? d.x() : 0);
         int h = g.height() + ((drag_code_ == HTBOTTOM || drag_code_ == HTBOTTOMRIGHT) ? d.y() : 0);
-        resize(std::max(w, 1), std::max(h, 1));
+        Place({pos(), QSize(std::max(w, 1), std::max(h, 1))});
       }
       return;
     }
@@ -733,10 +757,9 @@ void WindowWidget::mousePressEvent(QMouseEvent* event) {
   if (code == HTCAPTION) {
     drag_ = (handle && handle->startSystemMove()) ? Drag::System : Drag::Move;
   } else if (code == HTRIGHT || code == HTBOTTOM || code == HTBOTTOMRIGHT) {
-    Qt::Edges edges = code == HTRIGHT ? Qt::RightEdge
-                      : code == HTBOTTOM ? Qt::BottomEdge
-                                         : (Qt::RightEdge | Qt::BottomEdge);
-    drag_ = (handle && handle->startSystemResize(edges)) ? Drag::System : Drag::Size;
+    // Sized by the window itself: the window manager would keep the fixed
+    // size it was told.
+    drag_ = Drag::Size;
   }
 }
 

@@ -17,7 +17,9 @@ namespace platform {
 
 class WindowWidget : public QWidget {
  public:
-  explicit WindowWidget(Window* window, QWidget* parent = nullptr);
+  // A top-level window without `parent`; `dialog`: one that belongs to a
+  // window of the program (a screen over the window that opened it).
+  explicit WindowWidget(Window* window, QWidget* parent = nullptr, bool dialog = false);
   ~WindowWidget() override;
 
   void Detach() { window_ = nullptr; }
@@ -50,6 +52,11 @@ class WindowWidget : public QWidget {
   // Recomputes the window's shape soon: a child control was shown, hidden,
   // moved or resized. Child controls always belong to the shape.
   void RefreshMask();
+
+  // Moves and sizes the widget. A top-level window's size is fixed (the
+  // window manager is told minimum = maximum, so a tiling one floats it at
+  // its own size), and fixed anew at every change.
+  void Place(const QRect& geometry);
 
   // Draws on the backing image outside a paint and shows it at once.
   void PaintNow(const QRect& area, const std::function<void(Painter&)>& draw);

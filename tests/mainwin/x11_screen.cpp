@@ -51,6 +51,11 @@ void Screen::MovePointer(int x, int y) {
   XSync(D(display_), False);
 }
 
+void Screen::LeftButton(bool down) {
+  XTestFakeButtonEvent(D(display_), 1, down ? True : False, 0);
+  XSync(D(display_), False);
+}
+
 std::vector<std::uint32_t> Screen::Pixels(int x, int y, int width, int height) {
   Display* d = D(display_);
   std::vector<std::uint32_t> out;

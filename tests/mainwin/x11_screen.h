@@ -23,6 +23,8 @@ class Screen {
   // released, with Shift held when asked.
   void Key(const char* keysym, bool shift = false);
   void MovePointer(int x, int y);
+  // The pointer's left button pressed or released where the pointer is.
+  void LeftButton(bool down);
   // The screen's pixels in a rectangle, 0x00RRGGBB row by row.
   std::vector<std::uint32_t> Pixels(int x, int y, int width, int height);
   // The window manager's windows (_NET_CLIENT_LIST) and the active one.

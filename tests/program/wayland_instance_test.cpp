@@ -22,12 +22,14 @@
 
 #include "tests/platform/other_user.h"
 #include "tests/platform/wait_until.h"
+#include "tests/program/own_sway.h"
 #include "tests/program/process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using programtest::Env;
+using programtest::OwnSway;
 using programtest::Process;
 using programtest::ScratchFolder;
 using programtest::StartProbe;
@@ -38,101 +40,25 @@ bool WaitUntil(const std::function<bool()>& done) { return testwait::WaitUntil(d
 // How long the focus is watched where it must not move.
 constexpr std::chrono::milliseconds kFocusWatch{1500};
 
-// A headless sway of the test's own, in a scratch folder that is its
-// XDG_RUNTIME_DIR and HOME, with a configuration of the test's own: no
-// Xwayland, and an activation with a valid token takes the focus (the
-// default marks the window urgent instead).
-class OwnSway {
- public:
-  OwnSway() {
-    sway_ = SystemProgram("sway");
-    swaymsg_ = SystemProgram("swaymsg");
-    env_ = SystemProgram("env");
-    if (sway_.empty() || swaymsg_.empty() || env_.empty()) {
-      why_ = "no sway or swaymsg here (scripts/setup.sh installs sway)";
-      return;
-    }
-    // As root, sway's folder lies in a place that user may enter, whatever
-    // folder the checkout lies in.
-    const bool asNobody = ::geteuid() == 0;
-    if (asNobody) {
-      runtime_ = place_.FolderOfTheirs("run");
-      if (!place_.WhyNot().empty() || runtime_.empty()) {
-        why_ = place_.WhyNot().empty() ? "could not make sway's folder for user " + std::to_string(usertest::kNobody)
-                                       : place_.WhyNot();
-        return;
-      }
-      sway_process_.RunAsNobody(place_);
-    } else {
-      runtime_ = folder_.Path();
-    }
-    const std::string config = runtime_ + "/config";
-    std::ofstream(config) << "xwayland disable\nfocus_on_window_activation focus\n";
-    if (asNobody && ::chown(config.c_str(), usertest::kNobody, usertest::kNoGroup) != 0) {
-      why_ = "could not give sway's configuration to user " + std::to_string(usertest::kNobody);
-      return;
-    }
-    const Env env = {{"XDG_RUNTIME_DIR", runtime_}, {"HOME", runtime_},
-                     {"WLR_BACKENDS", "headless"},       {"WLR_RENDERER", "pixman"},
-                     {"WLR_LIBINPUT_NO_DEVICES", "1"},   {"DISPLAY", ""},
-                     {"WAYLAND_DISPLAY", ""},            {"SWAYSOCK", ""}};
-    // Started in its own folder: the test's working folder may be one that
-    // user may not enter.
-    if (!sway_process_.Start({env_, "-C", runtime_, sway_, "-c", config}, env)) {
-      why_ = "sway did not start";
-      return;
-    }
-    if (!WaitUntil([&] { return fs::exists(Display()) && !Ipc().empty(); })) {
-      why_ = "sway made no Wayland or IPC socket";
-      return;
-    }
-    why_.clear();
-  }
-  ~OwnSway() { sway_process_.Kill(SIGTERM); }
-
-  bool Running() const { return why_.empty(); }
-  const std::string& Why() const { return why_; }
-  // Its Wayland socket, as WAYLAND_DISPLAY names it for a client.
-  std::string Display() const { return runtime_ + "/wayland-1"; }
-
-  // The process id of the window that has the focus; nothing when no
-  // window has it.
-  std::optional<long> FocusedPid() const {
-    Process swaymsg;
-    if (!swaymsg.Start({swaymsg_, "-s", Ipc(), "-t", "get_tree", "-r"})) return std::nullopt;
-    std::string tree = swaymsg.RestOfOutput();
-    swaymsg.Status();
-    std::erase_if(tree, [](unsigned char c) { return std::isspace(c); });
-    // A view's "pid" follows its "focused" with no other node's between.
-    const std::size_t focused = tree.find("\"focused\":true");
-    if (focused == std::string::npos) return std::nullopt;
-    const std::size_t pid = tree.find("\"pid\":", focused);
-    if (pid == std::string::npos || tree.find("\"focused\":", focused + 1) < pid) return std::nullopt;
-    return std::strtol(tree.c_str() + pid + 6, nullptr, 10);
-  }
-
- private:
-  std::string Ipc() const {
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(runtime_, error)) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with("sway-ipc.") && name.ends_with(".sock")) return entry.path().string();
-    }
-    return {};
-  }
-
-  ScratchFolder folder_;
-  usertest::NobodysPlace place_;
-  std::string runtime_;  // sway's XDG_RUNTIME_DIR and HOME
-  std::string sway_, swaymsg_, env_;
-  Process sway_process_;
-  std::string why_ = "not started";
-};
+// The process id of the window that has the focus in `sway`; nothing when
+// no window has it.
+std::optional<long> FocusedPid(const OwnSway& sway) {
+  std::string tree = sway.Ask("get_tree");
+  std::erase_if(tree, [](unsigned char c) { return std::isspace(c); });
+  // A view's "pid" follows its "focused" with no other node's between.
+  const std::size_t focused = tree.find("\"focused\":true");
+  if (focused == std::string::npos) return std::nullopt;
+  const std::size_t pid = tree.find("\"pid\":", focused);
+  if (pid == std::string::npos || tree.find("\"focused\":", focused + 1) < pid) return std::nullopt;
+  return std::strtol(tree.c_str() + pid + 6, nullptr, 10);
+}
 
 TEST(WaylandSingleKorvane, ASecondStartWithTheLaunchersTokenBringsTheFirstsWindowToTheFocus) {
   const std::string otherWindow = KORVANE_WAYLAND_OTHER_WINDOW;
   if (otherWindow.empty()) GTEST_SKIP() << "the test's Wayland client was not built (no libwayland-dev or wayland-protocols)";
-  OwnSway sway;
+  // An activation with a valid token takes the focus (the default marks
+  // the window urgent instead).
+  OwnSway sway("focus_on_window_activation focus\n");
   if (!sway.Running()) GTEST_SKIP() << sway.Why();
   ScratchFolder runtime;
   ASSERT_FALSE(runtime.Path().empty());
@@ -145,7 +71,7 @@ TEST(WaylandSingleKorvane, ASecondStartWithTheLaunchersTokenBringsTheFirstsWindo
                    {"XDG_RUNTIME_DIR", runtime.Path()},  {"DISPLAY", ""},
                    {"XDG_ACTIVATION_TOKEN", ""},         {"DESKTOP_STARTUP_ID", ""},
                    {"ASAN_OPTIONS", asanOptions}};
-  const auto focusIsOf = [&](pid_t pid) { return sway.FocusedPid() == static_cast<long>(pid); };
+  const auto focusIsOf = [&](pid_t pid) { return FocusedPid(sway) == static_cast<long>(pid); };
 
   const auto first = StartProbe(KORVANE_INSTANCE_PROBE, {}, env);
   ASSERT_TRUE(first);

@@ -235,7 +235,7 @@ QtServices::QtServices() = default;
 QtServices::~QtServices() = default;
 
 QWidget* QtServices::Owner(HWND hwnd) const {
-  if (hwnd == nullptr || !resolver_) return nullptr;
+  if (!resolver_) return nullptr;
   return resolver_(hwnd);
 }
 

@@ -29,7 +29,8 @@ class QtServices : public Services {
   ~QtServices() override;
 
   // How a window handle finds its widget, for dialog owners and tray
-  // positions; without one, dialogs have no owner (application modal).
+  // positions (a null handle: the window a dialog given no owner belongs
+  // to); without one, dialogs have no owner (application modal).
   void SetWindowResolver(std::function<QWidget*(HWND)> resolver) { resolver_ = std::move(resolver); }
 
   int MessageBox(const MessageBoxRequest& request) override;

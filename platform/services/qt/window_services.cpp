@@ -311,7 +311,15 @@ Services& DesktopServices() {
   // Making the real services installs them; the ones in force stay so.
   Services& inForce = GetServices();
   static bool once = [] {
-    qt::InstallQtServices().SetWindowResolver([](HWND hwnd) -> QWidget* { return WidgetOf(hwnd); });
+    // A box or dialog opened with no owner belongs to the screen in front,
+    // the innermost one running (unless it is hidden, as in the tray): with
+    // no parent a desktop lets it fall behind that screen and gives it a
+    // task-bar entry of its own.
+    qt::InstallQtServices().SetWindowResolver([](HWND hwnd) -> QWidget* {
+      const Window* modal = InnermostModalWindow();
+      if (!hwnd && modal && modal->IsWindowVisible()) hwnd = modal->GetSafeHwnd();
+      return WidgetOf(hwnd);
+    });
     return true;
   }();
   (void)once;

@@ -1,0 +1,543 @@
+// The program's windows as a desktop's window manager takes them: the main
+// window, its screens, a screen's screen, a box and a file dialog, opened as
+// the program opens them, on the simulated keyboard. One desktop per run of
+// this program (the toolkit's platform is chosen per process), named by
+// KORVANE_TEST_DESKTOP and brought by the test itself:
+//   openbox  a stacking manager, on an Xvfb of the test's own
+//   i3       a tiling manager, on an Xvfb of the test's own
+//   sway     a tiling Wayland compositor, headless (own_sway.h)
+// KORVANE_TEST_SCALE scales the desktop (the toolkit's factor on X, the
+// output's scale under sway). What counts is what the window manager
+// reports (i3-msg, swaymsg) and what the X server holds (xprop, xwininfo),
+// never the program's own idea of its windows. Skipped, saying why, where a
+// desktop is missing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWidget>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/core/dialog_keyboard_search.h"
+#include "app/core/keyboard.h"
+#include "app/core/vell_app.h"
+#include "app/keymap/dialog_virtual.h"
+#include "app/main/main_window_tables.h"
+#include "app/main/vell_dlg.h"
+#include "platform/core/codepage.h"
+#include "platform/services/desktop.h"
+#include "platform/services/dialogs.h"
+#include "platform/testing/harness.h"
+#include "tests/app/app_fixture.h"
+#include "tests/mainwin/x11_screen.h"
+#include "tests/platform/own_i3.h"
+#include "tests/platform/own_window_manager.h"
+#include "tests/platform/own_x_server.h"
+#include "tests/program/own_sway.h"
+
+namespace {
+
+namespace t = platform::testing;
+
+// How long the desktop may take to show what the program showed.
+constexpr int kWaitMs = 15000;
+
+std::string Desktop() {
+  const char* name = std::getenv("KORVANE_TEST_DESKTOP");
+  return name ? name : "";
+}
+
+double Scale() {
+  const char* scale = std::getenv("KORVANE_TEST_SCALE");
+  return scale && *scale ? std::atof(scale) : 1.0;
+}
+
+// A window as the desktop knows it: its X window (0 on Wayland) and title.
+struct Shown {
+  std::uint64_t id = 0;
+  std::string title;
+};
+
+Shown Of(platform::Window& window) {
+  return {Desktop() == "sway" ? 0 : t::NativeWindowId(window), platform::WideToUtf8(window.GetWindowText())};
+}
+
+Shown Of(QWidget& widget) {
+  return {Desktop() == "sway" ? 0 : static_cast<std::uint64_t>(widget.winId()), widget.windowTitle().toStdString()};
+}
+
+// Where the window manager has a window, in the desktop's pixels.
+struct Placed {
+  bool found = false;
+  int x = 0, y = 0, width = 0, height = 0;
+  bool floating = false;
+  std::string border;  // the tiling managers' border of its container
+
+  static Placed At(int x, int y, int width, int height) {
+    Placed placed;
+    placed.found = true;
+    placed.x = x;
+    placed.y = y;
+    placed.width = width;
+    placed.height = height;
+    return placed;
+  }
+
+  bool Inside(const Placed& outer) const {
+    return x >= outer.x && y >= outer.y && x + width <= outer.x + outer.width && y + height <= outer.y + outer.height;
+  }
+  bool CentreInside(const Placed& outer) const {
+    const int cx = x + width / 2, cy = y + height / 2;
+    return cx >= outer.x && cy >= outer.y && cx < outer.x + outer.width && cy < outer.y + outer.height;
+  }
+  std::string Describe() const {
+    if (!found) return "not managed";
+    return std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+           std::to_string(y) + (floating ? " floating" : " tiled") + (border.empty() ? "" : " border " + border);
+  }
+};
+
+// The desktop of this run, started once, before the application is made.
+class OwnDesktop {
+ public:
+  OwnDesktop() {
+    const std::string name = Desktop();
+    if (name == "sway") {
+      const std::string scale = std::to_string(Scale());
+      sway_ = std::make_unique<programtest::OwnSway>("output * scale " + scale + "\n");
+      if (!sway_->Running()) {
+        why_ = sway_->Why();
+        return;
+      }
+      setenv("QT_QPA_PLATFORM", "wayland", 1);
+      setenv("WAYLAND_DISPLAY", sway_->Display().c_str(), 1);
+      unsetenv("DISPLAY");
+      runtime_ = std::make_unique<programtest::ScratchFolder>();
+      setenv("XDG_RUNTIME_DIR", runtime_->Path().c_str(), 1);
+      const QJsonObject tree = QJsonDocument::fromJson(QByteArray::fromStdString(sway_->Ask("get_outputs")))
+                                   .array().first().toObject();
+      const QJsonObject rect = tree.value("rect").toObject();
+      screen_ = Placed::At(rect.value("x").toInt(), rect.value("y").toInt(), rect.value("width").toInt(),
+                           rect.value("height").toInt());
+      return;
+    }
+    if (name != "openbox" && name != "i3") {
+      why_ = "KORVANE_TEST_DESKTOP names no desktop this test brings (openbox, i3, sway)";
+      return;
+    }
+    if (x11test::CommandOutput("command -v xprop").empty() || x11test::CommandOutput("command -v xwininfo").empty()) {
+      why_ = "no xprop or xwininfo (scripts/setup.sh installs x11-utils)";
+      return;
+    }
+    server_ = std::make_unique<x11test::OwnXServer>(1920, 1080);
+    if (server_->Name().empty()) {
+      why_ = "no Xvfb";
+      return;
+    }
+    if (name == "i3") {
+      i3_ = std::make_unique<x11test::OwnI3>(server_->Name());
+      if (!i3_->Managing()) why_ = i3_->Why();
+    } else {
+      openbox_ = std::make_unique<x11test::OwnWindowManager>(server_->Name());
+      if (!openbox_->Managing()) why_ = openbox_->Why();
+    }
+    if (!why_.empty()) return;
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("DISPLAY", server_->Name().c_str(), 1);
+    if (Scale() != 1.0) setenv("QT_SCALE_FACTOR", std::to_string(Scale()).c_str(), 1);
+    screen_ = Placed::At(0, 0, 1920, 1080);
+  }
+
+  const std::string& Why() const { return why_; }
+  bool OnX() const { return server_ != nullptr; }
+  bool Tiling() const { return i3_ || sway_; }
+  // The whole screen, in the desktop's pixels.
+  const Placed& Screen() const { return screen_; }
+
+  // Where the desktop has `window` now.
+  Placed Find(const Shown& window) const {
+    Placed placed;
+    if (sway_) return FindInTree(QJsonDocument::fromJson(QByteArray::fromStdString(sway_->Ask("get_tree"))).object(),
+                                 window, false);
+    const std::string info = Ask("xwininfo -id " + std::to_string(window.id));
+    const auto number = [&](const std::string& label) {
+      const std::size_t at = info.find(label);
+      return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + label.size());
+    };
+    if (info.find("Map State: IsViewable") == std::string::npos) return placed;
+    placed = Placed::At(number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"),
+                        number("Height:"));
+    if (!i3_) return placed;
+    const Placed node =
+        FindInTree(QJsonDocument::fromJson(QByteArray::fromStdString(i3_->Ask("get_tree"))).object(), window, false);
+    placed.found = node.found;
+    placed.floating = node.floating;
+    placed.border = node.border;
+    return placed;
+  }
+
+  // What xprop prints for properties of `window`.
+  std::string Properties(const Shown& window, const std::string& names) const {
+    return Ask("xprop -id " + std::to_string(window.id) + " " + names);
+  }
+
+ private:
+  std::string Ask(const std::string& command) const {
+    return x11test::CommandOutput("DISPLAY=" + server_->Name() + " " + command);
+  }
+
+  // i3 marks a floating window's container; sway lists it among its
+  // workspace's floating nodes.
+  static Placed FindInTree(const QJsonObject& node, const Shown& window, bool floating) {
+    const bool match = window.id != 0 ? node.value("window").toInteger() == static_cast<qint64>(window.id)
+                                      : node.value("pid").toInteger() == ::getpid() &&
+                                            node.value("name").toString().toStdString() == window.title;
+    const QString floats = node.value("floating").toString();
+    floating = floating || floats == "auto_on" || floats == "user_on";
+    if (match) {
+      const QJsonObject rect = node.value("rect").toObject();
+      Placed placed = Placed::At(rect.value("x").toInt(), rect.value("y").toInt(), rect.value("width").toInt(),
+                                 rect.value("height").toInt());
+      placed.floating = floating;
+      placed.border = node.value("border").toString().toStdString();
+      return placed;
+    }
+    for (const char* children : {"nodes", "floating_nodes"}) {
+      for (const QJsonValue& child : node.value(children).toArray()) {
+        const Placed found = FindInTree(child.toObject(), window, floating || std::string(children) == "floating_nodes");
+        if (found.found) return found;
+      }
+    }
+    return {};
+  }
+
+  std::unique_ptr<x11test::OwnXServer> server_;
+  std::unique_ptr<x11test::OwnI3> i3_;
+  std::unique_ptr<x11test::OwnWindowManager> openbox_;
+  std::unique_ptr<programtest::OwnSway> sway_;
+  std::unique_ptr<programtest::ScratchFolder> runtime_;
+  Placed screen_;
+  std::string why_;
+};
+
+OwnDesktop* g_desktop = nullptr;
+
+// The main window, whose items the test clicks as a pointer would.
+class MainWindow : public CVellDlg {
+ public:
+  void Click(int id) {
+    const RECT& r = m_skinItems[static_cast<std::size_t>(FindItemById(id))].m_rect;
+    t::LeftClick(*this, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+  // The first key's item.
+  int FirstKey() const {
+    for (const SkinItem& item : m_skinItems) {
+      if (item.m_nId > ITEM_KEY_BASE) return item.m_nId;
+    }
+    return -1;
+  }
+};
+
+class DesktopTest : public apptest::AppDataTest {
+ public:
+  static void SetUpTestSuite() {
+    static OwnDesktop desktop;
+    g_desktop = &desktop;
+  }
+
+ protected:
+  DesktopTest() : services_(platform::DesktopServices()) {}
+  ~DesktopTest() override {
+    theApp.ReleaseSkins();
+    theAppData.m_fScale = 0.0f;
+    platform::ResetQuit();
+  }
+
+  void SetUp() override {
+    if (!g_desktop->Why().empty()) GTEST_SKIP() << Desktop() << " skipped: " << g_desktop->Why();
+    t::EnsureApplication();
+    theApp.CreateBrushAndFonts();
+  }
+
+  // Waits until the desktop has `window` where `good` says, asking it at
+  // most every 100 ms; what it has then.
+  Placed WaitFor(const Shown& window, const std::function<bool(const Placed&)>& good) {
+    Placed placed;
+    auto next = std::chrono::steady_clock::now();
+    t::PumpUntil([&] {
+      if (std::chrono::steady_clock::now() < next) return false;
+      next = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+      placed = g_desktop->Find(window);
+      return placed.found && good(placed);
+    }, kWaitMs);
+    return placed;
+  }
+
+  // A fixed size, told to the window manager: on X minimum = maximum =
+  // the size the window has on the server.
+  void ExpectFixedSize(const Shown& window, const Placed& placed) {
+    if (!g_desktop->OnX()) return;
+    const std::string hints = g_desktop->Properties(window, "WM_NORMAL_HINTS");
+    const std::string size = std::to_string(placed.width) + " by " + std::to_string(placed.height);
+    EXPECT_NE(hints.find("program specified minimum size: " + size), std::string::npos) << window.title << "\n" << hints;
+    EXPECT_NE(hints.find("program specified maximum size: " + size), std::string::npos) << window.title << "\n" << hints;
+  }
+
+  // A screen or dialog of `owner`'s: over it, whole on the screen, floating
+  // under a tiling manager, at its own size, with no frame drawn around it;
+  // on X transient for the owner, a dialog and modal.
+  void ExpectBelongsTo(const Shown& window, const Shown& owner, bool skinned) {
+    const Placed over = g_desktop->Find(owner);
+    const Placed placed = WaitFor(window, [&](const Placed& p) {
+      return p.CentreInside(over) && p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating);
+    });
+    EXPECT_TRUE(placed.CentreInside(over)) << window.title << ": " << placed.Describe() << ", its owner "
+                                           << owner.title << ": " << over.Describe();
+    EXPECT_TRUE(placed.Inside(g_desktop->Screen())) << window.title << ": " << placed.Describe();
+    if (g_desktop->Tiling()) {
+      EXPECT_TRUE(placed.floating) << window.title << ": " << placed.Describe();
+    }
+    if (skinned) ExpectNoFrame(window, placed);
+    if (!g_desktop->OnX()) return;
+    const std::string props = g_desktop->Properties(window, "WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE");
+    EXPECT_EQ(x11test::PropertyNumber(props, "WM_TRANSIENT_FOR(WINDOW): window id # "), owner.id)
+        << window.title << "\n" << props;
+    EXPECT_NE(props.find("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos)
+        << window.title << "\n" << props;
+    EXPECT_NE(props.find("_NET_WM_STATE_MODAL"), std::string::npos) << window.title << "\n" << props;
+    if (skinned) ExpectFixedSize(window, placed);
+  }
+
+  // A skinned window with no frame of the desktop's: the manager's
+  // container has the window's own size (a title bar or border would add
+  // to it), and the tiling managers draw no border.
+  void ExpectNoFrame(const Shown& window, const Placed& placed) {
+    if (g_desktop->Tiling()) {
+      EXPECT_TRUE(placed.border == "none" || placed.border == "csd") << window.title << ": " << placed.Describe();
+    }
+  }
+
+  // Runs `open`, which runs until what it opened ends, and `step` inside
+  // that run. A step that `open` gave no run to is dropped, never run later
+  // on what has gone.
+  static void RunInside(const std::function<void()>& open, const std::function<void()>& step) {
+    auto over = std::make_shared<bool>(false);
+    t::RunSoon([over, step] {
+      if (!*over) step();
+    });
+    open();
+    *over = true;
+  }
+
+  // Runs `open`, which opens a window and runs until it ends; `check` sees
+  // the window once it shows, and then it is ended.
+  void WhileOpen(const std::function<void()>& open, const std::function<void(platform::Window&)>& check) {
+    platform::Window* below = t::ModalWindow();
+    bool shown = false;
+    RunInside(open, [&] {
+      shown = t::PumpUntil([&] {
+        platform::Window* top = t::ModalWindow();
+        return top && top != below && top->IsWindowVisible();
+      }, kWaitMs);
+      if (!shown) return;
+      platform::Window& top = *t::ModalWindow();
+      check(top);
+      top.EndDialog(IDCANCEL);
+    });
+    EXPECT_TRUE(shown) << "no window opened";
+  }
+
+  // The same for a box or dialog of the toolkit's.
+  void WhileDialogOpen(const std::function<void()>& open, const std::function<void(QWidget&)>& check) {
+    bool shown = false;
+    RunInside(open, [&] {
+      shown = t::PumpUntil([&] {
+        auto* top = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        return top && top->isVisible();
+      }, kWaitMs);
+      if (!shown) return;
+      QWidget& top = *QApplication::activeModalWidget();
+      check(top);
+      top.close();
+    });
+    EXPECT_TRUE(shown) << "no dialog opened";
+  }
+
+  // Shows the main window as the program does, runs `drive` once the
+  // desktop has it, and ends it.
+  void RunMainWindow(const std::function<void(MainWindow&, const Shown&)>& drive) {
+    keyboard_ = system.Plug(1);
+    theAppData.m_nDeviceType = 1;
+    theApp.LoadSkins(1);
+    MainWindow main;
+    bool shown = false;
+    RunInside([&] { main.DoModal(); }, [&] {
+      shown = t::PumpUntil([&] { return main.IsWindowVisible(); }, kWaitMs);
+      if (shown) drive(main, Of(main));
+      main.EndDialog(IDCANCEL);
+    });
+    EXPECT_TRUE(shown) << "the main window never showed";
+  }
+
+  std::shared_ptr<sim::SimKeyboard> keyboard_;
+
+ private:
+  platform::ScopedServices services_;
+};
+
+TEST_F(DesktopTest, TheMainWindowIsAtItsOwnSizeWholeOnTheScreen) {
+  RunMainWindow([&](MainWindow& main, const Shown& shown) {
+    const RECT own = main.GetWindowRect();
+    // On X the server counts device pixels; the toolkit rounds the size.
+    const double ratio = g_desktop->OnX() ? Scale() : 1.0;
+    const auto ownSize = [&](const Placed& p) {
+      return std::abs(p.width - own.Width() * ratio) <= 1 && std::abs(p.height - own.Height() * ratio) <= 1;
+    };
+    const Placed placed = WaitFor(shown, [&](const Placed& p) {
+      return ownSize(p) && p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating);
+    });
+    EXPECT_TRUE(ownSize(placed)) << placed.Describe() << ", its own " << own.Width() << "x" << own.Height();
+    EXPECT_TRUE(placed.Inside(g_desktop->Screen())) << placed.Describe();
+    if (g_desktop->Tiling()) {
+      EXPECT_TRUE(placed.floating) << placed.Describe();
+    }
+    ExpectNoFrame(shown, placed);
+    ExpectFixedSize(shown, placed);
+    if (g_desktop->OnX()) {
+      const std::string props = g_desktop->Properties(shown, "WM_TRANSIENT_FOR _NET_WM_STATE");
+      EXPECT_EQ(props.find("WM_TRANSIENT_FOR(WINDOW): window id"), std::string::npos) << props;
+      EXPECT_EQ(props.find("_NET_WM_STATE_MODAL"), std::string::npos) << props;
+    }
+  });
+}
+
+TEST_F(DesktopTest, EachCommandsScreenOpensOverTheMainWindowAndBelongsToIt) {
+  RunMainWindow([&](MainWindow& main, const Shown& mainShown) {
+    ASSERT_TRUE(WaitFor(mainShown, [](const Placed&) { return true; }).found);
+    for (int item : std::vector<int>{ITEM_TRIGGER, ITEM_WRITE_LIGHT, ITEM_FIRMWARE, main.FirstKey()}) {
+      SCOPED_TRACE("item " + std::to_string(item));
+      WhileOpen([&] { main.Click(item); },
+                [&](platform::Window& screen) { ExpectBelongsTo(Of(screen), mainShown, true); });
+    }
+  });
+}
+
+// The sizing band at the right and bottom edges still sizes a window under
+// a real pointer (a window manager keeps the fixed size it was told when it
+// is asked to size the window), and the new size is told as the fixed one.
+TEST_F(DesktopTest, ASizedWindowSaysItsNewSizeAsFixed) {
+  if (!g_desktop->OnX()) GTEST_SKIP() << "the pointer is driven and the hints are read on X; sway reports neither";
+  RunMainWindow([&](MainWindow& main, const Shown& shown) {
+    const RECT before = main.GetWindowRect();
+    const Placed at = WaitFor(shown, [](const Placed&) { return true; });
+    ASSERT_TRUE(at.found);
+    x11screen::Screen pointer(std::getenv("DISPLAY"));
+    ASSERT_TRUE(pointer.IsOpen());
+    // Two device pixels inside the bottom-right corner, in the sizing band.
+    const int x = at.x + at.width - 2, y = at.y + at.height - 2;
+    pointer.MovePointer(x, y);
+    t::Pump(100);
+    pointer.LeftButton(true);
+    t::Pump(100);
+    for (int step = 1; step <= 3; ++step) {
+      pointer.MovePointer(x - 10 * step, y - 7 * step);
+      t::Pump(100);
+    }
+    pointer.LeftButton(false);
+    const double ratio = Scale();
+    const Placed placed = WaitFor(shown, [&](const Placed& p) { return p.width < at.width && p.height < at.height; });
+    EXPECT_LT(placed.width, at.width) << placed.Describe();
+    EXPECT_LT(placed.height, at.height) << placed.Describe();
+    const RECT after = main.GetWindowRect();
+    EXPECT_LE(std::abs(placed.width - after.Width() * ratio), 1) << placed.Describe();
+    EXPECT_LE(std::abs(placed.height - after.Height() * ratio), 1) << placed.Describe();
+    EXPECT_LT(after.Width(), before.Width());
+    ExpectFixedSize(shown, placed);
+  });
+}
+
+// The key settings' virtual keyboard belongs to the key settings, not to the
+// main window below them.
+TEST_F(DesktopTest, AScreensScreenBelongsToThatScreen) {
+  RunMainWindow([&](MainWindow& main, const Shown&) {
+    WhileOpen([&] { main.Click(main.FirstKey()); }, [&](platform::Window& keySettings) {
+      const Shown settings = Of(keySettings);
+      ASSERT_TRUE(WaitFor(settings, [](const Placed&) { return true; }).found);
+      WhileOpen([] {
+        VellDialogVirtual keyboard;
+        keyboard.m_nMode = VIRTUAL_MODE_SINGLE;
+        keyboard.DoModal();
+      }, [&](platform::Window& virtualKeyboard) { ExpectBelongsTo(Of(virtualKeyboard), settings, true); });
+    });
+  });
+}
+
+// A box asked for with no owner by a screen (as the trigger screen says
+// its notices) floats over that screen; the file dialog the main window
+// opens with no owner belongs to the main window.
+TEST_F(DesktopTest, BoxesAndDialogsBelongToTheWindowThatAsked) {
+  RunMainWindow([&](MainWindow& main, const Shown& mainShown) {
+    WhileOpen([&] { main.Click(ITEM_TRIGGER); }, [&](platform::Window& trigger) {
+      const Shown screen = Of(trigger);
+      ASSERT_TRUE(WaitFor(screen, [](const Placed&) { return true; }).found);
+      WhileDialogOpen([] { platform::AppMessageBox(u"Korvane", MB_OK); },
+                      [&](QWidget& box) { ExpectBelongsTo(Of(box), screen, false); });
+    });
+    WhileDialogOpen([&] { main.Click(ITEM_SAVE); }, [&](QWidget& dialog) { ExpectBelongsTo(Of(dialog), mainShown, false); });
+  });
+}
+
+// Shown at start while no keyboard is found: no window of the program's to
+// belong to, and a fixed size all the same.
+TEST_F(DesktopTest, TheKeyboardSearchWindowHasNoOwnerAndAFixedSize) {
+  theApp.LoadSkins(1);
+  clock.Close();  // the search stands still while the test looks
+  bool shown = false;
+  RunInside([] { theApp.SearchForKeyboard(); }, [&] {
+    shown = t::PumpUntil([] { return t::ModalWindow() && t::ModalWindow()->IsWindowVisible(); }, kWaitMs);
+    if (shown) {
+      platform::Window& search = *t::ModalWindow();
+      const Shown window = Of(search);
+      const Placed placed = WaitFor(window, [&](const Placed& p) {
+        return p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating);
+      });
+      EXPECT_TRUE(placed.Inside(g_desktop->Screen())) << placed.Describe();
+      if (g_desktop->Tiling()) {
+        EXPECT_TRUE(placed.floating) << placed.Describe();
+      }
+      ExpectNoFrame(window, placed);
+      ExpectFixedSize(window, placed);
+      if (g_desktop->OnX()) {
+        const std::string props = g_desktop->Properties(window, "WM_TRANSIENT_FOR");
+        EXPECT_EQ(props.find("window id"), std::string::npos) << props;
+      }
+      search.EndDialog(IDCANCEL);
+    }
+    clock.Open();
+  });
+  clock.Open();
+  EXPECT_TRUE(shown) << "the search window never showed";
+}
+
+}  // namespace
+
+// The toolkit's connection to the desktop ends before the desktop does: a
+// Wayland client whose compositor goes first ends its process with status 1.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  delete QCoreApplication::instance();
+  return result;
+}

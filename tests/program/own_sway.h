@@ -1,0 +1,119 @@
+// A headless sway of a test's own (Debian's, WLR_BACKENDS=headless with the
+// pixman renderer), in a scratch folder that is its XDG_RUNTIME_DIR and
+// HOME, with a configuration of the test's own: no Xwayland, plus the lines
+// the test gives. What it reports is read with swaymsg. sway refuses root:
+// run as root, it runs as `usertest::kNobody` (sway is the system's, so that
+// user needs nothing of the checkout), and root's clients connect to it.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/platform/other_user.h"
+#include "tests/platform/own_x_server.h"
+#include "tests/program/process.h"
+
+namespace programtest {
+
+// A program of the system's by its name, from PATH; empty when none.
+inline std::string SystemProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= folders.size();) {
+    const std::size_t end = std::min(folders.find(':', start), folders.size());
+    const std::string candidate = folders.substr(start, end - start) + "/" + name;
+    if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+class OwnSway {
+ public:
+  explicit OwnSway(const std::string& configuration = {}) {
+    namespace fs = std::filesystem;
+    sway_ = SystemProgram("sway");
+    swaymsg_ = SystemProgram("swaymsg");
+    env_ = SystemProgram("env");
+    if (sway_.empty() || swaymsg_.empty() || env_.empty()) {
+      why_ = "no sway or swaymsg here (scripts/setup.sh installs sway)";
+      return;
+    }
+    // As root, sway's folder lies in a place that user may enter, whatever
+    // folder the checkout lies in.
+    const bool asNobody = ::geteuid() == 0;
+    if (asNobody) {
+      runtime_ = place_.FolderOfTheirs("run");
+      if (!place_.WhyNot().empty() || runtime_.empty()) {
+        why_ = place_.WhyNot().empty() ? "could not make sway's folder for user " + std::to_string(usertest::kNobody)
+                                       : place_.WhyNot();
+        return;
+      }
+      sway_process_.RunAsNobody(place_);
+    } else {
+      runtime_ = folder_.Path();
+    }
+    const std::string config = runtime_ + "/config";
+    std::ofstream(config) << "xwayland disable\n" << configuration;
+    if (asNobody && ::chown(config.c_str(), usertest::kNobody, usertest::kNoGroup) != 0) {
+      why_ = "could not give sway's configuration to user " + std::to_string(usertest::kNobody);
+      return;
+    }
+    const Env env = {{"XDG_RUNTIME_DIR", runtime_}, {"HOME", runtime_},
+                     {"WLR_BACKENDS", "headless"},       {"WLR_RENDERER", "pixman"},
+                     {"WLR_LIBINPUT_NO_DEVICES", "1"},   {"DISPLAY", ""},
+                     {"WAYLAND_DISPLAY", ""},            {"SWAYSOCK", ""}};
+    // Started in its own folder: the test's working folder may be one that
+    // user may not enter.
+    if (!sway_process_.Start({env_, "-C", runtime_, sway_, "-c", config}, env)) {
+      why_ = "sway did not start";
+      return;
+    }
+    if (!x11test::WaitUntil([&] { return fs::exists(Display()) && !Ipc().empty(); }, kPatience)) {
+      why_ = "sway made no Wayland or IPC socket";
+      return;
+    }
+    why_.clear();
+  }
+  ~OwnSway() { sway_process_.Kill(SIGTERM); }
+  OwnSway(const OwnSway&) = delete;
+  OwnSway& operator=(const OwnSway&) = delete;
+
+  bool Running() const { return why_.empty(); }
+  const std::string& Why() const { return why_; }
+  // Its Wayland socket, as WAYLAND_DISPLAY names it for a client.
+  std::string Display() const { return runtime_ + "/wayland-1"; }
+
+  // What `swaymsg -t <type> -r` prints (JSON); empty when it failed.
+  std::string Ask(const std::string& type) const {
+    Process swaymsg;
+    if (!swaymsg.Start({swaymsg_, "-s", Ipc(), "-t", type, "-r"})) return {};
+    std::string out = swaymsg.RestOfOutput();
+    swaymsg.Status();
+    return out;
+  }
+
+ private:
+  std::string Ipc() const {
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(runtime_, error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("sway-ipc.") && name.ends_with(".sock")) return entry.path().string();
+    }
+    return {};
+  }
+
+  ScratchFolder folder_;
+  usertest::NobodysPlace place_;
+  std::string runtime_;  // sway's XDG_RUNTIME_DIR and HOME
+  std::string sway_, swaymsg_, env_;
+  Process sway_process_;
+  std::string why_ = "not started";
+};
+
+}  // namespace programtest
