@@ -147,27 +147,35 @@ TEST_F(SingleKorvane, TheDemoRunsBesideTheProgram) {
 
 // ---- What a later start sends ------------------------------------------------------
 
-TEST(ShowRequest, CarriesTheLaunchersTokensBoundedAndPrintableAndRefusesAnythingElseWhole) {
+TEST(ShowRequest, CarriesTheLaunchersTokensAndAFileBoundedAndPrintableAndRefusesAnythingElseWhole) {
+  using platform::ShowRequestData;
   const std::string longest(platform::LAUNCH_TOKEN_MAX, 'x');
   const std::string tooLong = longest + "x";
-  const platform::LaunchTokens both{"sway-1_2", "host-12-korvane_TIME12345"};
+  // The longest path, every byte of it escaped on the way.
+  std::string longestFile;
+  while (longestFile.size() + 2 <= platform::HANDED_FILE_MAX) longestFile += "/\n";
+  longestFile.resize(platform::HANDED_FILE_MAX, 'p');
+  const ShowRequestData both{{"sway-1_2", "host-12-korvane_TIME12345"}, "/home/u/My Keys/게임 %41\n.pro"};
   EXPECT_EQ(platform::ReadShowRequest(platform::ShowRequest(both)), both);
-  EXPECT_EQ(platform::ReadShowRequest(platform::ShowRequest({longest, longest})),
-            (platform::LaunchTokens{longest, longest}));
-  EXPECT_LE(platform::ShowRequest({longest, longest}).size(), platform::SHOW_REQUEST_MAX);
-  // A token that may not be sent is left out; the rest still goes.
-  EXPECT_EQ(platform::ShowRequest({tooLong, "id"}), "DESKTOP_STARTUP_ID=id\n");
-  EXPECT_EQ(platform::ShowRequest({"a b", ""}), "");
+  const ShowRequestData longestAll{{longest, longest}, longestFile};
+  ASSERT_TRUE(platform::IsHandedFile(longestFile));
+  EXPECT_EQ(platform::ReadShowRequest(platform::ShowRequest(longestAll)), longestAll);
+  EXPECT_LE(platform::ShowRequest(longestAll).size(), platform::SHOW_REQUEST_MAX);
+  // A token or a file that may not be sent is left out; the rest still goes.
+  EXPECT_EQ(platform::ShowRequest({{tooLong, "id"}, ""}), "DESKTOP_STARTUP_ID=id\n");
+  EXPECT_EQ(platform::ShowRequest({{"a b", ""}, "relative.pro"}), "");
+  EXPECT_EQ(platform::ShowRequest({{}, "/a/b.pro"}), "FILE=/a/b.pro\n");
 
   struct Case {
     const char* name;
     std::string request;
-    std::optional<platform::LaunchTokens> expected;
+    std::optional<ShowRequestData> expected;
   };
   const std::vector<Case> cases = {
-      {"nothing: the window alone, as earlier versions ask", "", platform::LaunchTokens{}},
-      {"the token alone", "XDG_ACTIVATION_TOKEN=abc\n", platform::LaunchTokens{"abc", ""}},
-      {"the startup id alone", "DESKTOP_STARTUP_ID=id_TIME1\n", platform::LaunchTokens{"", "id_TIME1"}},
+      {"nothing: the window alone, as earlier versions ask", "", ShowRequestData{}},
+      {"the token alone", "XDG_ACTIVATION_TOKEN=abc\n", ShowRequestData{{"abc", ""}, ""}},
+      {"the startup id alone", "DESKTOP_STARTUP_ID=id_TIME1\n", ShowRequestData{{"", "id_TIME1"}, ""}},
+      {"a file", "FILE=/a/b%20c.pro\n", ShowRequestData{{}, "/a/b c.pro"}},
       {"a token too long", "XDG_ACTIVATION_TOKEN=" + tooLong + "\n", std::nullopt},
       {"a request too long", std::string(platform::SHOW_REQUEST_MAX + 1, '\n'), std::nullopt},
       {"a space", "XDG_ACTIVATION_TOKEN=a b\n", std::nullopt},
@@ -180,11 +188,36 @@ TEST(ShowRequest, CarriesTheLaunchersTokensBoundedAndPrintableAndRefusesAnything
       {"no '='", "XDG_ACTIVATION_TOKEN\n", std::nullopt},
       {"cut short", "XDG_ACTIVATION_TOKEN=abc", std::nullopt},
       {"an empty line", "\n", std::nullopt},
+      {"a file twice", "FILE=/a.pro\nFILE=/b.pro\n", std::nullopt},
+      {"an empty file", "FILE=\n", std::nullopt},
+      {"a relative file", "FILE=a.pro\n", std::nullopt},
+      {"a file with ..", "FILE=/a/../etc/b.pro\n", std::nullopt},
+      {"a file with .", "FILE=/a/./b.pro\n", std::nullopt},
+      {"a file with //", "FILE=//a.pro\n", std::nullopt},
+      {"a folder's '/' at the end", "FILE=/a/\n", std::nullopt},
+      {"the root", "FILE=/\n", std::nullopt},
+      {"a file too long", "FILE=/" + std::string(platform::HANDED_FILE_MAX, 'p') + "\n", std::nullopt},
+      {"a NUL escaped", "FILE=/a%00b\n", std::nullopt},
+      {"an escape cut short", "FILE=/a%4\n", std::nullopt},
+      {"an escape of no hex", "FILE=/a%GG\n", std::nullopt},
+      {"a byte that needs none escaped", "FILE=/%41.pro\n", std::nullopt},
+      {"a space unescaped", "FILE=/a b.pro\n", std::nullopt},
+      {"a byte over ASCII unescaped", "FILE=/\xed\x95\x9c.pro\n", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(platform::ReadShowRequest(c.request), c.expected);
   }
+}
+
+TEST(HandedFileOf, AbsoluteAndNormalAgainstTheWorkingFolder) {
+  const std::string here = fs::current_path().string();
+  EXPECT_EQ(platform::HandedFileOf("a.pro"), here + "/a.pro");
+  EXPECT_EQ(platform::HandedFileOf("./x/../a.pro"), here + "/a.pro");
+  EXPECT_EQ(platform::HandedFileOf("/b//c/./d.pro"), "/b/c/d.pro");
+  EXPECT_EQ(platform::HandedFileOf("/b/c/"), "/b/c");
+  EXPECT_EQ(platform::HandedFileOf(""), "");
+  EXPECT_EQ(platform::HandedFileOf("/" + std::string(platform::HANDED_FILE_MAX, 'p')), "");
 }
 
 // Connects to the socket at `path` and sends `bytes`; the connection stays
