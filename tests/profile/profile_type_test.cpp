@@ -74,8 +74,8 @@ TEST_F(ProfileType, ASavedProfileIsOneByItsNameAndByItsRootAnotherXmlIsNot) {
   fs::copy_file(saved, renamed);
   const std::string otherRoot = scratch_ + "/other";
   std::ofstream(otherRoot) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Keyboards>\r\n</Keyboards>\r\n";
-  const std::string named = scratch_ + "/new.pro";
-  std::ofstream(named).flush();
+  const std::string named = scratch_ + "/notes.pro";
+  std::ofstream(named) << "keys for the next game\n";
 
   struct Case {
     const char* name;
@@ -86,7 +86,7 @@ TEST_F(ProfileType, ASavedProfileIsOneByItsNameAndByItsRootAnotherXmlIsNot) {
       {"a saved profile", saved, "application/x-korvane-profile"},
       {"the same without its extension: by its root", renamed, "application/x-korvane-profile"},
       {"XML of another root without an extension", otherRoot, "application/xml"},
-      {"an empty file: by its name", named, "application/x-korvane-profile"},
+      {"a text named .pro: by its name", named, "application/x-korvane-profile"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TypeOf(c.file), c.type) << c.name;
