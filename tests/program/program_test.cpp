@@ -44,7 +44,9 @@ class SingleKorvane : public ::testing::Test {
   // A probe in the scratch runtime folder, on the toolkit's offscreen screen.
   std::unique_ptr<Process> Start(std::vector<std::string> arguments = {}) {
     auto probe = StartProbe(KORVANE_INSTANCE_PROBE, arguments,
-                            {{"XDG_RUNTIME_DIR", runtime_.Path()}, {"QT_QPA_PLATFORM", "offscreen"}});
+                            {{"XDG_RUNTIME_DIR", runtime_.Path()},
+                             {"XDG_STATE_HOME", runtime_.Path() + "/state"},
+                             {"QT_QPA_PLATFORM", "offscreen"}});
     EXPECT_TRUE(probe) << "could not start the probe";
     return probe ? std::move(probe) : std::make_unique<Process>();
   }
