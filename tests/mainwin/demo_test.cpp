@@ -20,7 +20,10 @@
 #include "app/track/dialog_track.h"
 #include "app/trigger/dialog_trigger_set.h"
 #include "app/core/language_choice.h"
+#include "app/core/profile.h"
+#include "platform/core/codepage.h"
 #include "platform/core/clock.h"
+#include "platform/core/post.h"
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
@@ -70,6 +73,72 @@ TEST_F(DemoTest, WritesTheConfigurationToTheSimulatedKeyboard) {
         EXPECT_FALSE(demo.Keyboard()->KeyRecord(layer + 1, key).empty()) << key << "/" << layer;
       }
     }
+  }
+}
+
+// "korvane-demo 1 FILE": the profile opens once the window shows, as the
+// open item opens it: its assignments in the window (what the key tells a
+// screen reader, the panel's lines), the keyboard sent nothing; a damaged
+// one gets the open item's message and the keys stay as they were.
+TEST_F(DemoTest, AProfileOnTheCommandLineOpensOnceTheWindowShowsAndReachesNoKeyboard) {
+  namespace fs = std::filesystem;
+  const std::string dir = t::TempPathOfThisProcess("demo-profiles");
+  fs::create_directories(dir);
+  constexpr int kKey = 2;
+  const std::size_t slot = static_cast<std::size_t>(KeySlot(kKey, 0));
+  theAppData.m_nDeviceType = 1;
+  theAppData.ResetToDefaults();
+  const int factoryMode = theAppData.m_nMode[slot];
+  ASSERT_NE(factoryMode, KEYMODE_MACRO);
+  theAppData.m_nMode[slot] = KEYMODE_MACRO;
+  ASSERT_TRUE(theAppData.SaveProfile(platform::Utf8ToWide(dir + "/game.pro")));
+  std::ofstream(dir + "/damaged.pro") << "<?xml version=\"1.0\"?>\r\n<Korvane>\r\n<CurrentSettings>\r\n<KEY";
+  struct Case {
+    const char* name;
+    std::string file;
+    int mode;
+    std::size_t boxes;  // the open item's message
+  };
+  const Case cases[] = {
+      {"a profile", dir + "/game.pro", KEYMODE_MACRO, 0},
+      {"a damaged profile", dir + "/damaged.pro", factoryMode, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string type = "1";
+    std::string file = c.file;
+    char program[] = "korvane-demo";
+    char* argv[] = {program, type.data(), file.data(), nullptr};
+    const DemoArguments arguments = ReadDemoArguments(3, argv);
+    ASSERT_EQ(arguments.deviceType, 1);
+    ASSERT_EQ(arguments.profile, c.file);
+    DemoKeyboard demo(arguments.deviceType);
+    const std::size_t boxesBefore = services.MessageBoxes().size();
+    // As the demo's main does.
+    OpenProfileInMainWindow(platform::Utf8ToWide(arguments.profile));
+    int mode = -1;
+    std::u16string description;
+    Drive([&](CVellDlg& dlg) {
+      EXPECT_TRUE(t::PumpUntil([&] { return dlg.WaitingProfile().empty() && theAppData.m_bBusy; }));
+      mode = theAppData.m_nMode[slot];
+      for (const platform::AccessibleItem& item : dlg.AccessibleItems()) {
+        if (item.control < 0 && item.id == dlg.FindItemById(ITEM_KEY_BASE + kKey)) description = item.description;
+      }
+      services.AnswerMessageBox(IDNO);  // no save on the way out
+      platform::PostMessage(dlg.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(RunKorvane(), 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(mode, c.mode);
+    EXPECT_NE(description.find(theAppData.GetModeName(c.mode)), std::u16string::npos)
+        << platform::WideToUtf8(description);
+    ASSERT_EQ(services.MessageBoxes().size(), boxesBefore + c.boxes + 1);
+    if (c.boxes) {
+      EXPECT_EQ(services.MessageBoxes()[boxesBefore].text, ProfileOpenFailedText(theAppData.m_strLanguage));
+    }
+    // Nothing written: no key definition went out, the keyboard keeps none.
+    for (const auto& report : demo.Keyboard()->OutReports()) EXPECT_NE(report.payload()[1], 0xF0);
+    EXPECT_TRUE(demo.Keyboard()->KeyRecord(1, kKey).empty());
   }
 }
 
