@@ -7,6 +7,8 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
@@ -531,14 +533,37 @@ TEST(DemoCommandLine, DeviceType) {
   };
   // korvane-cli --demo=TYPE takes the same (sim/SimDeviceTypes.h): digits
   // alone, no sign and no space.
+  // An argument that is no number is the profile to open, on the default
+  // type.
   const Case cases[] = {{nullptr, 1}, {"14", 14}, {"44", 44},  {"0014", 14}, {"50", 0}, {"7", 0},
                         {"16", 0},    {"0", 0},   {"-1", 0},   {"+14", 0},   {" 14", 0}, {"14 ", 0},
-                        {"x1", 0},    {"", 0},    {"99999999999999999999", 0}};
+                        {"x1", 1},    {"", 0},    {"99999999999999999999", 0}};
   char prog[] = "korvane-demo";
   for (const Case& c : cases) {
     std::string argument = c.argument ? c.argument : "";
     char* argv[] = {prog, c.argument ? argument.data() : nullptr, nullptr};
     EXPECT_EQ(DemoDeviceType(c.argument ? 2 : 1, argv), c.type) << (c.argument ? c.argument : "(none)");
+  }
+  struct Arguments {
+    std::vector<std::string> argv;
+    int type;
+    std::string profile;
+  };
+  const Arguments given[] = {
+      {{"game.pro"}, 1, "game.pro"},
+      {{"./14"}, 1, "./14"},
+      {{"14", "game.pro"}, 14, "game.pro"},
+      {{"50", "game.pro"}, 0, "game.pro"},
+      {{"14"}, 14, ""},
+  };
+  for (const Arguments& a : given) {
+    std::vector<std::string> words = a.argv;
+    std::vector<char*> argv{prog};
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const DemoArguments read = ReadDemoArguments(static_cast<int>(words.size()) + 1, argv.data());
+    EXPECT_EQ(read.deviceType, a.type) << a.argv.front();
+    EXPECT_EQ(read.profile, a.profile) << a.argv.front();
   }
   EXPECT_EQ(sim::SimulatedDeviceTypes().size(), std::size(korvane::kProducts));
   const std::string refusal = DemoRefusalText("50");

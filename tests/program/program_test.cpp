@@ -588,9 +588,9 @@ TEST(InfoArguments, AnsweredWithoutADisplayOrAKeyboard) {
     std::string expected;  // what stdout begins with
   };
   const Case cases[] = {
-      {KORVANE_PROGRAM, "--help", "Usage: korvane [--help | --version]\n"},
+      {KORVANE_PROGRAM, "--help", "Usage: korvane [--help | --version | FILE]\n"},
       {KORVANE_PROGRAM, "--version", "korvane " + version + "\n"},
-      {KORVANE_DEMO_PROGRAM, "--help", "Usage: korvane-demo [device type]\n"},
+      {KORVANE_DEMO_PROGRAM, "--help", "Usage: korvane-demo [device type] [FILE]\n"},
       {KORVANE_DEMO_PROGRAM, "--version", "korvane-demo " + version + "\n"},
   };
   for (const Case& c : cases) {
