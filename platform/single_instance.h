@@ -3,8 +3,8 @@
 // for its life and a local socket it listens on, both opened within the
 // folder as it was checked (through its open descriptor), so that nothing
 // put there in between is taken. A later start finds the lock taken,
-// connects to the socket, sends its launcher's tokens (which asks the first
-// to show itself) and ends. The kernel drops the lock of a program that
+// connects to the socket, sends its launcher's tokens and the file it was
+// given (which asks the first to show itself and open the file) and ends. The kernel drops the lock of a program that
 // crashed or was killed, so what such a program left behind never blocks
 // the next start. No Qt here.
 #pragma once
