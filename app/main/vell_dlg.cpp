@@ -381,7 +381,6 @@ void KeepFolderOfProfile(const std::u16string& path) {
 
 }  // namespace
 
-
 // ---------------------------------------------------------------------------
 // Commands
 
