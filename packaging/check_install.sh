@@ -88,7 +88,7 @@ done
 entry=$prefix/share/applications/korvane.desktop
 command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is missing (scripts/setup.sh installs desktop-file-utils)"
 why=$(korvane_check_desktop_files "" "$prefix") || fail "$why"
-for line in "Exec=\"$prefix/bin/korvane\"" "Icon=korvane"; do
+for line in "Exec=\"$prefix/bin/korvane\" %f" "Icon=korvane"; do
   grep -qxF "$line" "$entry" || fail "the desktop entry lacks '$line'"
 done
 

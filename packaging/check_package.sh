@@ -6,9 +6,12 @@
 # naming Qt's translations and its Wayland platform, exactly
 # the files the install gives (install_layout.sh) under /usr, nothing naming
 # the build or source folder, run paths only $ORIGIN-relative, the desktop
-# entry starting /usr/bin/korvane, the AppStream metainfo and the manual
-# valid, the manual pages as Debian keeps them, the maintainer scripts
-# leaving udev alone where it does not run, lintian with no error, and the
+# entry starting /usr/bin/korvane with the file it is given (%f), the
+# AppStream metainfo and the manual valid, the profiles' MIME type taken by
+# the MIME database and named by the desktop entry and the metainfo, the
+# manual pages as Debian keeps them, the maintainer scripts leaving udev
+# alone where it does not run and the MIME and desktop databases to the
+# triggers, lintian with no error, and the
 # demo, started from the package's files, painting its first frame.
 # Usage: packaging/check_package.sh <build folder> <source folder> <cpack> <version> <icon size>...
 set -euo pipefail
@@ -27,7 +30,7 @@ fail() {
   exit 1
 }
 source "$(dirname "$0")/install_layout.sh"
-for tool in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli file; do
+for tool in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli file update-mime-database; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
@@ -113,7 +116,8 @@ done < <(cd "$root" && find "$root" -type f -exec file {} + | sed -n 's/^\(.*\):
 # the manual are valid.
 entry=$root/usr/share/applications/korvane.desktop
 why=$(korvane_check_desktop_files "$root" /usr) || fail "$why"
-grep -qxF 'Exec="/usr/bin/korvane"' "$entry" || fail "the desktop entry's $(grep '^Exec=' "$entry") is not /usr/bin/korvane"
+grep -qxF 'Exec="/usr/bin/korvane" %f' "$entry" ||
+  fail "the desktop entry's $(grep '^Exec=' "$entry") is not /usr/bin/korvane taking a file"
 
 # -- The changelog's latest entry is this version's.
 latest=$(gzip -dc "$root/usr/share/doc/korvane/changelog.gz" | head -1)
@@ -135,6 +139,10 @@ done < <(korvane_programs)
 # outside a chroot as its process 1 is their own.
 control=$scratch/control
 dpkg-deb -e "$deb" "$control"
+# The MIME and desktop databases are Debian's triggers' to update.
+for database in update-mime-database update-desktop-database; do
+  ! grep -lF "$database" "$control"/* >&2 || fail "a maintainer script calls $database: the triggers do that"
+done
 mkdir -p "$scratch/stub"
 cat >"$scratch/stub/udevadm" <<EOF
 #!/bin/sh

@@ -24,6 +24,7 @@ korvane_installed_files() {
   done
   echo "share/korvane/Korvane RES.res"
   echo share/applications/korvane.desktop
+  echo share/mime/packages/korvane.xml
   for pixels in "$@"; do echo "share/icons/hicolor/${pixels}x${pixels}/apps/korvane.png"; done
   echo lib/udev/rules.d/70-korvane.rules
   echo share/doc/korvane/copyright
@@ -43,15 +44,32 @@ korvane_manual_files() {
 # the AppStream metainfo naming it, and the manual the program names in
 # its --help, with every file the manual names. Fails with the reason.
 korvane_check_desktop_files() {
-  local root=$1 prefix=$2 entry metainfo said manual target
+  local root=$1 prefix=$2 entry metainfo mime said manual target
   entry=$root$prefix/share/applications/korvane.desktop
   metainfo=$root$prefix/share/metainfo/korvane.metainfo.xml
   said=$(desktop-file-validate "$entry" 2>&1) || { echo "the desktop entry is not valid: $said"; return 1; }
   # The launcher's feedback (a busy pointer, a startup id for the program to
   # take the focus with) ends when a window of the program's class shows.
-  for line in StartupNotify=true StartupWMClass=korvane; do
+  # A profile the file manager opens comes as the program's one argument,
+  # of the type the install gives.
+  for line in StartupNotify=true StartupWMClass=korvane "MimeType=application/x-korvane-profile;"; do
     grep -qxF "$line" "$entry" || { echo "the desktop entry lacks '$line'"; return 1; }
   done
+  grep -q '^Exec=.* %f$' "$entry" || { echo "the desktop entry's $(grep '^Exec=' "$entry") takes no file (%f)"; return 1; }
+  mime=$root$prefix/share/mime/packages/korvane.xml
+  grep -qF '<mime-type type="application/x-korvane-profile">' "$mime" 2>/dev/null ||
+    { echo "the install holds no type for profiles ($mime)"; return 1; }
+  # The MIME database takes it as the desktop's would: in a scratch copy.
+  local database
+  database=$(mktemp -d /tmp/korvane-mime-check.XXXXXX)
+  mkdir -p "$database/mime/packages" && cp "$mime" "$database/mime/packages/"
+  said=$(update-mime-database "$database/mime" 2>&1 >/dev/null) || true
+  if [ ! -f "$database/mime/application/x-korvane-profile.xml" ] || grep -qi 'error\|warning' <<<"$said"; then
+    rm -rf "$database"
+    echo "the MIME database does not take the profiles' type: $said"
+    return 1
+  fi
+  rm -rf "$database"
   for key in Name GenericName Comment Keywords; do
     for language in ko zh_CN; do
       grep -q "^$key\[$language\]=" "$entry" || { echo "the desktop entry has no $key[$language]"; return 1; }
@@ -68,6 +86,8 @@ korvane_check_desktop_files() {
   grep -qF '<launchable type="desktop-id">korvane.desktop</launchable>' "$metainfo" ||
     { echo "the metainfo names no korvane.desktop"; return 1; }
   grep -qF '<id>korvane</id>' "$metainfo" || { echo "the metainfo's id is not the desktop entry's"; return 1; }
+  grep -qF '<mediatype>application/x-korvane-profile</mediatype>' "$metainfo" ||
+    { echo "the metainfo provides no profile type"; return 1; }
   grep -q '<modalias>usb:v0483p[0-9A-F]\{4\}d\*</modalias>' "$metainfo" || { echo "the metainfo offers no keyboard"; return 1; }
   manual=$(env -u LD_LIBRARY_PATH "$root$prefix/bin/korvane" --help | sed -n 's/^Manual: //p')
   [ "$manual" = "$root$prefix/share/doc/korvane/manual/index.html" ] ||

@@ -3,8 +3,8 @@
 // for its life and a local socket it listens on, both opened within the
 // folder as it was checked (through its open descriptor), so that nothing
 // put there in between is taken. A later start finds the lock taken,
-// connects to the socket, sends its launcher's tokens (which asks the first
-// to show itself) and ends. The kernel drops the lock of a program that
+// connects to the socket, sends its launcher's tokens and the file it was
+// given (which asks the first to show itself and open the file) and ends. The kernel drops the lock of a program that
 // crashed or was killed, so what such a program left behind never blocks
 // the next start. No Qt here.
 #pragma once
@@ -40,25 +40,47 @@ struct LaunchTokens {
 
 // The longest token passed on; launchers' are far shorter.
 inline constexpr std::size_t LAUNCH_TOKEN_MAX = 255;
+// The longest path of a file handed on (the system's own limit, less its
+// terminating NUL).
+inline constexpr std::size_t HANDED_FILE_MAX = 4095;
 // The longest request a later start sends: both tokens at their longest,
-// with room for their names and line ends.
-inline constexpr std::size_t SHOW_REQUEST_MAX = 80 + 2 * LAUNCH_TOKEN_MAX;
+// the file's path at its longest with every byte escaped, with room for
+// their names and line ends.
+inline constexpr std::size_t SHOW_REQUEST_MAX = 80 + 2 * LAUNCH_TOKEN_MAX + 3 * HANDED_FILE_MAX;
 
 // Whether `token` may be passed on: 1 to LAUNCH_TOKEN_MAX bytes, each
 // printable ASCII other than a space.
 bool IsLaunchToken(std::string_view token);
+// Whether `path` may be handed on as a file to open: absolute and normal
+// (no empty, "." or ".." part, no '/' at its end), 2 to HANDED_FILE_MAX
+// bytes, no NUL.
+bool IsHandedFile(std::string_view path);
+// `path` made absolute against the working folder and normal, as a later
+// start hands it on; empty when it cannot be (no working folder, too long).
+std::string HandedFileOf(std::string_view path);
 // The tokens of this start's environment as it began (read before the
 // toolkit, which takes the startup id out of it); one that is no
 // IsLaunchToken is left out.
 LaunchTokens LaunchTokensOfThisStart();
-// The request a later start sends: one line "NAME=value" per token given
-// (at most SHOW_REQUEST_MAX bytes; a token that is no IsLaunchToken is left
-// out). An empty request asks for the window alone, as earlier versions ask.
-std::string ShowRequest(const LaunchTokens& tokens);
-// The tokens of a request; nothing for one that is no such request (too
-// long, a line of another form, a name twice, a token that is no
-// IsLaunchToken): it is refused whole.
-std::optional<LaunchTokens> ReadShowRequest(std::string_view request);
+
+// What a later start asks of the first: its window in front, with the
+// launcher's tokens, and the file it was given opened there (empty: none).
+struct ShowRequestData {
+  LaunchTokens tokens;
+  std::string file;
+  friend bool operator==(const ShowRequestData&, const ShowRequestData&) = default;
+};
+// The request a later start sends: one line "NAME=value" per token given,
+// and "FILE=path" with the path's bytes other than printable ASCII and '%'
+// escaped as %XX (at most SHOW_REQUEST_MAX bytes; a token that is no
+// IsLaunchToken, a file that is no IsHandedFile is left out). An empty
+// request asks for the window alone, as earlier versions ask.
+std::string ShowRequest(const ShowRequestData& data);
+// What a request asks; nothing for one that is no such request (too long,
+// a line of another form, a name twice, a token that is no IsLaunchToken,
+// an escape that is none, a file that is no IsHandedFile): it is refused
+// whole.
+std::optional<ShowRequestData> ReadShowRequest(std::string_view request);
 
 // How long a later start tries to reach the first (its socket may not be
 // listening yet, or it may be ending) before it gives up and ends anyway.
@@ -73,9 +95,10 @@ class SingleInstance {
   };
 
   // Needs the Application. Takes the place `name` in `folder`, or, where a
-  // running program holds it, asks that one to show itself; never waits
-  // for that program's event loop, which may be busy.
-  SingleInstance(const std::string& folder, const std::string& name);
+  // running program holds it, asks that one to show itself and to open
+  // `file` (a HandedFileOf path; empty: none); never waits for that
+  // program's event loop, which may be busy.
+  SingleInstance(const std::string& folder, const std::string& name, const std::string& file = {});
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
@@ -90,11 +113,13 @@ class SingleInstance {
   bool Asked() const { return asked_; }
 
   // First only: `show` runs from the event loop once for every later start,
-  // those made before it was set or before the loop ran included; a window
-  // it brings to the front uses the tokens that start passed on. A request
-  // that is refused (ReadShowRequest), or that does not end within
-  // SINGLE_INSTANCE_ASK_MS, does nothing.
-  void OnShowRequest(std::function<void()> show);
+  // those made before it was set or before the loop ran included, with the
+  // file that start handed on (empty: none; of those made before, only the
+  // last file comes, with the first of them); a window it brings to the
+  // front uses the tokens that start passed on. A request that is refused
+  // (ReadShowRequest), or that does not end within SINGLE_INSTANCE_ASK_MS,
+  // does nothing.
+  void OnShowRequest(std::function<void(const std::string& file)> show);
 
  private:
   struct Impl;

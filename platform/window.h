@@ -125,6 +125,18 @@ class Window {
   bool SetTimer(UINT id, UINT ms);
   bool KillTimer(UINT id);
 
+  // Whether nothing of the program's runs over the window: it is the
+  // innermost modal window (or none runs), and no box, file or colour
+  // dialog or popup menu is open. A request from outside (a file handed
+  // on) waits until it is.
+  bool HasNothingOver() const;
+
+  // Files dropped on the window (off until asked for): a drag that carries
+  // exactly one local file shows the pointer it would be taken, anything
+  // else (several files, a web address, text) that it would not; the file
+  // of a drop taken comes to OnDropFile, as an absolute path.
+  void DragAcceptFiles(bool accept);
+
   // Runs `step` once on the UI thread, after the events waiting now have
   // been handled; dropped when the window has gone by then. Work that can
   // wait for a quiet moment (e.g. after the first frame) goes here.
@@ -176,6 +188,8 @@ class Window {
   virtual void OnFocusChanged() {}
   // The client area got a new size (also the first one).
   virtual void OnSize(int /*width*/, int /*height*/) {}
+  // The one local file a drop carried (DragAcceptFiles).
+  virtual void OnDropFile(const std::u16string& /*path*/) {}
   // Posted messages: WM_USER + n, WM_DEVICECHANGE, WM_COMMAND ... By
   // default the commands IDOK and IDCANCEL (from a menu, say) end the dialog
   // as Enter and Esc do; a screen passes what it does not handle on here.

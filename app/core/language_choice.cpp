@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 
+#include "app/core/kept_text.h"
 #include "app/core/language.h"
-#include "app/xml/xml_document.h"
-#include "platform/core/codepage.h"
 #include "platform/core/file.h"
 
 namespace {
@@ -22,25 +21,13 @@ std::string KeptLanguagePath(const char* xdgConfigHome, const char* home) {
 }
 
 std::optional<std::string> ReadKeptLanguage(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-  long long size = 0;
-  const platform::ScopedFd file(platform::OpenRegularFile(path, &size));
-  if (file.Get() < 0 || size > kKeptFileMaxBytes) return std::nullopt;
-  std::string text(static_cast<std::size_t>(kKeptFileMaxBytes) + 1, '\0');
-  const long long got = platform::ReadUpTo(file.Get(), text.data(), text.size());
-  if (got < 0 || got > kKeptFileMaxBytes) return std::nullopt;
-  text.resize(static_cast<std::size_t>(got));
-  if (text.ends_with('\n')) text.pop_back();
-  if (!IsLanguageCode(text)) return std::nullopt;
+  std::optional<std::string> text = ReadKeptText(path, kKeptFileMaxBytes);
+  if (!text || !IsLanguageCode(*text)) return std::nullopt;
   return text;
 }
 
 bool KeepLanguage(const std::string& path, const std::string& code) {
-  const std::size_t slash = path.rfind('/');
-  if (path.empty() || slash == std::string::npos || !IsLanguageCode(code)) return false;
-  if (slash > 0 && !platform::MakeFolders(path.substr(0, slash))) return false;
-  // The one durable replace the program saves with.
-  return CXmlDocument::SaveFile(platform::Utf8ToWide(path), platform::Utf8ToWide(code + "\n"), nullptr, nullptr);
+  return IsLanguageCode(code) && KeepText(path, code);
 }
 
 std::string StartLanguage() {

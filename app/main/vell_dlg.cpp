@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/backlight/dialog_bk_light_settings.h"
 #include "app/core/app_data.h"
@@ -13,6 +14,7 @@
 #include "app/core/language_choice.h"
 #include "app/core/manual.h"
 #include "app/core/profile.h"
+#include "app/core/profile_folder.h"
 #include "app/core/vell_app.h"
 #include "app/firmware/dialog_firmware_update.h"
 #include "app/keymap/dialog_key_map_settings.h"
@@ -208,11 +210,22 @@ void CVellDlg::OnSkinInit() {
   for (std::size_t m = 0; m < m_crMarker.size(); ++m) m_crMarker[m] = MAIN_MARKER_COLOURS[m];
 
   platform::RegisterDeviceNotification(GetSafeHwnd());
+  DragAcceptFiles(true);
 }
+
+namespace {
+
+// The command line's profile, given before the main window exists.
+std::u16string g_profileForMainWindow;
+
+}  // namespace
 
 void CVellDlg::OnFirstFrameShown() {
   m_bFirstFrameShown = true;
   if (m_bFrontWanted) BringToFront();
+  if (!g_profileForMainWindow.empty()) m_waitingProfile = std::exchange(g_profileForMainWindow, {});
+  // Not inside the frame: its message may need a box.
+  if (!m_waitingProfile.empty()) RunWhenIdle([this] { OpenWaitingProfile(); });
   std::function<void()> work = std::move(theApp.m_afterFirstFrame);
   theApp.m_afterFirstFrame = nullptr;
   if (work) work();
@@ -347,6 +360,27 @@ void CVellDlg::UpdateInfoPanel() {
   if (text != m_editInfo.GetText()) m_editInfo.SetText(text);
 }
 
+namespace {
+
+// The profile dialogs start in the folder of the last profile opened or
+// saved.
+bool AskProfilePath(bool open, std::u16string* path) {
+  platform::FileDialog dlg(open, u"pro", {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER,
+                           MAIN_PROFILE_FILTER);
+  dlg.StartIn(ReadKeptProfileFolder(KeptProfileFolderPath()));
+  if (dlg.DoModal() != IDOK) return false;
+  *path = dlg.GetPathName();
+  return !path->empty();
+}
+
+// Where the next profile dialog starts; one that cannot be kept changes
+// nothing else.
+void KeepFolderOfProfile(const std::u16string& path) {
+  KeepProfileFolder(KeptProfileFolderPath(), platform::WideToUtf8(path));
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Commands
 
@@ -389,14 +423,12 @@ void CVellDlg::OnItemClick(int id, int index) {
       SaveProfileAs();
       Invalidate();
       break;
-    case ITEM_OPEN:
-      OpenProfile();
-      Invalidate();
-      // Clicks are ignored for a moment, also after a cancelled dialog.
-      theAppData.m_bBusy = TRUE;
-      m_clickLockEnd = platform::GetTickCount() + CLICK_LOCK_MS;
-      SetTimer(TIMER_CLICK_LOCK, CLICK_LOCK_MS);
+    case ITEM_OPEN: {
+      std::u16string path;
+      AskProfilePath(true, &path);
+      OpenProfile(path);
       break;
+    }
     case ITEM_DEFAULT:
       theAppData.ResetToDefaults();
       Invalidate();
@@ -518,32 +550,47 @@ void CVellDlg::RunTransferJob(int job, bool sayDone) {
   if (sayDone) Box(MAIN_TEXT_DONE, MB_OK | MB_ICONEXCLAMATION);
 }
 
-namespace {
-
-bool AskProfilePath(bool open, std::u16string* path) {
-  platform::FileDialog dlg(open, u"pro", {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER,
-                           MAIN_PROFILE_FILTER);
-  if (dlg.DoModal() != IDOK) return false;
-  *path = dlg.GetPathName();
-  return !path->empty();
-}
-
-}  // namespace
-
 void CVellDlg::SaveProfileAs() {
   std::u16string path;
   if (!AskProfilePath(false, &path)) return;
   if (!theAppData.SaveProfile(path)) {
     Box(ProfileSaveFailedText(theAppData.m_strLanguage), MB_OK | MB_ICONEXCLAMATION);
+    return;
   }
+  KeepFolderOfProfile(path);
 }
 
-void CVellDlg::OpenProfile() {
-  std::u16string path;
-  if (!AskProfilePath(true, &path)) return;
-  if (!theAppData.LoadProfile(path)) {
-    Box(ProfileOpenFailedText(theAppData.m_strLanguage), MB_OK | MB_ICONEXCLAMATION);
+void CVellDlg::OpenProfile(const std::u16string& path) {
+  if (!path.empty()) {
+    if (theAppData.LoadProfile(path)) {
+      KeepFolderOfProfile(path);
+    } else {
+      Box(ProfileOpenFailedText(theAppData.m_strLanguage), MB_OK | MB_ICONEXCLAMATION);
+    }
   }
+  Invalidate();
+  // Clicks are ignored for a moment, also after a cancelled dialog.
+  theAppData.m_bBusy = TRUE;
+  m_clickLockEnd = platform::GetTickCount() + CLICK_LOCK_MS;
+  SetTimer(TIMER_CLICK_LOCK, CLICK_LOCK_MS);
+}
+
+void CVellDlg::OpenProfileWhenFree(std::u16string path) {
+  if (path.empty()) return;
+  m_waitingProfile = std::move(path);
+  if (m_bFirstFrameShown) RunWhenIdle([this] { OpenWaitingProfile(); });
+}
+
+void CVellDlg::OpenWaitingProfile() {
+  if (m_waitingProfile.empty() || !IsWindow()) return;
+  // A screen, box or dialog of the program's is open over the window: the
+  // profile waits until the window is free again.
+  if (!HasNothingOver()) {
+    SetTimer(TIMER_PROFILE_WAITING, PROFILE_WAITING_POLL_MS);
+    return;
+  }
+  KillTimer(TIMER_PROFILE_WAITING);
+  OpenProfile(std::exchange(m_waitingProfile, {}));
 }
 
 void CVellDlg::ExitFlow() {
@@ -562,6 +609,7 @@ void CVellDlg::ExitFlow() {
         Box(ProfileSaveFailedText(language), MB_OK | MB_ICONEXCLAMATION);
         return;
       }
+      KeepFolderOfProfile(path);
     }
   }
   platform::TrayRemove(m_nid);
@@ -570,6 +618,7 @@ void CVellDlg::ExitFlow() {
 }
 
 void CVellDlg::OnTimer(UINT id) {
+  if (id == TIMER_PROFILE_WAITING) return OpenWaitingProfile();
   if (id != TIMER_CLICK_LOCK) return;
   // The lock lasts its time on the program's clock, however early the
   // timer comes.
@@ -633,6 +682,14 @@ void InstallMainWindow() {
 
 void BringMainWindowToFront() {
   if (auto* main = dynamic_cast<CVellDlg*>(theApp.m_pMainWnd)) main->BringToFront();
+}
+
+void OpenProfileInMainWindow(std::u16string path) {
+  if (auto* main = dynamic_cast<CVellDlg*>(theApp.m_pMainWnd)) {
+    main->OpenProfileWhenFree(std::move(path));
+  } else {
+    g_profileForMainWindow = std::move(path);
+  }
 }
 
 int RunKorvane() {

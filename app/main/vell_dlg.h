@@ -20,6 +20,10 @@
 // Timer that lifts the click lock after a profile was opened.
 constexpr UINT TIMER_CLICK_LOCK = 1;
 constexpr UINT CLICK_LOCK_MS = 500;
+// Timer that looks, while a profile from outside waits, whether the window
+// is free to open it.
+constexpr UINT TIMER_PROFILE_WAITING = 2;
+constexpr UINT PROFILE_WAITING_POLL_MS = 100;
 // The application icon (resource 128), also the tray icon's id.
 constexpr int IDR_MAINFRAME = 128;
 
@@ -72,6 +76,15 @@ class CVellDlg : public CSkinDialog {
   // the tray or from being minimised, raised and active. Before its first
   // frame it is done as that frame shows.
   void BringToFront();
+  // A profile from outside the open item (the command line, a later start,
+  // a drop) opens as the open item opens the one its dialog chose: at once
+  // when nothing of the program's is open over the window and its first
+  // frame has shown, else once that is so; a later one replaces one still
+  // waiting.
+  void OpenProfileWhenFree(std::u16string path);
+  // The profile waiting to be opened; empty when none.
+  const std::u16string& WaitingProfile() const { return m_waitingProfile; }
+
   // Openers of the manual still running (their answers not yet posted).
   int ManualOpeners() const { return m_manualOpening.Running(); }
 
@@ -103,6 +116,7 @@ class CVellDlg : public CSkinDialog {
   int FocusGroup(const SkinItem& item, int index) const override;
   void OnFirstFrameShown() override;
   void OnTimer(UINT id) override;
+  void OnDropFile(const std::u16string& path) override { OpenProfileWhenFree(path); }
   void OnCancel() override { ExitFlow(); }
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   // After BringToFront has shown and raised the window.
@@ -114,7 +128,11 @@ class CVellDlg : public CSkinDialog {
   void SelectLevel(int level);
   void RunTransferJob(int job, bool sayDone);
   void SaveProfileAs();
-  void OpenProfile();
+  // The open item after its dialog, and every other way a profile opens:
+  // `path` loaded (an empty one: the dialog was cancelled), its message
+  // when it cannot be read, the repaint and the click lock.
+  void OpenProfile(const std::u16string& path);
+  void OpenWaitingProfile();
   void ExitFlow();
   // The help button: the manual in the desktop's viewer, or a box naming
   // its path when it is missing or, once the opener has said so, no viewer
@@ -140,6 +158,7 @@ class CVellDlg : public CSkinDialog {
   bool m_bFirstFrameShown = false;
   bool m_bFrontWanted = false;  // asked for before the first frame
   bool m_bLanguageToKeep = false;
+  std::u16string m_waitingProfile;
   // The manual's openers, waited for off the window's thread.
   platform::ShellOpening m_manualOpening;
 };
@@ -148,6 +167,9 @@ class CVellDlg : public CSkinDialog {
 void InstallMainWindow();
 // BringToFront of the main window theApp runs; nothing while none runs.
 void BringMainWindowToFront();
+// OpenProfileWhenFree of the main window theApp runs; one given before that
+// window exists (the command line's) waits for it.
+void OpenProfileInMainWindow(std::u16string path);
 // The program's start-up with the real main window, once the application
 // exists and the HID backend is in place; returns the exit code.
 int RunKorvane();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 #include "app/core/manual.h"
 #include "app/core/vell_app.h"
@@ -13,21 +14,41 @@
 
 #include "platform/services/device_notify.h"
 
-int DemoDeviceType(int argc, char** argv) {
-  if (argc < 2 || !argv[1]) return sim::kDefaultDeviceType;
-  return sim::SimulatedDeviceTypeOf(argv[1]);
+namespace {
+
+bool LooksLikeANumber(std::string_view argument) {
+  return argument.find_first_not_of("0123456789+- \t") == std::string_view::npos;
 }
+
+}  // namespace
+
+DemoArguments ReadDemoArguments(int argc, char** argv) {
+  DemoArguments arguments{sim::kDefaultDeviceType, {}};
+  if (argc < 2 || !argv[1]) return arguments;
+  if (argc == 2 && !LooksLikeANumber(argv[1])) {
+    arguments.profile = argv[1];
+    return arguments;
+  }
+  arguments.deviceType = sim::SimulatedDeviceTypeOf(argv[1]);
+  if (argc > 2 && argv[2]) arguments.profile = argv[2];
+  return arguments;
+}
+
+int DemoDeviceType(int argc, char** argv) { return ReadDemoArguments(argc, argv).deviceType; }
 
 std::string DemoRefusalText(const char* argument) {
   return "korvane-demo: " + sim::UnknownDeviceTypeText(argument ? argument : "") + "\n";
 }
 
 std::string DemoHelpText() {
-  return "Usage: korvane-demo [device type]\n"
+  return "Usage: korvane-demo [device type] [FILE]\n"
          "Runs korvane on a simulated keyboard of the given device type (default " +
          std::to_string(sim::kDefaultDeviceType) +
          "),\nbeside any running korvane or demo.\nDevice types it can simulate: " + sim::SimulatedDeviceTypesList() +
-         "\n\n"
+         "\n"
+         "FILE, a profile (.pro), is opened once the window shows, as its Open button\n"
+         "opens one: nothing is written to the keyboard.\n"
+         "\n"
          "  --help     show this text and end\n"
          "  --version  show the version and end\n"
          "\n"

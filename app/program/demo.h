@@ -12,9 +12,17 @@
 #include "sim/SimDeviceTypes.h"
 #include "sim/SimKeyboard.h"
 
-// The device type of the demo's command line ("korvane-demo [device type]"):
-// sim::kDefaultDeviceType when none is given, 0 when the argument is not a
-// device type the demo can simulate (sim/SimDeviceTypes.h).
+// The demo's command line, "korvane-demo [device type] [FILE]".
+struct DemoArguments {
+  // sim::kDefaultDeviceType when none is given, 0 when the argument is not
+  // a device type the demo can simulate (sim/SimDeviceTypes.h).
+  int deviceType = 0;
+  std::string profile;  // the profile to open; empty: none
+};
+// One argument alone is the device type when it looks like a number (digits,
+// signs, blanks, or nothing), else the profile ("./14" for a profile named
+// 14); with two, the device type comes first.
+DemoArguments ReadDemoArguments(int argc, char** argv);
 int DemoDeviceType(int argc, char** argv);
 // What the demo answers an argument it refuses, listing the types it knows.
 std::string DemoRefusalText(const char* argument);

@@ -1,5 +1,6 @@
 // The program on a simulated keyboard, for trying it without one.
-// Usage: korvane-demo [device type]   (default 1), or --help, --version.
+// Usage: korvane-demo [device type] [FILE]   (default type 1), or --help,
+// --version. FILE, a profile, opens once the window shows.
 // Unlike the program it never checks for another running copy: demos run
 // beside the program and beside each other.
 // Sample firmware images for the keyboard's model are written beside it,
@@ -13,11 +14,13 @@
 #include "app/program/demo.h"
 #include "app/program/demo_first_frame.h"
 #include "platform/application.h"
+#include "platform/core/codepage.h"
 #include "platform/services/desktop.h"
 
 int main(int argc, char** argv) {
   if (const auto answered = AnswerInfoRequest(argc, argv, {"korvane-demo", DemoHelpText()})) return *answered;
-  const int deviceType = DemoDeviceType(argc, argv);
+  const DemoArguments arguments = ReadDemoArguments(argc, argv);
+  const int deviceType = arguments.deviceType;
   // Refused before anything starts: the program would look for a keyboard
   // that never comes.
   if (deviceType == 0) {
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
   }
   platform::Application application(argc, argv);
   platform::InstallDesktopServices();
+  if (!arguments.profile.empty()) OpenProfileInMainWindow(platform::Utf8ToWide(arguments.profile));
   DemoKeyboard keyboard(deviceType);
   // First needed by the firmware screen's Open dialog: written once the
   // main window shows, not before its first frame.

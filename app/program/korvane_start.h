@@ -11,10 +11,16 @@
 inline constexpr char KORVANE_INSTANCE_NAME[] = "korvane";
 
 // When another program of this user runs: asks it to bring its main window
-// to the front and returns 0 at once, never opening the keyboard. Else runs
-// `run` (the keyboard, then the main window) as the only one, its main
-// window brought to the front at every later start, and returns its status.
-int RunAsOnlyKorvane(const std::function<int()>& run);
+// to the front and to open the profile `file` (none when empty), and
+// returns 0 at once, never opening the keyboard. Else runs `run` (the
+// keyboard, then the main window, which opens `file` once it shows) as the
+// only one, its main window brought to the front at every later start and
+// opening the profile that start names, and returns its status.
+int RunAsOnlyKorvane(const std::function<int()>& run, const std::string& file = {});
+
+// The profile korvane's command line names ("korvane [FILE]"), once the
+// toolkit has taken its own options; empty when none.
+std::string KorvaneFileArgument(int argc, char** argv);
 
 // The help text of `korvane --help`.
 std::string KorvaneHelpText();

@@ -190,6 +190,50 @@ bool MakeFolders(const std::string& folder, std::string* failed) {
   }
 }
 
+std::string UserDocumentsDir(const char* xdgConfigHome, const char* home) {
+  const std::string config = UserBaseDir(xdgConfigHome, home, ".config");
+  if (config.empty()) return {};
+  // Far more than the few lines the desktop writes there.
+  constexpr long long kMaxBytes = 64 * 1024;
+  long long size = 0;
+  const ScopedFd file(OpenRegularFile(config + "/user-dirs.dirs", &size));
+  if (file.Get() < 0 || size > kMaxBytes) return {};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  const long long got = ReadUpTo(file.Get(), text.data(), text.size());
+  if (got < 0) return {};
+  text.resize(static_cast<std::size_t>(got));
+  constexpr std::string_view kLine = "XDG_DOCUMENTS_DIR=\"";
+  std::string found;
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line = std::string_view(text).substr(from, end - from);
+    from = end + 1;
+    if (!line.starts_with(kLine)) continue;
+    const std::size_t close = line.find('"', kLine.size());
+    if (close == std::string_view::npos) continue;
+    std::string value;
+    // The shell's escapes inside double quotes, as the file is sourced.
+    for (std::size_t i = kLine.size(); i < close; ++i) {
+      if (line[i] == '\\' && i + 1 < close) ++i;
+      value += line[i];
+    }
+    if (value == "$HOME" || value.starts_with("$HOME/")) {
+      if (!home || home[0] != '/') continue;
+      value = home + value.substr(5);
+    }
+    // The last line wins, as in the shell.
+    if (value.starts_with('/')) found = value;
+  }
+  return found;
+}
+
+bool IsUsableFolder(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         ::access(path.c_str(), R_OK | X_OK) == 0;
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

@@ -21,6 +21,16 @@ std::string ProgramDir();
 // absolute; "" when neither is (a relative value counts as unset).
 std::string UserBaseDir(const char* xdgValue, const char* home, const char* belowHome);
 
+// The user's documents folder as xdg-user-dir finds it: XDG_DOCUMENTS_DIR
+// in user-dirs.dirs of the configuration folder (UserBaseDir of
+// `xdgConfigHome`), a "$HOME/..." or an absolute path in double quotes;
+// "" where that file or line is missing or unreadable, or names no
+// absolute path.
+std::string UserDocumentsDir(const char* xdgConfigHome, const char* home);
+
+// Whether `path` is a folder this user may list and enter.
+bool IsUsableFolder(const std::string& path);
+
 // Makes each missing folder of the absolute path `folder` in turn, for the
 // user alone (0700), as the base directory rules ask of the folders they
 // name. True when every one is a folder afterwards; else false with errno

@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 #include "platform/qt/launch_activation.h"
@@ -64,12 +66,57 @@ namespace {
 
 constexpr char kActivationTokenName[] = "XDG_ACTIVATION_TOKEN";
 constexpr char kStartupIdName[] = "DESKTOP_STARTUP_ID";
+constexpr char kFileName[] = "FILE";
 
 std::string TokenOf(const char* value) { return value && IsLaunchToken(value) ? value : std::string(); }
 
 // Read as the program is loaded, before `main` starts the toolkit: under
 // X11 the toolkit takes the startup id out of the environment.
 const LaunchTokens g_tokensAtStart{TokenOf(std::getenv(kActivationTokenName)), TokenOf(std::getenv(kStartupIdName))};
+
+// A path travels as one line of printable ASCII: every other byte, and the
+// escape's own '%', as %XX.
+bool Unescaped(char c) { return c > ' ' && c <= '~' && c != '%'; }
+
+std::string Escaped(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : bytes) {
+    if (Unescaped(c)) {
+      out += c;
+    } else {
+      const auto b = static_cast<unsigned char>(c);
+      out += {'%', kHex[b >> 4], kHex[b & 15]};
+    }
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Only as Escaped writes it: anything else is no request of ours.
+std::optional<std::string> Unescape(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      if (!Unescaped(text[i])) return std::nullopt;
+      out += text[i];
+      continue;
+    }
+    const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+    if (low < 0) return std::nullopt;
+    const char c = static_cast<char>(high * 16 + low);
+    if (Unescaped(c)) return std::nullopt;
+    out += c;
+    i += 2;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -81,18 +128,45 @@ bool IsLaunchToken(std::string_view token) {
   return true;
 }
 
+bool IsHandedFile(std::string_view path) {
+  if (path.size() < 2 || path.size() > HANDED_FILE_MAX || path.front() != '/' || path.back() == '/') return false;
+  if (path.find('\0') != std::string_view::npos) return false;
+  for (std::size_t from = 1; from <= path.size();) {
+    std::size_t end = path.find('/', from);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(from, end - from);
+    if (part.empty() || part == "." || part == "..") return false;
+    from = end + 1;
+  }
+  return true;
+}
+
+std::string HandedFileOf(std::string_view path) {
+  if (path.empty() || path.find('\0') != std::string_view::npos) return {};
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), error);
+  if (error) return {};
+  std::string normal = absolute.lexically_normal().string();
+  // "/dir/" names the folder, as "/dir" does.
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return IsHandedFile(normal) ? normal : std::string();
+}
+
 LaunchTokens LaunchTokensOfThisStart() { return g_tokensAtStart; }
 
-std::string ShowRequest(const LaunchTokens& tokens) {
+std::string ShowRequest(const ShowRequestData& data) {
   std::string request;
+  const LaunchTokens& tokens = data.tokens;
   if (IsLaunchToken(tokens.activationToken)) request += std::string(kActivationTokenName) + "=" + tokens.activationToken + "\n";
   if (IsLaunchToken(tokens.startupId)) request += std::string(kStartupIdName) + "=" + tokens.startupId + "\n";
+  if (IsHandedFile(data.file)) request += std::string(kFileName) + "=" + Escaped(data.file) + "\n";
   return request;
 }
 
-std::optional<LaunchTokens> ReadShowRequest(std::string_view request) {
+std::optional<ShowRequestData> ReadShowRequest(std::string_view request) {
   if (request.size() > SHOW_REQUEST_MAX) return std::nullopt;
-  LaunchTokens tokens;
+  ShowRequestData data;
+  bool fileGiven = false;
   while (!request.empty()) {
     const std::size_t end = request.find('\n');
     if (end == std::string_view::npos) return std::nullopt;  // cut short
@@ -102,13 +176,20 @@ std::optional<LaunchTokens> ReadShowRequest(std::string_view request) {
     if (equals == std::string_view::npos) return std::nullopt;
     const std::string_view name = line.substr(0, equals);
     const std::string_view value = line.substr(equals + 1);
-    std::string* slot = name == kActivationTokenName ? &tokens.activationToken
-                        : name == kStartupIdName     ? &tokens.startupId
+    if (name == kFileName) {
+      const std::optional<std::string> file = Unescape(value);
+      if (fileGiven || !file || !IsHandedFile(*file)) return std::nullopt;
+      fileGiven = true;
+      data.file = *file;
+      continue;
+    }
+    std::string* slot = name == kActivationTokenName ? &data.tokens.activationToken
+                        : name == kStartupIdName     ? &data.tokens.startupId
                                                      : nullptr;
     if (!slot || !slot->empty() || !IsLaunchToken(value)) return std::nullopt;
     slot->assign(value);
   }
-  return tokens;
+  return data;
 }
 
 // ---- The place --------------------------------------------------------------------
@@ -206,7 +287,7 @@ int OpenLockFile(int folderFd, const std::string& lockName) {
 class ShowRequestReader : public QObject {
  public:
   // Goes with `server` at the latest.
-  ShowRequestReader(QLocalServer* server, QLocalSocket* socket, std::function<void(const LaunchTokens&)> take)
+  ShowRequestReader(QLocalServer* server, QLocalSocket* socket, std::function<void(const ShowRequestData&)> take)
       : QObject(server), socket_(socket), take_(std::move(take)) {
     socket_->setParent(this);
     connect(socket_, &QLocalSocket::readyRead, this, [this] { ReadSome(); });
@@ -228,13 +309,13 @@ class ShowRequestReader : public QObject {
     if (done_) return;
     done_ = true;
     socket_->abort();
-    const auto tokens = whole ? ReadShowRequest(request_.toStdString()) : std::nullopt;
-    if (tokens) take_(*tokens);
+    const auto data = whole ? ReadShowRequest(request_.toStdString()) : std::nullopt;
+    if (data) take_(*data);
     deleteLater();
   }
 
   QLocalSocket* socket_;
-  std::function<void(const LaunchTokens&)> take_;
+  std::function<void(const ShowRequestData&)> take_;
   QByteArray request_;
   bool done_ = false;
 };
@@ -243,9 +324,10 @@ struct SingleInstance::Impl {
   int folderFd = -1;
   int lockFd = -1;
   std::unique_ptr<QLocalServer> server;
-  std::function<void()> show;
+  std::function<void(const std::string&)> show;
   int unanswered = 0;  // requests that came before `show` was set
   LaunchTokens unansweredTokens;  // the last of them
+  std::string unansweredFile;  // the last file among them
 
   ~Impl() {
     // The socket goes before the lock: whoever takes the place next finds
@@ -268,22 +350,23 @@ struct SingleInstance::Impl {
 
   void TakeRequests() {
     while (QLocalSocket* socket = server->nextPendingConnection()) {
-      new ShowRequestReader(server.get(), socket, [this](const LaunchTokens& tokens) { Answer(tokens); });
+      new ShowRequestReader(server.get(), socket, [this](const ShowRequestData& data) { Answer(data); });
     }
   }
 
-  void Answer(const LaunchTokens& tokens) {
+  void Answer(const ShowRequestData& data) {
     if (!show) {
       ++unanswered;
-      unansweredTokens = tokens;
+      unansweredTokens = data.tokens;
+      if (!data.file.empty()) unansweredFile = data.file;
       return;
     }
-    HoldLaunchActivation({tokens.activationToken, tokens.startupId});
-    show();
+    HoldLaunchActivation({data.tokens.activationToken, data.tokens.startupId});
+    show(data.file);
   }
 };
 
-SingleInstance::SingleInstance(const std::string& folder, const std::string& name)
+SingleInstance::SingleInstance(const std::string& folder, const std::string& name, const std::string& file)
     : d_(std::make_unique<Impl>()) {
   if (folder.empty()) return;
   // Checked again as it is opened: the lock and the socket are then found
@@ -294,7 +377,7 @@ SingleInstance::SingleInstance(const std::string& folder, const std::string& nam
   d_->lockFd = OpenLockFile(d_->folderFd, name + ".lock");
   if (d_->lockFd < 0) return;
   const std::string address = SocketAddress(d_->folderFd, folder, socketName);
-  const std::string request = ShowRequest(LaunchTokensOfThisStart());
+  const std::string request = ShowRequest({LaunchTokensOfThisStart(), file});
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(SINGLE_INSTANCE_ASK_MS);
   // The holder may be between its lock and its listening, or ending: the
@@ -327,12 +410,15 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::Listening() const { return d_->server != nullptr; }
 
-void SingleInstance::OnShowRequest(std::function<void()> show) {
+void SingleInstance::OnShowRequest(std::function<void(const std::string& file)> show) {
   d_->show = std::move(show);
   if (!d_->show || d_->unanswered == 0 || !d_->server) return;
-  // Those that came earlier are answered from the event loop too.
+  // Those that came earlier are answered from the event loop too; their
+  // last file opens once.
   QTimer::singleShot(0, d_->server.get(), [impl = d_.get()] {
-    for (; impl->unanswered > 0 && impl->show; --impl->unanswered) impl->Answer(impl->unansweredTokens);
+    for (; impl->unanswered > 0 && impl->show; --impl->unanswered) {
+      impl->Answer({impl->unansweredTokens, std::exchange(impl->unansweredFile, {})});
+    }
   });
 }
 

@@ -1,7 +1,10 @@
 #include "platform/services/dialogs.h"
 
+#include <cstdlib>
 #include <mutex>
 
+#include "platform/core/codepage.h"
+#include "platform/core/file.h"
 #include "platform/core/hook.h"
 #include "platform/services/shell.h"
 
@@ -111,6 +114,16 @@ FileDialog::FileDialog(bool open, std::u16string_view defaultExt, std::u16string
   request_.flags = flags;
   request_.filterText = std::u16string(filter);
   request_.filters = ParseFileFilter(filter);
+}
+
+void FileDialog::StartIn(const std::string& folder) {
+  const char* home = std::getenv("HOME");
+  for (const std::string& tried : {folder, UserDocumentsDir(std::getenv("XDG_CONFIG_HOME"), home),
+                                   std::string(home ? home : "")}) {
+    if (!tried.starts_with('/') || !IsUsableFolder(tried)) continue;
+    request_.folder = Utf8ToWide(tried);
+    return;
+  }
 }
 
 int FileDialog::DoModal() {

@@ -66,6 +66,10 @@ class FileDialog {
              DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, std::u16string_view filter = {},
              HWND owner = nullptr);
 
+  // Starts in `folder`; where that is empty or no folder the user may
+  // list, in the user's documents folder (UserDocumentsDir), else at home.
+  void StartIn(const std::string& folder);
+
   // IDOK or IDCANCEL.
   int DoModal();
 

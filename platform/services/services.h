@@ -38,6 +38,7 @@ struct FileDialogRequest {
   bool open = true;             // false: a save dialog
   std::u16string defaultExt;    // without the dot; empty: none
   std::u16string fileName;      // initial name; empty: none
+  std::u16string folder;        // where it starts; empty: where the toolkit starts it
   DWORD flags = 0;              // OFN_*
   std::u16string filterText;    // as the caller wrote it, "desc|*.x|...||"
   std::vector<FileFilter> filters;  // the same, parsed

@@ -1,6 +1,11 @@
 #include "platform/testing/harness.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -139,12 +144,39 @@ void EnsureApplication() {
   // Made only by what writes there, in a folder no other process had.
   const std::string config = (TempDirOfThisProcess() / "config").string();
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  // Likewise what the program keeps of its state (the last profile's folder).
+  const std::string state = (TempDirOfThisProcess() / "state").string();
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
   static int argc = 1;
   static char name[] = "korvane-test";
   static char* argv[] = {name, nullptr};
   // Kept for the whole test program, like the program's own application.
   static Application* app = new Application(argc, argv);
   (void)app;
+}
+
+DropAnswer DragUrls(Window& window, const std::vector<std::string>& urls, POINT client, bool drop) {
+  DropAnswer answer;
+  WindowWidget* w = WidgetOf(window);
+  if (!w || !w->acceptDrops()) return answer;
+  QMimeData data;
+  QList<QUrl> list;
+  for (const std::string& url : urls) list << QUrl(QString::fromStdString(url));
+  data.setUrls(list);
+  const QPoint at(client.x, client.y);
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  QDragEnterEvent enter(at, actions, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &enter);
+  answer.enterAccepted = enter.isAccepted();
+  QDragMoveEvent move(at, actions, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+  answer.moveAccepted = move.isAccepted();
+  if (drop) {
+    QDropEvent dropped(QPointF(at), actions, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &dropped);
+    answer.dropAccepted = dropped.isAccepted();
+  }
+  return answer;
 }
 
 bool Show(Window& window) {

@@ -52,6 +52,17 @@ void DoubleClick(Window& window, POINT client);
 // The double-click event alone (the second press), for tests that queue the
 // events around it as a real queue holds them.
 void DoubleClickEvent(Window& window, POINT client);
+// A drag of `urls` (as "file:///..." or "https://...") entering the window
+// at `client`, moving there and, when `drop`, dropped: as the window system
+// delivers them. Whether the window showed it would take the drop (its
+// answer to the enter and the move, the pointer's shape), and took it.
+struct DropAnswer {
+  bool enterAccepted = false;
+  bool moveAccepted = false;
+  bool dropAccepted = false;
+};
+DropAnswer DragUrls(Window& window, const std::vector<std::string>& urls, POINT client, bool drop = true);
+
 // A key press and release by virtual-key code, to the focused control of the
 // window (or the window itself).
 void Key(Window& window, UINT vk);

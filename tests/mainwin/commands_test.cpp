@@ -5,12 +5,15 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/core/manual.h"
 #include "app/core/profile.h"
+#include "app/core/profile_folder.h"
 #include "platform/core/codepage.h"
 #include "hwi/Protocol.h"
 #include "platform/core/vkeys.h"
@@ -460,6 +463,97 @@ TEST_F(ProfileFiles, OpenRefusesWhatIsNotARegularFileAtOnce) {
   }
   EXPECT_EQ(BoxTexts().size(), 3u);
   EXPECT_EQ(theAppData.m_nMode[KeySlot(2, 0)], KEYMODE_MACRO);
+}
+
+// A drop opens one local file as the open item opens the file its dialog
+// chose; several files or a web address are refused without a word, and
+// the pointer says so before the drop.
+TEST_F(ProfileFiles, ADroppedProfileOpensAsTheOpenItemOpensItAnythingElseIsRefused) {
+  ASSERT_TRUE(Start(1));
+  theAppData.m_strLanguage = "en-US";
+  theAppData.m_nMode[KeySlot(2, 0)] = KEYMODE_MACRO;
+  ASSERT_TRUE(theAppData.SaveProfile(Path("mine.pro")));
+  { std::ofstream(dir / "damaged.pro") << "<?xml version=\"1.0\"?>\r\n<Korvane>\r\n<Current"; }
+  Click(ITEM_DEFAULT);
+  const int factoryMode = theAppData.m_nMode[KeySlot(2, 0)];
+  ASSERT_NE(factoryMode, KEYMODE_MACRO);
+  const std::string mine = "file://" + (dir / "mine.pro").string();
+  const std::string damaged = "file://" + (dir / "damaged.pro").string();
+  keyboard->ClearLog();
+  struct Case {
+    const char* name;
+    std::vector<std::string> urls;
+    bool taken;
+    int mode;  // key 2's on the base layer afterwards
+    std::vector<std::u16string> boxes;
+  };
+  const Case cases[] = {
+      {"two files", {mine, damaged}, false, factoryMode, {}},
+      {"a web address", {"https://korvane.example/mine.pro"}, false, factoryMode, {}},
+      {"a damaged profile", {damaged}, true, factoryMode, {ProfileOpenFailedText("en-US")}},
+      {"one profile", {mine}, true, KEYMODE_MACRO, {ProfileOpenFailedText("en-US")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const t::DropAnswer answer = t::DragUrls(*dlg, c.urls, dlg->Centre(ITEM_KEY_BASE + 7));
+    // Opened from the event loop, once the window's first frame has shown.
+    EXPECT_TRUE(t::PumpUntil([&] { return dlg->WaitingProfile().empty(); }));
+    EXPECT_EQ(answer.enterAccepted, c.taken);
+    EXPECT_EQ(answer.moveAccepted, c.taken);
+    EXPECT_EQ(answer.dropAccepted, c.taken);
+    EXPECT_EQ(theAppData.m_nMode[KeySlot(2, 0)], c.mode);
+    EXPECT_EQ(BoxTexts(), c.boxes);
+    // Taken, it is opened as the open item opens one: the click lock on.
+    EXPECT_EQ(bool(theAppData.m_bBusy), c.taken);
+    clock.Advance(CLICK_LOCK_MS);
+    t::FireTimer(*dlg, TIMER_CLICK_LOCK);
+  }
+  EXPECT_TRUE(services.FileDialogs().empty());
+  // Nothing went to the keyboard.
+  EXPECT_TRUE(keyboard->OutReports().empty());
+}
+
+// The profile dialogs start in the folder of the last profile opened or
+// saved, whichever way, also in the next run; else in the documents folder.
+TEST_F(ProfileFiles, TheFileDialogsStartInTheLastProfilesFolder) {
+  ASSERT_TRUE(Start(1));
+  const fs::path saved = dir / "saved";
+  const fs::path dropped = dir / "dropped";
+  fs::create_directories(saved);
+  fs::create_directories(dropped);
+  ASSERT_TRUE(theAppData.SaveProfile((dropped / "d.pro").u16string()));
+  fs::remove(KeptProfileFolderPath());
+  const auto startedIn = [&] { return platform::WideToUtf8(services.FileDialogs().back().folder); };
+
+  services.AnswerFileDialog((saved / "s.pro").u16string());
+  Click(ITEM_SAVE);
+  EXPECT_NE(startedIn(), saved.string());
+  services.CancelFileDialog();
+  Click(ITEM_OPEN);
+  EXPECT_EQ(startedIn(), saved.string());
+  clock.Advance(CLICK_LOCK_MS);
+  t::FireTimer(*dlg, TIMER_CLICK_LOCK);
+
+  EXPECT_TRUE(t::DragUrls(*dlg, {"file://" + (dropped / "d.pro").string()}, dlg->Centre(ITEM_KEY_BASE + 7)).dropAccepted);
+  EXPECT_TRUE(t::PumpUntil([&] { return dlg->WaitingProfile().empty(); }));
+  clock.Advance(CLICK_LOCK_MS);
+  t::FireTimer(*dlg, TIMER_CLICK_LOCK);
+  services.CancelFileDialog();
+  Click(ITEM_SAVE);
+  EXPECT_EQ(startedIn(), dropped.string());
+  EXPECT_EQ(ReadKeptProfileFolder(KeptProfileFolderPath()), dropped.string());
+
+  // Gone: the documents folder (as the user's user-dirs.dirs names it).
+  fs::remove_all(dropped);
+  const fs::path documents = dir / "Documents";
+  fs::create_directories(documents);
+  fs::create_directories(std::getenv("XDG_CONFIG_HOME"));
+  const fs::path userDirs = fs::path(std::getenv("XDG_CONFIG_HOME")) / "user-dirs.dirs";
+  std::ofstream(userDirs) << "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n";
+  services.CancelFileDialog();
+  Click(ITEM_SAVE);
+  EXPECT_EQ(startedIn(), documents.string());
+  fs::remove(userDirs);
 }
 
 // After an open, clicks are ignored until the lock's time has passed on the

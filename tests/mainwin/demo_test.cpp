@@ -7,6 +7,8 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
@@ -20,7 +22,10 @@
 #include "app/track/dialog_track.h"
 #include "app/trigger/dialog_trigger_set.h"
 #include "app/core/language_choice.h"
+#include "app/core/profile.h"
+#include "platform/core/codepage.h"
 #include "platform/core/clock.h"
+#include "platform/core/post.h"
 #include "platform/services/desktop.h"
 #include "platform/services/scripted.h"
 #include "platform/testing/harness.h"
@@ -70,6 +75,72 @@ TEST_F(DemoTest, WritesTheConfigurationToTheSimulatedKeyboard) {
         EXPECT_FALSE(demo.Keyboard()->KeyRecord(layer + 1, key).empty()) << key << "/" << layer;
       }
     }
+  }
+}
+
+// "korvane-demo 1 FILE": the profile opens once the window shows, as the
+// open item opens it: its assignments in the window (what the key tells a
+// screen reader, the panel's lines), the keyboard sent nothing; a damaged
+// one gets the open item's message and the keys stay as they were.
+TEST_F(DemoTest, AProfileOnTheCommandLineOpensOnceTheWindowShowsAndReachesNoKeyboard) {
+  namespace fs = std::filesystem;
+  const std::string dir = t::TempPathOfThisProcess("demo-profiles");
+  fs::create_directories(dir);
+  constexpr int kKey = 2;
+  const std::size_t slot = static_cast<std::size_t>(KeySlot(kKey, 0));
+  theAppData.m_nDeviceType = 1;
+  theAppData.ResetToDefaults();
+  const int factoryMode = theAppData.m_nMode[slot];
+  ASSERT_NE(factoryMode, KEYMODE_MACRO);
+  theAppData.m_nMode[slot] = KEYMODE_MACRO;
+  ASSERT_TRUE(theAppData.SaveProfile(platform::Utf8ToWide(dir + "/game.pro")));
+  std::ofstream(dir + "/damaged.pro") << "<?xml version=\"1.0\"?>\r\n<Korvane>\r\n<CurrentSettings>\r\n<KEY";
+  struct Case {
+    const char* name;
+    std::string file;
+    int mode;
+    std::size_t boxes;  // the open item's message
+  };
+  const Case cases[] = {
+      {"a profile", dir + "/game.pro", KEYMODE_MACRO, 0},
+      {"a damaged profile", dir + "/damaged.pro", factoryMode, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string type = "1";
+    std::string file = c.file;
+    char program[] = "korvane-demo";
+    char* argv[] = {program, type.data(), file.data(), nullptr};
+    const DemoArguments arguments = ReadDemoArguments(3, argv);
+    ASSERT_EQ(arguments.deviceType, 1);
+    ASSERT_EQ(arguments.profile, c.file);
+    DemoKeyboard demo(arguments.deviceType);
+    const std::size_t boxesBefore = services.MessageBoxes().size();
+    // As the demo's main does.
+    OpenProfileInMainWindow(platform::Utf8ToWide(arguments.profile));
+    int mode = -1;
+    std::u16string description;
+    Drive([&](CVellDlg& dlg) {
+      EXPECT_TRUE(t::PumpUntil([&] { return dlg.WaitingProfile().empty() && theAppData.m_bBusy; }));
+      mode = theAppData.m_nMode[slot];
+      for (const platform::AccessibleItem& item : dlg.AccessibleItems()) {
+        if (item.control < 0 && item.id == dlg.FindItemById(ITEM_KEY_BASE + kKey)) description = item.description;
+      }
+      services.AnswerMessageBox(IDNO);  // no save on the way out
+      platform::PostMessage(dlg.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(RunKorvane(), 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(mode, c.mode);
+    EXPECT_NE(description.find(theAppData.GetModeName(c.mode)), std::u16string::npos)
+        << platform::WideToUtf8(description);
+    ASSERT_EQ(services.MessageBoxes().size(), boxesBefore + c.boxes + 1);
+    if (c.boxes) {
+      EXPECT_EQ(services.MessageBoxes()[boxesBefore].text, ProfileOpenFailedText(theAppData.m_strLanguage));
+    }
+    // Nothing written: no key definition went out, the keyboard keeps none.
+    for (const auto& report : demo.Keyboard()->OutReports()) EXPECT_NE(report.payload()[1], 0xF0);
+    EXPECT_TRUE(demo.Keyboard()->KeyRecord(1, kKey).empty());
   }
 }
 
@@ -468,14 +539,37 @@ TEST(DemoCommandLine, DeviceType) {
   };
   // korvane-cli --demo=TYPE takes the same (sim/SimDeviceTypes.h): digits
   // alone, no sign and no space.
+  // An argument that is no number is the profile to open, on the default
+  // type.
   const Case cases[] = {{nullptr, 1}, {"14", 14}, {"44", 44},  {"0014", 14}, {"50", 0}, {"7", 0},
                         {"16", 0},    {"0", 0},   {"-1", 0},   {"+14", 0},   {" 14", 0}, {"14 ", 0},
-                        {"x1", 0},    {"", 0},    {"99999999999999999999", 0}};
+                        {"x1", 1},    {"", 0},    {"99999999999999999999", 0}};
   char prog[] = "korvane-demo";
   for (const Case& c : cases) {
     std::string argument = c.argument ? c.argument : "";
     char* argv[] = {prog, c.argument ? argument.data() : nullptr, nullptr};
     EXPECT_EQ(DemoDeviceType(c.argument ? 2 : 1, argv), c.type) << (c.argument ? c.argument : "(none)");
+  }
+  struct Arguments {
+    std::vector<std::string> argv;
+    int type;
+    std::string profile;
+  };
+  const Arguments given[] = {
+      {{"game.pro"}, 1, "game.pro"},
+      {{"./14"}, 1, "./14"},
+      {{"14", "game.pro"}, 14, "game.pro"},
+      {{"50", "game.pro"}, 0, "game.pro"},
+      {{"14"}, 14, ""},
+  };
+  for (const Arguments& a : given) {
+    std::vector<std::string> words = a.argv;
+    std::vector<char*> argv{prog};
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const DemoArguments read = ReadDemoArguments(static_cast<int>(words.size()) + 1, argv.data());
+    EXPECT_EQ(read.deviceType, a.type) << a.argv.front();
+    EXPECT_EQ(read.profile, a.profile) << a.argv.front();
   }
   EXPECT_EQ(sim::SimulatedDeviceTypes().size(), std::size(korvane::kProducts));
   const std::string refusal = DemoRefusalText("50");

@@ -203,6 +203,55 @@ TEST_F(QtServicesTest, SaveDialogAsksBeforeOverwriting) {
   EXPECT_EQ(platform::qt::ToQString(save.GetPathName()), existing);
 }
 
+// The dialog starts in the folder given; where that is gone or shut, in
+// the documents folder the user's user-dirs.dirs names; else at home. Read
+// from the dialog as it shows.
+TEST_F(QtServicesTest, FileDialogStartsInTheFolderGivenElseInTheDocumentsElseAtHome) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString home = dir.filePath(QStringLiteral("home"));
+  const QString given = dir.filePath(QStringLiteral("home/Keys for games"));
+  const QString documents = dir.filePath(QStringLiteral("home/Docs"));
+  const QString config = dir.filePath(QStringLiteral("config"));
+  for (const QString& folder : {given, documents, config}) ASSERT_TRUE(QDir().mkpath(folder));
+  const QByteArray oldHome = qgetenv("HOME");
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", home.toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+  {
+    QFile userDirs(config + QStringLiteral("/user-dirs.dirs"));
+    ASSERT_TRUE(userDirs.open(QIODevice::WriteOnly));
+    userDirs.write("XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
+  }
+  struct Case {
+    const char* name;
+    QString folder;  // given
+    QString startsIn;
+    std::function<void()> before;
+  };
+  const Case cases[] = {
+      {"the folder given", given, given, [] {}},
+      {"a folder gone: the documents", dir.filePath(QStringLiteral("gone")), documents, [] {}},
+      {"none given: the documents", QString(), documents, [] {}},
+      {"no documents folder: home", QString(), home, [&] { QDir(documents).removeRecursively(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    QString shown;
+    WhenShown<QFileDialog>([&](QFileDialog* dlg) {
+      shown = dlg->directory().absolutePath();
+      dlg->reject();
+    });
+    platform::FileDialog open(true, u"pro", u"", OFN_HIDEREADONLY, u"pro(*.pro)|*.pro||");
+    open.StartIn(c.folder.toStdString());
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+    EXPECT_EQ(shown, c.startsIn);
+  }
+  qputenv("HOME", oldHome);
+  qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 TEST_F(QtServicesTest, OpenDialogCancelled) {
   WhenShown<QFileDialog>([](QFileDialog* dlg) { dlg->reject(); });
   platform::FileDialog open(true, u"bin", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"bin(*.bin)|*.bin");

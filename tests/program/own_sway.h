@@ -16,22 +16,10 @@
 
 #include "tests/platform/other_user.h"
 #include "tests/platform/own_x_server.h"
+#include "tests/platform/wait_until.h"
 #include "tests/program/process.h"
 
 namespace programtest {
-
-// A program of the system's by its name, from PATH; empty when none.
-inline std::string SystemProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "/usr/bin:/bin";
-  for (std::size_t start = 0; start <= folders.size();) {
-    const std::size_t end = std::min(folders.find(':', start), folders.size());
-    const std::string candidate = folders.substr(start, end - start) + "/" + name;
-    if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
 
 class OwnSway {
  public:
@@ -74,7 +62,7 @@ class OwnSway {
       why_ = "sway did not start";
       return;
     }
-    if (!x11test::WaitUntil([&] { return fs::exists(Display()) && !Ipc().empty(); }, kPatience)) {
+    if (!testwait::WaitUntil([&] { return fs::exists(Display()) && !Ipc().empty(); }, kPatience)) {
       why_ = "sway made no Wayland or IPC socket";
       return;
     }

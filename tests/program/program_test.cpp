@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -21,8 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/core/profile.h"
 #include "app/program/korvane_start.h"
 #include "korvane/version.h"
+#include "platform/core/codepage.h"
 #include "platform/single_instance.h"
 #include "tests/platform/other_user.h"
 #include "tests/program/process.h"
@@ -41,7 +44,9 @@ class SingleKorvane : public ::testing::Test {
   // A probe in the scratch runtime folder, on the toolkit's offscreen screen.
   std::unique_ptr<Process> Start(std::vector<std::string> arguments = {}) {
     auto probe = StartProbe(KORVANE_INSTANCE_PROBE, arguments,
-                            {{"XDG_RUNTIME_DIR", runtime_.Path()}, {"QT_QPA_PLATFORM", "offscreen"}});
+                            {{"XDG_RUNTIME_DIR", runtime_.Path()},
+                             {"XDG_STATE_HOME", runtime_.Path() + "/state"},
+                             {"QT_QPA_PLATFORM", "offscreen"}});
     EXPECT_TRUE(probe) << "could not start the probe";
     return probe ? std::move(probe) : std::make_unique<Process>();
   }
@@ -146,29 +151,142 @@ TEST_F(SingleKorvane, TheDemoRunsBesideTheProgram) {
   EXPECT_EQ(program->LineStartingWith("state"), "state visible=1 iconic=1");
 }
 
+// ---- A profile named on the command line or handed on by a later start --------------
+
+// A profile that gives key 1 on the base layer mode 2, code 77 (the
+// defaults differ), and nothing else.
+constexpr char kProfileKeys[] = "keys mode=2 code=77 waiting=0";
+void WriteProfile(const std::string& path, const std::string& root = "Korvane") {
+  std::ofstream out(path, std::ios::binary);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<" << root << ">\r\n<CurrentSettings>\r\n"
+      << "<KEY ID=\"1\" Level=\"0\" Mode=\"2\" HWCode=\"77\">\r\n<ComboKey>\r\n"
+      << "<List SizeOfView=\"0\" ViewStartAt=\"0\" CursorPos=\"0\" Cycles=\"1\" IsAutoInterval=\"0\" Delay=\"30\" "
+         "PlayMode=\"0\"/>\r\n</ComboKey>\r\n</KEY>\r\n</CurrentSettings>\r\n</"
+      << root << ">\r\n";
+}
+
+// Key 1's assignment as the program answers "keys"; the texts of the boxes
+// it showed before the answer are added to `boxes`.
+std::string Keys(Process& program, std::vector<std::string>* boxes = nullptr) {
+  program.Write("keys\n");
+  for (auto line = program.LineStartingWith(""); line; line = program.LineStartingWith("")) {
+    if (line->starts_with("keys")) return *line;
+    if (boxes && line->starts_with("box ")) boxes->push_back(line->substr(4));
+  }
+  return "(no answer)";
+}
+
+// Asks until the answer is `want` or the probe's patience is out.
+std::string KeysOnceThey(Process& program, const std::string& want, std::vector<std::string>* boxes = nullptr) {
+  std::string keys;
+  for (int tries = 0; tries < 100 && (keys = Keys(program, boxes)) != want; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return keys;
+}
+
+bool IsOpenItemsMessage(const std::string& text) {
+  for (const char* language : {"ko-KR", "zh-CN", "en-US"}) {
+    if (text == platform::WideToUtf8(ProfileOpenFailedText(language))) return true;
+  }
+  return false;
+}
+
+TEST_F(SingleKorvane, TheProfileOnTheCommandLineOpensOnceTheWindowShows) {
+  const std::string profile = runtime_.Path() + "/keys.pro";
+  WriteProfile(profile);
+  const auto program = Start({"minimise", "file=" + profile});
+  ASSERT_TRUE(program->LineStartingWith("hidden"));
+  EXPECT_EQ(KeysOnceThey(*program, kProfileKeys), kProfileKeys);
+}
+
+TEST_F(SingleKorvane, ASecondStartWithAFileHasTheFirstOpenItOrSayWhyNot) {
+  const std::string profile = runtime_.Path() + "/keys.pro";
+  const std::string damaged = runtime_.Path() + "/damaged.pro";
+  const std::string other = runtime_.Path() + "/other-root.pro";
+  const std::string fifo = runtime_.Path() + "/fifo.pro";
+  WriteProfile(profile);
+  WriteProfile(other, "Something");
+  { std::ofstream(damaged, std::ios::binary) << "<?xml version=\"1.0\"?>\r\n<Korvane>\r\n<CurrentSett"; }
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto first = Start({"minimise"});
+  ASSERT_TRUE(first->LineStartingWith("hidden"));
+  const std::string before = Keys(*first);
+  ASSERT_NE(before, kProfileKeys);
+  // Each refused with the open item's message, the keys as they were, the
+  // program going on; a FIFO never holds it up.
+  for (const std::string& refused : {damaged, other, fifo, runtime_.Path(), runtime_.Path() + "/missing.pro"}) {
+    SCOPED_TRACE(refused);
+    const auto later = Start({"file=" + refused});
+    ExpectEndsWithoutStarting(*later);
+    std::vector<std::string> boxes;
+    for (int tries = 0; tries < 100 && boxes.empty(); ++tries) EXPECT_EQ(Keys(*first, &boxes), before);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(IsOpenItemsMessage(boxes.front())) << boxes.front();
+  }
+  // Handed on made normal.
+  const auto later = Start({"file=" + runtime_.Path() + "/gone/../keys.pro"});
+  ExpectEndsWithoutStarting(*later);
+  EXPECT_EQ(KeysOnceThey(*first, kProfileKeys), kProfileKeys);
+}
+
+TEST_F(SingleKorvane, WhileAScreenIsOpenTheFileWaitsAndOpensOnceItCloses) {
+  const std::string profile = runtime_.Path() + "/keys.pro";
+  const std::string damaged = runtime_.Path() + "/damaged.pro";
+  WriteProfile(profile);
+  { std::ofstream(damaged, std::ios::binary) << "no profile"; }
+  const auto first = Start();
+  ASSERT_TRUE(first->LineStartingWith("started"));
+  const std::string before = Keys(*first);
+  first->Write("screen\n");
+  ASSERT_TRUE(first->LineStartingWith("screen"));
+  // The damaged one waits first, then the good one takes its place.
+  for (const std::string& file : {damaged, profile}) {
+    const auto later = Start({"file=" + file});
+    ExpectEndsWithoutStarting(*later);
+  }
+  const std::string waiting = before.substr(0, before.size() - 1) + "1";
+  EXPECT_EQ(KeysOnceThey(*first, waiting), waiting);
+  std::vector<std::string> boxes;
+  first->Write("close\n");
+  EXPECT_EQ(KeysOnceThey(*first, kProfileKeys, &boxes), kProfileKeys);
+  // Opened once, and the one it replaced never.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(Keys(*first, &boxes), kProfileKeys);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 // ---- What a later start sends ------------------------------------------------------
 
-TEST(ShowRequest, CarriesTheLaunchersTokensBoundedAndPrintableAndRefusesAnythingElseWhole) {
+TEST(ShowRequest, CarriesTheLaunchersTokensAndAFileBoundedAndPrintableAndRefusesAnythingElseWhole) {
+  using platform::ShowRequestData;
   const std::string longest(platform::LAUNCH_TOKEN_MAX, 'x');
   const std::string tooLong = longest + "x";
-  const platform::LaunchTokens both{"sway-1_2", "host-12-korvane_TIME12345"};
+  // The longest path, every byte of it escaped on the way.
+  std::string longestFile;
+  while (longestFile.size() + 2 <= platform::HANDED_FILE_MAX) longestFile += "/\n";
+  longestFile.resize(platform::HANDED_FILE_MAX, 'p');
+  const ShowRequestData both{{"sway-1_2", "host-12-korvane_TIME12345"}, "/home/u/My Keys/게임 %41\n.pro"};
   EXPECT_EQ(platform::ReadShowRequest(platform::ShowRequest(both)), both);
-  EXPECT_EQ(platform::ReadShowRequest(platform::ShowRequest({longest, longest})),
-            (platform::LaunchTokens{longest, longest}));
-  EXPECT_LE(platform::ShowRequest({longest, longest}).size(), platform::SHOW_REQUEST_MAX);
-  // A token that may not be sent is left out; the rest still goes.
-  EXPECT_EQ(platform::ShowRequest({tooLong, "id"}), "DESKTOP_STARTUP_ID=id\n");
-  EXPECT_EQ(platform::ShowRequest({"a b", ""}), "");
+  const ShowRequestData longestAll{{longest, longest}, longestFile};
+  ASSERT_TRUE(platform::IsHandedFile(longestFile));
+  EXPECT_EQ(platform::ReadShowRequest(platform::ShowRequest(longestAll)), longestAll);
+  EXPECT_LE(platform::ShowRequest(longestAll).size(), platform::SHOW_REQUEST_MAX);
+  // A token or a file that may not be sent is left out; the rest still goes.
+  EXPECT_EQ(platform::ShowRequest({{tooLong, "id"}, ""}), "DESKTOP_STARTUP_ID=id\n");
+  EXPECT_EQ(platform::ShowRequest({{"a b", ""}, "relative.pro"}), "");
+  EXPECT_EQ(platform::ShowRequest({{}, "/a/b.pro"}), "FILE=/a/b.pro\n");
 
   struct Case {
     const char* name;
     std::string request;
-    std::optional<platform::LaunchTokens> expected;
+    std::optional<ShowRequestData> expected;
   };
   const std::vector<Case> cases = {
-      {"nothing: the window alone, as earlier versions ask", "", platform::LaunchTokens{}},
-      {"the token alone", "XDG_ACTIVATION_TOKEN=abc\n", platform::LaunchTokens{"abc", ""}},
-      {"the startup id alone", "DESKTOP_STARTUP_ID=id_TIME1\n", platform::LaunchTokens{"", "id_TIME1"}},
+      {"nothing: the window alone, as earlier versions ask", "", ShowRequestData{}},
+      {"the token alone", "XDG_ACTIVATION_TOKEN=abc\n", ShowRequestData{{"abc", ""}, ""}},
+      {"the startup id alone", "DESKTOP_STARTUP_ID=id_TIME1\n", ShowRequestData{{"", "id_TIME1"}, ""}},
+      {"a file", "FILE=/a/b%20c.pro\n", ShowRequestData{{}, "/a/b c.pro"}},
       {"a token too long", "XDG_ACTIVATION_TOKEN=" + tooLong + "\n", std::nullopt},
       {"a request too long", std::string(platform::SHOW_REQUEST_MAX + 1, '\n'), std::nullopt},
       {"a space", "XDG_ACTIVATION_TOKEN=a b\n", std::nullopt},
@@ -181,11 +299,36 @@ TEST(ShowRequest, CarriesTheLaunchersTokensBoundedAndPrintableAndRefusesAnything
       {"no '='", "XDG_ACTIVATION_TOKEN\n", std::nullopt},
       {"cut short", "XDG_ACTIVATION_TOKEN=abc", std::nullopt},
       {"an empty line", "\n", std::nullopt},
+      {"a file twice", "FILE=/a.pro\nFILE=/b.pro\n", std::nullopt},
+      {"an empty file", "FILE=\n", std::nullopt},
+      {"a relative file", "FILE=a.pro\n", std::nullopt},
+      {"a file with ..", "FILE=/a/../etc/b.pro\n", std::nullopt},
+      {"a file with .", "FILE=/a/./b.pro\n", std::nullopt},
+      {"a file with //", "FILE=//a.pro\n", std::nullopt},
+      {"a folder's '/' at the end", "FILE=/a/\n", std::nullopt},
+      {"the root", "FILE=/\n", std::nullopt},
+      {"a file too long", "FILE=/" + std::string(platform::HANDED_FILE_MAX, 'p') + "\n", std::nullopt},
+      {"a NUL escaped", "FILE=/a%00b\n", std::nullopt},
+      {"an escape cut short", "FILE=/a%4\n", std::nullopt},
+      {"an escape of no hex", "FILE=/a%GG\n", std::nullopt},
+      {"a byte that needs none escaped", "FILE=/%41.pro\n", std::nullopt},
+      {"a space unescaped", "FILE=/a b.pro\n", std::nullopt},
+      {"a byte over ASCII unescaped", "FILE=/\xed\x95\x9c.pro\n", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(platform::ReadShowRequest(c.request), c.expected);
   }
+}
+
+TEST(HandedFileOf, AbsoluteAndNormalAgainstTheWorkingFolder) {
+  const std::string here = fs::current_path().string();
+  EXPECT_EQ(platform::HandedFileOf("a.pro"), here + "/a.pro");
+  EXPECT_EQ(platform::HandedFileOf("./x/../a.pro"), here + "/a.pro");
+  EXPECT_EQ(platform::HandedFileOf("/b//c/./d.pro"), "/b/c/d.pro");
+  EXPECT_EQ(platform::HandedFileOf("/b/c/"), "/b/c");
+  EXPECT_EQ(platform::HandedFileOf(""), "");
+  EXPECT_EQ(platform::HandedFileOf("/" + std::string(platform::HANDED_FILE_MAX, 'p')), "");
 }
 
 // Connects to the socket at `path` and sends `bytes`; the connection stays
@@ -244,6 +387,10 @@ TEST_F(SingleKorvane, WhatIsNoRequestOnItsSocketIsRefusedAndTheProgramAnswersThe
       "XDG_ACTIVATION_TOKEN=a b\n",
       "DESKTOP_STARTUP_ID=" + std::string(platform::LAUNCH_TOKEN_MAX + 1, 'x') + "\n",
       "XDG_ACTIVATION_TOKEN=abc",
+      "FILE=relative.pro\n",
+      "FILE=/a/../b.pro\n",
+      "FILE=/" + std::string(platform::HANDED_FILE_MAX, 'p') + "\n",
+      "FILE=/a%00.pro\n",
   };
   for (const std::string& bytes : junk) {
     const int fd = SendRaw(Place(".socket"), bytes);
@@ -442,9 +589,9 @@ TEST(InfoArguments, AnsweredWithoutADisplayOrAKeyboard) {
     std::string expected;  // what stdout begins with
   };
   const Case cases[] = {
-      {KORVANE_PROGRAM, "--help", "Usage: korvane [--help | --version]\n"},
+      {KORVANE_PROGRAM, "--help", "Usage: korvane [--help | --version | FILE]\n"},
       {KORVANE_PROGRAM, "--version", "korvane " + version + "\n"},
-      {KORVANE_DEMO_PROGRAM, "--help", "Usage: korvane-demo [device type]\n"},
+      {KORVANE_DEMO_PROGRAM, "--help", "Usage: korvane-demo [device type] [FILE]\n"},
       {KORVANE_DEMO_PROGRAM, "--version", "korvane-demo " + version + "\n"},
   };
   for (const Case& c : cases) {

@@ -329,6 +329,7 @@ int QtServices::FileDialog(const FileDialogRequest& request, std::u16string* pat
     dialog.setNameFilters(filters);
   }
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(ToQString(request.defaultExt));
+  if (!request.folder.empty()) dialog.setDirectory(ToQString(request.folder));
   if (!request.fileName.empty()) dialog.selectFile(ToQString(request.fileName));
   QuitWatch quit([&dialog] { dialog.reject(); });
   if (dialog.exec() != QDialog::Accepted || IsQuitting()) return IDCANCEL;
