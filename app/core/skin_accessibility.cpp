@@ -82,7 +82,31 @@ void CSkinDialog::AddAccessibleGroups(std::vector<platform::AccessibleItem>& gro
   groups.push_back(std::move(keyboard));
 }
 
+void CSkinDialog::Invalidate() {
+  m_recordObjects.reset();
+  platform::Window::Invalidate();
+}
+
+void CSkinDialog::InvalidateRect(const RECT& rect) {
+  m_recordObjects.reset();
+  platform::Window::InvalidateRect(rect);
+}
+
 std::vector<platform::AccessibleItem> CSkinDialog::RecordObjects() const {
+  std::vector<RECT> controls = ShownChildRects();
+  if (!m_recordObjects || m_recordObjects->controls != controls ||
+      m_recordObjects->language != theAppData.m_strLanguage) {
+    m_recordObjects = RecordObjectsRead{ReadRecordObjects(), std::move(controls), theAppData.m_strLanguage};
+  }
+  std::vector<platform::AccessibleItem> objects = m_recordObjects->objects;
+  const int focused = FocusedIndex();
+  for (platform::AccessibleItem& o : objects) {
+    if (o.id == focused && o.control < 0) o.states |= platform::kAccessibleFocused;
+  }
+  return objects;
+}
+
+std::vector<platform::AccessibleItem> CSkinDialog::ReadRecordObjects() const {
   const std::string& language = theAppData.m_strLanguage;
   const std::size_t n = m_skinItems.size();
   const std::vector<RECT> areas = ClickAreas();
@@ -144,7 +168,6 @@ std::vector<platform::AccessibleItem> CSkinDialog::RecordObjects() const {
     // What takes the focus is an object that can act now (a disabled
     // control is passed by too, though still read).
     if (takers[i]) a.states |= platform::kAccessibleFocusable;
-    if (index == FocusedIndex()) a.states |= platform::kAccessibleFocused;
     a.rect = areas[i];
     a.parent = AccessibleGroupOf(item, index);
     for (platform::AccessibleItem& group : groups) {

@@ -317,6 +317,14 @@ class CSkinDialog : public platform::Window {
   // smooth stretch blends with it, so the repaint equals a full one.
   void InvalidateItem(const SkinItem& item);
 
+ public:
+  // Repainting: what is drawn may have changed, so its objects are read
+  // anew (RecordObjects).
+  void Invalidate();
+  void InvalidateRect(const RECT& rect);
+
+ protected:
+
  private:
   // Where a click acts on each record, by index: its rectangle, grown for a
   // button to the face that holds the labels over it.
@@ -344,6 +352,9 @@ class CSkinDialog : public platform::Window {
   // By index: whether the record takes the focus now (a Tab stop, or one
   // of a set reached through its stop).
   std::vector<bool> FocusTakers() const;
+  // Whether the record at `index` takes the focus now, its click area and
+  // the shown controls given.
+  bool TakesFocusNow(int index, const RECT& area, const std::vector<RECT>& controls) const;
   // A list row that stands for no entry: no caption, no name.
   bool NamelessRow(const SkinItem& item, int index) const;
   // The members of set `set` that take the focus, in reading order; the
@@ -354,8 +365,18 @@ class CSkinDialog : public platform::Window {
   // when the focus is in none.
   bool MoveFocusToSetEnd(bool last);
   // The objects of the records and their groups, in index order (what
-  // AccessibleItems lists before the controls are placed and all is sorted).
+  // AccessibleItems lists before the controls are placed and all is sorted),
+  // with the focused one's state. Read once per change of what they are
+  // read from: the records drawn (an invalidation of the screen drops
+  // them), the controls shown and the language.
   std::vector<platform::AccessibleItem> RecordObjects() const;
+  std::vector<platform::AccessibleItem> ReadRecordObjects() const;
+  struct RecordObjectsRead {
+    std::vector<platform::AccessibleItem> objects;
+    std::vector<RECT> controls;
+    std::string language;
+  };
+  mutable std::optional<RecordObjectsRead> m_recordObjects;
   // The Tab-order group of a child control at `rect`: that of the nearest
   // Tab stop among the records (`takers` by index) but the window buttons.
   int ControlGroup(const RECT& rect, const std::vector<bool>& takers) const;

@@ -60,7 +60,7 @@ bool CSkinDialog::CoveredByControls(const RECT& area) const {
 }
 
 bool CSkinDialog::NamelessRow(const SkinItem& item, int index) const {
-  if (!item.m_bListRow && AccessibleRoleOf(item, index) != platform::AccessibleRole::ListItem) return false;
+  if (!item.m_bListRow && item.m_role != platform::AccessibleRole::ListItem) return false;
   if (HasCaption(item) && !SkinText(item.m_mapCaption, theAppData.m_strLanguage).empty()) return false;
   return AccessibleNameOf(item, index).empty();
 }
@@ -71,15 +71,16 @@ std::vector<bool> CSkinDialog::FocusTakers() const {
   std::vector<bool> takers(m_skinItems.size());
   const std::vector<RECT> areas = ClickAreas();
   const std::vector<RECT> controls = ShownChildRects();
-  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
-    const SkinItem& item = m_skinItems[i];
-    const int index = static_cast<int>(i);
-    if (item.m_bLabel || !TakesFocus(item, index)) continue;
-    if (!controls.empty() && UncoveredPart(areas[i], controls).IsEmpty()) continue;
-    if (AccessibleStatesOf(item, index) & platform::kAccessibleUnavailable) continue;
-    takers[i] = !NamelessRow(item, index);
-  }
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) takers[i] = TakesFocusNow(static_cast<int>(i), areas[i], controls);
   return takers;
+}
+
+bool CSkinDialog::TakesFocusNow(int index, const RECT& area, const std::vector<RECT>& controls) const {
+  const SkinItem& item = m_skinItems[static_cast<std::size_t>(index)];
+  if (item.m_bLabel || !TakesFocus(item, index)) return false;
+  if (!controls.empty() && UncoveredPart(area, controls).IsEmpty()) return false;
+  if (AccessibleStatesOf(item, index) & platform::kAccessibleUnavailable) return false;
+  return !NamelessRow(item, index);
 }
 
 std::vector<int> CSkinDialog::SetMembers(int set, const std::vector<bool>& takers) const {
@@ -282,7 +283,9 @@ void CSkinDialog::ShowFocusCues() {
 }
 
 void CSkinDialog::PressClicked(int index) {
-  if (index != m_nFocusedIndex && FocusTakers()[static_cast<std::size_t>(index)]) SetFocusedIndex(index);
+  if (index != m_nFocusedIndex && TakesFocusNow(index, ClickAreas()[static_cast<std::size_t>(index)], ShownChildRects())) {
+    SetFocusedIndex(index);
+  }
   PressBy(*this, index, false);
 }
 
@@ -324,8 +327,9 @@ RECT CSkinDialog::FocusRingRect() const {
   if (child >= 0) {
     const std::vector<RECT> children = TabStopChildRects();
     area = children[static_cast<std::size_t>(child)];
-  } else if (m_nFocusedIndex >= 0 && FocusTakers()[static_cast<std::size_t>(m_nFocusedIndex)]) {
-    area = ClickAreas()[static_cast<std::size_t>(m_nFocusedIndex)];
+  } else if (m_nFocusedIndex >= 0) {
+    const RECT focused = ClickAreas()[static_cast<std::size_t>(m_nFocusedIndex)];
+    if (TakesFocusNow(m_nFocusedIndex, focused, ShownChildRects())) area = focused;
   }
   if (area.IsEmpty()) return {};
   // One pixel per scale step off the item, then the two bands.
@@ -339,8 +343,9 @@ RECT CSkinDialog::FocusRingRect() const {
 void CSkinDialog::InvalidateFocusRing() {
   const RECT ring = FocusRingRect();
   if (ring == m_lastFocusRing) return;
-  if (!m_lastFocusRing.IsEmpty()) InvalidateRect(m_lastFocusRing);
-  if (!ring.IsEmpty()) InvalidateRect(ring);
+  // The ring alone: the objects stay as read.
+  if (!m_lastFocusRing.IsEmpty()) platform::Window::InvalidateRect(m_lastFocusRing);
+  if (!ring.IsEmpty()) platform::Window::InvalidateRect(ring);
   m_lastFocusRing = ring;
 }
 
