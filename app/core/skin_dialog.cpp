@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
-#include <tuple>
 
 #include "app/core/app_data.h"
 #include "app/core/vell_app.h"
@@ -178,20 +176,7 @@ int CSkinDialog::ScaledLabelFont(int fontSize, double scale, LabelScale rule) {
 }
 
 int CSkinDialog::LabelFont(const std::u16string& text, int fontSize, const RECT& rect, UINT format) {
-  // Each repaint fits the same captions into the same places again (the
-  // focus ring's area on every Tab): the fits are kept, the fonts being
-  // fixed by their index. A kept fit is bounded, lists' rows being the
-  // user's texts.
-  using Fit = std::tuple<std::u16string, int, int, int, int, int, UINT>;
-  static std::map<Fit, int> fits;
-  const int font = SharedFontIndex(fontSize);
-  Fit key{text, font, rect.left, rect.top, rect.right, rect.bottom, format};
-  if (const auto it = fits.find(key); it != fits.end()) return it->second;
-  constexpr std::size_t kKeptFits = 4096;
-  if (fits.size() >= kKeptFits) fits.clear();
-  const int fitting = platform::FittingFontIndex(text, font, rect, format);
-  fits.emplace(std::move(key), fitting);
-  return fitting;
+  return platform::FittingFontIndex(text, SharedFontIndex(fontSize), rect, format);
 }
 
 void CSkinDialog::ScaleItems() {
