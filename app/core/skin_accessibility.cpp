@@ -38,6 +38,7 @@ std::u16string CSkinDialog::AccessibleNameOf(const SkinItem& item, int) const {
   const std::string& language = theAppData.m_strLanguage;
   if (item.m_nKeyIndex > 0) return SkinText(item.m_mapCaption, language);
   if (const WindowButton* button = WindowButtonOf(item)) return AccessibleWord(button->function);
+  if (item.m_nNamedBy > 0) return LabelCaption({item.m_nNamedBy});
   // A captionless item says what it does in its tooltip.
   return SkinText(item.m_mapTip, language);
 }
@@ -81,7 +82,31 @@ void CSkinDialog::AddAccessibleGroups(std::vector<platform::AccessibleItem>& gro
   groups.push_back(std::move(keyboard));
 }
 
+void CSkinDialog::Invalidate() {
+  m_recordObjects.reset();
+  platform::Window::Invalidate();
+}
+
+void CSkinDialog::InvalidateRect(const RECT& rect) {
+  m_recordObjects.reset();
+  platform::Window::InvalidateRect(rect);
+}
+
 std::vector<platform::AccessibleItem> CSkinDialog::RecordObjects() const {
+  std::vector<RECT> controls = ShownChildRects();
+  if (!m_recordObjects || m_recordObjects->controls != controls ||
+      m_recordObjects->language != theAppData.m_strLanguage) {
+    m_recordObjects = RecordObjectsRead{ReadRecordObjects(), std::move(controls), theAppData.m_strLanguage};
+  }
+  std::vector<platform::AccessibleItem> objects = m_recordObjects->objects;
+  const int focused = FocusedIndex();
+  for (platform::AccessibleItem& o : objects) {
+    if (o.id == focused && o.control < 0) o.states |= platform::kAccessibleFocused;
+  }
+  return objects;
+}
+
+std::vector<platform::AccessibleItem> CSkinDialog::ReadRecordObjects() const {
   const std::string& language = theAppData.m_strLanguage;
   const std::size_t n = m_skinItems.size();
   const std::vector<RECT> areas = ClickAreas();
@@ -104,6 +129,7 @@ std::vector<platform::AccessibleItem> CSkinDialog::RecordObjects() const {
     }
   }
 
+  const std::vector<bool> takers = FocusTakers();
   std::vector<platform::AccessibleItem> items;
   std::vector<platform::AccessibleItem> groups;
   AddAccessibleGroups(groups);
@@ -139,12 +165,9 @@ std::vector<platform::AccessibleItem> CSkinDialog::RecordObjects() const {
     if (a.description == a.name) a.description.clear();
     a.value = AccessibleValueOf(item, index);
     a.states = AccessibleStatesOf(item, index) | platform::kAccessiblePressable;
-    // A Tab stop is an object that can act now (a disabled control is
-    // passed by too, though still read).
-    if (!(a.states & platform::kAccessibleUnavailable) && TakesFocus(item, index)) {
-      a.states |= platform::kAccessibleFocusable;
-    }
-    if (index == FocusedIndex()) a.states |= platform::kAccessibleFocused;
+    // What takes the focus is an object that can act now (a disabled
+    // control is passed by too, though still read).
+    if (takers[i]) a.states |= platform::kAccessibleFocusable;
     a.rect = areas[i];
     a.parent = AccessibleGroupOf(item, index);
     for (platform::AccessibleItem& group : groups) {

@@ -32,6 +32,20 @@ void Send(QAccessibleEvent* event) {
 // then is an object made before one is asked for.
 bool Listening() { return g_observer || QAccessible::isActive(); }
 
+// Whether input to the widget's window is refused now: it is disabled (a
+// screen runs over it) or a modal window other than it or one it holds
+// (a box, a file dialog) is open. Its items then refuse their actions and
+// read as unavailable, as a click or key on it does nothing.
+bool Blocked(const QWidget* widget) {
+  if (!widget || !widget->isEnabled()) return true;
+  const QWidget* modal = QApplication::activeModalWidget();
+  if (!modal) return false;
+  for (const QWidget* w = modal; w; w = w->parentWidget()) {
+    if (w == widget->window()) return false;
+  }
+  return true;
+}
+
 // The child controls of a window as Window::ShownChildRects numbers them.
 std::vector<QWidget*> ShownControls(const QWidget* widget) {
   std::vector<QWidget*> controls;
@@ -66,6 +80,22 @@ QAccessible::Role RoleOf(AccessibleRole role) {
 
 class ItemAccessible;
 
+// Reads a window's items again once input to it is refused or taken again
+// (Blocked): no repaint need come then, and a screen reader holds their
+// states until it is told.
+class BlockWatch : public QObject {
+ public:
+  static constexpr const char* kName = "korvane-block-watch";
+  explicit BlockWatch(WindowWidget* widget) : QObject(widget), widget_(widget) {
+    setObjectName(kName);
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override;
+
+ private:
+  WindowWidget* widget_;
+};
+
 // The window's object: the toolkit's own for the widget (its child
 // controls, title, geometry), with the window's items as its children in
 // their reading order, the child controls placed among them where an item
@@ -77,6 +107,7 @@ class WindowAccessible : public QAccessibleWidget {
   explicit WindowAccessible(WindowWidget* widget)
       : QAccessibleWidget(widget, widget->isWindow() ? QAccessible::Window : QAccessible::Pane), key_(widget) {
     Made().insert(widget, this);
+    if (!widget->findChild<QObject*>(BlockWatch::kName, Qt::FindDirectChildrenOnly)) new BlockWatch(widget);
   }
   ~WindowAccessible() override {
     // By its own key: the widget may be half gone when the toolkit drops this.
@@ -301,7 +332,7 @@ class ItemAccessible : public QAccessibleInterface,
     QPointer<WindowWidget> widget = widget_;
     const int id = id_;
     QTimer::singleShot(0, widget_, [widget, id] {
-      if (widget && widget->window()) widget->window()->DoAccessibleAction(id);
+      if (widget && widget->window() && !Blocked(widget)) widget->window()->DoAccessibleAction(id);
     });
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -407,6 +438,9 @@ void WindowAccessible::Refresh() {
   if (!stale_ && read_) return;
   Window* window = Widget() ? Widget()->window() : nullptr;
   std::vector<AccessibleItem> fresh = window ? window->AccessibleItems() : std::vector<AccessibleItem>{};
+  if (Blocked(Widget())) {
+    for (AccessibleItem& item : fresh) item.states |= kAccessibleUnavailable;
+  }
   stale_ = false;
   // Only a window an assistive technology has read has an object at all.
   const bool compare = read_;
@@ -436,6 +470,20 @@ void WindowAccessible::Refresh() {
       TellDifferences(*old, now);
     }
   }
+}
+
+bool BlockWatch::eventFilter(QObject*, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::EnabledChange && type != QEvent::WindowBlocked && type != QEvent::WindowUnblocked) return false;
+  // Once the change is done: the modal window in place or gone.
+  QPointer<WindowWidget> widget = widget_;
+  QTimer::singleShot(0, widget_, [widget] {
+    if (WindowAccessible* made = widget ? Made().value(widget.data(), nullptr) : nullptr) {
+      made->MarkStale();
+      made->Refresh();
+    }
+  });
+  return false;
 }
 
 QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {

@@ -182,6 +182,41 @@ TEST_F(MainWindowTest, PressActionsOpenTheScreensTheirClicksOpen) {
   }
 }
 
+// While a screen runs over the main window, the window refuses what its
+// objects' actions ask, as it refuses clicks, and its objects read
+// disabled, told as a change; once the screen ends they act again.
+TEST_F(MainWindowTest, UnderAModalScreenTheObjectsAreDisabledAndDoNothing) {
+  ASSERT_TRUE(Start(1, 1080));
+  theAppData.m_strLanguage = "en-US";
+  dlg->Invalidate();
+  t::Grab(*dlg);
+  const auto disabled = [&](const std::u16string& name) {
+    const std::vector<AccessibleObject> objects = AccessibleObjects(*dlg);
+    const AccessibleObject* o = Named(objects, name);
+    return o && o->disabled;
+  };
+  EXPECT_FALSE(disabled(u"DRT"));
+  platform::testing::AccessibleEventLog log;
+  platform::Window screen;
+  screen.SetOwner(dlg.get());
+  t::RunSoon([&] {
+    t::PumpUntil([&] { return screen.IsWindowVisible(); }, 5000);
+    EXPECT_TRUE(t::PumpUntil([&] { return disabled(u"DRT") && disabled(u"F1, Single"); }, 5000));
+    EXPECT_NE(std::find(log.stateChanged.begin(), log.stateChanged.end(), u"DRT: disabled"), log.stateChanged.end())
+        << "told as a change";
+    for (const std::u16string name : {u"DRT", u"F1, Single"}) {
+      Press(*dlg, name);
+      t::Pump(100);
+    }
+    screen.EndDialog(IDCANCEL);
+  });
+  screen.DoModal();
+  EXPECT_TRUE(dlg->screens.empty()) << "pressed under the screen";
+  EXPECT_TRUE(t::PumpUntil([&] { return !disabled(u"DRT"); }, 5000)) << "enabled again";
+  ASSERT_TRUE(Press(*dlg, u"DRT"));
+  EXPECT_TRUE(t::PumpUntil([&] { return !dlg->screens.empty(); }, 5000)) << "acts again";
+}
+
 // A language switch renames every object at once, and says so.
 TEST_F(MainWindowTest, LanguageSwitchRenamesTheObjects) {
   ASSERT_TRUE(Start(1, 1080));

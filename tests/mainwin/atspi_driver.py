@@ -22,6 +22,10 @@
 #   opener <moment> <language>\t<window>\t<name>  (what the focus goes back to)
 #   state <moment> <language>\t<role>\t<name>\t<state>\t<0 or 1>
 #   value <moment> <language>\t<name>\t<value>
+# and, for "설정적용", "저장" and the key F1 of the main window pressed
+# through their actions while the key-settings screen is open over it,
+# whether each read as sensitive and whether a window opened:
+#   modal <language>\t<name>\t<sensitive 0 or 1>\t<windows opened>
 # and, from the program started where no keyboard is, its search window:
 #   heard search <language>\t...
 # Exits 77 when something it needs is missing (the test skips then), 1 when
@@ -59,6 +63,7 @@ SELECT_ALL = {"KOREA": "전체선택", "en-US": "Select All", "zh-CN": "全选"}
 SET = {"KOREA": "트리거 설정", "en-US": "Set", "zh-CN": "设置"}
 TRACK = {"KOREA": "실시간 확인", "en-US": "Real-time to Track", "zh-CN": "实时跟踪按键行程"}
 WRITE_KEYS = {"KOREA": "설정적용", "en-US": "WriteKeys", "zh-CN": "写入按键"}
+SAVE = {"KOREA": "저장", "en-US": "Save", "zh-CN": "保存配置"}
 MULTI_KEY = {"KOREA": "멀티키 설정", "en-US": "Multi Key", "zh-CN": "多键设置"}
 VIRTUAL = {"KOREA": "가상키보드 입력", "en-US": "Virtual Key Input", "zh-CN": "虚拟键盘输入"}
 STOP = {"KOREA": "찾기 중지", "en-US": "Stop looking", "zh-CN": "停止查找"}
@@ -366,6 +371,19 @@ def key_settings_screens(screen, language):
             walk(language)
 
 
+def modality(main, screen, language, f1_name):
+    # The main window under an open screen: its items read insensitive and
+    # do nothing when pressed, as a click on them does nothing.
+    for name in (WRITE_KEYS[language], SAVE[language], f1_name):
+        obj = wait_for(name, lambda: named(main, name))
+        sensitive = obj.getState().contains(pyatspi.STATE_SENSITIVE)
+        before = len(windows())
+        press(obj)
+        pump(1.0)
+        opened = len(windows()) - before if top_window() == screen else 1
+        print("modal %s\t%s\t%d\t%d" % (language, name, int(sensitive), opened), flush=True)
+
+
 def walk(language):
     # Tab round the macro page: every stop is heard with a name; an empty row
     # is no stop. Once round, it ends.
@@ -431,6 +449,7 @@ def drive():
         settled(screen)
         say_heard("open keysettings", language)
         say_screen("keysettings", language, screen)
+        modality(main, screen, language, f1.name)
         key_settings_screens(screen, language)
         close(screen, main, "keysettings", language)
         # Tab from F1 onto the next key: heard with the info panel's lines.

@@ -60,6 +60,9 @@ struct DemoRun {
   std::map<std::string, std::vector<std::vector<std::string>>> layer;
   // language -> the value events in the value editor after Up: name, value.
   std::map<std::string, std::vector<std::vector<std::string>>> values;
+  // language -> the main window's items pressed under the key-settings
+  // screen: name, sensitive (0 or 1), windows opened.
+  std::map<std::string, std::vector<std::vector<std::string>>> modal;
 };
 
 std::vector<std::string> Fields(const std::string& text) {
@@ -118,6 +121,9 @@ DemoRun DriveTheDemo() {
     } else if (line.rfind("value up ", 0) == 0) {
       auto [tag, fields] = Tagged(line, 9);
       run.values[tag].push_back(fields);
+    } else if (line.rfind("modal ", 0) == 0) {
+      auto [tag, fields] = Tagged(line, 6);
+      run.modal[tag].push_back(fields);
     }
   }
   return run;
@@ -297,6 +303,17 @@ TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
       theAppData.m_nEditKeyIndex = 0;
     }
     ExpectHeardOnMain(run, *dlg, language, f1);
+    // Under the key-settings screen the main window's commands and keys
+    // read insensitive, and pressing them through their actions opens
+    // nothing (no write, no Save dialog, no second screen).
+    const auto modal = run.modal.find(language);
+    ASSERT_NE(modal, run.modal.end()) << "nothing pressed under the key-settings screen";
+    EXPECT_EQ(modal->second.size(), 3u);
+    for (const std::vector<std::string>& m : modal->second) {
+      ASSERT_EQ(m.size(), 3u);
+      EXPECT_EQ(m[1], "0") << m[0] << " reads sensitive under an open screen";
+      EXPECT_EQ(m[2], "0") << m[0] << " acted under an open screen";
+    }
     dlg->SetFocusedIndex(mainFirst);
   }
   EXPECT_EQ(run.key, platform::WideToUtf8(u"F1, " + theAppData.GetModeName(KEYMODE_MEDIA, "KOREA")));
