@@ -65,6 +65,12 @@ QAccessible::Role RoleOf(AccessibleRole role) {
   return QAccessible::NoRole;
 }
 
+// A page tab's selection is told as checked too: the toolkit's bridge
+// forwards no change of the selected state, and a screen reader says the
+// focused page tab again when it is checked, so that showing a page from
+// its tab is heard.
+bool TellsSelectionAsChecked(const AccessibleItem& item) { return item.role == AccessibleRole::PageTab; }
+
 class ItemAccessible;
 
 // The window's object: the toolkit's own for the widget (its child
@@ -289,6 +295,10 @@ class ItemAccessible : public QAccessibleInterface,
     s.checkable = (item->states & kAccessibleCheckable) != 0;
     s.checked = (item->states & kAccessibleChecked) != 0;
     s.selected = (item->states & kAccessibleSelected) != 0;
+    if (TellsSelectionAsChecked(*item)) {
+      s.checkable = true;
+      s.checked = s.selected;
+    }
     s.selectable = item->role == AccessibleRole::ListItem || item->role == AccessibleRole::PageTab;
     s.disabled = (item->states & kAccessibleUnavailable) != 0;
     // A control the window holds takes the focus from its items.
@@ -426,7 +436,7 @@ void WindowAccessible::TellDifferences(const AccessibleItem& was, const Accessib
   if (was.states != now.states) {
     const unsigned changed = was.states ^ now.states;
     QAccessible::State s;
-    s.checked = (changed & kAccessibleChecked) != 0;
+    s.checked = (changed & kAccessibleChecked) != 0 || (TellsSelectionAsChecked(now) && (changed & kAccessibleSelected));
     s.selected = (changed & kAccessibleSelected) != 0;
     s.disabled = (changed & kAccessibleUnavailable) != 0;
     s.focused = (changed & kAccessibleFocused) != 0;

@@ -357,6 +357,9 @@ TEST_F(MainWindowTest, OrcaSaysWhereTheFocusIsAndWhatChanged) {
     EXPECT_EQ(lastSaid("layer0" + in), "checked") << all("layer0" + in);
     EXPECT_EQ(lastSaid("layer1" + in), "not checked") << all("layer1" + in);
   }
+  // A page shown from its tab: the tab, now selected, heard again.
+  EXPECT_EQ(lastSaid("pagereach KOREA"), "멀티미디어 page tab.") << all("pagereach KOREA");
+  EXPECT_EQ(lastSaid("page KOREA"), "멀티미디어 page tab.") << all("page KOREA");
   theAppData.m_strLanguage = "KOREA";
   if (HasFailure()) std::cout << "Orca said:\n" << out;
 }
