@@ -38,6 +38,7 @@ std::u16string CSkinDialog::AccessibleNameOf(const SkinItem& item, int) const {
   const std::string& language = theAppData.m_strLanguage;
   if (item.m_nKeyIndex > 0) return SkinText(item.m_mapCaption, language);
   if (const WindowButton* button = WindowButtonOf(item)) return AccessibleWord(button->function);
+  if (item.m_nNamedBy > 0) return LabelCaption({item.m_nNamedBy});
   // A captionless item says what it does in its tooltip.
   return SkinText(item.m_mapTip, language);
 }
@@ -104,6 +105,7 @@ std::vector<platform::AccessibleItem> CSkinDialog::RecordObjects() const {
     }
   }
 
+  const std::vector<bool> takers = FocusTakers();
   std::vector<platform::AccessibleItem> items;
   std::vector<platform::AccessibleItem> groups;
   AddAccessibleGroups(groups);
@@ -139,11 +141,9 @@ std::vector<platform::AccessibleItem> CSkinDialog::RecordObjects() const {
     if (a.description == a.name) a.description.clear();
     a.value = AccessibleValueOf(item, index);
     a.states = AccessibleStatesOf(item, index) | platform::kAccessiblePressable;
-    // A Tab stop is an object that can act now (a disabled control is
-    // passed by too, though still read).
-    if (!(a.states & platform::kAccessibleUnavailable) && TakesFocus(item, index)) {
-      a.states |= platform::kAccessibleFocusable;
-    }
+    // What takes the focus is an object that can act now (a disabled
+    // control is passed by too, though still read).
+    if (takers[i]) a.states |= platform::kAccessibleFocusable;
     if (index == FocusedIndex()) a.states |= platform::kAccessibleFocused;
     a.rect = areas[i];
     a.parent = AccessibleGroupOf(item, index);

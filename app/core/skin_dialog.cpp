@@ -143,7 +143,11 @@ void CSkinDialog::FollowLanguageInTitle() {
   SetWindowText(WindowTitle());
   // Everything is read anew in the new language: the focused item is told
   // again, with its new name, once the repaint has told the names.
-  if (switched && m_nFocusedIndex >= 0) RunWhenIdle([this] { AccessibleFocusMoved(m_nFocusedIndex); });
+  if (switched && FocusedIndex() >= 0) {
+    RunWhenIdle([this] {
+      if (FocusedIndex() >= 0) AccessibleFocusMoved(FocusedIndex());
+    });
+  }
 }
 
 void CSkinDialog::DecodeWaitingPicture() {

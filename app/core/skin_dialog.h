@@ -11,8 +11,11 @@
 // a screen that opens the program (SkinStyle::prepareAhead) has what that
 // frame needs made on a worker while the window is set up. The keyboard
 // reaches every item a click acts on (skin_focus.cpp): Tab in the order the
-// records' groups and places give, the arrows to the neighbouring record,
-// Space and Enter press the focused one, and a ring shows it.
+// records' groups and places give, a set of records (page tabs, radio
+// buttons, a list's rows: SkinItem::m_nSet) one stop, the arrows to the
+// neighbouring record (within a set, selecting a page tab or checking a
+// radio button as they go; Home and End to its ends), Space and Enter press
+// the focused one, and a ring shows it.
 //
 // A screen declares:
 //   - the size of its record array and its SkinStyle (constructor);
@@ -164,9 +167,11 @@ class CSkinDialog : public platform::Window {
   void SetFocusedIndex(int index);
   // Where Tab goes, in order (skin_focus.cpp): the Tab stops, records and
   // child controls, by group, each group in reading order (rows top to
-  // bottom, each row left to right). A record is a Tab stop if and only if
-  // it is an accessible object that can act now (AccessibleItems: pressable,
-  // named, not unavailable) and takes the focus (TakesFocus).
+  // bottom, each row left to right). A record takes the focus if it is an
+  // accessible object that can act now (AccessibleItems: pressable, not
+  // unavailable, no list row without an entry) and TakesFocus says so; it
+  // is a Tab stop unless it is one of a set, whose stop is the member with
+  // the focus, else the checked or selected one, else the first.
   std::vector<FocusStop> FocusOrder() const;
   // Whether shown child controls cover the whole of `area`: a record there
   // takes no click, the controls do. The one rule for Tab stops, objects and
@@ -240,20 +245,25 @@ class CSkinDialog : public platform::Window {
   // click on it does (by default nothing).
   virtual void OnContextMenuKey(int /*index*/) {}
   // Moves the focus to the nearest record in the arrow's direction within
-  // the focused one's group; false when there is none.
+  // the focused one's set, or else its group (passing sets by); false when
+  // there is none.
   bool MoveFocusToward(UINT vk);
+  // The focus to a record of its set, selecting or checking it where it is
+  // a page tab or radio button.
+  void MoveFocusInSet(int index);
   // Runs once from the event loop right after the first frame was shown:
   // work the screen needs soon, but that need not hold up that frame.
   virtual void OnFirstFrameShown() {}
-  // Assistive technology. The role of a record a click acts on: a push
-  // button unless the screen says it is a switch, a tab, a value or a row.
-  virtual platform::AccessibleRole AccessibleRoleOf(const SkinItem&, int /*index*/) const {
-    return platform::AccessibleRole::PushButton;
+  // Assistive technology. The role of a record a click acts on: the one its
+  // table gives (SkinItem::m_role), where the screen says no other.
+  virtual platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int /*index*/) const {
+    return item.m_role;
   }
   // The name of a record drawn without a caption (close, arrows, switches):
   // in the current language. A key's name is its key name, and on screens
   // that show assignments what it is assigned; a window button's is its
-  // function's; any other's is its tooltip, if it has one.
+  // function's; one named by the label beside it (SkinItem::m_nNamedBy)
+  // has that label's caption; any other's is its tooltip, if it has one.
   virtual std::u16string AccessibleNameOf(const SkinItem& item, int index) const;
   // What the tooltip says, where the screen shows one for the record (by
   // default its tooltip). Left out where it only repeats the name.
@@ -266,10 +276,10 @@ class CSkinDialog : public platform::Window {
   std::u16string LabelCaption(std::initializer_list<int> labelIds) const;
   // The value a slider or a value field shows.
   virtual std::u16string AccessibleValueOf(const SkinItem&, int /*index*/) const { return {}; }
-  // Checked, selected, pressed, unavailable (kAccessible* states); by
-  // default a switch, tab, row or toggle is checked, selected or pressed
-  // while it shows its selected picture. An unavailable record stays an
-  // object but is no Tab stop.
+  // Checked, selected, unavailable (kAccessible* states); by default a
+  // check box or radio button is checked, a page tab or row selected, while
+  // it shows its selected picture. An unavailable record stays an object
+  // but is no Tab stop.
   virtual unsigned AccessibleStatesOf(const SkinItem& item, int index) const;
   static std::u16string AccessibleWord(ItemWord word);
   // The group a record's object lies in (an id AddAccessibleGroups gives),
@@ -331,8 +341,18 @@ class CSkinDialog : public platform::Window {
   // The focus (skin_focus.cpp): the first stop after opening, a Tab step,
   // a stop taken, the ring shown and drawn.
   void FocusFirstStop();
-  // By index: whether the record is a Tab stop now.
+  // By index: whether the record takes the focus now (a Tab stop, or one
+  // of a set reached through its stop).
   std::vector<bool> FocusTakers() const;
+  // A list row that stands for no entry: no caption, no name.
+  bool NamelessRow(const SkinItem& item, int index) const;
+  // The members of set `set` that take the focus, in reading order; the
+  // one its Tab stop is on (-1: none).
+  std::vector<int> SetMembers(int set, const std::vector<bool>& takers) const;
+  int SetStop(int set, const std::vector<bool>& takers) const;
+  // Home or End in a set: the focus to its first or last member; false
+  // when the focus is in none.
+  bool MoveFocusToSetEnd(bool last);
   // The objects of the records and their groups, in index order (what
   // AccessibleItems lists before the controls are placed and all is sorted).
   std::vector<platform::AccessibleItem> RecordObjects() const;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "app/core/app_data.h"
 #include "app/core/skin_dialog.h"
 #include "platform/core/vkeys.h"
 #include "platform/skin.h"
@@ -58,15 +59,52 @@ bool CSkinDialog::CoveredByControls(const RECT& area) const {
   return !controls.empty() && UncoveredPart(area, controls).IsEmpty();
 }
 
+bool CSkinDialog::NamelessRow(const SkinItem& item, int index) const {
+  if (!item.m_bListRow && AccessibleRoleOf(item, index) != platform::AccessibleRole::ListItem) return false;
+  if (HasCaption(item) && !SkinText(item.m_mapCaption, theAppData.m_strLanguage).empty()) return false;
+  return AccessibleNameOf(item, index).empty();
+}
+
 std::vector<bool> CSkinDialog::FocusTakers() const {
+  // Read from the records' flags and states alone, never from the names
+  // (but a row's), so that a Tab costs what it did before the objects.
   std::vector<bool> takers(m_skinItems.size());
-  for (const platform::AccessibleItem& object : RecordObjects()) {
-    if (object.id >= 0 && object.id < static_cast<int>(takers.size()) &&
-        (object.states & platform::kAccessibleFocusable)) {
-      takers[static_cast<std::size_t>(object.id)] = true;
-    }
+  const std::vector<RECT> areas = ClickAreas();
+  const std::vector<RECT> controls = ShownChildRects();
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    const SkinItem& item = m_skinItems[i];
+    const int index = static_cast<int>(i);
+    if (item.m_bLabel || !TakesFocus(item, index)) continue;
+    if (!controls.empty() && UncoveredPart(areas[i], controls).IsEmpty()) continue;
+    if (AccessibleStatesOf(item, index) & platform::kAccessibleUnavailable) continue;
+    takers[i] = !NamelessRow(item, index);
   }
   return takers;
+}
+
+std::vector<int> CSkinDialog::SetMembers(int set, const std::vector<bool>& takers) const {
+  std::vector<std::pair<int, RECT>> places;
+  std::vector<int> members;
+  for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
+    if (!takers[i] || m_skinItems[i].m_nSet != set) continue;
+    places.emplace_back(0, m_skinItems[i].m_rect);
+    members.push_back(static_cast<int>(i));
+  }
+  std::vector<int> ordered;
+  ordered.reserve(members.size());
+  for (std::size_t k : ReadingOrder(places)) ordered.push_back(members[k]);
+  return ordered;
+}
+
+int CSkinDialog::SetStop(int set, const std::vector<bool>& takers) const {
+  const std::vector<int> members = SetMembers(set, takers);
+  if (members.empty()) return -1;
+  if (std::find(members.begin(), members.end(), m_nFocusedIndex) != members.end()) return m_nFocusedIndex;
+  for (int index : members) {
+    const unsigned states = AccessibleStatesOf(m_skinItems[static_cast<std::size_t>(index)], index);
+    if (states & (platform::kAccessibleChecked | platform::kAccessibleSelected)) return index;
+  }
+  return members.front();
 }
 
 int CSkinDialog::ControlGroup(const RECT& rect, const std::vector<bool>& takers) const {
@@ -116,9 +154,20 @@ std::vector<CSkinDialog::FocusStop> CSkinDialog::FocusOrder() const {
   std::vector<std::pair<int, RECT>> places;
   std::vector<FocusStop> stops;
   const std::vector<bool> takers = FocusTakers();
+  // A set is one stop: each set's stop, found once.
+  std::vector<std::pair<int, int>> setStops;
+  const auto stopOf = [&](int set) {
+    for (const auto& [s, index] : setStops) {
+      if (s == set) return index;
+    }
+    setStops.emplace_back(set, SetStop(set, takers));
+    return setStops.back().second;
+  };
   for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
     if (!takers[i]) continue;
     const int index = static_cast<int>(i);
+    const int set = m_skinItems[i].m_nSet;
+    if (set > 0 && stopOf(set) != index) continue;
     places.emplace_back(FocusGroup(m_skinItems[i], index), m_skinItems[i].m_rect);
     stops.push_back({index, -1});
   }
@@ -169,6 +218,9 @@ bool CSkinDialog::MoveFocusToward(UINT vk) {
   if (from < 0 || !takers[static_cast<std::size_t>(from)]) return false;
   const RECT cur = m_skinItems[static_cast<std::size_t>(from)].m_rect;
   const int group = FocusGroup(m_skinItems[static_cast<std::size_t>(from)], from);
+  // Within a set the arrows stay in it; elsewhere they pass sets by, whose
+  // members Tab reaches through the set's stop.
+  const int set = m_skinItems[static_cast<std::size_t>(from)].m_nSet;
   const bool horizontal = vk == VK_LEFT || vk == VK_RIGHT;
   const int sign = (vk == VK_RIGHT || vk == VK_DOWN) ? 1 : -1;
   const POINT c = Centre(cur);
@@ -180,7 +232,8 @@ bool CSkinDialog::MoveFocusToward(UINT vk) {
   for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
     const int index = static_cast<int>(i);
     const SkinItem& item = m_skinItems[i];
-    if (index == from || !takers[i] || FocusGroup(item, index) != group) continue;
+    if (index == from || !takers[i] || item.m_nSet != set) continue;
+    if (set == 0 && FocusGroup(item, index) != group) continue;
     const POINT p = Centre(item.m_rect);
     const long along = sign * (horizontal ? p.x - c.x : p.y - c.y);
     if (along <= 0) continue;
@@ -194,7 +247,29 @@ bool CSkinDialog::MoveFocusToward(UINT vk) {
     }
   }
   if (best < 0) return false;
-  SetFocusedIndex(best);
+  MoveFocusInSet(best);
+  return true;
+}
+
+void CSkinDialog::MoveFocusInSet(int index) {
+  SetFocusedIndex(index);
+  // A page tab shows its page, a radio button is checked, as the focus
+  // comes to it: the set's choice is where its stop is.
+  const platform::AccessibleRole role = AccessibleRoleOf(m_skinItems[static_cast<std::size_t>(index)], index);
+  if (m_skinItems[static_cast<std::size_t>(index)].m_nSet > 0 &&
+      (role == platform::AccessibleRole::PageTab || role == platform::AccessibleRole::RadioButton)) {
+    PressBy(*this, index, true);
+  }
+}
+
+bool CSkinDialog::MoveFocusToSetEnd(bool last) {
+  if (m_nFocusedIndex < 0) return false;
+  const int set = m_skinItems[static_cast<std::size_t>(m_nFocusedIndex)].m_nSet;
+  if (set <= 0) return false;
+  const std::vector<int> members = SetMembers(set, FocusTakers());
+  if (members.empty()) return false;
+  const int to = last ? members.back() : members.front();
+  if (to != m_nFocusedIndex) MoveFocusInSet(to);
   return true;
 }
 
@@ -224,6 +299,10 @@ bool CSkinDialog::OnKeyDown(UINT vk) {
     ShowFocusCues();
     if (m_nFocusedIndex >= 0) OnArrowKey(vk);
     return true;
+  }
+  if ((vk == VK_HOME || vk == VK_END) && m_nFocusedIndex >= 0) {
+    ShowFocusCues();
+    return MoveFocusToSetEnd(vk == VK_END);
   }
   if (vk == VK_SPACE || vk == VK_RETURN) {
     if (!m_bFocusCues || m_nFocusedIndex < 0) return false;

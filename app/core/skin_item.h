@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/language.h"
+#include "platform/accessible.h"
 #include "platform/core/types.h"
 
 struct SkinItem {
@@ -34,7 +35,22 @@ struct SkinItem {
   int m_nFormat = static_cast<int>(DT_CENTER);
   // Index into the 50 shared fonts, which is the character height in pixels.
   int m_nFontSize = 13;
+  // What the record is to the keyboard and to assistive technology: a push
+  // button unless its table says otherwise.
+  platform::AccessibleRole m_role = platform::AccessibleRole::PushButton;
+  // Above 0: the record is one of its screen's set of this number (a row
+  // of page tabs, a set of radio buttons, a list's rows). A set is one Tab
+  // stop, and the arrows move within it.
+  int m_nSet = 0;
+  // Above 0: the id of the label beside the record that names it.
+  int m_nNamedBy = 0;
 };
+
+// The table's word for what a record is: its role and the set it belongs to.
+inline void SetSkinRole(SkinItem& item, platform::AccessibleRole role, int set = 0) {
+  item.m_role = role;
+  item.m_nSet = set;
+}
 
 constexpr int SKIN_FONT_COUNT = 50;
 

@@ -153,7 +153,6 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
   void OnItemClick(int id, int index) override;
   // Assistive technology: tabs, switches, rows and the function buttons'
   // tooltips.
-  platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
   std::u16string AccessibleDescriptionOf(const SkinItem& item, int index) const override;
   unsigned AccessibleStatesOf(const SkinItem& item, int index) const override;
   std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;

@@ -62,8 +62,7 @@ class VellDialogVirtual : public CSkinDialog {
   void OnLButtonUp(POINT client) override;
   void OnLButtonDblClk(POINT client) override;
   void OnItemClick(int id, int index) override;
-  // Assistive technology: roles and names the records do not carry.
-  platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
+  // Assistive technology: a key's name, from the code it picks.
   std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
 
   // The status line's colours (text and ground) and its hidden caret.

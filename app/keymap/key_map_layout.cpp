@@ -368,6 +368,65 @@ class Filler {
   int next_ = 0;
 };
 
+// What the records are to the keyboard and assistive technology: runs of
+// ids with their role and set, each set one Tab stop whose members the
+// arrows move among.
+using Role = platform::AccessibleRole;
+enum KeyMapSet : int {
+  SET_NONE,
+  SET_PAGE_TABS,
+  SET_SINGLE_OR_COMBO,
+  SET_PLAY_MODE,
+  SET_DELAY_MODE,
+  SET_LIST_FIRST,  // one a list, in KEYMAP_PAGE_ROWS' order
+  SET_CATALOGUE_FIRST = SET_LIST_FIRST + 2 * static_cast<int>(std::size(KEYMAP_PAGE_ROWS)),  // pages 4 to 7
+};
+struct RoleRun {
+  int first, last;
+  Role role;
+  int set;
+};
+constexpr RoleRun kRoles[] = {
+    {KM_TAB_FIRST, KM_TAB_LAST, Role::PageTab, SET_PAGE_TABS},
+    {KM_SINGLE, KM_COMBO, Role::RadioButton, SET_SINGLE_OR_COMBO},
+    {KM_PLAY_TIMES, KM_PLAY_TIMES, Role::RadioButton, SET_PLAY_MODE},
+    {KM_PLAY_WHILE_PRESSED, KM_PLAY_TOGGLE, Role::RadioButton, SET_PLAY_MODE},
+    {KM_AUTO_DELAY, KM_AUTO_DELAY, Role::RadioButton, SET_DELAY_MODE},
+    {KM_RECORDED_DELAY, KM_RECORDED_DELAY, Role::RadioButton, SET_DELAY_MODE},
+    {KEYMAP_PAGE_ROWS[0].library.first, KEYMAP_PAGE_ROWS[0].library.last, Role::ListItem, SET_LIST_FIRST},
+    {KEYMAP_PAGE_ROWS[0].content.first, KEYMAP_PAGE_ROWS[0].content.last, Role::ListItem, SET_LIST_FIRST + 1},
+    {KEYMAP_PAGE_ROWS[1].library.first, KEYMAP_PAGE_ROWS[1].library.last, Role::ListItem, SET_LIST_FIRST + 2},
+    {KEYMAP_PAGE_ROWS[1].content.first, KEYMAP_PAGE_ROWS[1].content.last, Role::ListItem, SET_LIST_FIRST + 3},
+    {KEYMAP_PAGE_ROWS[2].library.first, KEYMAP_PAGE_ROWS[2].library.last, Role::ListItem, SET_LIST_FIRST + 4},
+    {KEYMAP_PAGE_ROWS[2].content.first, KEYMAP_PAGE_ROWS[2].content.last, Role::ListItem, SET_LIST_FIRST + 5},
+    // A page's functions: one of them is picked.
+    {KM_MEDIA_FIRST, KM_MEDIA_LAST, Role::RadioButton, SET_CATALOGUE_FIRST},
+    {KM_MOUSE_FIRST, KM_MOUSE_LAST, Role::RadioButton, SET_CATALOGUE_FIRST + 1},
+    {KM_FUNCTION_FIRST, KM_FUNCTION_LAST, Role::RadioButton, SET_CATALOGUE_FIRST + 2},
+    {KM_POWER_FIRST, KM_POWER_LAST, Role::RadioButton, SET_CATALOGUE_FIRST + 3},
+};
+
+// The macro page's switches are named by the label beside them.
+constexpr struct {
+  int id, label;
+} kNamedBeside[] = {
+    {KM_PLAY_TIMES, 261}, {KM_AUTO_DELAY, 262}, {KM_PLAY_WHILE_PRESSED, 272},
+    {KM_PLAY_TOGGLE, 273}, {KM_RECORDED_DELAY, 274},
+};
+
+void SetRoles(SkinItem* items, int count) {
+  for (int i = 0; i < count; ++i) {
+    SkinItem& item = items[i];
+    if (item.m_bLabel) continue;
+    for (const RoleRun& run : kRoles) {
+      if (item.m_nId >= run.first && item.m_nId <= run.last) SetSkinRole(item, run.role, run.set);
+    }
+    for (const auto& beside : kNamedBeside) {
+      if (beside.id == item.m_nId) item.m_nNamedBy = beside.label;
+    }
+  }
+}
+
 }  // namespace
 
 bool KeyMapHasWirelessItems(int deviceType) {
@@ -394,6 +453,7 @@ int FillKeyMapItems(SkinItem* items, int count, int deviceType) {
   f.Mouse(kPage5Mouse, std::size(kPage5Mouse));
   f.Functions(kPage6Functions, std::size(kPage6Functions), KeyMapHasWirelessItems(deviceType));
   f.Functions(kPage7Functions, std::size(kPage7Functions), true);
+  SetRoles(items, f.filled());
   return f.filled();
 }
 

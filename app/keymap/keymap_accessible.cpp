@@ -19,14 +19,6 @@ constexpr LanguageTexts kListNames[std::size(KEYMAP_PAGE_ROWS)][2] = {
 // The group of list `list` (page index * 2, plus 1 for a content).
 int ListGroupId(int keyboardGroup, int list) { return keyboardGroup + 1 + list; }
 
-// The macro page's switches are named by the label beside them.
-constexpr struct {
-  int id, label;
-} kNamedBeside[] = {
-    {KM_PLAY_TIMES, 261}, {KM_AUTO_DELAY, 262}, {KM_PLAY_WHILE_PRESSED, 272},
-    {KM_PLAY_TOGGLE, 273}, {KM_RECORDED_DELAY, 274},
-};
-
 // The emulation page's button drawn there answers no click.
 constexpr LanguageTexts kNoAction{u"동작 없음", u"无动作", u"No action"};
 
@@ -34,9 +26,6 @@ constexpr LanguageTexts kNoAction{u"동작 없음", u"无动作", u"No action"};
 
 std::u16string CVellDialogKeyMapSettings::AccessibleNameOf(const SkinItem& item, int index) const {
   if (item.m_nId == KM_EMU_NO_ACTION) return kNoAction.In(theAppData.m_strLanguage);
-  for (const auto& beside : kNamedBeside) {
-    if (beside.id == item.m_nId) return LabelCaption({beside.label});
-  }
   return CSkinDialog::AccessibleNameOf(item, index);
 }
 
@@ -80,25 +69,6 @@ void CVellDialogKeyMapSettings::AddAccessibleGroups(std::vector<platform::Access
   }
 }
 
-platform::AccessibleRole CVellDialogKeyMapSettings::AccessibleRoleOf(const SkinItem& item, int index) const {
-  const int id = item.m_nId;
-  if (id >= KM_TAB_FIRST && id <= KM_TAB_LAST) return platform::AccessibleRole::PageTab;
-  if (IsKeyMapListRow(id)) return platform::AccessibleRole::ListItem;
-  switch (id) {
-    case KM_SINGLE:
-    case KM_COMBO:
-    case KM_PLAY_TIMES:
-    case KM_PLAY_WHILE_PRESSED:
-    case KM_PLAY_TOGGLE:
-    case KM_AUTO_DELAY:
-    case KM_RECORDED_DELAY: return platform::AccessibleRole::RadioButton;
-    default: break;
-  }
-  // A function of the catalogues is picked, as one of a set.
-  if (KeyMapCataloguePage(id) != 0) return platform::AccessibleRole::RadioButton;
-  return CSkinDialog::AccessibleRoleOf(item, index);
-}
-
 unsigned CVellDialogKeyMapSettings::AccessibleStatesOf(const SkinItem& item, int index) const {
   // The page shown is told by the page picture, not by the tab's record.
   if (item.m_nId >= KM_TAB_FIRST && item.m_nId <= KM_TAB_LAST) {
@@ -113,12 +83,6 @@ unsigned CVellDialogKeyMapSettings::AccessibleStatesOf(const SkinItem& item, int
 
 std::u16string CVellDialogKeyMapSettings::AccessibleDescriptionOf(const SkinItem& item, int) const {
   return KeyMapHasTooltip(item.m_nId) ? SkinText(item.m_mapTip, theAppData.m_strLanguage) : std::u16string();
-}
-
-platform::AccessibleRole VellDialogVirtual::AccessibleRoleOf(const SkinItem& item, int index) const {
-  // A key is picked and dropped again.
-  if (IsVirtualKeyId(item.m_nId)) return platform::AccessibleRole::CheckBox;
-  return CSkinDialog::AccessibleRoleOf(item, index);
 }
 
 std::u16string VellDialogVirtual::AccessibleNameOf(const SkinItem& item, int index) const {

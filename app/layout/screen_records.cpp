@@ -7,6 +7,7 @@
 void FillFixedItem(SkinItem& item, const FixedItem& fixed) {
   item.m_nId = fixed.id;
   item.m_rect = fixed.rect;
+  item.m_role = fixed.role;
   if (!fixed.label) return;
   item.m_bLabel = 1;
   item.m_mapCaption[LANG_KOREAN] = std::u16string(fixed.korean);
@@ -38,12 +39,13 @@ void FillKeyItem(SkinItem& item, const KeyLayoutKey& key, const RECT& rect) {
 }
 
 int WriteKeyRecords(const KeyLayout& layout, std::span<const RECT> rects, std::span<SkinItem> items,
-                    int first) {
+                    int first, platform::AccessibleRole role) {
   for (const KeyLayoutKey& key : layout.keys) {
     const auto k = static_cast<std::size_t>(key.keyIndex - 1);
     const int record = first + layout.RecordOffset(key.keyIndex);
     if (record < 0 || record >= static_cast<int>(items.size()) || k >= rects.size()) continue;
     FillKeyItem(items[static_cast<std::size_t>(record)], key, rects[k]);
+    items[static_cast<std::size_t>(record)].m_role = role;
   }
   return first + layout.RecordSpan();
 }

@@ -28,6 +28,8 @@ struct FixedItem {
   UINT format = DT_CENTER;
   COLORREF text = RGB(200, 200, 200);
   COLORREF textSelected = RGB(200, 200, 200);
+  // What a button is to the keyboard and assistive technology.
+  platform::AccessibleRole role = platform::AccessibleRole::PushButton;
 };
 
 // Fixed items as the screens' tables write them: a button (id and
@@ -69,6 +71,7 @@ void FillKeyItem(SkinItem& item, const KeyLayoutKey& key, const RECT& rect);
 // `first`, with `rects` (index = key index − 1) as their rectangles, leaving
 // the family's empty record untouched; returns the record after the last
 // one the keys span. Records past the array are not written. Every screen
-// that shows the keyboard places its keys this way.
+// that shows the keyboard places its keys this way, each key with `role`.
 int WriteKeyRecords(const KeyLayout& layout, std::span<const RECT> rects, std::span<SkinItem> items,
-                    int first);
+                    int first,
+                    platform::AccessibleRole role = platform::AccessibleRole::PushButton);

@@ -50,7 +50,8 @@ VellDialogTrigger::~VellDialogTrigger() = default;
 void VellDialogTrigger::BuildFamily(LayoutFamily family) {
   const int next = WriteFixedRecords(TriggerFixedItems(), m_skinItems, 0);
   if (const KeyLayout* keys = KeyLayoutOfFamily(family)) {
-    WriteKeyRecords(*keys, TriggerKeyRects(family), m_skinItems, next);
+    // A key is picked for a setting and dropped again.
+    WriteKeyRecords(*keys, TriggerKeyRects(family), m_skinItems, next, platform::AccessibleRole::CheckBox);
   }
 }
 

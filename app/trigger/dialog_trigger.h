@@ -67,9 +67,7 @@ class VellDialogTrigger : public CSkinDialog {
   void DrawItemOverStretch(platform::Painter& painter, const SkinItem& item, int index) override;
   void OnPaint(platform::Painter& painter) override;
   void OnItemClick(int id, int index) override;
-  // Assistive technology: a key is picked and dropped again.
-  platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
-  // A key's value: its trigger values as the info panel shows them, so that
+  // Assistive technology: a key's value: its trigger values as the info panel shows them, so that
   // a Set or a read is heard as a value change.
   std::u16string AccessibleValueOf(const SkinItem& item, int index) const override;
 

@@ -63,9 +63,8 @@ class VellDialogTriggerSet : public CSkinDialog {
   void OnPaint(platform::Painter& painter) override;
   void OnLButtonUp(POINT client) override;
   void OnItemClick(int id, int index) override;
-  // Assistive technology: roles and names the records do not carry; a step
-  // button shows the value it steps.
-  platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
+  // Assistive technology: names the records do not carry; a step button
+  // shows the value it steps.
   std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
   std::u16string AccessibleValueOf(const SkinItem& item, int index) const override;
   std::u16string AccessibleControlName(const RECT& control) const override;

@@ -1,15 +1,10 @@
 // What the trigger screens tell assistive technology beyond their records:
-// the keys are picked for a setting, and the value editor's arrows, drawn
+// the keys' trigger values, and the value editor's arrows, drawn
 // without a caption, are named by the value they change and show it, as
 // its edit, named by the same caption, does.
 #include "app/core/app_data.h"
 #include "app/trigger/dialog_trigger.h"
 #include "app/trigger/dialog_trigger_set.h"
-
-platform::AccessibleRole VellDialogTrigger::AccessibleRoleOf(const SkinItem& item, int index) const {
-  if (IsKey(item)) return platform::AccessibleRole::CheckBox;
-  return CSkinDialog::AccessibleRoleOf(item, index);
-}
 
 std::u16string VellDialogTrigger::AccessibleValueOf(const SkinItem& item, int index) const {
   if (!IsKey(item) || item.m_nKeyIndex >= static_cast<int>(m_keyTrigger.size())) {
@@ -21,11 +16,6 @@ std::u16string VellDialogTrigger::AccessibleValueOf(const SkinItem& item, int in
     text.replace(at, 2, u", ");
   }
   return text;
-}
-
-platform::AccessibleRole VellDialogTriggerSet::AccessibleRoleOf(const SkinItem& item, int index) const {
-  if (TriggerStepOf(item.m_nId)) return platform::AccessibleRole::SpinButton;
-  return CSkinDialog::AccessibleRoleOf(item, index);
 }
 
 std::u16string VellDialogTriggerSet::AccessibleNameOf(const SkinItem& item, int index) const {

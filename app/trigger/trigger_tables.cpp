@@ -40,6 +40,13 @@ constexpr FixedItem kTriggerFixed[TRIGGER_FIXED_COUNT] = {
 
 // The editor's records in array order; the two second lines are Korean only.
 constexpr UINT kRight = DT_RIGHT;
+// A value's step button: one half of a spin button.
+constexpr FixedItem SpinButton(int id, RECT r) {
+  FixedItem item = FixedButton(id, r);
+  item.role = platform::AccessibleRole::SpinButton;
+  return item;
+}
+
 constexpr FixedItem kTriggerSetItems[TRIGGER_SET_ITEM_COUNT] = {
     FixedButton(TRIGGER_SET_CLOSE, {362, 8, 377, 23}),
     FixedButton(TRIGGER_SET_OK, {64, 189, 173, 216}),
@@ -54,12 +61,12 @@ constexpr FixedItem kTriggerSetItems[TRIGGER_SET_ITEM_COUNT] = {
     FixedLabel(TRIGGER_SET_LABEL_LOWER_2, {198, 121, 290, 133}, u"(해제지점)", u"", u"", 11, kRight),
     FixedLabel(TRIGGER_SET_LABEL_THRESHOLD, {198, 142, 290, 162}, u"트리거 민감도:", u"阀值:", u"Threshold:", 11,
      kRight),
-    FixedButton(TRIGGER_SET_UPPER_DOWN, {292, 74, 312, 94}),
-    FixedButton(TRIGGER_SET_UPPER_UP, {339, 74, 359, 94}),
-    FixedButton(TRIGGER_SET_LOWER_DOWN, {292, 107, 312, 129}),
-    FixedButton(TRIGGER_SET_LOWER_UP, {339, 107, 359, 129}),
-    FixedButton(TRIGGER_SET_THRESHOLD_DOWN, {292, 140, 312, 162}),
-    FixedButton(TRIGGER_SET_THRESHOLD_UP, {339, 140, 359, 162}),
+    SpinButton(TRIGGER_SET_UPPER_DOWN, {292, 74, 312, 94}),
+    SpinButton(TRIGGER_SET_UPPER_UP, {339, 74, 359, 94}),
+    SpinButton(TRIGGER_SET_LOWER_DOWN, {292, 107, 312, 129}),
+    SpinButton(TRIGGER_SET_LOWER_UP, {339, 107, 359, 129}),
+    SpinButton(TRIGGER_SET_THRESHOLD_DOWN, {292, 140, 312, 162}),
+    SpinButton(TRIGGER_SET_THRESHOLD_UP, {339, 140, 359, 162}),
 };
 
 // Tops of the editor's three edits, before the pixel the edits are moved down by.

@@ -55,7 +55,7 @@ int AccessibleChildCount(Window& window);
 // Counts what the window tells assistive technology while it lives: the
 // names an object was given (NameChanged), the objects that took the
 // focus, whose states changed (with the states that changed: "checked",
-// "selected", "pressed", "disabled", "focused", as "name: state") and whose
+// "selected", "disabled", "focused", as "name: state") and whose
 // value changed ("name: value"), by name.
 class AccessibleEventLog {
  public:

@@ -63,25 +63,20 @@ class Screen : public CSkinDialog {
     v[1].m_mapCaption["KOREA"] = u"가기";
     v[2].m_nId = STOP, v[2].m_rect = {22, 2, 40, 12};
     Tip(v[2], u"Stop", u"멈춤");
-    v[3].m_nId = TOGGLE, v[3].m_rect = {42, 2, 60, 12};
+    v[3].m_nId = TOGGLE, v[3].m_rect = {42, 2, 60, 12}, v[3].m_role = platform::AccessibleRole::CheckBox;
     Tip(v[3], u"Fn layer", u"Fn 레이어");
     v[4].m_nId = OFF, v[4].m_rect = {62, 2, 80, 12};
     Tip(v[4], u"Off", u"끔");
     v[5].m_nId = ROW, v[5].m_rect = {2, 20, 40, 28}, v[5].m_bListRow = 1;
+    v[5].m_role = platform::AccessibleRole::ListItem;
     v[6].m_nId = CLOSE, v[6].m_rect = {100, 2, 110, 12};
-    v[7].m_nId = LEVEL, v[7].m_rect = {2, 40, 20, 50};
+    v[7].m_nId = LEVEL, v[7].m_rect = {2, 40, 20, 50}, v[7].m_role = platform::AccessibleRole::Slider;
     Tip(v[7], u"Level", u"단계");
     v[8].m_nId = LATER, v[8].m_rect = {80, 40, 100, 50};
     Tip(v[8], u"Later", u"나중");
   }
   void OnSkinInit() override { amount.Create(*this, 0, {42, 40, 70, 50}); }
   bool IsShown(const SkinItem& item, int) const override { return item.m_nId != LATER || laterShown; }
-  platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override {
-    if (item.m_nId == TOGGLE) return platform::AccessibleRole::CheckBox;
-    if (item.m_nId == ROW) return platform::AccessibleRole::ListItem;
-    if (item.m_nId == LEVEL) return platform::AccessibleRole::Slider;
-    return CSkinDialog::AccessibleRoleOf(item, index);
-  }
   unsigned AccessibleStatesOf(const SkinItem& item, int index) const override {
     const unsigned off = item.m_nId == OFF ? platform::kAccessibleUnavailable : 0u;
     return CSkinDialog::AccessibleStatesOf(item, index) | off;
@@ -123,7 +118,7 @@ class SkinAccessibilityTest : public ::testing::Test {
 TEST_F(SkinAccessibilityTest, TabStopsAreTheObjectsThatCanActNow) {
   Screen s;
   ASSERT_TRUE(t::Show(s));
-  apptest::ExpectOrderOfClickTargets(s, "test screen");
+  apptest::ExpectOrderOfClickTargets(s, "test screen", {{OFF, true}});
   std::vector<CSkinDialog::FocusStop> expected = {{IndexOf(s, GO), -1},    {IndexOf(s, STOP), -1},
                                                   {IndexOf(s, TOGGLE), -1}, {IndexOf(s, LEVEL), -1},
                                                   {-1, 0},                  {IndexOf(s, LATER), -1},

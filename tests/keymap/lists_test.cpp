@@ -380,8 +380,9 @@ TEST_F(ListsTest, TheMenuKeyOpensTheEventMenuAtTheFocusedRow) {
 }
 
 // From the keyboard: every page's Tab order holds every item a click acts
-// on; the arrows go from tab to tab (Enter opens the page), and up and down
-// a list, which scrolls past its first and last rows.
+// on; the arrows go from tab to tab, each showing its page at once, Home and
+// End to the first and last; up and down go along a list, which scrolls past
+// its first and last rows.
 TEST_F(ListsTest, KeyboardReachesEveryPageAndMovesInTabsAndLists) {
   std::vector<Entry> entries;
   for (int i = 0; i < 12; ++i) entries.push_back({u"M" + std::u16string(1, u'a' + i), Items(i + 1, u"A Down")});
@@ -396,13 +397,26 @@ TEST_F(ListsTest, KeyboardReachesEveryPageAndMovesInTabsAndLists) {
     if (page > 1) {
       t::Key(*dlg, VK_RIGHT);
       EXPECT_EQ(focusedId(), KM_TAB_FIRST + page - 1) << name;
-      t::Key(*dlg, VK_RETURN);
     }
-    EXPECT_EQ(dlg->m_nPage, page) << name;
-    apptest::ExpectOrderOfClickTargets(*dlg, name.c_str());
+    EXPECT_EQ(dlg->m_nPage, page) << name << ": shown as the tab takes the focus";
+    // What the screen leaves disabled: the combination library while Single
+    // is chosen, the emulation page's button that answers nothing.
+    if (page == 1) {
+      apptest::ExpectOrderOfClickTargets(*dlg, name.c_str(), {{KM_NEW_COMBO, true}, {KM_DELETE_COMBO, true}});
+    } else if (page == 3) {
+      apptest::ExpectOrderOfClickTargets(*dlg, name.c_str(), {{KM_EMU_NO_ACTION, true}});
+    } else {
+      apptest::ExpectOrderOfClickTargets(*dlg, name.c_str());
+    }
   }
   t::Key(*dlg, VK_RIGHT);
   EXPECT_EQ(focusedId(), KM_TAB_LAST) << "the last tab keeps the focus";
+  t::Key(*dlg, VK_HOME);
+  EXPECT_EQ(focusedId(), KM_TAB_FIRST);
+  EXPECT_EQ(dlg->m_nPage, 1) << "Home shows the first page";
+  t::Key(*dlg, VK_END);
+  EXPECT_EQ(focusedId(), KM_TAB_LAST);
+  EXPECT_EQ(dlg->m_nPage, 7) << "End shows the last page";
 
   dlg->SetFocusedIndex(dlg->FindItem(KM_TAB_FIRST + 1));
   t::Key(*dlg, VK_SPACE);
@@ -427,6 +441,65 @@ TEST_F(ListsTest, KeyboardReachesEveryPageAndMovesInTabsAndLists) {
   // Enter on a row picks it and leaves the screen open.
   t::Key(*dlg, VK_RETURN);
   EXPECT_TRUE(dlg->IsWindowVisible());
+}
+
+// A row of page tabs, a set of radio buttons and a list are each one Tab
+// stop: Tab comes to the page shown, the checked button (else the first)
+// and the focused or chosen row; the arrows move within the set, checking
+// each radio button as they go.
+TEST_F(ListsTest, EachSetIsOneTabStopAndTheArrowsMoveWithinIt) {
+  const auto focusedId = [this] {
+    return dlg->FocusedIndex() < 0 ? -1 : dlg->m_skinItems[static_cast<std::size_t>(dlg->FocusedIndex())].m_nId;
+  };
+  const auto stopIds = [this] {
+    std::vector<int> ids;
+    for (const CSkinDialog::FocusStop& s : dlg->FocusOrder()) {
+      if (s.index >= 0) ids.push_back(dlg->m_skinItems[static_cast<std::size_t>(s.index)].m_nId);
+    }
+    return ids;
+  };
+  const auto checked = [this](int id) {
+    for (const platform::AccessibleItem& o : dlg->AccessibleItems()) {
+      if (o.control < 0 && o.id == dlg->FindItem(id)) return (o.states & platform::kAccessibleChecked) != 0;
+    }
+    return false;
+  };
+  ASSERT_TRUE(ShowScreen(4));
+  // The multimedia page: its tabs, its functions, the four commands and the
+  // close box; one of each set.
+  const std::vector<int> stops = stopIds();
+  EXPECT_EQ(std::count_if(stops.begin(), stops.end(), [](int id) { return id >= KM_TAB_FIRST && id <= KM_TAB_LAST; }),
+            1);
+  EXPECT_EQ(std::count_if(stops.begin(), stops.end(), [](int id) { return KeyMapCataloguePage(id) == 4; }), 1);
+  EXPECT_EQ(stops.size(), 7u);
+  t::Key(*dlg, VK_TAB);
+  EXPECT_EQ(focusedId(), KM_MEDIA_FIRST) << "none checked: the first function";
+  t::Key(*dlg, VK_RIGHT);
+  const int second = focusedId();
+  EXPECT_EQ(KeyMapCataloguePage(second), 4) << "Right stays among the functions";
+  EXPECT_NE(second, KM_MEDIA_FIRST);
+  EXPECT_TRUE(checked(second)) << "and checks the one it comes to";
+  EXPECT_FALSE(checked(KM_MEDIA_FIRST));
+  // Round the screen: Tab comes back to the checked function.
+  for (std::size_t i = 0; i < stops.size(); ++i) t::Key(*dlg, VK_TAB);
+  EXPECT_EQ(focusedId(), second);
+  t::NativeKeyDown(*dlg, VK_TAB, 0, t::kModShift);
+  t::NativeKeyUp(*dlg, VK_TAB, 0, t::kModShift);
+  t::Pump();
+  EXPECT_EQ(focusedId(), KM_TAB_FIRST + 3) << "Shift+Tab to the page's tab";
+
+  // Page 1: Single or Combo, one stop on the one chosen; Right chooses Combo.
+  t::Key(*dlg, VK_HOME);
+  ASSERT_EQ(dlg->m_nPage, 1);
+  ASSERT_TRUE(dlg->m_bSingle);
+  t::Key(*dlg, VK_TAB);
+  EXPECT_EQ(focusedId(), KM_SINGLE);
+  t::Key(*dlg, VK_RIGHT);
+  EXPECT_EQ(focusedId(), KM_COMBO);
+  EXPECT_FALSE(dlg->m_bSingle) << "Right checked Combo";
+  EXPECT_TRUE(checked(KM_COMBO));
+  const std::vector<int> page1 = stopIds();
+  EXPECT_EQ(std::count_if(page1.begin(), page1.end(), [](int id) { return id == KM_SINGLE || id == KM_COMBO; }), 1);
 }
 
 }  // namespace

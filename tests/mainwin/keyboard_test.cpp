@@ -285,7 +285,9 @@ TEST_F(DemoTest, ScreensOpenWithTheFocusAndGiveItBack) {
         auto& set = *dynamic_cast<VellDialogTriggerSet*>(t::ModalWindow());
         t::PumpUntil([&] { return set.IsWindowVisible(); });
         seen.push_back("trigger set");
-        ExpectOrderOfClickTargets(set, "trigger set");
+        std::vector<apptest::NoStop> steps;  // passed by Tab: Up and Down on an edit step
+        for (int id = TRIGGER_SET_UPPER_DOWN; id <= TRIGGER_SET_THRESHOLD_UP; ++id) steps.push_back({id, false});
+        ExpectOrderOfClickTargets(set, "trigger set", steps);
         EXPECT_TRUE(t::PumpUntil([&] { return set.m_editUpper.HasFocus(); })) << "the first stop, the upper limit's edit";
         const KeyTrigger before = theAppData.m_triggerEdit;
         Press(set, VK_DOWN);

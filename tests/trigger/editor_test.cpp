@@ -229,7 +229,10 @@ TEST_F(EditorTest, TheFocusStartsOnTheUpperEditAndTabGoesThroughTheEditsFirst) {
   ASSERT_TRUE(ShowEditor({10, 25, 0}));
   EXPECT_TRUE(editor->m_editUpper.HasFocus()) << "edit 1001 has the first focus";
   EXPECT_EQ(editor->FocusedIndex(), -1) << "no record is focused while an edit is";
-  apptest::ExpectOrderOfClickTargets(*editor, "trigger set");
+  // The step buttons a click reaches are passed by Tab.
+  std::vector<apptest::NoStop> steps;
+  for (int id = TRIGGER_SET_UPPER_DOWN; id <= TRIGGER_SET_THRESHOLD_UP; ++id) steps.push_back({id, false});
+  apptest::ExpectOrderOfClickTargets(*editor, "trigger set", steps);
   const auto focusedId = [&] {
     const int index = editor->FocusedIndex();
     return index < 0 ? -1 : editor->m_skinItems[static_cast<std::size_t>(index)].m_nId;
