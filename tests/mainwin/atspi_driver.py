@@ -27,7 +27,9 @@
 # With --orca first, it runs Orca itself on the same bus (speech to no
 # server, its debug log read for what it would say), and says, for each
 # moment (Orca's start, a box closed, a screen closed, each press of the
-# layer switch in each language, a page shown from its tab):
+# layer switch in each language, the key settings' page tabs reached and
+# each page shown with Right, a page's functions reached and Down among
+# them, each step of a Tab round from there):
 #   orca <moment> <language>\t<what Orca said>   (one line an utterance)
 #   orca <moment> <language>\t-                  (when it said nothing)
 # Exits 77 when something it needs is missing (the test skips then), 1 when
@@ -45,6 +47,7 @@ TIMEOUT = 30.0  # seconds any one condition may take
 HEARING = 3.0  # seconds a screen reader's event may take to come
 # Keys by their keysyms.
 TAB, ESCAPE, UP, RETURN = 0xff09, 0xff1b, 0xff52, 0xff0d
+RIGHT, DOWN = 0xff53, 0xff54
 
 try:
     import pyatspi
@@ -569,8 +572,8 @@ def back_tab():
     pyatspi.Registry.generateKeyboardEvent(SHIFT, None, pyatspi.KEY_RELEASE)
 
 
-def tab_to(name, role=None):
-    # Tab until the focus is heard on the object of that name (and role).
+def tab_to(name=None, role=None):
+    # Tab until the focus is heard on the object of that name and role.
     for _ in range(160):
         del heard[:]
         key(TAB)
@@ -579,9 +582,9 @@ def tab_to(name, role=None):
             pump(0.02)
         pump(0.1)
         focus = focus_events()
-        if focus and focus[-1]["name"] == name and (role is None or focus[-1]["role"] == role):
+        if focus and name in (None, focus[-1]["name"]) and role in (None, focus[-1]["role"]):
             return
-    fail("Tab never reached " + name)
+    fail("Tab never reached %s %s" % (name, role))
 
 
 def drive_with_orca(env, scratch):
@@ -627,8 +630,9 @@ def drive_with_orca(env, scratch):
             key(TAB)
             following = LANGUAGES[(LANGUAGES.index(language) + 1) % len(LANGUAGES)]
             wait_for("the layer switch in " + following, lambda: focus_now[1] == LAYER_SWITCH[following])
-        # A page shown from its tab: Tab onto F1, open its key settings, Tab
-        # onto the multimedia tab and show it with Enter.
+        # The key settings of F1: its page tabs are one stop, the arrows show
+        # the pages; a page's functions are one stop, the arrows move among
+        # them; then a Tab round.
         language = LANGUAGES[0]
         f1 = wait_for("the key F1", lambda: key_of(main, "F1, "))
         tab_to(f1.name)
@@ -636,10 +640,29 @@ def drive_with_orca(env, scratch):
         screen = over(main)
         settled(screen)
         orca.said("keysettings", language)
-        tab_to("멀티미디어", "page tab")
-        orca.said("pagereach", language)
-        key(RETURN)
-        orca.said("page", language)
+        tab_to(role="page tab")
+        orca.said("tabs", language)
+        for n in range(3):
+            key(RIGHT)
+            orca.said("page%d" % n, language)
+        tab_to(role="radio button")
+        orca.said("functions", language)
+        del heard[:]
+        key(DOWN)
+        orca.said("arrow", language)
+        first = (focus_now[1], focus_events()[-1]["role"] if focus_events() else "")
+        for step in range(80):
+            del heard[:]
+            key(TAB)
+            end = time.monotonic() + HEARING
+            while not focus_events() and time.monotonic() < end:
+                pump(0.02)
+            orca.said("round%02d" % step, language)
+            focus = focus_events()
+            if focus and (focus[-1]["name"], focus[-1]["role"]) == first:
+                break
+        else:
+            fail("a Tab round never came back")
     finally:
         orca.stop()
 

@@ -357,9 +357,47 @@ TEST_F(MainWindowTest, OrcaSaysWhereTheFocusIsAndWhatChanged) {
     EXPECT_EQ(lastSaid("layer0" + in), "checked") << all("layer0" + in);
     EXPECT_EQ(lastSaid("layer1" + in), "not checked") << all("layer1" + in);
   }
-  // A page shown from its tab: the tab, now selected, heard again.
-  EXPECT_EQ(lastSaid("pagereach KOREA"), "멀티미디어 page tab.") << all("pagereach KOREA");
-  EXPECT_EQ(lastSaid("page KOREA"), "멀티미디어 page tab.") << all("page KOREA");
+  // The key settings of F1, walked here with the same keys: Orca names
+  // each focus the screen moves to. The page tabs are one stop (the page
+  // shown), Right shows the next page at once; a page's functions are one
+  // stop, Down moves among them and checks; a Tab round from there comes
+  // back in as many steps as the screen has stops, each heard by name.
+  theAppData.m_strLanguage = "KOREA";
+  int f1 = -1;
+  for (const SkinItem& item : dlg->m_skinItems) {
+    if (item.m_nKeyIndex > 0 && SkinText(item.m_mapCaption, "en-US") == u"F1") f1 = item.m_nKeyIndex;
+  }
+  theAppData.m_nEditKeyIndex = f1;
+  CVellDialogKeyMapSettings screen;
+  ASSERT_TRUE(t::Show(screen));
+  const auto focusName = [&] { return platform::WideToUtf8(FocusedObject(screen).name); };
+  const auto tabTo = [&](const std::string& role) {
+    for (int i = 0; i < 80 && FocusedObject(screen).role != role; ++i) t::Key(screen, VK_TAB);
+    return FocusedObject(screen).role == role;
+  };
+  ASSERT_TRUE(tabTo("page tab"));
+  EXPECT_EQ(lastSaid("tabs KOREA"), focusName() + " page tab.") << all("tabs KOREA");
+  for (int n = 0; n < 3; ++n) {
+    const std::string moment = "page" + std::to_string(n) + " KOREA";
+    t::Key(screen, VK_RIGHT);
+    EXPECT_EQ(lastSaid(moment), focusName() + " page tab.") << all(moment);
+  }
+  ASSERT_TRUE(tabTo("radio button"));
+  EXPECT_EQ(said["functions KOREA"].at(0), focusName() + ".") << all("functions KOREA");
+  t::Key(screen, VK_DOWN);
+  EXPECT_EQ(said["arrow KOREA"].at(0), focusName() + ".") << all("arrow KOREA");
+  EXPECT_EQ(lastSaid("arrow KOREA"), "selected radio button") << all("arrow KOREA");
+  const std::size_t stops = screen.FocusOrder().size();
+  std::size_t steps = 0;
+  for (; steps < stops + 2; ++steps) {
+    char moment[32];
+    std::snprintf(moment, sizeof moment, "round%02zu KOREA", steps);
+    if (!said.count(moment)) break;
+    t::Key(screen, VK_TAB);
+    EXPECT_EQ(said[moment].at(0).rfind(focusName(), 0), 0u) << moment << ": " << all(moment);
+  }
+  EXPECT_EQ(steps, stops) << "a Tab round of the multimedia page";
+  theAppData.m_nEditKeyIndex = 0;
   theAppData.m_strLanguage = "KOREA";
   if (HasFailure()) std::cout << "Orca said:\n" << out;
 }
