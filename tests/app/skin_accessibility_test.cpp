@@ -243,6 +243,25 @@ TEST_F(SkinAccessibilityTest, TabFromAControlOntoARecordIsHeardOnce) {
   EXPECT_EQ(log.focused, std::vector<std::u16string>{u"Later"});
 }
 
+// A window's item focus moved while another window is active is told once
+// its own window is active again: a screen reader takes a window's
+// activation as its focus, and would lose an item told before it.
+TEST_F(SkinAccessibilityTest, AnItemsFocusWaitsForItsWindowsActivation) {
+  Screen s;
+  ASSERT_TRUE(t::Show(s));
+  Screen other;
+  ASSERT_TRUE(t::Show(other));
+  other.SetForegroundWindow();
+  ASSERT_TRUE(t::PumpUntil([&] { return other.IsForegroundWindow() && !s.IsForegroundWindow(); }));
+  t::AccessibleEventLog log;
+  s.SetFocusedIndex(IndexOf(s, STOP));
+  t::Pump();
+  EXPECT_TRUE(log.focused.empty()) << "told while its window was not active";
+  s.SetForegroundWindow();
+  EXPECT_TRUE(t::PumpUntil([&] { return !log.focused.empty(); }));
+  EXPECT_EQ(log.focused, std::vector<std::u16string>{u"Stop"});
+}
+
 // A check box's checked state and a value send their change events.
 TEST_F(SkinAccessibilityTest, StatesAndValuesSendTheirChanges) {
   t::AccessibleEventLog log;
