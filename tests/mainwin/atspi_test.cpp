@@ -8,8 +8,11 @@
 // listens as a screen reader does: what it hears as each window opens, as
 // the focus comes back, on the layer switch, on Tab onto a key and through
 // a page, and in the value editor names the window and the focused item as
-// the screens make them. Skips where the bus, the X server, a window
-// manager or python3-pyatspi is missing.
+// the screens make them. Orca itself, run on the same kind of bus, is
+// heard naming the focus at its start and after a box and a screen closed,
+// the layer switch's state, each page shown and each move in a group, and
+// every stop of a Tab round. Skips where the bus, the X server, a window
+// manager, python3-pyatspi or Orca is missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
