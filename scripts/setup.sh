@@ -24,7 +24,7 @@ test_packages=(
   clang libclang-rt-14-dev                   # fuzz build
   xvfb xauth x11-utils openbox               # X11 tests, some under a window manager
   desktop-file-utils appstream dpkg-dev lintian file   # install and package checks
-  dbus at-spi2-core python3-pyatspi          # screen-reader tests on a bus of their own
+  dbus at-spi2-core python3-pyatspi orca     # screen-reader tests on a bus of their own, Orca itself too
   sway qt6-wayland wayland-protocols libwayland-dev   # Wayland tests under a headless compositor of their own
   i3-wm gnome-shell                          # the windows under a tiling manager and under GNOME
 )

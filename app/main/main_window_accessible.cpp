@@ -1,27 +1,36 @@
 // What the main window tells assistive technology beyond its records: the
 // items drawn without a caption, the layer switch (a choice of two, or one
-// button named for the layer shown), and each key with what it is assigned
-// on the layer shown.
+// check box for the Fn layer), and each key with what it is assigned on the
+// layer shown.
 #include "app/core/app_data.h"
 #include "app/core/language.h"
 #include "app/main/main_window_tables.h"
 #include "app/main/vell_dlg.h"
 
+// The one layer button of the 82-key family switches between the layers: a
+// check box named by the Fn layer's label, checked while that layer shows,
+// so that a screen reader says on each press which layer shows (a button's
+// new name is not heard).
+bool CVellDlg::IsLayerSwitch(const SkinItem& item) const {
+  return item.m_nId == ITEM_LAYER_TOP && FindItemById(ITEM_LAYER_FN) < 0;
+}
+
 platform::AccessibleRole CVellDlg::AccessibleRoleOf(const SkinItem& item, int index) const {
-  const bool twoLayerButtons = FindItemById(ITEM_LAYER_FN) >= 0;
-  if (twoLayerButtons && (item.m_nId == ITEM_LAYER_TOP || item.m_nId == ITEM_LAYER_FN)) {
-    return platform::AccessibleRole::RadioButton;
-  }
+  if (IsLayerSwitch(item)) return platform::AccessibleRole::CheckBox;
+  if (item.m_nId == ITEM_LAYER_TOP || item.m_nId == ITEM_LAYER_FN) return platform::AccessibleRole::RadioButton;
   return CSkinDialog::AccessibleRoleOf(item, index);
+}
+
+unsigned CVellDlg::AccessibleStatesOf(const SkinItem& item, int index) const {
+  if (!IsLayerSwitch(item)) return CSkinDialog::AccessibleStatesOf(item, index);
+  return platform::kAccessibleCheckable | (theAppData.m_nLevel == LAYER_FN ? platform::kAccessibleChecked : 0u);
 }
 
 std::u16string CVellDlg::AccessibleNameOf(const SkinItem& item, int index) const {
   switch (item.m_nId) {
-    // The one layer button of the 82-key family switches between the
-    // layers: it is named by the label of the layer shown (the one drawn
-    // green), so a press is heard as its new name.
     case ITEM_LAYER_TOP: {
-      const int label = FindItemById(theAppData.m_nLevel == LAYER_FN ? ITEM_LABEL_LAYER_FN : ITEM_LABEL_LAYER_TOP);
+      if (!IsLayerSwitch(item)) break;
+      const int label = FindItemById(ITEM_LABEL_LAYER_FN);
       if (label < 0) break;
       return SkinText(m_skinItems[static_cast<std::size_t>(label)].m_mapCaption, theAppData.m_strLanguage);
     }

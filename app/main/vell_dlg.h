@@ -107,6 +107,8 @@ class CVellDlg : public CSkinDialog {
   void OnItemClick(int id, int index) override;
   // Assistive technology: roles and names the records do not carry.
   platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
+  unsigned AccessibleStatesOf(const SkinItem& item, int index) const override;
+  bool IsLayerSwitch(const SkinItem& item) const;
   std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
   // A key's: the lines the info panel shows for it.
   std::u16string AccessibleDescriptionOf(const SkinItem& item, int index) const override;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -78,6 +79,12 @@ QAccessible::Role RoleOf(AccessibleRole role) {
   return QAccessible::NoRole;
 }
 
+// A page tab's selection is told as checked too: the toolkit's bridge
+// forwards no change of the selected state, and a screen reader says the
+// focused page tab again when it is checked, so that showing a page from
+// its tab is heard.
+bool TellsSelectionAsChecked(const AccessibleItem& item) { return item.role == AccessibleRole::PageTab; }
+
 class ItemAccessible;
 
 // Reads a window's items again once input to it is refused or taken again
@@ -123,6 +130,14 @@ class WindowAccessible : public QAccessibleWidget {
     if (t == QAccessible::Name) return widget()->windowTitle();
     return QAccessibleWidget::text(t);
   }
+  // The window is focused only while nothing within it is, as a toolkit
+  // window is: a screen reader asking the active window for its focused
+  // object would otherwise stop at the window.
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    if (s.focused && FocusWithin()) s.focused = false;
+    return s;
+  }
 
   int childCount() const override { return static_cast<int>(TopEntries().size()); }
   QAccessibleInterface* child(int index) const override {
@@ -143,11 +158,16 @@ class WindowAccessible : public QAccessibleWidget {
   // The item or control that holds the keyboard focus, as a dialog's
   // object answers.
   QAccessibleInterface* focusChild() const override {
-    QWidget* focus = widget()->focusWidget();
-    if (focus && focus != widget() && widget()->isAncestorOf(focus)) return QAccessible::queryAccessibleInterface(focus);
+    if (QWidget* control = FocusedControl()) return QAccessible::queryAccessibleInterface(control);
     const int id = FocusedId();
     return id >= 0 ? Interface(id) : nullptr;
   }
+  // The child control that holds the keyboard focus, if one does.
+  QWidget* FocusedControl() const {
+    QWidget* focus = widget()->focusWidget();
+    return focus && focus != widget() && widget()->isAncestorOf(focus) ? focus : nullptr;
+  }
+  bool FocusWithin() const { return FocusedControl() || FocusedId() >= 0; }
 
   // The items as the window lists them now.
   const std::vector<AccessibleItem>& Items() const {
@@ -184,12 +204,27 @@ class WindowAccessible : public QAccessibleWidget {
   void MarkStale() { stale_ = true; }
   // Reads the items again and tells assistive technology what differs.
   void Refresh();
-  void Focus(int id) {
+  // Tells the item `id` as focused, once while the window keeps the
+  // keyboard focus and the item its name (a move the toolkit makes onto the
+  // window and the window's own move to the item are one), and only in the
+  // active window:
+  // a screen reader takes the window's activation as its focus, so an
+  // item told before it would be lost; the activation tells it then.
+  void Focus(int id, bool again = false) {
     Refresh();
-    if (id < 0 || !Item(id)) return;
+    if (id < 0 || !Item(id) || !widget()->isActiveWindow()) {
+      told_ = -1;
+      return;
+    }
+    if (id == told_ && Item(id)->name == toldName_ && !again) return;
+    told_ = id;
+    toldName_ = Item(id)->name;
     QAccessibleEvent event(Interface(id), QAccessible::Focus);
     Send(&event);
   }
+  // The window lost the keyboard focus: its item is told again when it
+  // comes back.
+  void FocusLeft() { told_ = -1; }
 
  private:
   // One child of the window's object: an item (id) or a control's object.
@@ -218,6 +253,8 @@ class WindowAccessible : public QAccessibleWidget {
   std::vector<AccessibleItem> items_;
   bool stale_ = true;
   bool read_ = false;  // items_ holds a reading to compare with
+  int told_ = -1;      // the item last told as focused, by its name then
+  std::u16string toldName_;
   mutable std::unordered_map<int, QAccessible::Id> interfaces_;
   std::vector<QAccessible::Id> doomed_;
 };
@@ -289,9 +326,14 @@ class ItemAccessible : public QAccessibleInterface,
     s.checkable = (item->states & kAccessibleCheckable) != 0;
     s.checked = (item->states & kAccessibleChecked) != 0;
     s.selected = (item->states & kAccessibleSelected) != 0;
+    if (TellsSelectionAsChecked(*item)) {
+      s.checkable = true;
+      s.checked = s.selected;
+    }
     s.selectable = item->role == AccessibleRole::ListItem || item->role == AccessibleRole::PageTab;
     s.disabled = (item->states & kAccessibleUnavailable) != 0;
-    s.focused = (item->states & kAccessibleFocused) != 0;
+    // A control the window holds takes the focus from its items.
+    s.focused = (item->states & kAccessibleFocused) != 0 && !Owner()->FocusedControl();
     s.focusable = (item->states & kAccessibleFocusable) != 0;
     s.readOnly = item->role == AccessibleRole::StaticText;
     return s;
@@ -425,7 +467,7 @@ void WindowAccessible::TellDifferences(const AccessibleItem& was, const Accessib
   if (was.states != now.states) {
     const unsigned changed = was.states ^ now.states;
     QAccessible::State s;
-    s.checked = (changed & kAccessibleChecked) != 0;
+    s.checked = (changed & kAccessibleChecked) != 0 || (TellsSelectionAsChecked(now) && (changed & kAccessibleSelected));
     s.selected = (changed & kAccessibleSelected) != 0;
     s.disabled = (changed & kAccessibleUnavailable) != 0;
     s.focused = (changed & kAccessibleFocused) != 0;
@@ -497,22 +539,52 @@ void SetAccessibleEventObserver(void (*observer)(QAccessibleEvent*)) { g_observe
 
 namespace {
 
+// After the toolkit's own focus event for the window, which goes out once
+// this returns: the item is heard with the window, not before it. `again`:
+// also where it was told already (the bridge has just turned on).
+void FocusAgain(WindowWidget* widget, bool again = true) {
+  if (!Listening()) return;
+  QPointer<WindowWidget> w = widget;
+  QTimer::singleShot(0, widget, [w, again] {
+    if (!w || !w->window() || !w->hasFocus()) return;
+    QAccessible::queryAccessibleInterface(w.data());  // made now, if not yet
+    WindowAccessible* made = Made().value(w.data(), nullptr);
+    if (!made) return;
+    made->MarkStale();
+    made->Focus(made->FocusedId(), again);
+  });
+}
+
 // The toolkit's bridge turns on once the accessibility bus has answered,
 // which may be after the first window took the focus: the focus then goes
-// out again, so that a screen reader hears where it is from the start.
+// out again, so that a screen reader hears where it is from the start. Not
+// at once: the bridge makes its adaptor only after telling its observers,
+// and would drop an event sent now.
 class FocusOnActivation : public QAccessible::ActivationObserver {
  public:
   void accessibilityActiveChanged(bool active) override {
     if (!active) return;
     QWidget* focus = QApplication::focusWidget();
     if (auto* window = dynamic_cast<WindowWidget*>(focus)) {
-      AccessibleFocusFollows(window);
+      FocusAgain(window);
     } else if (focus) {
-      QAccessibleEvent event(focus, QAccessible::Focus);
-      QAccessible::updateAccessibility(&event);
+      QPointer<QWidget> control = focus;
+      QTimer::singleShot(0, focus, [control] {
+        if (!control || !control->hasFocus()) return;
+        QAccessibleEvent event(control.data(), QAccessible::Focus);
+        Send(&event);
+      });
     }
   }
 };
+
+// The window that lost the keyboard focus tells its item again when it
+// takes it back.
+void FocusChanged(QWidget* old, QWidget*) {
+  if (Made().isEmpty()) return;
+  auto* window = dynamic_cast<WindowWidget*>(old);
+  if (WindowAccessible* made = window ? Made().value(window, nullptr) : nullptr) made->FocusLeft();
+}
 
 }  // namespace
 
@@ -521,6 +593,7 @@ void InstallAccessibleFactory() {
     QAccessible::installFactory(&MakeAccessible);
     static FocusOnActivation focusOnActivation;
     QAccessible::installActivationObserver(&focusOnActivation);
+    QObject::connect(qApp, &QApplication::focusChanged, &FocusChanged);
     return true;
   }();
   (void)installed;
@@ -544,20 +617,7 @@ void AccessibleChanged(const WindowWidget* widget) {
   }
 }
 
-void AccessibleFocusFollows(WindowWidget* widget) {
-  if (!Listening()) return;
-  // After the toolkit's own focus event for the window, which goes out
-  // once this returns: the item is heard with the window, not before it.
-  QPointer<WindowWidget> w = widget;
-  QTimer::singleShot(0, widget, [w] {
-    if (!w || !w->window() || !w->hasFocus()) return;
-    QAccessible::queryAccessibleInterface(w.data());  // made now, if not yet
-    WindowAccessible* made = Made().value(w.data(), nullptr);
-    if (!made) return;
-    made->MarkStale();
-    made->Focus(made->FocusedId());
-  });
-}
+void AccessibleFocusFollows(WindowWidget* widget) { FocusAgain(widget, false); }
 
 void AccessibleFocus(const WindowWidget* widget, int id) {
   if (Made().isEmpty()) return;

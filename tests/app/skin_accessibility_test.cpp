@@ -12,6 +12,7 @@
 
 #include "app/core/app_data.h"
 #include "app/core/skin_dialog.h"
+#include "platform/core/vkeys.h"
 #include "platform/edit.h"
 #include "platform/skin.h"
 #include "platform/testing/accessible.h"
@@ -187,6 +188,78 @@ TEST_F(SkinAccessibilityTest, TheFocusIsHeardWhenTheScreenReaderComesAfterIt) {
   t::SetAccessibilityActive(false);
   EXPECT_TRUE(heard);
   EXPECT_EQ(log.focused, std::vector<std::u16string>{u"Go"});
+}
+
+// The same where the focus is in a child control: its focus goes out once
+// the bridge that turned it on can take it (the toolkit's bridge makes its
+// adaptor after telling who watches it turn on, and drops what comes
+// before).
+TEST_F(SkinAccessibilityTest, AControlsFocusIsHeardWhenTheScreenReaderComesAfterIt) {
+  Screen s;
+  ASSERT_TRUE(t::Show(s));
+  s.amount.SetFocus();
+  ASSERT_TRUE(t::PumpUntil([&] { return s.amount.HasFocus(); }));
+  t::AccessibleEventLog log;
+  t::SetAccessibilityActive(true);
+  const std::vector<std::u16string> inside = log.focused;
+  const bool heard = t::PumpUntil([&] { return !log.focused.empty(); });
+  t::SetAccessibilityActive(false);
+  EXPECT_TRUE(inside.empty()) << "sent before the bridge could take it";
+  EXPECT_TRUE(heard);
+  EXPECT_EQ(log.focused, std::vector<std::u16string>{u"Amount"});
+}
+
+// A window reports the focused state only while nothing within it holds the
+// focus: a screen reader asking the active window for its focused object
+// gets the item or control, not the window.
+TEST_F(SkinAccessibilityTest, TheWindowIsNotFocusedWhileAnItemOrControlIs) {
+  Screen s;
+  ASSERT_TRUE(t::Show(s));
+  const auto focused = [&] {
+    std::vector<std::u16string> names;
+    for (const t::AccessibleObject& o : t::AccessibleObjects(s)) {
+      if (o.focused) names.push_back(o.path.empty() ? u"(window)" : o.name);
+    }
+    return names;
+  };
+  EXPECT_EQ(focused(), std::vector<std::u16string>{u"Go"});
+  s.amount.SetFocus();
+  ASSERT_TRUE(t::PumpUntil([&] { return s.amount.HasFocus(); }));
+  EXPECT_EQ(focused(), std::vector<std::u16string>{u"Amount"});
+}
+
+// Tab from a control onto a record: the record is heard once, though both
+// the window's move and the toolkit's focus coming back to the window tell
+// it.
+TEST_F(SkinAccessibilityTest, TabFromAControlOntoARecordIsHeardOnce) {
+  Screen s;
+  ASSERT_TRUE(t::Show(s));
+  s.amount.SetFocus();
+  ASSERT_TRUE(t::PumpUntil([&] { return s.amount.HasFocus(); }));
+  t::AccessibleEventLog log;
+  t::Key(s, VK_TAB);
+  ASSERT_TRUE(t::PumpUntil([&] { return !log.focused.empty(); }));
+  t::Pump();
+  EXPECT_EQ(log.focused, std::vector<std::u16string>{u"Later"});
+}
+
+// A window's item focus moved while another window is active is told once
+// its own window is active again: a screen reader takes a window's
+// activation as its focus, and would lose an item told before it.
+TEST_F(SkinAccessibilityTest, AnItemsFocusWaitsForItsWindowsActivation) {
+  Screen s;
+  ASSERT_TRUE(t::Show(s));
+  Screen other;
+  ASSERT_TRUE(t::Show(other));
+  other.SetForegroundWindow();
+  ASSERT_TRUE(t::PumpUntil([&] { return other.IsForegroundWindow() && !s.IsForegroundWindow(); }));
+  t::AccessibleEventLog log;
+  s.SetFocusedIndex(IndexOf(s, STOP));
+  t::Pump();
+  EXPECT_TRUE(log.focused.empty()) << "told while its window was not active";
+  s.SetForegroundWindow();
+  EXPECT_TRUE(t::PumpUntil([&] { return !log.focused.empty(); }));
+  EXPECT_EQ(log.focused, std::vector<std::u16string>{u"Stop"});
 }
 
 // A check box's checked state and a value send their change events.

@@ -275,35 +275,54 @@ TEST_F(MainWindowTest, KeyNamesFollowTheirAssignment) {
 }
 
 // The 82-key family's one layer button switches between the layers: it is
-// named by the label of the layer shown, in each language, and a press is
-// told as its new name.
+// a check box named by the Fn layer's label in each language, checked while
+// that layer shows, and each press is told as its new state once the window
+// has repainted itself to show the other layer.
 TEST_F(MainWindowTest, TheLayerSwitchSaysWhichLayerShows) {
   ASSERT_TRUE(Start(1, 1080));
   ASSERT_LT(dlg->FindItemById(ITEM_LAYER_FN), 0);
+  const RECT fnLabel = dlg->Item(ITEM_LABEL_LAYER_FN).m_rect;
+  // The Fn layer's label as the window holds it now, without painting.
+  const auto labelShown = [&] {
+    const platform::Picture now = t::Peek(*dlg);
+    std::vector<COLORREF> pixels;
+    for (int y = fnLabel.top; y < fnLabel.bottom; ++y) {
+      for (int x = fnLabel.left; x < fnLabel.right; ++x) pixels.push_back(now.Pixel(x, y));
+    }
+    return pixels;
+  };
   for (const char* language : kLanguages) {
     SCOPED_TRACE(language);
     theAppData.m_strLanguage = language;
-    const auto layerShown = [&] {
-      const int label = theAppData.m_nLevel == LAYER_FN ? ITEM_LABEL_LAYER_FN : ITEM_LABEL_LAYER_TOP;
-      return SkinText(dlg->Item(label).m_mapCaption, language);
-    };
-    const auto layerSwitch = [&]() -> std::optional<AccessibleObject> {
-      dlg->Invalidate();
-      t::Grab(*dlg);
-      for (const AccessibleObject& o : AccessibleObjects(*dlg)) {
-        if (o.name == layerShown() && Pressable(o)) return o;
+    dlg->Invalidate();
+    t::Grab(*dlg);
+    const std::u16string fnName = SkinText(dlg->Item(ITEM_LABEL_LAYER_FN).m_mapCaption, language);
+    // The switch, not the label beside it of the same name.
+    const auto switchIn = [&](const std::vector<AccessibleObject>& objects) -> const AccessibleObject* {
+      for (const AccessibleObject& o : objects) {
+        if (o.name == fnName && Pressable(o)) return &o;
       }
-      return std::nullopt;
+      return nullptr;
     };
     for (int press = 0; press < 2; ++press) {
-      const std::optional<AccessibleObject> before = layerSwitch();
-      ASSERT_TRUE(before.has_value()) << Dump(AccessibleObjects(*dlg));
+      const std::vector<AccessibleObject> objects = AccessibleObjects(*dlg);
+      const AccessibleObject* layerSwitch = switchIn(objects);
+      ASSERT_NE(layerSwitch, nullptr) << Dump(objects);
+      EXPECT_EQ(layerSwitch->role, "check box");
+      EXPECT_EQ(layerSwitch->checked, theAppData.m_nLevel == LAYER_FN);
       const int level = theAppData.m_nLevel;
+      const std::vector<COLORREF> before = labelShown();
       platform::testing::AccessibleEventLog log;
-      ASSERT_TRUE(platform::testing::DoAccessibleAction(*dlg, before->path, platform::kAccessiblePressAction));
-      ASSERT_TRUE(t::PumpUntil([&] { return theAppData.m_nLevel != level; }, 5000));
-      ASSERT_TRUE(layerSwitch().has_value()) << Dump(AccessibleObjects(*dlg));
-      EXPECT_NE(std::find(log.renamed.begin(), log.renamed.end(), layerShown()), log.renamed.end());
+      ASSERT_TRUE(platform::testing::DoAccessibleAction(*dlg, layerSwitch->path, platform::kAccessiblePressAction));
+      // Told once the window has repainted by itself, not before.
+      ASSERT_TRUE(t::PumpUntil([&] { return !log.stateChanged.empty(); }, 5000));
+      EXPECT_NE(theAppData.m_nLevel, level);
+      EXPECT_NE(labelShown(), before) << "told before the window showed the other layer";
+      EXPECT_EQ(std::count(log.stateChanged.begin(), log.stateChanged.end(), fnName + u": checked"), 1);
+      const std::vector<AccessibleObject> now = AccessibleObjects(*dlg);
+      const AccessibleObject* after = switchIn(now);
+      ASSERT_NE(after, nullptr) << Dump(now);
+      EXPECT_EQ(after->checked, theAppData.m_nLevel == LAYER_FN);
     }
   }
 }

@@ -28,9 +28,20 @@
 #   modal <language>\t<name>\t<sensitive 0 or 1>\t<windows opened>
 # and, from the program started where no keyboard is, its search window:
 #   heard search <language>\t...
+# With --orca first, it runs Orca itself on the same bus (speech to no
+# server, its debug log read for what it would say), and says, for each
+# moment (Orca's start, a box closed, a screen closed, each press of the
+# layer switch in each language, the key settings' page tabs reached and
+# each page shown with Right, a page's functions reached and Down among
+# them, each step of a Tab round from there):
+#   orca <moment> <language>\t<what Orca said>   (one line an utterance)
+#   orca <moment> <language>\t-                  (when it said nothing)
 # Exits 77 when something it needs is missing (the test skips then), 1 when
 # the demo does not answer as a screen reader expects.
+import json
 import os
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -40,6 +51,7 @@ TIMEOUT = 30.0  # seconds any one condition may take
 HEARING = 3.0  # seconds a screen reader's event may take to come
 # Keys by their keysyms.
 TAB, ESCAPE, UP, RETURN = 0xff09, 0xff1b, 0xff52, 0xff0d
+RIGHT, DOWN = 0xff53, 0xff54
 
 try:
     import pyatspi
@@ -67,9 +79,8 @@ SAVE = {"KOREA": "저장", "en-US": "Save", "zh-CN": "保存配置"}
 MULTI_KEY = {"KOREA": "멀티키 설정", "en-US": "Multi Key", "zh-CN": "多键设置"}
 VIRTUAL = {"KOREA": "가상키보드 입력", "en-US": "Virtual Key Input", "zh-CN": "虚拟键盘输入"}
 STOP = {"KOREA": "찾기 중지", "en-US": "Stop looking", "zh-CN": "停止查找"}
-# The names the layer switch may have: the label of either layer.
-LAYER_NAMES = {"KOREA": ("기본키 설정", "FN조합키 설정"), "en-US": ("TopLayer", "FnLayer"),
-               "zh-CN": ("顶层", "Fn组合层")}
+# The layer switch: a check box named by the Fn layer's label.
+LAYER_SWITCH = {"KOREA": "FN조합키 설정", "en-US": "FnLayer", "zh-CN": "Fn组合层"}
 
 
 def fail(message):
@@ -367,7 +378,7 @@ def key_settings_screens(screen, language):
         wait_for("page %d shown" % page, lambda: tab.getState().contains(pyatspi.STATE_SELECTED))
         settled(screen)
         say_screen("keysettings%d" % page, language, screen)
-        if page == 2 and language == LANGUAGES[0]:
+        if page == 2:
             walk(language)
 
 
@@ -411,7 +422,7 @@ def key_of(main, prefix):
 def layer_switch(main, language):
     # The layer switch pressed twice: what it says of the layer shown.
     switch = wait_for("the layer switch", lambda: next(
-        (o for o in pressables(main, []) if o.name in LAYER_NAMES[language]), None))
+        (o for o in pressables(main, []) if o.name == LAYER_SWITCH[language]), None))
     for _ in range(2):
         del heard[:]
         del renamed[:]
@@ -477,6 +488,204 @@ def drive():
     print("key " + name, flush=True)
 
 
+# ---- Orca -------------------------------------------------------------------
+
+ORCA = "/usr/bin/orca"
+ORCA_START = 15.0  # seconds Orca may take to say its first words before it is started again
+QUIET = 1.5  # seconds its log stays unchanged once Orca has caught up
+# Debian's launcher, run as it is but for two things: it refuses to start
+# beside another Orca of the same user (tests of other checkouts may run
+# one on their own bus), and its debug log is written a line at a time, so
+# that it can be read while Orca runs.
+ORCA_LAUNCHER = """
+import builtins, importlib.machinery, importlib.util, sys
+loader = importlib.machinery.SourceFileLoader("orca_launcher", sys.argv[1])
+launcher = importlib.util.module_from_spec(importlib.util.spec_from_loader("orca_launcher", loader))
+loader.exec_module(launcher)
+launcher.otherOrcas = lambda: []
+launcher.setProcessName = lambda name: False
+launcher.open = lambda path, mode="r": builtins.open(path, mode, buffering=1, encoding="utf-8")
+sys.argv = ["orca"] + sys.argv[2:]
+sys.exit(launcher.main())
+"""
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?\s?\{", re.S)
+
+
+class Orca:
+    def __init__(self, env, scratch):
+        self.env = dict(env, LANG="C.UTF-8", LC_ALL="C.UTF-8", LANGUAGE="")
+        self.scratch = scratch
+        self.process = None
+        self.log = None
+        self.read = 0  # utterances already taken
+
+    def start(self):
+        # Orca stalls at its start now and then: started again until it speaks.
+        for attempt in range(4):
+            prefs = os.path.join(self.scratch, "orca-%d" % attempt)
+            os.makedirs(prefs)
+            # No speech server: what it would say goes to its debug log alone.
+            # No key echo and no braille, which only add to what it says.
+            with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
+                json.dump({"general": {"speechServerFactory": None, "enableKeyEcho": False, "enableBraille": False},
+                           "profiles": {"default": {"profile": ["Default", "default"], "pronunciations": {},
+                                                    "keybindings": {}}},
+                           "pronunciations": {}, "keybindings": {}}, f)
+            self.log = os.path.join(prefs, "debug.out")
+            self.process = subprocess.Popen(["/usr/bin/python3", "-c", ORCA_LAUNCHER, ORCA, "-u", prefs,
+                                             "--debug-file", self.log], env=self.env,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            end = time.monotonic() + ORCA_START
+            while time.monotonic() < end and not self.utterances():
+                pump(0.1)
+            if self.utterances():
+                return
+            self.stop()
+        fail("Orca never spoke")
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+    def utterances(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return SPOKEN.findall(f.read())
+        except OSError:
+            return []
+
+    def size(self):
+        try:
+            return os.path.getsize(self.log)
+        except OSError:
+            return 0
+
+    def said(self, moment, language):
+        # What Orca said since last asked, once it has caught up: its log,
+        # which grows with every event it takes, has come to rest.
+        size, quiet = self.size(), time.monotonic()
+        end = time.monotonic() + TIMEOUT
+        while time.monotonic() < end and time.monotonic() - quiet < QUIET:
+            pump(0.1)
+            now = self.size()
+            if now != size:
+                size, quiet = now, time.monotonic()
+        new = self.utterances()[self.read:]
+        self.read += len(new)
+        for text in new or ["-"]:
+            print("orca %s %s\t%s" % (moment, language, text.replace("\n", "|").replace("\t", " ")), flush=True)
+        return new
+
+
+SHIFT = 50  # the left Shift's keycode on the X server's own keymap
+
+
+def back_tab():
+    pyatspi.Registry.generateKeyboardEvent(SHIFT, None, pyatspi.KEY_PRESS)
+    key(TAB)
+    pyatspi.Registry.generateKeyboardEvent(SHIFT, None, pyatspi.KEY_RELEASE)
+
+
+def tab_to(name=None, role=None):
+    # Tab until the focus is heard on the object of that name and role.
+    for _ in range(160):
+        del heard[:]
+        key(TAB)
+        end = time.monotonic() + HEARING
+        while not focus_events() and time.monotonic() < end:
+            pump(0.02)
+        pump(0.1)
+        focus = focus_events()
+        if focus and name in (None, focus[-1]["name"]) and role in (None, focus[-1]["role"]):
+            return
+    fail("Tab never reached %s %s" % (name, role))
+
+
+def drive_with_orca(env, scratch):
+    main = wait_for("the main window", lambda: top_window())
+    settled(main)
+    orca = Orca(env, scratch)
+    orca.start()
+    try:
+        language = LANGUAGES[0]
+        orca.said("start", language)
+        # A box: the write's "OK!!", closed with Enter.
+        tab_to(WRITE_KEYS[language])
+        orca.said("reach", language)
+        key(RETURN)
+        wait_for("the message after the write", lambda: next(
+            (w for w in windows() if w.getRoleName() == "alert" and w.getState().contains(pyatspi.STATE_ACTIVE)), None))
+        orca.said("boxopen", language)
+        key(RETURN)
+        wait_for("the message closed", lambda: top_window() == main)
+        orca.said("box", language)
+        # A screen, closed with Esc.
+        tab_to(COMMANDS["trigger"][language])
+        key(RETURN)
+        screen = over(main)
+        settled(screen)
+        orca.said("screenopen", language)
+        key(ESCAPE)
+        wait_for("the screen closed", lambda: top_window() == main)
+        orca.said("screen", language)
+        # The layer switch, pressed from the keyboard twice; the language
+        # button before it, pressed from the keyboard, gives the next language.
+        tab_to(LAYER_SWITCH[LANGUAGES[0]])
+        for language in LANGUAGES:
+            orca.said("layerreach", language)
+            for n in range(2):
+                key(RETURN)
+                orca.said("layer%d" % n, language)
+            del heard[:]
+            back_tab()
+            wait_for("the language button", lambda: focus_events() and focus_events()[-1]["role"] == "push button")
+            key(RETURN)
+            pump(0.5)
+            key(TAB)
+            following = LANGUAGES[(LANGUAGES.index(language) + 1) % len(LANGUAGES)]
+            wait_for("the layer switch in " + following, lambda: focus_now[1] == LAYER_SWITCH[following])
+        # The key settings of F1: its page tabs are one stop, the arrows show
+        # the pages; a page's functions are one stop, the arrows move among
+        # them; then a Tab round.
+        language = LANGUAGES[0]
+        f1 = wait_for("the key F1", lambda: key_of(main, "F1, "))
+        tab_to(f1.name)
+        key(RETURN)
+        screen = over(main)
+        settled(screen)
+        orca.said("keysettings", language)
+        tab_to(role="page tab")
+        orca.said("tabs", language)
+        for n in range(3):
+            key(RIGHT)
+            orca.said("page%d" % n, language)
+        tab_to(role="radio button")
+        orca.said("functions", language)
+        del heard[:]
+        key(DOWN)
+        orca.said("arrow", language)
+        first = (focus_now[1], focus_events()[-1]["role"] if focus_events() else "")
+        for step in range(80):
+            del heard[:]
+            key(TAB)
+            end = time.monotonic() + HEARING
+            while not focus_events() and time.monotonic() < end:
+                pump(0.02)
+            orca.said("round%02d" % step, language)
+            focus = focus_events()
+            if focus and (focus[-1]["name"], focus[-1]["role"]) == first:
+                break
+        else:
+            fail("a Tab round never came back")
+    finally:
+        orca.stop()
+
+
 def search(program, env):
     # The program where no keyboard is: its search window, heard as it
     # opens; its Stop ends the program. The screens' names in every language
@@ -501,7 +710,13 @@ def search(program, env):
 
 
 def main():
-    demo = sys.argv[1]
+    args = sys.argv[1:]
+    with_orca = args[:1] == ["--orca"]
+    if with_orca:
+        args = args[1:]
+        if not os.path.exists(ORCA):
+            sys.exit(77)
+    demo = args[0]
     if not os.path.exists(LAUNCHER) or not os.path.exists("/usr/bin/Xvfb") or not os.path.exists("/usr/bin/openbox"):
         sys.exit(77)
     if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
@@ -544,10 +759,13 @@ def main():
                                          stderr=subprocess.DEVNULL))
         listen()
         demo_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        if len(sys.argv) > 2:
-            search(sys.argv[2], demo_env)
+        if len(args) > 1:
+            search(args[1], demo_env)
         children.append(subprocess.Popen([demo], env=demo_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        drive()
+        if with_orca:
+            drive_with_orca(env, scratch)
+        else:
+            drive()
     finally:
         for child in reversed(children):
             child.terminate()
@@ -555,6 +773,7 @@ def main():
                 child.wait(5)
             except subprocess.TimeoutExpired:
                 child.kill()
+        shutil.rmtree(scratch, ignore_errors=True)
 
 
 if __name__ == "__main__":

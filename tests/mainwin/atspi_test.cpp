@@ -8,13 +8,17 @@
 // listens as a screen reader does: what it hears as each window opens, as
 // the focus comes back, on the layer switch, on Tab onto a key and through
 // a page, and in the value editor names the window and the focused item as
-// the screens make them. Skips where the bus, the X server, a window
-// manager or python3-pyatspi is missing.
+// the screens make them. Orca itself, run on the same kind of bus, is
+// heard naming the focus at its start and after a box and a screen closed,
+// the layer switch's state, each page shown and each move in a group, and
+// every stop of a Tab round. Skips where the bus, the X server, a window
+// manager, python3-pyatspi or Orca is missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -84,19 +88,24 @@ std::pair<std::string, std::vector<std::string>> Tagged(const std::string& line,
 // The language a tag ends in.
 std::string LanguageOf(const std::string& tag) { return tag.substr(tag.rfind(' ') + 1); }
 
-DemoRun DriveTheDemo() {
-  DemoRun run;
+// The driver's output, and how it ended.
+std::pair<int, std::string> RunDriver(const std::string& arguments) {
+  // No display of the caller's reaches what the bus may start.
   const std::string command =
-      // No display of the caller's reaches what the bus may start.
-      std::string("env -u DISPLAY dbus-run-session -- /usr/bin/python3 " KORVANE_ATSPI_DRIVER " " KORVANE_DEMO_PROGRAM
-                  " " KORVANE_PROGRAM " 2>/dev/null");
+      "env -u DISPLAY dbus-run-session -- /usr/bin/python3 " KORVANE_ATSPI_DRIVER " " + arguments + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
+  if (!pipe) return {-1, {}};
   std::string out;
   std::array<char, 512> chunk{};
   while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe)) out += chunk.data();
   const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+DemoRun DriveTheDemo() {
+  DemoRun run;
+  const auto [status, out] = RunDriver(KORVANE_DEMO_PROGRAM " " KORVANE_PROGRAM);
+  run.status = status;
   std::istringstream lines(out);
   std::string line, current;
   while (std::getline(lines, line)) {
@@ -182,40 +191,32 @@ void ExpectHeardOnMain(const DemoRun& run, TestDlg& dlg, const std::string& lang
     EXPECT_EQ(tab->second[3], lines) << "the key's description";
   }
 
-  // The layer switch is named by the layer shown: each press is heard as
-  // its new name, the Fn layer's and then the top layer's (the keys it
-  // renames follow).
-  const auto labelText = [&](int id) {
-    return platform::WideToUtf8(SkinText(dlg.Item(id).m_mapCaption, language));
-  };
+  // The layer switch is a check box named by the Fn layer's label: each
+  // press is heard as its checked state, on and then off.
+  const std::string fnLayer = platform::WideToUtf8(SkinText(dlg.Item(ITEM_LABEL_LAYER_FN).m_mapCaption, language));
   const auto layer = run.layer.find(language);
   ASSERT_NE(layer, run.layer.end());
   std::vector<std::string> told;
-  std::string events, names;
+  std::string events, checked;
   for (const std::vector<std::string>& e : layer->second) {
     for (const std::string& f : e) events += f + " ";
     events += "\n";
-    // The switch's own name comes first; the keys it renamed follow.
-    if (e.size() == 2 && e[0] == "name" && names.empty()) names = e[1];
+    if (e.size() == 4 && e[0] == "check box" && e[1] == fnLayer && e[2] == "checked") checked = e[3];
     if (e.size() == 1 && e[0] == "end") {
-      told.push_back(names);
-      names.clear();
+      told.push_back(checked);
+      checked.clear();
     }
   }
-  const std::vector<std::string> expected{labelText(ITEM_LABEL_LAYER_FN), labelText(ITEM_LABEL_LAYER_TOP)};
-  EXPECT_EQ(told, expected) << "the layer switch, heard:\n" << events;
+  EXPECT_EQ(told, (std::vector<std::string>{"1", "0"})) << "the layer switch, heard:\n" << events;
 
-  // Round the macro page (in the start's language): each stop heard with
-  // its name, no silent one.
+  // Round the macro page: each stop heard with its name, no silent one.
   int steps = 0;
   for (const auto& [tag, h] : run.heard) {
     if (tag.rfind("walk", 0) != 0 || LanguageOf(tag) != language) continue;
     ++steps;
     EXPECT_TRUE(h.size() >= 3 && !h[2].empty()) << tag << ": a silent stop";
   }
-  if (language == "KOREA") {
-    EXPECT_GT(steps, 0);
-  }
+  EXPECT_GT(steps, 0) << "no Tab round heard";
 
   // Up on the value the editor starts on: its change is heard (as a value
   // or as its text).
@@ -317,6 +318,108 @@ TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
     dlg->SetFocusedIndex(mainFirst);
   }
   EXPECT_EQ(run.key, platform::WideToUtf8(u"F1, " + theAppData.GetModeName(KEYMODE_MEDIA, "KOREA")));
+}
+
+// Orca itself on the demo's bus: what it says at its start, after a box and
+// a screen closed, on each press of the layer switch in every language and
+// when a page is shown from its tab.
+TEST_F(MainWindowTest, OrcaSaysWhereTheFocusIsAndWhatChanged) {
+  if (std::system("command -v dbus-run-session >/dev/null") != 0) GTEST_SKIP() << "no dbus-run-session";
+  const auto [status, out] = RunDriver("--orca " KORVANE_DEMO_PROGRAM);
+  if (status == kSkipped) GTEST_SKIP() << "no Orca, AT-SPI bus launcher, Xvfb or python3-pyatspi";
+  // "moment language" -> what Orca said, in order.
+  std::map<std::string, std::vector<std::string>> said;
+  std::string failure;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("orca ", 0) == 0) {
+      auto [tag, fields] = Tagged(line, 5);
+      said[tag].push_back(fields.empty() ? std::string() : fields[0]);
+    } else if (line.rfind("failure ", 0) == 0) {
+      failure = line.substr(8);
+    }
+  }
+  EXPECT_EQ(status, 0) << failure << "\n" << out;
+
+  ASSERT_TRUE(Start(sim::kDefaultDeviceType, 1080));
+  const auto nameOf = [&](int id, const char* language) {
+    theAppData.m_strLanguage = language;
+    const int index = dlg->FindItemById(id);
+    for (const platform::AccessibleItem& item : dlg->AccessibleItems()) {
+      if (item.id == index && item.control < 0) return platform::WideToUtf8(item.name);
+    }
+    return std::string("(no object)");
+  };
+  const auto lastSaid = [&](const std::string& moment) {
+    const auto it = said.find(moment);
+    return it == said.end() || it->second.empty() ? std::string("(never reached)") : it->second.back();
+  };
+  const auto all = [&](const std::string& moment) {
+    std::string text;
+    for (const std::string& s : said[moment]) text += s + "\n";
+    return text;
+  };
+  // Its start, and back from the box and the screen: the window, then the
+  // item with the focus, last.
+  const std::string first = platform::WideToUtf8(FocusedObject(*dlg).name);
+  EXPECT_EQ(lastSaid("start KOREA"), first + " push button.") << all("start KOREA");
+  EXPECT_EQ(lastSaid("box KOREA"), nameOf(ITEM_WRITE_KEYS, "KOREA") + " push button.") << all("box KOREA");
+  EXPECT_EQ(lastSaid("screen KOREA"), nameOf(ITEM_TRIGGER, "KOREA") + " push button.") << all("screen KOREA");
+  // The layer switch: a check box named by the Fn layer, its state heard on
+  // each press.
+  for (const char* language : {"KOREA", "en-US", "zh-CN"}) {
+    SCOPED_TRACE(language);
+    const std::string in = std::string(" ") + language;
+    theAppData.m_strLanguage = language;
+    const std::string fn = platform::WideToUtf8(SkinText(dlg->Item(ITEM_LABEL_LAYER_FN).m_mapCaption, language));
+    EXPECT_EQ(lastSaid("layerreach" + in), fn + " check box not checked.") << all("layerreach" + in);
+    EXPECT_EQ(lastSaid("layer0" + in), "checked") << all("layer0" + in);
+    EXPECT_EQ(lastSaid("layer1" + in), "not checked") << all("layer1" + in);
+  }
+  // The key settings of F1, walked here with the same keys: Orca names
+  // each focus the screen moves to. The page tabs are one stop (the page
+  // shown), Right shows the next page at once; a page's functions are one
+  // stop, Down moves among them and checks; a Tab round from there comes
+  // back in as many steps as the screen has stops, each heard by name.
+  theAppData.m_strLanguage = "KOREA";
+  int f1 = -1;
+  for (const SkinItem& item : dlg->m_skinItems) {
+    if (item.m_nKeyIndex > 0 && SkinText(item.m_mapCaption, "en-US") == u"F1") f1 = item.m_nKeyIndex;
+  }
+  theAppData.m_nEditKeyIndex = f1;
+  CVellDialogKeyMapSettings screen;
+  ASSERT_TRUE(t::Show(screen));
+  const auto focusName = [&] { return platform::WideToUtf8(FocusedObject(screen).name); };
+  const auto tabTo = [&](const std::string& role) {
+    for (int i = 0; i < 80 && FocusedObject(screen).role != role; ++i) t::Key(screen, VK_TAB);
+    return FocusedObject(screen).role == role;
+  };
+  ASSERT_TRUE(tabTo("page tab"));
+  EXPECT_EQ(lastSaid("tabs KOREA"), focusName() + " page tab.") << all("tabs KOREA");
+  for (int n = 0; n < 3; ++n) {
+    const std::string moment = "page" + std::to_string(n) + " KOREA";
+    t::Key(screen, VK_RIGHT);
+    EXPECT_EQ(lastSaid(moment), focusName() + " page tab.") << all(moment);
+  }
+  ASSERT_TRUE(tabTo("radio button"));
+  EXPECT_EQ(said["functions KOREA"].at(0), focusName() + ".") << all("functions KOREA");
+  t::Key(screen, VK_DOWN);
+  EXPECT_EQ(said["arrow KOREA"].at(0), focusName() + ".") << all("arrow KOREA");
+  EXPECT_EQ(lastSaid("arrow KOREA"), "selected radio button") << all("arrow KOREA");
+  const std::size_t stops = screen.FocusOrder().size();
+  std::size_t steps = 0;
+  for (; steps < stops + 2; ++steps) {
+    char moment[32];
+    std::snprintf(moment, sizeof moment, "round%02zu KOREA", steps);
+    if (!said.count(moment)) break;
+    t::Key(screen, VK_TAB);
+    EXPECT_EQ(said[moment].at(0).rfind(focusName(), 0), 0u) << moment << ": " << all(moment);
+  }
+  EXPECT_EQ(steps, stops) << "a Tab round of the multimedia page";
+  theAppData.m_nEditKeyIndex = 0;
+  theAppData.m_strLanguage = "KOREA";
+  if (HasFailure()) std::cout << "Orca said:\n" << out;
 }
 
 }  // namespace
