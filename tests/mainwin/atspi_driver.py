@@ -295,19 +295,9 @@ def close(screen, under, tag, language):
 
 def press_by_keys(name):
     # As a keyboard user does: Tab until the focus is heard on it, then Enter.
-    for _ in range(160):
-        del heard[:]
-        key(TAB)
-        end = time.monotonic() + HEARING
-        while not focus_events() and time.monotonic() < end:
-            pump(0.02)
-        pump(0.1)
-        focus = focus_events()
-        if focus and focus[-1]["name"] == name:
-            del heard[:]
-            key(RETURN)
-            return
-    fail("Tab never reached " + name)
+    tab_to(name)
+    del heard[:]
+    key(RETURN)
 
 
 def open_over(under, tag, button_name, language=None):
