@@ -11,7 +11,10 @@
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "korvane-gtk-shell-client-protocol.h"
 #endif
@@ -21,14 +24,18 @@ namespace platform {
 #ifdef KORVANE_GTK_SHELL
 namespace {
 
-// GNOME's shell extension, bound once per connection on a queue of our own,
-// so that neither the toolkit's queue nor its thread sees our objects' events
-// and our round trip dispatches nothing of the toolkit's.
+// GNOME's gtk_shell1 global, bound once per connection on a queue of our
+// own, so that neither the toolkit's queue nor its thread sees our objects'
+// events and our round trip dispatches nothing of the toolkit's.
 class GtkShell {
  public:
+  // The one of the running application's connection. One bound by an
+  // application that has gone is kept, never touched again: its objects
+  // went with that connection.
   static GtkShell& Get() {
-    static GtkShell shell;
-    return shell;
+    static std::vector<std::unique_ptr<GtkShell>> shells;
+    if (shells.empty() || !shells.back()->application_) shells.push_back(std::unique_ptr<GtkShell>(new GtkShell));
+    return *shells.back();
   }
 
   // A modal dialog's mark on `surface`.
@@ -75,6 +82,7 @@ class GtkShell {
     wl_registry_destroy(registry);
   }
 
+  QPointer<QCoreApplication> application_ = QCoreApplication::instance();
   wl_display* display_ = nullptr;
   wl_event_queue* queue_ = nullptr;
   gtk_shell1* shell_ = nullptr;
