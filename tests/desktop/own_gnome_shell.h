@@ -114,7 +114,7 @@ class OwnGnomeShell {
 
   // The windows as the extension last wrote them (a JSON array of objects:
   // title, pid, x, y, width, height, type as Meta.WindowType's name,
-  // transientFor: a title or null, shown: whether it shows yet, placed);
+  // transientFor: a title or null, shown: whether it has shown, placed);
   // empty before it first wrote.
   std::string Windows() const {
     std::ifstream in(WindowsFile());
@@ -151,15 +151,18 @@ function typeName(type) {
 class WindowList {
   enable() {
     const file = GLib.getenv('KORVANE_WINDOWS_FILE');
+    // A window is placed as it first shows; it may hide for a moment later.
+    const placed = new Set();
     this._timer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, 100, () => {
       if (Main.overview.visible) Main.overview.hide();
       const windows = global.get_window_actors().map(actor => {
         const window = actor.get_meta_window();
         const frame = window.get_frame_rect();
         const parent = window.get_transient_for();
+        if (actor.visible) placed.add(window.get_id());
         return {title: window.get_title(), pid: window.get_pid(), x: frame.x, y: frame.y,
                 width: frame.width, height: frame.height, type: typeName(window.get_window_type()),
-                transientFor: parent ? parent.get_title() : null, shown: actor.visible};
+                transientFor: parent ? parent.get_title() : null, shown: placed.has(window.get_id())};
       });
       GLib.file_set_contents(file, JSON.stringify(windows));
       return GLib.SOURCE_CONTINUE;

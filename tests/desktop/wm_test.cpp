@@ -135,11 +135,7 @@ class OwnDesktop {
         why_ = sway_->Why();
         return;
       }
-      setenv("QT_QPA_PLATFORM", "wayland", 1);
-      setenv("WAYLAND_DISPLAY", sway_->Display().c_str(), 1);
-      unsetenv("DISPLAY");
-      runtime_ = std::make_unique<programtest::ScratchFolder>();
-      setenv("XDG_RUNTIME_DIR", runtime_->Path().c_str(), 1);
+      UseWayland(sway_->Display());
       const QJsonObject tree = QJsonDocument::fromJson(QByteArray::fromStdString(sway_->Ask("get_outputs")))
                                    .array().first().toObject();
       const QJsonObject rect = tree.value("rect").toObject();
@@ -153,11 +149,7 @@ class OwnDesktop {
         why_ = gnome_->Why();
         return;
       }
-      setenv("QT_QPA_PLATFORM", "wayland", 1);
-      setenv("WAYLAND_DISPLAY", gnome_->Display().c_str(), 1);
-      unsetenv("DISPLAY");
-      runtime_ = std::make_unique<programtest::ScratchFolder>();
-      setenv("XDG_RUNTIME_DIR", runtime_->Path().c_str(), 1);
+      UseWayland(gnome_->Display());
       // The virtual monitor; its top bar is part of it.
       screen_ = Placed::At(0, 0, 1920, 1080);
       return;
@@ -225,6 +217,16 @@ class OwnDesktop {
   }
 
  private:
+  // The toolkit of this process on the compositor's socket `display`,
+  // with a runtime folder of the test's own.
+  void UseWayland(const std::string& display) {
+    setenv("QT_QPA_PLATFORM", "wayland", 1);
+    setenv("WAYLAND_DISPLAY", display.c_str(), 1);
+    unsetenv("DISPLAY");
+    runtime_ = std::make_unique<programtest::ScratchFolder>();
+    setenv("XDG_RUNTIME_DIR", runtime_->Path().c_str(), 1);
+  }
+
   std::string Ask(const std::string& command) const {
     return x11test::CommandOutput("DISPLAY=" + server_->Name() + " " + command);
   }
@@ -352,11 +354,13 @@ class DesktopTest : public apptest::AppDataTest {
   // under a tiling manager, at its own size, with no frame drawn around it;
   // on X transient for the owner, a dialog and modal.
   void ExpectBelongsTo(const Shown& window, const Shown& owner, bool skinned) {
-    const Placed over = g_desktop->Find(owner);
+    // Where the owner is, read anew with the window.
+    Placed over = g_desktop->Find(owner);
     const auto gnomeDialog = [&](const Placed& p) {
       return p.CentredAcross(over) && (p.type == "DIALOG" || p.type == "MODAL_DIALOG") && p.owner == owner.title;
     };
     const Placed placed = WaitFor(window, [&](const Placed& p) {
+      over = g_desktop->Find(owner);
       return p.CentreInside(over) && p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating) &&
              (!g_desktop->Gnome() || gnomeDialog(p));
     });
