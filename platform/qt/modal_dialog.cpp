@@ -1,5 +1,6 @@
 #include "platform/qt/modal_dialog.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
@@ -14,7 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "korvane-gtk-shell-client-protocol.h"
 #endif
@@ -29,13 +29,21 @@ namespace {
 // events and our round trip dispatches nothing of the toolkit's.
 class GtkShell {
  public:
-  // The one of the running application's connection. One bound by an
-  // application that has gone is kept, never touched again: its objects
-  // went with that connection.
+  // The one of the running application's connection, released as the
+  // application ends, while its connection is still open.
   static GtkShell& Get() {
-    static std::vector<std::unique_ptr<GtkShell>> shells;
-    if (shells.empty() || !shells.back()->application_) shells.push_back(std::unique_ptr<GtkShell>(new GtkShell));
-    return *shells.back();
+    std::unique_ptr<GtkShell>& current = Current();
+    if (!current) {
+      current.reset(new GtkShell);
+      qAddPostRoutine([] { Current().reset(); });
+    }
+    return *current;
+  }
+
+  ~GtkShell() {
+    if (shell_) gtk_shell1_destroy(shell_);
+    // Events still queued for our objects go with the queue.
+    if (queue_) wl_event_queue_destroy(queue_);
   }
 
   // A modal dialog's mark on `surface`.
@@ -82,7 +90,11 @@ class GtkShell {
     wl_registry_destroy(registry);
   }
 
-  QPointer<QCoreApplication> application_ = QCoreApplication::instance();
+  static std::unique_ptr<GtkShell>& Current() {
+    static std::unique_ptr<GtkShell> current;
+    return current;
+  }
+
   wl_display* display_ = nullptr;
   wl_event_queue* queue_ = nullptr;
   gtk_shell1* shell_ = nullptr;
