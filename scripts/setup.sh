@@ -8,13 +8,16 @@ set -euo pipefail
 
 # The release build (the test frameworks too: its configuration, shared
 # with the tests, looks for them), the fonts the program's Chinese and
-# Korean texts need, and Qt's translations of its own words.
+# Korean texts need, and Qt's translations of its own words. The Wayland
+# client library, its scanner and Qt's private GUI headers build the part
+# that tells GNOME Shell a screen is a dialog (platform/qt/modal_dialog.h).
 demo_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libhidapi-dev libudev-dev libx11-dev libxtst-dev libxext-dev zlib1g-dev libfontconfig-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-microhei fonts-nanum
   qt6-translations-l10n
+  libwayland-dev qt6-base-private-dev
 )
 
 # Only for scripts/test.sh, one group a line: add a test's packages here.

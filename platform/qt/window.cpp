@@ -27,6 +27,7 @@
 #include "platform/qt/accessible.h"
 #include "platform/qt/draw_impl.h"
 #include "platform/qt/launch_activation.h"
+#include "platform/qt/modal_dialog.h"
 #include "platform/qt/registry.h"
 #include "platform/qt/window_widget.h"
 #include "platform/skin.h"
@@ -208,6 +209,7 @@ int Window::DoModal() {
   widget_->winId();
   if (owner_widget && owner_widget->windowHandle() && widget_->windowHandle()) {
     widget_->windowHandle()->setTransientParent(owner_widget->windowHandle());
+    MarkModalDialog(*widget_);
   }
   ended_ = false;
   result_ = -1;
@@ -511,10 +513,13 @@ POINT WindowWidget::ClientPixel(QPointF position) const {
 }
 
 POINT WindowWidget::ScreenPixel(const QMouseEvent* event) const {
-  if (Ratio() == 1.0) return ToPoint(event->globalPosition().toPoint());
-  // From the window pixel, not the event's screen position: the toolkit
-  // hands that on rounded to a whole pixel, which may be the next one.
-  return ToPoint(mapToGlobal(ToQPoint(ClientPixel(event->position()))));
+  // From the window pixel and the window's own rectangle, which the hit
+  // test measures against, not the event's screen position: the toolkit
+  // hands that on rounded to a whole pixel, which may be the next one, and
+  // on Wayland, where no program learns where its window lies, counts it
+  // from a place of its own that a compositor's configure sets back to 0,0.
+  const POINT client = ClientPixel(event->position());
+  return {geometry().x() + client.x, geometry().y() + client.y};
 }
 
 void WindowWidget::PaintNow(const QRect& area, const std::function<void(Painter&)>& draw) {

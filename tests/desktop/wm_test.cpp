@@ -6,9 +6,11 @@
 //   openbox  a stacking manager, on an Xvfb of the test's own
 //   i3       a tiling manager, on an Xvfb of the test's own
 //   sway     a tiling Wayland compositor, headless (own_sway.h)
+//   gnome    GNOME Shell on Wayland, headless (own_gnome_shell.h)
 // KORVANE_TEST_SCALE scales the desktop (the toolkit's factor on X, the
 // output's scale under sway). What counts is what the window manager
-// reports (i3-msg, swaymsg) and what the X server holds (xprop, xwininfo),
+// reports (i3-msg, swaymsg, GNOME Shell's own list of its windows) and
+// what the X server holds (xprop, xwininfo),
 // never the program's own idea of its windows. Skipped, saying why, where a
 // desktop is missing.
 #include <gtest/gtest.h>
@@ -41,6 +43,7 @@
 #include "platform/services/dialogs.h"
 #include "platform/testing/harness.h"
 #include "tests/app/app_fixture.h"
+#include "tests/desktop/own_gnome_shell.h"
 #include "tests/mainwin/x11_screen.h"
 #include "tests/platform/own_i3.h"
 #include "tests/platform/own_window_manager.h"
@@ -70,12 +73,15 @@ struct Shown {
   std::string title;
 };
 
+// On Wayland a window is known by its title (and this process).
+bool OnWayland() { return Desktop() == "sway" || Desktop() == "gnome"; }
+
 Shown Of(platform::Window& window) {
-  return {Desktop() == "sway" ? 0 : t::NativeWindowId(window), platform::WideToUtf8(window.GetWindowText())};
+  return {OnWayland() ? 0 : t::NativeWindowId(window), platform::WideToUtf8(window.GetWindowText())};
 }
 
 Shown Of(QWidget& widget) {
-  return {Desktop() == "sway" ? 0 : static_cast<std::uint64_t>(widget.winId()), widget.windowTitle().toStdString()};
+  return {OnWayland() ? 0 : static_cast<std::uint64_t>(widget.winId()), widget.windowTitle().toStdString()};
 }
 
 // Where the window manager has a window, in the desktop's pixels.
@@ -84,6 +90,8 @@ struct Placed {
   int x = 0, y = 0, width = 0, height = 0;
   bool floating = false;
   std::string border;  // the tiling managers' border of its container
+  std::string type;    // GNOME Shell's type of it (Meta.WindowType's name)
+  std::string owner;   // the title of the window GNOME Shell has it transient for
 
   static Placed At(int x, int y, int width, int height) {
     Placed placed;
@@ -98,6 +106,11 @@ struct Placed {
   bool Inside(const Placed& outer) const {
     return x >= outer.x && y >= outer.y && x + width <= outer.x + outer.width && y + height <= outer.y + outer.height;
   }
+  // GNOME Shell's way of putting a dialog over its parent: centred across
+  // it (a dialog it attaches may hang from its top edge).
+  bool CentredAcross(const Placed& outer) const {
+    return std::abs((2 * x + width) - (2 * outer.x + outer.width)) <= 2 && CentreInside(outer);
+  }
   bool CentreInside(const Placed& outer) const {
     const int cx = x + width / 2, cy = y + height / 2;
     return cx >= outer.x && cy >= outer.y && cx < outer.x + outer.width && cy < outer.y + outer.height;
@@ -105,7 +118,8 @@ struct Placed {
   std::string Describe() const {
     if (!found) return "not managed";
     return std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
-           std::to_string(y) + (floating ? " floating" : " tiled") + (border.empty() ? "" : " border " + border);
+           std::to_string(y) + (floating ? " floating" : " tiled") + (border.empty() ? "" : " border " + border) +
+           (type.empty() ? "" : " type " + type) + (owner.empty() ? "" : " transient for \"" + owner + "\"");
   }
 };
 
@@ -121,11 +135,7 @@ class OwnDesktop {
         why_ = sway_->Why();
         return;
       }
-      setenv("QT_QPA_PLATFORM", "wayland", 1);
-      setenv("WAYLAND_DISPLAY", sway_->Display().c_str(), 1);
-      unsetenv("DISPLAY");
-      runtime_ = std::make_unique<programtest::ScratchFolder>();
-      setenv("XDG_RUNTIME_DIR", runtime_->Path().c_str(), 1);
+      UseWayland(sway_->Display());
       const QJsonObject tree = QJsonDocument::fromJson(QByteArray::fromStdString(sway_->Ask("get_outputs")))
                                    .array().first().toObject();
       const QJsonObject rect = tree.value("rect").toObject();
@@ -133,8 +143,19 @@ class OwnDesktop {
                            rect.value("height").toInt());
       return;
     }
+    if (name == "gnome") {
+      gnome_ = std::make_unique<desktoptest::OwnGnomeShell>();
+      if (!gnome_->Running()) {
+        why_ = gnome_->Why();
+        return;
+      }
+      UseWayland(gnome_->Display());
+      // The virtual monitor; its top bar is part of it.
+      screen_ = Placed::At(0, 0, 1920, 1080);
+      return;
+    }
     if (name != "openbox" && name != "i3") {
-      why_ = "KORVANE_TEST_DESKTOP names no desktop this test brings (openbox, i3, sway)";
+      why_ = "KORVANE_TEST_DESKTOP names no desktop this test brings (openbox, i3, sway, gnome)";
       return;
     }
     if (x11test::CommandOutput("command -v xprop").empty() || x11test::CommandOutput("command -v xwininfo").empty()) {
@@ -163,12 +184,14 @@ class OwnDesktop {
   const std::string& Why() const { return why_; }
   bool OnX() const { return server_ != nullptr; }
   bool Tiling() const { return i3_ || sway_; }
+  bool Gnome() const { return gnome_ != nullptr; }
   // The whole screen, in the desktop's pixels.
   const Placed& Screen() const { return screen_; }
 
   // Where the desktop has `window` now.
   Placed Find(const Shown& window) const {
     Placed placed;
+    if (gnome_) return FindInGnome(window);
     if (sway_) return FindInTree(QJsonDocument::fromJson(QByteArray::fromStdString(sway_->Ask("get_tree"))).object(),
                                  window, false);
     const std::string info = Ask("xwininfo -id " + std::to_string(window.id));
@@ -194,8 +217,39 @@ class OwnDesktop {
   }
 
  private:
+  // The toolkit of this process on the compositor's socket `display`,
+  // with a runtime folder of the test's own.
+  void UseWayland(const std::string& display) {
+    setenv("QT_QPA_PLATFORM", "wayland", 1);
+    setenv("WAYLAND_DISPLAY", display.c_str(), 1);
+    unsetenv("DISPLAY");
+    runtime_ = std::make_unique<programtest::ScratchFolder>();
+    setenv("XDG_RUNTIME_DIR", runtime_->Path().c_str(), 1);
+  }
+
   std::string Ask(const std::string& command) const {
     return x11test::CommandOutput("DISPLAY=" + server_->Name() + " " + command);
+  }
+
+  // The topmost of this process's windows of that title in GNOME Shell's
+  // list (bottom first).
+  Placed FindInGnome(const Shown& window) const {
+    Placed placed;
+    for (const QJsonValue& value : QJsonDocument::fromJson(QByteArray::fromStdString(gnome_->Windows())).array()) {
+      const QJsonObject item = value.toObject();
+      // GNOME Shell lists a window from its making on; it has its place
+      // only once it shows.
+      if (item.value("pid").toInteger() != ::getpid() || item.value("title").toString().toStdString() != window.title ||
+          !item.value("shown").toBool()) {
+        continue;
+      }
+      placed = Placed::At(item.value("x").toInt(), item.value("y").toInt(), item.value("width").toInt(),
+                          item.value("height").toInt());
+      placed.floating = true;
+      placed.type = item.value("type").toString().toStdString();
+      placed.owner = item.value("transientFor").toString().toStdString();
+    }
+    return placed;
   }
 
   // i3 marks a floating window's container; sway lists it among its
@@ -227,6 +281,7 @@ class OwnDesktop {
   std::unique_ptr<x11test::OwnI3> i3_;
   std::unique_ptr<x11test::OwnWindowManager> openbox_;
   std::unique_ptr<programtest::OwnSway> sway_;
+  std::unique_ptr<desktoptest::OwnGnomeShell> gnome_;
   std::unique_ptr<programtest::ScratchFolder> runtime_;
   Placed screen_;
   std::string why_;
@@ -299,12 +354,23 @@ class DesktopTest : public apptest::AppDataTest {
   // under a tiling manager, at its own size, with no frame drawn around it;
   // on X transient for the owner, a dialog and modal.
   void ExpectBelongsTo(const Shown& window, const Shown& owner, bool skinned) {
-    const Placed over = g_desktop->Find(owner);
+    // Where the owner is, read anew with the window.
+    Placed over = g_desktop->Find(owner);
+    const auto gnomeDialog = [&](const Placed& p) {
+      return p.CentredAcross(over) && (p.type == "DIALOG" || p.type == "MODAL_DIALOG") && p.owner == owner.title;
+    };
     const Placed placed = WaitFor(window, [&](const Placed& p) {
-      return p.CentreInside(over) && p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating);
+      over = g_desktop->Find(owner);
+      return p.CentreInside(over) && p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating) &&
+             (!g_desktop->Gnome() || gnomeDialog(p));
     });
     EXPECT_TRUE(placed.CentreInside(over)) << window.title << ": " << placed.Describe() << ", its owner "
                                            << owner.title << ": " << over.Describe();
+    if (g_desktop->Gnome()) {
+      // Over the owner as GNOME Shell puts its dialogs, being one.
+      EXPECT_TRUE(gnomeDialog(placed)) << window.title << ": " << placed.Describe() << ", its owner " << owner.title
+                                       << ": " << over.Describe();
+    }
     EXPECT_TRUE(placed.Inside(g_desktop->Screen())) << window.title << ": " << placed.Describe();
     if (g_desktop->Tiling()) {
       EXPECT_TRUE(placed.floating) << window.title << ": " << placed.Describe();
@@ -420,6 +486,10 @@ TEST_F(DesktopTest, TheMainWindowIsAtItsOwnSizeWholeOnTheScreen) {
       EXPECT_EQ(props.find("WM_TRANSIENT_FOR(WINDOW): window id"), std::string::npos) << props;
       EXPECT_EQ(props.find("_NET_WM_STATE_MODAL"), std::string::npos) << props;
     }
+    if (g_desktop->Gnome()) {
+      EXPECT_EQ(placed.type, "NORMAL") << placed.Describe();
+      EXPECT_EQ(placed.owner, "") << placed.Describe();
+    }
   });
 }
 
@@ -438,7 +508,7 @@ TEST_F(DesktopTest, EachCommandsScreenOpensOverTheMainWindowAndBelongsToIt) {
 // a real pointer (a window manager keeps the fixed size it was told when it
 // is asked to size the window), and the new size is told as the fixed one.
 TEST_F(DesktopTest, ASizedWindowSaysItsNewSizeAsFixed) {
-  if (!g_desktop->OnX()) GTEST_SKIP() << "the pointer is driven and the hints are read on X; sway reports neither";
+  if (!g_desktop->OnX()) GTEST_SKIP() << "the pointer is driven and the hints are read on X; the Wayland desktops report neither";
   RunMainWindow([&](MainWindow& main, const Shown& shown) {
     const RECT before = main.GetWindowRect();
     const Placed at = WaitFor(shown, [](const Placed&) { return true; });
@@ -471,7 +541,11 @@ TEST_F(DesktopTest, ASizedWindowSaysItsNewSizeAsFixed) {
 // The key settings' virtual keyboard belongs to the key settings, not to the
 // main window below them.
 TEST_F(DesktopTest, AScreensScreenBelongsToThatScreen) {
-  RunMainWindow([&](MainWindow& main, const Shown&) {
+  RunMainWindow([&](MainWindow& main, const Shown& mainShown) {
+    // Opened once the desktop shows the main window, as a user would open
+    // it (a compositor places a dialog of a window it has not shown yet
+    // where it likes).
+    ASSERT_TRUE(WaitFor(mainShown, [](const Placed&) { return true; }).found);
     WhileOpen([&] { main.Click(main.FirstKey()); }, [&](platform::Window& keySettings) {
       const Shown settings = Of(keySettings);
       ASSERT_TRUE(WaitFor(settings, [](const Placed&) { return true; }).found);
@@ -489,6 +563,7 @@ TEST_F(DesktopTest, AScreensScreenBelongsToThatScreen) {
 // opens with no owner belongs to the main window.
 TEST_F(DesktopTest, BoxesAndDialogsBelongToTheWindowThatAsked) {
   RunMainWindow([&](MainWindow& main, const Shown& mainShown) {
+    ASSERT_TRUE(WaitFor(mainShown, [](const Placed&) { return true; }).found);
     WhileOpen([&] { main.Click(ITEM_TRIGGER); }, [&](platform::Window& trigger) {
       const Shown screen = Of(trigger);
       ASSERT_TRUE(WaitFor(screen, [](const Placed&) { return true; }).found);
@@ -522,6 +597,9 @@ TEST_F(DesktopTest, TheKeyboardSearchWindowHasNoOwnerAndAFixedSize) {
       if (g_desktop->OnX()) {
         const std::string props = g_desktop->Properties(window, "WM_TRANSIENT_FOR");
         EXPECT_EQ(props.find("window id"), std::string::npos) << props;
+      }
+      if (g_desktop->Gnome()) {
+        EXPECT_EQ(placed.owner, "") << placed.Describe();
       }
       search.EndDialog(IDCANCEL);
     }

@@ -39,6 +39,7 @@
 #include <QUrl>
 
 #include "platform/core/environment.h"
+#include "platform/qt/modal_dialog.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/menu.h"
 #include "platform/services/tray.h"
@@ -244,7 +245,10 @@ void QtServices::PlaceOver(QWidget* dialog, HWND owner) const {
   // above it by the window system.
   QWidget* o = Owner(owner);
   dialog->winId();
-  if (o && o->windowHandle() && dialog->windowHandle()) dialog->windowHandle()->setTransientParent(o->windowHandle());
+  if (o && o->windowHandle() && dialog->windowHandle()) {
+    dialog->windowHandle()->setTransientParent(o->windowHandle());
+    MarkModalDialog(*dialog);
+  }
 }
 
 int QtServices::MessageBox(const MessageBoxRequest& request) {
