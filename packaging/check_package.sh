@@ -81,6 +81,12 @@ for package in $(printf '%s\n' "${owner_of[@]}" | sort -u); do
   grep -qxF "$package" <<<"$depended" || fail "Depends lacks $package: $depends"
 done
 
+# A build that uses the toolkit's private platform interface (the Wayland
+# client part) holds to the toolkit's build it was made against.
+if readelf -d "$root"/usr/lib/korvane/*.so* 2>/dev/null | grep -q 'NEEDED.*\[libwayland-client'; then
+  [[ $depends =~ qt6-base-abi\ \(=\ [0-9.]+\) ]] || fail "Depends lacks qt6-base-abi (= version): $depends"
+fi
+
 # Recommends: Qt's translations and its Wayland platform, each a package of
 # its own there (no alternative), so that apt installs them by default and a
 # minimal install goes without.
