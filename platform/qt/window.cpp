@@ -519,6 +519,9 @@ POINT WindowWidget::ScreenPixel(const QMouseEvent* event) const {
   // on Wayland, where no program learns where its window lies, counts it
   // from a place of its own that a compositor's configure sets back to 0,0.
   const POINT client = ClientPixel(event->position());
+  // A child's rectangle is its parent's: it goes by the toolkit's mapping,
+  // as ScreenToClient undoes it.
+  if (!isWindow()) return ToPoint(mapToGlobal(ToQPoint(client)));
   return {geometry().x() + client.x, geometry().y() + client.y};
 }
 
