@@ -50,7 +50,8 @@ struct AccessibleItem {
   RECT rect{};  // client pixels
   // Above -1: the window's child control of this number (as
   // Window::ShownChildRects numbers them) stands here in the reading order,
-  // as its own object, with this item's name; its other fields are unused.
+  // as its own object, under the name it was given (Edit::Create); its
+  // other fields but the rectangle are unused.
   int control = -1;
 
   bool operator==(const AccessibleItem&) const = default;

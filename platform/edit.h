@@ -33,9 +33,15 @@ class Edit {
   Edit& operator=(const Edit&) = delete;
 
   // Creates the control on `parent` (which must exist, e.g. in its
-  // OnInitDialog) at `rect` in client pixels. It goes with the window.
-  bool Create(Window& parent, UINT style, const RECT& rect);
+  // OnInitDialog) at `rect` in client pixels, named `accessibleName` to
+  // assistive technology. It goes with the window.
+  bool Create(Window& parent, UINT style, const RECT& rect, const std::u16string& accessibleName = {});
   bool IsCreated() const;
+  // What a screen reader calls the control: it says what the value is of
+  // (the control shows only the value). A name that follows the language or
+  // the page is given again when that changes.
+  void SetAccessibleName(const std::u16string& name);
+  std::u16string GetAccessibleName() const;
 
   void MoveWindow(const RECT& rect);
   RECT GetRect() const;

@@ -74,12 +74,45 @@ unsigned CSkinDialog::AccessibleStatesOf(const SkinItem& item, int index) const 
   }
 }
 
-void CSkinDialog::AddAccessibleGroups(std::vector<platform::AccessibleItem>& groups) const {
-  platform::AccessibleItem keyboard;
-  keyboard.id = KeyboardGroupId();
-  keyboard.role = platform::AccessibleRole::Group;
-  keyboard.name = kKeyboardGroupName.In(theAppData.m_strLanguage);
-  groups.push_back(std::move(keyboard));
+// A named set's object id: past the keyboard's, below the controls'.
+int CSkinDialog::AccessibleGroupOf(const SkinItem& item) const {
+  if (item.m_nKeyIndex > 0) return KeyboardGroupId();
+  const auto& sets = m_style.namedSets;
+  if (item.m_nSet <= 0 || std::none_of(sets.begin(), sets.end(), [&](const auto& s) { return s.set == item.m_nSet; })) {
+    return -1;
+  }
+  return KeyboardGroupId() + 1 + item.m_nSet;
+}
+
+std::vector<platform::AccessibleItem> CSkinDialog::AccessibleGroups() const {
+  std::vector<platform::AccessibleItem> groups(1);
+  groups[0].id = KeyboardGroupId();
+  groups[0].role = platform::AccessibleRole::Group;
+  groups[0].name = kKeyboardGroupName.In(theAppData.m_strLanguage);
+  for (const SkinNamedSet& set : m_style.namedSets) {
+    platform::AccessibleItem group;
+    group.id = KeyboardGroupId() + 1 + set.set;
+    // A set of rows is a list; any other set a plain group.
+    const auto member = std::find_if(m_skinItems.begin(), m_skinItems.end(),
+                                     [&](const SkinItem& item) { return item.m_nSet == set.set; });
+    const bool rows = member != m_skinItems.end() && member->m_role == platform::AccessibleRole::ListItem;
+    group.role = rows ? platform::AccessibleRole::List : platform::AccessibleRole::Group;
+    group.name = set.name.In(theAppData.m_strLanguage);
+    groups.push_back(std::move(group));
+  }
+  return groups;
+}
+
+bool CSkinDialog::CreateEdit(platform::Edit& edit, UINT style, const RECT& rect, ControlName name) {
+  if (!edit.Create(*this, style, rect, name())) return false;
+  // A screen run again makes its edits again: one entry each.
+  std::erase_if(m_controlNames, [&edit](const auto& named) { return named.first == &edit; });
+  m_controlNames.emplace_back(&edit, std::move(name));
+  return true;
+}
+
+void CSkinDialog::NameControls() {
+  for (const auto& [edit, name] : m_controlNames) edit->SetAccessibleName(name());
 }
 
 void CSkinDialog::Invalidate() {
@@ -131,8 +164,7 @@ std::vector<platform::AccessibleItem> CSkinDialog::ReadRecordObjects() const {
 
   const std::vector<bool> takers = FocusTakers();
   std::vector<platform::AccessibleItem> items;
-  std::vector<platform::AccessibleItem> groups;
-  AddAccessibleGroups(groups);
+  std::vector<platform::AccessibleItem> groups = AccessibleGroups();
   for (std::size_t i = 0; i < n; ++i) {
     const SkinItem& item = m_skinItems[i];
     const int index = static_cast<int>(i);
@@ -169,7 +201,7 @@ std::vector<platform::AccessibleItem> CSkinDialog::ReadRecordObjects() const {
     // control is passed by too, though still read).
     if (takers[i]) a.states |= platform::kAccessibleFocusable;
     a.rect = areas[i];
-    a.parent = AccessibleGroupOf(item, index);
+    a.parent = AccessibleGroupOf(item);
     for (platform::AccessibleItem& group : groups) {
       if (group.id == a.parent) group.rect = Union(group.rect, a.rect);
     }
@@ -210,7 +242,6 @@ std::vector<platform::AccessibleItem> CSkinDialog::AccessibleItems() const {
     platform::AccessibleItem a;
     a.control = static_cast<int>(c);
     a.id = ControlObjectId(a.control);
-    a.name = AccessibleControlName(controls[c]);
     a.rect = controls[c];
     places.emplace_back(ControlGroup(a.rect, takers), a.rect);
     objects.push_back(std::move(a));

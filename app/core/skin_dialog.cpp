@@ -119,7 +119,7 @@ bool CSkinDialog::OnInitDialog() {
   PlaceWindow();
   BuildLayout();
   ScaleItems();
-  FollowLanguageInTitle();
+  FollowLanguage();
   OnSkinInit();
   FocusFirstStop();
   return true;
@@ -136,11 +136,12 @@ std::u16string CSkinDialog::WindowTitle() const {
   return {};
 }
 
-void CSkinDialog::FollowLanguageInTitle() {
+void CSkinDialog::FollowLanguage() {
   if (m_titleLanguage == theAppData.m_strLanguage) return;
   const bool switched = m_titleLanguage.has_value();
   m_titleLanguage = theAppData.m_strLanguage;
   SetWindowText(WindowTitle());
+  if (switched) NameControls();
   // Everything is read anew in the new language: the focused item is told
   // again, with its new name, once the repaint has told the names.
   if (switched && FocusedIndex() >= 0) {
@@ -264,8 +265,8 @@ void CSkinDialog::ComposePicture(const RECT& area) {
 }
 
 void CSkinDialog::OnPaint(platform::Painter& painter) {
-  // A language switch repaints the screen: the title follows it here.
-  FollowLanguageInTitle();
+  // A language switch repaints the screen: the title and names follow it here.
+  FollowLanguage();
   TakeAhead();
   if (IsIconic()) return;
   const SIZE design = DesignSize();

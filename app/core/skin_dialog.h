@@ -25,8 +25,9 @@
 //     through the overridable steps below.
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,7 @@
 #include "platform/accessible.h"
 #include "platform/core/thread.h"
 #include "platform/draw.h"
+#include "platform/edit.h"
 #include "platform/window.h"
 
 // The UI scale for a screen of this height: height / 1080 rounded up to the
@@ -98,6 +100,10 @@ class CSkinDialog : public platform::Window {
     // The window's own buttons (close, tray, help ...), each with its
     // function, in the order they stand.
     std::span<const WindowButton> windowButtons{};
+    // The sets (SkinItem::m_nSet, numbers below 999, past which the
+    // controls' objects lie) assistive technology reads as an object of
+    // their own, the members within.
+    std::span<const SkinNamedSet> namedSets{};
   };
 
   // Tab-order groups of the default FocusGroup: the commands, then the
@@ -268,9 +274,14 @@ class CSkinDialog : public platform::Window {
   // What the tooltip says, where the screen shows one for the record (by
   // default its tooltip). Left out where it only repeats the name.
   virtual std::u16string AccessibleDescriptionOf(const SkinItem& item, int /*index*/) const;
-  // The name of the child control shown at `control` (client pixels), in
-  // the current language; every control that takes the focus has one.
-  virtual std::u16string AccessibleControlName(const RECT& /*control*/) const { return {}; }
+  // A child edit of the screen, named to assistive technology by `name`,
+  // in the current language (every control that takes the focus has one).
+  // The name is read again when the language changes and when the screen
+  // calls NameControls (an edit that stands for another value on another
+  // page).
+  using ControlName = std::function<std::u16string()>;
+  bool CreateEdit(platform::Edit& edit, UINT style, const RECT& rect, ControlName name);
+  void NameControls();
   // The captions of the labels with these ids, in the current language and
   // this order, joined by a space (a caption set over two lines).
   std::u16string LabelCaption(std::initializer_list<int> labelIds) const;
@@ -282,14 +293,6 @@ class CSkinDialog : public platform::Window {
   // but is no Tab stop.
   virtual unsigned AccessibleStatesOf(const SkinItem& item, int index) const;
   static std::u16string AccessibleWord(ItemWord word);
-  // The group a record's object lies in (an id AddAccessibleGroups gives),
-  // -1 for none: keys lie in the keyboard picture's.
-  virtual int AccessibleGroupOf(const SkinItem& item, int /*index*/) const {
-    return item.m_nKeyIndex > 0 ? KeyboardGroupId() : -1;
-  }
-  // The groups with their roles and names, ids past KeyboardGroupId(); each
-  // covers what its shown items cover, and one without any is left out.
-  virtual void AddAccessibleGroups(std::vector<platform::AccessibleItem>& groups) const;
 
   // --- the mechanism; screens extend these by overriding the steps ---
   bool OnInitDialog() override;
@@ -331,8 +334,9 @@ class CSkinDialog : public platform::Window {
   std::vector<RECT> ClickAreas() const;
   void PlaceWindow();
   void ScaleItems();
-  // Gives the window its title again when the language changed.
-  void FollowLanguageInTitle();
+  // Gives the window its title, and its edits their names, again when the
+  // language changed.
+  void FollowLanguage();
   // Decodes the first of the screen's pictures that waits for its first
   // use, then comes back for the next when the program is idle again.
   void DecodeWaitingPicture();
@@ -377,12 +381,21 @@ class CSkinDialog : public platform::Window {
     std::string language;
   };
   mutable std::optional<RecordObjectsRead> m_recordObjects;
+  // The edits made by CreateEdit, with their names.
+  std::vector<std::pair<platform::Edit*, ControlName>> m_controlNames;
   // The Tab-order group of a child control at `rect`: that of the nearest
   // Tab stop among the records (`takers` by index) but the window buttons.
   int ControlGroup(const RECT& rect, const std::vector<bool>& takers) const;
   // The reading order of (group, rectangle) places: by group, then rows top
   // to bottom, each row left to right. Indices into `places`.
   static std::vector<std::size_t> ReadingOrder(const std::vector<std::pair<int, RECT>>& places);
+  // The group a record's object lies in (an id AccessibleGroups gives), -1
+  // for none: keys lie in the keyboard picture's, members of a named set in
+  // its own.
+  int AccessibleGroupOf(const SkinItem& item) const;
+  // The groups with their roles and names, ids past KeyboardGroupId(); each
+  // covers what its shown items cover, and one without any is left out.
+  std::vector<platform::AccessibleItem> AccessibleGroups() const;
   // The window button entry of a record, or null.
   const WindowButton* WindowButtonOf(const SkinItem& item) const;
   // The object id of child control `control` in AccessibleItems: past the

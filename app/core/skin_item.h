@@ -46,6 +46,13 @@ struct SkinItem {
   int m_nNamedBy = 0;
 };
 
+// A set told to assistive technology as one object holding its members (a
+// list holding its rows), by this name.
+struct SkinNamedSet {
+  int set;
+  LanguageTexts name;
+};
+
 // The table's word for what a record is: its role and the set it belongs to.
 inline void SetSkinRole(SkinItem& item, platform::AccessibleRole role, int set = 0) {
   item.m_role = role;

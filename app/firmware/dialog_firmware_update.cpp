@@ -62,16 +62,21 @@ void CVellDialogFirmwareUpdate::OnSkinInit() {
 
 void CVellDialogFirmwareUpdate::CreateEdits() {
   const double s = Scale();
+  // The version's name is ours; the file's is the label beside it.
+  static constexpr LanguageTexts kVersion{u"펌웨어 버전", u"固件版本", u"Firmware version"};
   const struct {
     platform::Edit& edit;
     RECT design;
     void (CVellDialogFirmwareUpdate::*onFocus)();
+    ControlName name;
   } edits[] = {
-      {m_editVersion, FIRMWARE_EDIT_VERSION_RECT, &CVellDialogFirmwareUpdate::OnEnSetfocusEditVersion},
-      {m_editFile, FIRMWARE_EDIT_FILE_RECT, &CVellDialogFirmwareUpdate::OnEnSetfocusEditFile},
+      {m_editVersion, FIRMWARE_EDIT_VERSION_RECT, &CVellDialogFirmwareUpdate::OnEnSetfocusEditVersion,
+       [] { return std::u16string(kVersion.In(theAppData.m_strLanguage)); }},
+      {m_editFile, FIRMWARE_EDIT_FILE_RECT, &CVellDialogFirmwareUpdate::OnEnSetfocusEditFile,
+       [this] { return LabelCaption({FIRMWARE_LABEL_FILE}); }},
   };
   for (const auto& e : edits) {
-    e.edit.Create(*this, FIRMWARE_EDIT_STYLE, platform::ScaleRect(e.design, s));
+    CreateEdit(e.edit, FIRMWARE_EDIT_STYLE, platform::ScaleRect(e.design, s), e.name);
     e.edit.SetFont(EditFont(e.edit, s, u""));
     e.edit.SetColors(FIRMWARE_EDIT_TEXT, FIRMWARE_EDIT_BACKGROUND);
     e.edit.HideCaret(true);
@@ -204,11 +209,4 @@ void CVellDialogFirmwareUpdate::OnHwiDone(WPARAM result) {
   // Ways out open again only once the result has been seen.
   m_bDownloading = false;
   if (m_onDownloadEnd) m_onDownloadEnd();
-}
-
-std::u16string CVellDialogFirmwareUpdate::AccessibleControlName(const RECT& control) const {
-  static constexpr LanguageTexts kVersion{u"펌웨어 버전", u"固件版本", u"Firmware version"};
-  if (control == m_editVersion.GetRect()) return kVersion.In(theAppData.m_strLanguage);
-  if (control == m_editFile.GetRect()) return LabelCaption({FIRMWARE_LABEL_FILE});
-  return CSkinDialog::AccessibleControlName(control);
 }

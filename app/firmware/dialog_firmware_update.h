@@ -52,7 +52,6 @@ class CVellDialogFirmwareUpdate : public CSkinDialog {
   void BuildLayout() override;
   void OnSkinInit() override;
   // Its two fields: the version (no label names it) and the file.
-  std::u16string AccessibleControlName(const RECT& control) const override;
   void DrawInPicture(platform::Painter& memory) override;
   void OnItemClick(int id, int index) override;
   void OnCancel() override;

@@ -26,6 +26,7 @@ CSkinDialog::SkinStyle KeyMapStyle() {
   style.rowCaptions = true;
   style.hideInvisibleLabels = true;
   style.titleLabelId = KM_TITLE;
+  style.namedSets = KeyMapNamedSets();
   return style;
 }
 
@@ -105,10 +106,23 @@ void CVellDialogKeyMapSettings::DoDataExchange() {
   if (m_editValue.IsCreated()) return;
   const RECT number = KeyMapNumberEdit(KEYMAP_EDIT_VALUE_X_ENGLISH, KEYMAP_EDIT_VALUE_Y);
   const RECT delay = KeyMapNumberEdit(KEYMAP_EDIT_VALUE_X_ENGLISH, KEYMAP_EDIT_DELAY_Y);
-  m_editValue.Create(*this, platform::ES_NUMBER | platform::ES_AUTOHSCROLL, number);
-  m_editDelay.Create(*this, platform::ES_NUMBER | platform::ES_AUTOHSCROLL, delay);
-  m_editInline.Create(*this, platform::ES_CENTER | platform::ES_AUTOHSCROLL, KEYMAP_EDIT_INLINE);
-  m_editCombo.Create(*this, KEYMAP_COMBO_STYLE, KEYMAP_EDIT_COMBO);
+  // The edits' names, ours: the number field is the play count on the macro
+  // page and the repeat interval on the emulation page.
+  static constexpr LanguageTexts kPlayCount{u"재생 횟수", u"播放次数", u"Play count"};
+  static constexpr LanguageTexts kInterval{u"반복 간격", u"重复间隔", u"Repeat interval"};
+  static constexpr LanguageTexts kDelay{u"지연 시간", u"延迟时间", u"Delay"};
+  static constexpr LanguageTexts kEntryName{u"이름", u"名称", u"Name"};
+  static constexpr LanguageTexts kCombination{u"조합 키 입력", u"组合键输入", u"Combination keys"};
+  const auto named = [](const LanguageTexts& texts) {
+    return [&texts] { return std::u16string(texts.In(theAppData.m_strLanguage)); };
+  };
+  CreateEdit(m_editValue, platform::ES_NUMBER | platform::ES_AUTOHSCROLL, number, [this] {
+    const LanguageTexts& name = m_nPage == KeyMapPageOf(KM_EMU_ROW_FIRST) ? kInterval : kPlayCount;
+    return std::u16string(name.In(theAppData.m_strLanguage));
+  });
+  CreateEdit(m_editDelay, platform::ES_NUMBER | platform::ES_AUTOHSCROLL, delay, named(kDelay));
+  CreateEdit(m_editInline, platform::ES_CENTER | platform::ES_AUTOHSCROLL, KEYMAP_EDIT_INLINE, named(kEntryName));
+  CreateEdit(m_editCombo, KEYMAP_COMBO_STYLE, KEYMAP_EDIT_COMBO, named(kCombination));
   for (platform::Edit* edit : {&m_editValue, &m_editDelay, &m_editInline, &m_editCombo}) OnCtlColor(*edit);
   m_editValue.OnChange([this] { OnEnChangeEditValue(); });
   m_editDelay.OnChange([this] { OnEnChangeEditDelay(); });
@@ -284,6 +298,8 @@ void CVellDialogKeyMapSettings::SelectPage(int n) {
   Apply(m_editDelay, edits.delay);
   Apply(m_editInline, edits.inlineEdit);
   Apply(m_editCombo, edits.combo);
+  // The number field stands for another value on another page.
+  NameControls();
   m_tooltip.Activate(false);
 
   if (n < 3) {

@@ -156,10 +156,7 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
   std::u16string AccessibleDescriptionOf(const SkinItem& item, int index) const override;
   unsigned AccessibleStatesOf(const SkinItem& item, int index) const override;
   std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
-  std::u16string AccessibleControlName(const RECT& control) const override;
   // The rows of each working list and library form a list.
-  int AccessibleGroupOf(const SkinItem& item, int index) const override;
-  void AddAccessibleGroups(std::vector<platform::AccessibleItem>& groups) const override;
   // Tab order: the page tabs, the shown page, then Clear, Default, OK and
   // Cancel; an arrow past a list's first or last row scrolls the list.
   int FocusGroup(const SkinItem& item, int index) const override;

@@ -406,6 +406,17 @@ constexpr RoleRun kRoles[] = {
     {KM_POWER_FIRST, KM_POWER_LAST, Role::RadioButton, SET_CATALOGUE_FIRST + 3},
 };
 
+// The lists of pages 1 to 3 with names of ours, read as lists holding
+// their rows: each page's library, then its content.
+constexpr SkinNamedSet kNamedSets[] = {
+    {SET_LIST_FIRST, {u"키 조합 목록", u"组合键列表", u"Combinations"}},
+    {SET_LIST_FIRST + 1, {u"조합 키", u"组合中的按键", u"Keys of the combination"}},
+    {SET_LIST_FIRST + 2, {u"매크로 목록", u"宏列表", u"Macros"}},
+    {SET_LIST_FIRST + 3, {u"매크로 이벤트", u"宏事件", u"Macro events"}},
+    {SET_LIST_FIRST + 4, {u"애뮬레이터 목록", u"模拟击键列表", u"Emulations"}},
+    {SET_LIST_FIRST + 5, {u"애뮬레이터 키", u"模拟击键的按键", u"Emulation keys"}},
+};
+
 // The macro page's switches are named by the label beside them.
 constexpr struct {
   int id, label;
@@ -428,6 +439,8 @@ void SetRoles(SkinItem* items, int count) {
 }
 
 }  // namespace
+
+std::span<const SkinNamedSet> KeyMapNamedSets() { return kNamedSets; }
 
 bool KeyMapHasWirelessItems(int deviceType) {
   constexpr int kTypes[] = {1, 2, 11, 12, 21, 22, 31, 32, 41, 42};

@@ -132,6 +132,8 @@ constexpr bool KeyMapHasTooltip(int id) {
 // Device types with the wireless buttons of page 6: the first two types of
 // each layout family.
 bool KeyMapHasWirelessItems(int deviceType);
+// The sets of the records read as objects of their own: the lists.
+std::span<const SkinNamedSet> KeyMapNamedSets();
 
 // Fills the first records of `items` (`count` of them, at least
 // KEYMAP_ITEM_COUNT) for the device type, in design pixels, and returns how

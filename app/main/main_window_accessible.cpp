@@ -41,9 +41,3 @@ std::u16string CVellDlg::AccessibleNameOf(const SkinItem& item, int index) const
   const int mode = IsValidSlot(slot) ? theAppData.m_nMode[static_cast<std::size_t>(slot)] : KEYMODE_NONE;
   return CSkinDialog::AccessibleNameOf(item, index) + u", " + theAppData.GetModeName(mode);
 }
-
-std::u16string CVellDlg::AccessibleControlName(const RECT& control) const {
-  static constexpr LanguageTexts kInfoPanel{u"정보 패널", u"信息面板", u"Information panel"};
-  if (control == m_editInfo.GetRect()) return kInfoPanel.In(theAppData.m_strLanguage);
-  return CSkinDialog::AccessibleControlName(control);
-}

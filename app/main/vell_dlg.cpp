@@ -185,8 +185,10 @@ void CVellDlg::BuildLayout() {
 
 void CVellDlg::OnSkinInit() {
   const double s = Scale();
-  m_editInfo.Create(*this, platform::ES_MULTILINE | platform::ES_READONLY | platform::ES_AUTOVSCROLL,
-                    platform::ScaleRect(MAIN_INFO_PANEL, s));
+  static constexpr LanguageTexts kInfoPanel{u"정보 패널", u"信息面板", u"Information panel"};
+  CreateEdit(m_editInfo, platform::ES_MULTILINE | platform::ES_READONLY | platform::ES_AUTOVSCROLL,
+             platform::ScaleRect(MAIN_INFO_PANEL, s),
+             [] { return std::u16string(kInfoPanel.In(theAppData.m_strLanguage)); });
   m_editInfo.SetFont(platform::TruncToInt(13 * s));
   m_editInfo.SetColors(RGB(255, 111, 0), theApp.m_brBlack.colour);
   // A read-only panel never shows a text cursor.

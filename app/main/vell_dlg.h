@@ -112,7 +112,6 @@ class CVellDlg : public CSkinDialog {
   std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
   // A key's: the lines the info panel shows for it.
   std::u16string AccessibleDescriptionOf(const SkinItem& item, int index) const override;
-  std::u16string AccessibleControlName(const RECT& control) const override;
   // Tab order: the command row, then the language and layer switches, the
   // keys, the window's own buttons.
   int FocusGroup(const SkinItem& item, int index) const override;

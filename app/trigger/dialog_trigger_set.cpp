@@ -116,7 +116,11 @@ void VellDialogTriggerSet::OnSkinInit() {
   };
   // Created in tab order: Tab cycles upper, lower, threshold.
   for (const auto& e : edits) {
-    e.edit.Create(*this, TRIGGER_SET_EDIT_STYLE, TriggerSetEditRect(e.which, s));
+    // Each edit is named by its value's caption, as its step buttons are.
+    CreateEdit(e.edit, TRIGGER_SET_EDIT_STYLE, TriggerSetEditRect(e.which, s), [this, which = e.which] {
+      const TriggerStep* step = TriggerStepOf(which, +1);
+      return LabelCaption({step->label, step->secondLine});
+    });
     e.edit.SetFont(font);
     e.edit.HideCaret(true);
     e.edit.OnSetFocus([this, handler = e.onFocus] { (this->*handler)(); });

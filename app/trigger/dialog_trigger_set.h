@@ -67,7 +67,6 @@ class VellDialogTriggerSet : public CSkinDialog {
   // shows the value it steps.
   std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
   std::u16string AccessibleValueOf(const SkinItem& item, int index) const override;
-  std::u16string AccessibleControlName(const RECT& control) const override;
   // The keyboard steps a value on its edit (Up and Down), so its step
   // buttons are for the mouse and for assistive technology: no Tab stops.
   bool TakesFocus(const SkinItem& item, int index) const override;

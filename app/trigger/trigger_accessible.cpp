@@ -29,19 +29,3 @@ std::u16string VellDialogTriggerSet::AccessibleValueOf(const SkinItem& item, int
   const TriggerStep* step = TriggerStepOf(item.m_nId);
   return step ? ValueText(step->edit) : CSkinDialog::AccessibleValueOf(item, index);
 }
-
-std::u16string VellDialogTriggerSet::AccessibleControlName(const RECT& control) const {
-  // Each edit is named by its value's caption, as its step buttons are.
-  const struct {
-    const platform::Edit& edit;
-    TriggerSetEdit which;
-  } edits[] = {{m_editUpper, TriggerSetEdit::Upper},
-               {m_editLower, TriggerSetEdit::Lower},
-               {m_editThreshold, TriggerSetEdit::Threshold}};
-  for (const auto& e : edits) {
-    if (e.edit.GetRect() != control) continue;
-    const TriggerStep* step = TriggerStepOf(e.which, +1);
-    return LabelCaption({step->label, step->secondLine});
-  }
-  return {};
-}

@@ -47,15 +47,6 @@ bool Blocked(const QWidget* widget) {
   return true;
 }
 
-// The child controls of a window as Window::ShownChildRects numbers them.
-std::vector<QWidget*> ShownControls(const QWidget* widget) {
-  std::vector<QWidget*> controls;
-  for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (!child->isWindow() && !child->isHidden()) controls.push_back(child);
-  }
-  return controls;
-}
-
 // The windows whose accessible object exists: only those are compared
 // after a repaint.
 QHash<const WindowWidget*, WindowAccessible*>& Made() {
@@ -246,9 +237,6 @@ class WindowAccessible : public QAccessibleWidget {
     for (QAccessible::Id cached : doomed_) QAccessible::deleteAccessibleInterface(cached);
     doomed_.clear();
   }
-  // Gives the child controls placed among the items their names.
-  void NameControls() const;
-
   const WindowWidget* key_;
   std::vector<AccessibleItem> items_;
   bool stale_ = true;
@@ -404,7 +392,7 @@ int WindowAccessible::indexOfChild(const QAccessibleInterface* child) const {
 
 std::vector<WindowAccessible::Entry> WindowAccessible::TopEntries() const {
   std::vector<Entry> entries;
-  const std::vector<QWidget*> controls = ShownControls(widget());
+  const std::vector<QWidget*> controls = Widget()->ShownChildControls();
   std::vector<QObject*> placed;
   for (const AccessibleItem& item : Items()) {
     if (item.parent != -1) continue;
@@ -436,16 +424,6 @@ void WindowAccessible::Doom(int id) {
   QTimer::singleShot(0, widget.data(), [widget] {
     if (WindowAccessible* made = widget ? Made().value(widget.data(), nullptr) : nullptr) made->DropDoomed();
   });
-}
-
-void WindowAccessible::NameControls() const {
-  const std::vector<QWidget*> controls = ShownControls(widget());
-  for (const AccessibleItem& item : items_) {
-    if (item.control < 0 || item.control >= static_cast<int>(controls.size())) continue;
-    QWidget* control = controls[static_cast<std::size_t>(item.control)];
-    const QString name = ToQString(item.name);
-    if (control->accessibleName() != name) control->setAccessibleName(name);
-  }
 }
 
 QAccessibleInterface* WindowAccessible::Interface(int id) const {
@@ -501,7 +479,6 @@ void WindowAccessible::Refresh() {
   std::vector<AccessibleItem> was = std::move(items_);
   items_ = std::move(fresh);
   for (int id : gone) Doom(id);
-  NameControls();
   if (!compare) return;
   for (const AccessibleItem& now : items_) {
     if (now.control >= 0) continue;

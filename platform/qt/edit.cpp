@@ -232,7 +232,7 @@ Edit::~Edit() {
   }
 }
 
-bool Edit::Create(Window& parent, UINT style, const RECT& rect) {
+bool Edit::Create(Window& parent, UINT style, const RECT& rect, const std::u16string& accessibleName) {
   WindowWidget* host = WindowAccess::Widget(parent);
   if (!host || d_->alive()) return false;
   d_->style = style;
@@ -270,11 +270,23 @@ bool Edit::Create(Window& parent, UINT style, const RECT& rect) {
   if (style & ES_NOTABSTOP) w->setFocusPolicy(Qt::ClickFocus);
   w->installEventFilter(d_.get());
   w->setGeometry(ToQRect(rect));
+  w->setAccessibleName(ToQString(accessibleName));
   w->show();
   return true;
 }
 
 bool Edit::IsCreated() const { return d_->alive(); }
+
+void Edit::SetAccessibleName(const std::u16string& name) {
+  if (!d_->alive()) return;
+  const QString text = ToQString(name);
+  // The toolkit tells a screen reader of every change: only a real one.
+  if (d_->widget->accessibleName() != text) d_->widget->setAccessibleName(text);
+}
+
+std::u16string Edit::GetAccessibleName() const {
+  return d_->alive() ? FromQString(d_->widget->accessibleName()) : std::u16string();
+}
 
 void Edit::MoveWindow(const RECT& rect) {
   if (d_->alive()) d_->widget->setGeometry(ToQRect(rect));

@@ -106,14 +106,18 @@ bool Window::IsChild() const { return widget_ && !widget_->isWindow(); }
 
 RECT Window::GetRectInParent() const { return GetWindowRect(); }
 
+std::vector<QWidget*> WindowWidget::ShownChildControls() const {
+  std::vector<QWidget*> controls;
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isWindow() && !child->isHidden()) controls.push_back(child);
+  }
+  return controls;
+}
+
 std::vector<RECT> Window::ShownChildRects() const {
   std::vector<RECT> rects;
   if (!widget_) return rects;
-  for (const QWidget* child : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (child->isWindow() || child->isHidden()) continue;
-    const QRect g = child->geometry();
-    rects.push_back({g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
-  }
+  for (const QWidget* child : widget_->ShownChildControls()) rects.push_back(FromQRect(child->geometry()));
   return rects;
 }
 

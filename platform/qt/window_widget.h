@@ -67,6 +67,10 @@ class WindowWidget : public QWidget {
   // Child edits route keys here first, as a dialog does.
   bool HandleDialogKey(QKeyEvent* event, bool childWantsReturn);
 
+  // The child controls that are not hidden (edits, child windows), in the
+  // order they were made: what Window::ShownChildRects numbers.
+  std::vector<QWidget*> ShownChildControls() const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -11,6 +11,7 @@
 
 #include "app/core/app_data.h"
 #include "app/core/skin_dialog.h"
+#include "platform/testing/accessible.h"
 
 namespace apptest {
 
@@ -32,7 +33,7 @@ struct NoStop {
 // `noStops` is an object that says so and no stop. The focus never starts
 // on one of the window's own buttons while the screen has a command of its
 // own.
-inline void ExpectOrderOfClickTargets(const CSkinDialog& dlg, const char* screen,
+inline void ExpectOrderOfClickTargets(CSkinDialog& dlg, const char* screen,
                                       const std::vector<NoStop>& noStops = {}) {
   SCOPED_TRACE(screen);
   const std::vector<CSkinDialog::FocusStop> order = dlg.FocusOrder();
@@ -122,11 +123,15 @@ inline void ExpectOrderOfClickTargets(const CSkinDialog& dlg, const char* screen
     EXPECT_TRUE(it->states & platform::kAccessibleUnavailable) << "disabled, not told so: id " << n.id;
   }
 
-  // Every control Tab reaches is an object with a name.
+  // Every control Tab reaches stands among the objects, named as the
+  // toolkit tells a screen reader.
+  const std::vector<platform::testing::AccessibleObject> told = platform::testing::AccessibleObjects(dlg);
   for (const RECT& control : dlg.TabStopChildRects()) {
-    const auto it = std::find_if(objects.begin(), objects.end(),
-                                 [&](const platform::AccessibleItem& o) { return o.control >= 0 && o.rect == control; });
-    ASSERT_NE(it, objects.end()) << "a control with no object";
+    EXPECT_TRUE(std::any_of(objects.begin(), objects.end(),
+                            [&](const platform::AccessibleItem& o) { return o.control >= 0 && o.rect == control; }))
+        << "a control with no place among the objects";
+    const auto it = std::find_if(told.begin(), told.end(), [&](const auto& o) { return o.rect == control; });
+    ASSERT_NE(it, told.end()) << "a control with no object";
     EXPECT_FALSE(it->name.empty()) << "a control Tab reaches with no name";
   }
   const auto& buttons = dlg.Style().windowButtons;

@@ -75,7 +75,10 @@ class Screen : public CSkinDialog {
     v[8].m_nId = LATER, v[8].m_rect = {80, 40, 100, 50};
     Tip(v[8], u"Later", u"나중");
   }
-  void OnSkinInit() override { amount.Create(*this, 0, {42, 40, 70, 50}); }
+  void OnSkinInit() override {
+    CreateEdit(amount, 0, {42, 40, 70, 50},
+               [] { return std::u16string(theAppData.m_strLanguage == "KOREA" ? u"양" : u"Amount"); });
+  }
   bool IsShown(const SkinItem& item, int) const override { return item.m_nId != LATER || laterShown; }
   unsigned AccessibleStatesOf(const SkinItem& item, int index) const override {
     const unsigned off = item.m_nId == OFF ? platform::kAccessibleUnavailable : 0u;
@@ -83,9 +86,6 @@ class Screen : public CSkinDialog {
   }
   std::u16string AccessibleValueOf(const SkinItem& item, int) const override {
     return item.m_nId == LEVEL ? std::u16string(1, static_cast<char16_t>(u'0' + level)) : std::u16string();
-  }
-  std::u16string AccessibleControlName(const RECT& control) const override {
-    return control == amount.GetRect() ? u"Amount" : u"";
   }
 };
 
@@ -174,6 +174,10 @@ TEST_F(SkinAccessibilityTest, TheFocusedItemIsHeardOnOpenFocusBackAndLanguage) {
   s.Invalidate();
   EXPECT_TRUE(t::PumpUntil([&] { return !log.focused.empty(); }));
   EXPECT_EQ(log.focused, std::vector<std::u16string>{u"가기"}) << "in the new language";
+  const std::vector<t::AccessibleObject> objects = t::AccessibleObjects(s);
+  EXPECT_TRUE(std::any_of(objects.begin(), objects.end(),
+                          [](const auto& o) { return o.role == "text" && o.name == u"양"; }))
+      << "the edit named in the new language";
 }
 
 // A screen reader whose bridge turns on only after the window took the

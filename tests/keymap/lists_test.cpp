@@ -4,6 +4,7 @@
 // keyboard buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,6 +87,22 @@ TEST_F(ListsTest, LibraryRowsSelectRenameAndIgnoreEmptyRows) {
   OpenPage(1);
   ASSERT_FALSE(dlg->m_bSingle);
   EXPECT_EQ(dlg->m_listComboKeys.m_items, Items{u"A"});
+  // Each list is read as an object holding its entries' rows, by the name
+  // the screen's table gives it.
+  const std::vector<t::AccessibleObject> objects = t::AccessibleObjects(*dlg);
+  const auto rowsOf = [&](const std::u16string& list) {
+    Items rows;
+    const auto it = std::find_if(objects.begin(), objects.end(),
+                                 [&](const auto& o) { return o.role == "list" && o.name == list; });
+    for (const auto& o : objects) {
+      if (it != objects.end() && o.role == "list item" && o.path.size() == it->path.size() + 1 &&
+          std::equal(it->path.begin(), it->path.end(), o.path.begin())) {
+        rows.push_back(o.name);
+      }
+    }
+    return rows;
+  };
+  EXPECT_EQ(rowsOf(u"Combinations"), (Items{u"first", u"second"}));
 
   ClickAndPaint(KM_COMBO_ROW_FIRST + 4);  // an empty row
   EXPECT_EQ(dlg->m_listCombo.m_nCursorPos, 0);

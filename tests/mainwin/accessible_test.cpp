@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -148,6 +149,19 @@ TEST_F(MainWindowTest, KeySettingsPagesAreReachedAndNamedThroughTheirTabs) {
         }
       }
       EXPECT_EQ(selectedTabs, 1) << language << ", page " << page + 1 << "\n" << Dump(objects);
+      // The number field by what it stands for on the page.
+      const std::map<std::size_t, std::vector<std::u16string>> named = {
+          {1, {u"Play count"}},
+          {2, {u"Repeat interval"}},
+      };
+      if (theAppData.m_strLanguage == "en-US" && named.count(page)) {
+        for (const std::u16string& name : named.at(page)) {
+          EXPECT_NE(Named(objects, name), nullptr) << Utf8(name) << "\n" << Dump(objects);
+        }
+        if (page == 2) {
+          EXPECT_EQ(Named(objects, u"Play count"), nullptr) << "the number field named anew";
+        }
+      }
       ExpectEveryItemNamed(screen, std::string(language) + ", page " + std::to_string(page + 1), true);
     }
   }
@@ -231,6 +245,7 @@ TEST_F(MainWindowTest, LanguageSwitchRenamesTheObjects) {
   EXPECT_NE(Named(objects, u"Save"), nullptr) << Dump(objects);
   EXPECT_NE(Named(objects, u"Help"), nullptr);
   EXPECT_NE(Named(objects, u"Keyboard"), nullptr);
+  EXPECT_NE(Named(objects, u"Information panel"), nullptr) << "the panel named anew";
   EXPECT_NE(std::find(log.renamed.begin(), log.renamed.end(), u"Save"), log.renamed.end());
   EXPECT_NE(std::find(log.renamed.begin(), log.renamed.end(), u"F1, Single"), log.renamed.end());
 }
