@@ -64,7 +64,7 @@ std::u16string CSkinDialog::LabelCaption(std::initializer_list<int> labelIds) co
 
 unsigned CSkinDialog::AccessibleStatesOf(const SkinItem& item, int index) const {
   const bool on = ShowsSelected(item, index);
-  switch (AccessibleRoleOf(item, index)) {
+  switch (item.m_role) {
     case platform::AccessibleRole::CheckBox:
     case platform::AccessibleRole::RadioButton:
       return platform::kAccessibleCheckable | (on ? platform::kAccessibleChecked : 0u);
@@ -183,7 +183,7 @@ std::vector<platform::AccessibleItem> CSkinDialog::ReadRecordObjects() const {
       items.push_back(std::move(a));
       continue;
     }
-    a.role = AccessibleRoleOf(item, index);
+    a.role = item.m_role;
     if (captionOf[i]) {
       a.name = *captionOf[i];
     } else if (HasCaption(item)) {

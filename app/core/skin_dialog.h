@@ -260,12 +260,8 @@ class CSkinDialog : public platform::Window {
   // Runs once from the event loop right after the first frame was shown:
   // work the screen needs soon, but that need not hold up that frame.
   virtual void OnFirstFrameShown() {}
-  // Assistive technology. The role of a record a click acts on: the one its
-  // table gives (SkinItem::m_role), where the screen says no other.
-  virtual platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int /*index*/) const {
-    return item.m_role;
-  }
-  // The name of a record drawn without a caption (close, arrows, switches):
+  // Assistive technology; a record's role is the one its table gives
+  // (SkinItem::m_role). The name of a record drawn without a caption (close, arrows, switches):
   // in the current language. A key's name is its key name, and on screens
   // that show assignments what it is assigned; a window button's is its
   // function's; one named by the label beside it (SkinItem::m_nNamedBy)

@@ -256,8 +256,9 @@ void CSkinDialog::MoveFocusInSet(int index) {
   SetFocusedIndex(index);
   // A page tab shows its page, a radio button is checked, as the focus
   // comes to it: the set's choice is where its stop is.
-  const platform::AccessibleRole role = AccessibleRoleOf(m_skinItems[static_cast<std::size_t>(index)], index);
-  if (m_skinItems[static_cast<std::size_t>(index)].m_nSet > 0 &&
+  const SkinItem& item = m_skinItems[static_cast<std::size_t>(index)];
+  const platform::AccessibleRole role = item.m_role;
+  if (item.m_nSet > 0 &&
       (role == platform::AccessibleRole::PageTab || role == platform::AccessibleRole::RadioButton)) {
     PressBy(*this, index, true);
   }

@@ -40,6 +40,12 @@ constexpr FixedItem FixedButton(int id, RECT r) {
   item.rect = r;
   return item;
 }
+// A button that is something else to assistive technology (a check box, a
+// radio button).
+constexpr FixedItem WithRole(FixedItem item, platform::AccessibleRole role) {
+  item.role = role;
+  return item;
+}
 constexpr FixedItem FixedLabel(int id, RECT r, std::u16string_view ko, std::u16string_view zh,
                                std::u16string_view en, int fontSize = 13, UINT format = DT_CENTER) {
   FixedItem item = FixedButton(id, r);

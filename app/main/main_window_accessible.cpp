@@ -7,18 +7,10 @@
 #include "app/main/main_window_tables.h"
 #include "app/main/vell_dlg.h"
 
-// The one layer button of the 82-key family switches between the layers: a
-// check box named by the Fn layer's label, checked while that layer shows,
-// so that a screen reader says on each press which layer shows (a button's
-// new name is not heard).
+// The one layer button of the 82-key family (a check box by its table) is
+// named by the Fn layer's label and checked while that layer shows.
 bool CVellDlg::IsLayerSwitch(const SkinItem& item) const {
   return item.m_nId == ITEM_LAYER_TOP && FindItemById(ITEM_LAYER_FN) < 0;
-}
-
-platform::AccessibleRole CVellDlg::AccessibleRoleOf(const SkinItem& item, int index) const {
-  if (IsLayerSwitch(item)) return platform::AccessibleRole::CheckBox;
-  if (item.m_nId == ITEM_LAYER_TOP || item.m_nId == ITEM_LAYER_FN) return platform::AccessibleRole::RadioButton;
-  return CSkinDialog::AccessibleRoleOf(item, index);
 }
 
 unsigned CVellDlg::AccessibleStatesOf(const SkinItem& item, int index) const {

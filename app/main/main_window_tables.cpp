@@ -475,6 +475,17 @@ constexpr FixedItem LayerCaption(FixedItem item) {
   return item;
 }
 
+// The 82-key family's one layer button switches between the layers: a check
+// box for the Fn layer (a screen reader says on each press which layer shows;
+// a button's new name is not heard). The wide models have a button a layer,
+// a choice of two.
+constexpr FixedItem LayerSwitch(RECT r) {
+  return WithRole(FixedButton(ITEM_LAYER_TOP, r), platform::AccessibleRole::CheckBox);
+}
+constexpr FixedItem LayerChoice(int id, RECT r) {
+  return WithRole(FixedButton(id, r), platform::AccessibleRole::RadioButton);
+}
+
 constexpr FixedItem kButtons82[] = {
     FixedButton(ITEM_HELP, {940, 20, 965, 50}),         FixedButton(ITEM_TO_TRAY, {913, 20, 938, 50}),
     FixedButton(ITEM_EXIT, {967, 20, 992, 50}),         FixedButton(ITEM_SAVE, {40, 92, 130, 128}),
@@ -482,7 +493,7 @@ constexpr FixedItem kButtons82[] = {
     FixedButton(ITEM_WRITE_KEYS, {333, 92, 423, 128}),  FixedButton(ITEM_WRITE_LIGHT, {428, 92, 518, 128}),
     FixedButton(ITEM_LOAD, {526, 92, 616, 128}),        FixedButton(ITEM_FIRMWARE, {623, 92, 713, 128}),
     FixedButton(ITEM_COUNTER, {721, 92, 811, 128}),     FixedButton(ITEM_TRIGGER, {818, 92, 908, 128}),
-    FixedButton(ITEM_LANGUAGE, {919, 92, 1010, 128}),   FixedButton(ITEM_LAYER_TOP, {60, 185, 108, 237}),
+    FixedButton(ITEM_LANGUAGE, {919, 92, 1010, 128}),   LayerSwitch({60, 185, 108, 237}),
 };
 
 // Without the backlight button, save .. write-keys move one slot right and
@@ -494,7 +505,7 @@ constexpr FixedItem kButtons82NoLight[] = {
     FixedButton(ITEM_WRITE_KEYS, {428, 92, 518, 128}),  FixedButton(ITEM_LOAD, {526, 92, 616, 128}),
     FixedButton(ITEM_FIRMWARE, {623, 92, 713, 128}),    FixedButton(ITEM_COUNTER, {721, 92, 811, 128}),
     FixedButton(ITEM_TRIGGER, {818, 92, 908, 128}),     FixedButton(ITEM_LANGUAGE, {919, 92, 1010, 128}),
-    FixedButton(ITEM_LAYER_TOP, {60, 185, 108, 237}),
+    LayerSwitch({60, 185, 108, 237}),
 };
 
 constexpr FixedItem kButtonsWide[] = {
@@ -504,7 +515,7 @@ constexpr FixedItem kButtonsWide[] = {
     FixedButton(ITEM_WRITE_KEYS, {533, 118, 613, 148}), FixedButton(ITEM_LOAD, {643, 118, 723, 148}),
     FixedButton(ITEM_FIRMWARE, {750, 118, 830, 148}),   FixedButton(ITEM_COUNTER, {858, 118, 938, 148}),
     FixedButton(ITEM_TRIGGER, {968, 118, 1048, 148}),   FixedButton(ITEM_LANGUAGE, {1130, 54, 1205, 78}),
-    FixedButton(ITEM_LAYER_TOP, {1015, 49, 1097, 69}),  FixedButton(ITEM_LAYER_FN, {1015, 72, 1097, 92}),
+    LayerChoice(ITEM_LAYER_TOP, {1015, 49, 1097, 69}),  LayerChoice(ITEM_LAYER_FN, {1015, 72, 1097, 92}),
 };
 
 // Legend of the assignment modes 2..8, one line each.

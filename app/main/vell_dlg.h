@@ -106,7 +106,6 @@ class CVellDlg : public CSkinDialog {
   void DrawOverStretch(platform::Painter& painter) override;
   void OnItemClick(int id, int index) override;
   // Assistive technology: roles and names the records do not carry.
-  platform::AccessibleRole AccessibleRoleOf(const SkinItem& item, int index) const override;
   unsigned AccessibleStatesOf(const SkinItem& item, int index) const override;
   bool IsLayerSwitch(const SkinItem& item) const;
   std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;

@@ -42,9 +42,7 @@ constexpr FixedItem kTriggerFixed[TRIGGER_FIXED_COUNT] = {
 constexpr UINT kRight = DT_RIGHT;
 // A value's step button: one half of a spin button.
 constexpr FixedItem SpinButton(int id, RECT r) {
-  FixedItem item = FixedButton(id, r);
-  item.role = platform::AccessibleRole::SpinButton;
-  return item;
+  return WithRole(FixedButton(id, r), platform::AccessibleRole::SpinButton);
 }
 
 constexpr FixedItem kTriggerSetItems[TRIGGER_SET_ITEM_COUNT] = {
