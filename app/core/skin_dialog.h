@@ -235,6 +235,11 @@ class CSkinDialog : public platform::Window {
   // per record before its label.
   virtual void DrawOverStretch(platform::Painter&) {}
   virtual void DrawItemOverStretch(platform::Painter&, const SkinItem&, int /*index*/) {}
+  // The focus ring moved (shown, hidden, to another stop), its repaint just
+  // asked for: a control that shows something of the focused record takes
+  // it now. Changed from within the paint, the control would be repainted
+  // in a pass of its own.
+  virtual void OnFocusRingMoved() {}
   // The action of a click; id -1 (index -1) when no item was hit.
   virtual void OnItemClick(int /*id*/, int /*index*/) {}
   // The keyboard (skin_focus.cpp). Whether a record takes the focus: by

@@ -348,6 +348,7 @@ void CSkinDialog::InvalidateFocusRing() {
   if (!m_lastFocusRing.IsEmpty()) platform::Window::InvalidateRect(m_lastFocusRing);
   if (!ring.IsEmpty()) platform::Window::InvalidateRect(ring);
   m_lastFocusRing = ring;
+  OnFocusRingMoved();
 }
 
 void CSkinDialog::DrawFocusRing(platform::Painter& painter) const {

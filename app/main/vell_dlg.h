@@ -116,6 +116,8 @@ class CVellDlg : public CSkinDialog {
   int FocusGroup(const SkinItem& item, int index) const override;
   void OnFirstFrameShown() override;
   void OnTimer(UINT id) override;
+  // The info panel follows the key the focus is on.
+  void OnFocusRingMoved() override { UpdateInfoPanel(); }
   void OnDropFile(const std::u16string& path) override { OpenProfileWhenFree(path); }
   void OnCancel() override { ExitFlow(); }
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -195,6 +195,19 @@ class WindowAccessible : public QAccessibleWidget {
   void MarkStale() { stale_ = true; }
   // Reads the items again and tells assistive technology what differs.
   void Refresh();
+  // The window changed: told as Refresh tells it where an assistive
+  // technology listens. Where none does (the toolkit makes the object as the
+  // window shows all the same), the items are read only once one asks, and
+  // with nothing to compare: a repaint or a Tab then costs no reading.
+  void Changed() {
+    if (Listening()) {
+      Refresh();
+      return;
+    }
+    stale_ = true;
+    read_ = false;
+    told_ = -1;
+  }
   // Tells the item `id` as focused, once while the window keeps the
   // keyboard focus and the item its name (a move the toolkit makes onto the
   // window and the window's own move to the item are one), and only in the
@@ -499,7 +512,7 @@ bool BlockWatch::eventFilter(QObject*, QEvent* event) {
   QTimer::singleShot(0, widget_, [widget] {
     if (WindowAccessible* made = widget ? Made().value(widget.data(), nullptr) : nullptr) {
       made->MarkStale();
-      made->Refresh();
+      made->Changed();
     }
   });
   return false;
@@ -512,7 +525,23 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
 
 }  // namespace
 
-void SetAccessibleEventObserver(void (*observer)(QAccessibleEvent*)) { g_observer = observer; }
+namespace {
+
+// Something began to listen: each window's items are read now, as what
+// later changes are told against (unread while nothing listened).
+void ReadEveryWindow() {
+  for (WindowAccessible* made : Made()) {
+    made->MarkStale();
+    made->Refresh();
+  }
+}
+
+}  // namespace
+
+void SetAccessibleEventObserver(void (*observer)(QAccessibleEvent*)) {
+  g_observer = observer;
+  if (observer) ReadEveryWindow();
+}
 
 namespace {
 
@@ -541,6 +570,8 @@ class FocusOnActivation : public QAccessible::ActivationObserver {
  public:
   void accessibilityActiveChanged(bool active) override {
     if (!active) return;
+    // Their controls named too, before a screen reader hears of one.
+    ReadEveryWindow();
     QWidget* focus = QApplication::focusWidget();
     if (auto* window = dynamic_cast<WindowWidget*>(focus)) {
       FocusAgain(window);
@@ -583,14 +614,14 @@ void AccessibleStale(const WindowWidget* widget) {
 
 void AccessibleRepainted(const WindowWidget* widget) {
   if (Made().isEmpty()) return;
-  if (WindowAccessible* made = Made().value(widget, nullptr)) made->Refresh();
+  if (WindowAccessible* made = Made().value(widget, nullptr)) made->Changed();
 }
 
 void AccessibleChanged(const WindowWidget* widget) {
   if (Made().isEmpty()) return;
   if (WindowAccessible* made = Made().value(widget, nullptr)) {
     made->MarkStale();
-    made->Refresh();
+    made->Changed();
   }
 }
 
@@ -600,7 +631,11 @@ void AccessibleFocus(const WindowWidget* widget, int id) {
   if (Made().isEmpty()) return;
   if (WindowAccessible* made = Made().value(widget, nullptr)) {
     made->MarkStale();
-    made->Focus(id);
+    if (Listening()) {
+      made->Focus(id);
+    } else {
+      made->Changed();
+    }
   }
 }
 

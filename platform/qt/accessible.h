@@ -15,7 +15,8 @@ void InstallAccessibleFactory();
 // nothing while no assistive technology has asked for the window.
 void AccessibleStale(const WindowWidget* widget);
 // After a repaint: what changed since the items were last read is told to
-// assistive technology.
+// assistive technology. Where none listens (the toolkit makes a window's
+// object as it shows all the same), nothing is read until one asks.
 void AccessibleRepainted(const WindowWidget* widget);
 // The window said so itself (Window::AccessibleItemsChanged,
 // Window::AccessibleFocusMoved).

@@ -215,6 +215,34 @@ struct Edit::Impl : public QObject {
     return static_cast<int>(held.size());
   }
 
+  // A read-only multi-line control takes new text only where it differs
+  // from the text it holds: the lines before and after keep their layout,
+  // and only the changed ones are laid out again (the main window's
+  // information panel changes its last few lines on each Tab). There is
+  // nothing to undo.
+  void ReplaceChanged(const QString& text) {
+    QTextDocument* doc = multi->document();
+    QString want = text;
+    want.replace(QChar('\n'), QChar::ParagraphSeparator);  // a block's end counts one position
+    const QString was = doc->toRawText();
+    const qsizetype most = std::min(was.size(), want.size());
+    qsizetype front = 0;
+    while (front < most && was[front] == want[front]) ++front;
+    qsizetype back = 0;
+    while (back < most - front && was[was.size() - 1 - back] == want[want.size() - 1 - back]) ++back;
+    if (front == was.size() && front == want.size()) return;
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    // One edit: laid out once, when shown, and not for the cursor's moves.
+    cursor.beginEditBlock();
+    cursor.setPosition(static_cast<int>(front));
+    cursor.setPosition(static_cast<int>(was.size() - back), QTextCursor::KeepAnchor);
+    cursor.insertText(text.mid(front, want.size() - front - back));
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+  }
+
   void ApplyWrap() {
     if (!multi) return;
     multi->setWordWrapMode(KeepsPiecesWhole() ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -374,7 +402,11 @@ void Edit::SetText(const std::u16string& text) {
   d_->setting_text = true;
   if (d_->multi) {
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    d_->multi->setPlainText(d_->Held(s));
+    if (d_->style & ES_READONLY) {
+      d_->ReplaceChanged(d_->Held(s));
+    } else {
+      d_->multi->setPlainText(d_->Held(s));
+    }
     if (d_->style & ES_AUTOVSCROLL) d_->multi->moveCursor(QTextCursor::End);
   } else if (d_->line) {
     d_->line->setText(s);

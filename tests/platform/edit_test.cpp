@@ -79,6 +79,43 @@ TEST_F(EditTest, ReadOnlyMultiLinePanel) {
   EXPECT_EQ(changes, 1);
 }
 
+// A read-only panel given one text after another holds each whole, however
+// the new one differs from the one it replaces (it takes only the part that
+// differs): read back, and row by row as shown.
+TEST_F(EditTest, AReadOnlyPanelHoldsEachTextItIsGiven) {
+  const std::u16string kTexts[] = {
+      u"Version 1.1\r\n\r\nCount: 12\r\n\r\nTop: Normal A\r\n",
+      u"Version 1.1\r\n\r\nCount: 7\r\n\r\nTop: Normal F1\r\n",   // lines alike before and after
+      u"Version 1.1\r\n\r\nCount: 7\r\n",                            // lines gone
+      u"Version 1.1\r\n\r\nCount: 7\r\n\r\nTop: Macro\r\n\r\nFn: Normal\r\n",  // lines come
+      u"Key \U0001F600 set",                                           // a pair of surrogates
+      u"Key \U0001F601 set",                                           // the same high half
+      u"Key \U0001F601 set",                                           // no change
+      u"PreviousTrack KPEnter Programmable",                            // wrapped by pieces
+      u"PreviousTrack KPEnter Programmables",
+      u"",
+      u"\uD0A4 \uC124\uC815\r\n\u952E\u76D8",
+  };
+  Host host;
+  ASSERT_TRUE(t::Show(host));
+  platform::Edit panel;
+  ASSERT_TRUE(panel.Create(host, platform::ES_MULTILINE | platform::ES_READONLY | platform::ES_AUTOVSCROLL,
+                           {0, 0, 90, 190}));
+  panel.SetFont(12);
+  for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+    const std::u16string& text = kTexts[i];
+    panel.SetText(text);
+    t::Pump();
+    EXPECT_EQ(panel.GetText(), text) << "text " << i;
+    std::u16string rows;
+    for (int row = 0; row < panel.GetLineCount(); ++row) rows += panel.GetLine(row);
+    std::u16string unbroken = text;
+    std::erase(unbroken, u'\r');
+    std::erase(unbroken, u'\n');
+    EXPECT_EQ(rows, unbroken) << "text " << i << " as shown";
+  }
+}
+
 // A read-only panel wraps Latin text only between pieces (a piece wider
 // than the panel stands whole on its row), Korean only at spaces and
 // Chinese between characters: at every width, the rows read back give the
