@@ -570,7 +570,7 @@ class FocusOnActivation : public QAccessible::ActivationObserver {
  public:
   void accessibilityActiveChanged(bool active) override {
     if (!active) return;
-    // Their controls named too, before a screen reader hears of one.
+    // Read before a screen reader hears of any change.
     ReadEveryWindow();
     QWidget* focus = QApplication::focusWidget();
     if (auto* window = dynamic_cast<WindowWidget*>(focus)) {
