@@ -1,6 +1,8 @@
 // Inside the platform only: the accessible objects of a WindowWidget and of
-// the items its window draws (platform/accessible.h), made by one factory
-// when an assistive technology first asks for them.
+// the items its window draws (platform/accessible.h), made by one factory:
+// a window's as the toolkit asks for it (it does as the window shows), an
+// item's when an assistive technology first asks for it. The items are
+// read only while one listens.
 #pragma once
 
 class QAccessibleEvent;
@@ -12,7 +14,7 @@ class WindowWidget;
 // Installs the factory once; every WindowWidget calls it as it is made.
 void InstallAccessibleFactory();
 // The window's look changed (an invalidation): its items may have too. Costs
-// nothing while no assistive technology has asked for the window.
+// nothing but a mark.
 void AccessibleStale(const WindowWidget* widget);
 // After a repaint: what changed since the items were last read is told to
 // assistive technology. Where none listens (the toolkit makes a window's
