@@ -1,8 +1,9 @@
 // What a skinned screen tells assistive technology: its records as
 // accessible objects, read from the same records that draw and hit-test
-// them, so that every screen gets them without a line of its own; a screen
-// adds only what its records do not say (roles, names of items drawn
-// without a caption).
+// them and from their tables (roles, sets, the label that names one), so
+// that every screen gets them without a line of its own; a screen adds only
+// what its records do not say (names of items drawn without a caption,
+// values, states read from its data).
 #include <algorithm>
 #include <vector>
 
