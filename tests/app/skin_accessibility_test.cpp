@@ -54,6 +54,12 @@ class Screen : public CSkinDialog {
 
   using CSkinDialog::Invalidate;
 
+  // The keyboard focus into the edit, once the toolkit has it there.
+  bool FocusAmount() {
+    amount.SetFocus();
+    return t::PumpUntil([this] { return amount.HasFocus(); });
+  }
+
  protected:
   void BuildLayout() override {
     auto& v = m_skinItems;
@@ -201,8 +207,7 @@ TEST_F(SkinAccessibilityTest, TheFocusIsHeardWhenTheScreenReaderComesAfterIt) {
 TEST_F(SkinAccessibilityTest, AControlsFocusIsHeardWhenTheScreenReaderComesAfterIt) {
   Screen s;
   ASSERT_TRUE(t::Show(s));
-  s.amount.SetFocus();
-  ASSERT_TRUE(t::PumpUntil([&] { return s.amount.HasFocus(); }));
+  ASSERT_TRUE(s.FocusAmount());
   t::AccessibleEventLog log;
   t::SetAccessibilityActive(true);
   const std::vector<std::u16string> inside = log.focused;
@@ -227,8 +232,7 @@ TEST_F(SkinAccessibilityTest, TheWindowIsNotFocusedWhileAnItemOrControlIs) {
     return names;
   };
   EXPECT_EQ(focused(), std::vector<std::u16string>{u"Go"});
-  s.amount.SetFocus();
-  ASSERT_TRUE(t::PumpUntil([&] { return s.amount.HasFocus(); }));
+  ASSERT_TRUE(s.FocusAmount());
   EXPECT_EQ(focused(), std::vector<std::u16string>{u"Amount"});
 }
 
@@ -238,8 +242,7 @@ TEST_F(SkinAccessibilityTest, TheWindowIsNotFocusedWhileAnItemOrControlIs) {
 TEST_F(SkinAccessibilityTest, TabFromAControlOntoARecordIsHeardOnce) {
   Screen s;
   ASSERT_TRUE(t::Show(s));
-  s.amount.SetFocus();
-  ASSERT_TRUE(t::PumpUntil([&] { return s.amount.HasFocus(); }));
+  ASSERT_TRUE(s.FocusAmount());
   t::AccessibleEventLog log;
   t::Key(s, VK_TAB);
   ASSERT_TRUE(t::PumpUntil([&] { return !log.focused.empty(); }));

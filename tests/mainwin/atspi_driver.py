@@ -581,14 +581,19 @@ def back_tab():
     pyatspi.Registry.generateKeyboardEvent(SHIFT, None, pyatspi.KEY_RELEASE)
 
 
+def tab_and_hear():
+    # One Tab, then until its focus is heard (or the time to hear it is up).
+    del heard[:]
+    key(TAB)
+    end = time.monotonic() + HEARING
+    while not focus_events() and time.monotonic() < end:
+        pump(0.02)
+
+
 def tab_to(name=None, role=None):
     # Tab until the focus is heard on the object of that name and role.
     for _ in range(160):
-        del heard[:]
-        key(TAB)
-        end = time.monotonic() + HEARING
-        while not focus_events() and time.monotonic() < end:
-            pump(0.02)
+        tab_and_hear()
         pump(0.1)
         focus = focus_events()
         if focus and name in (None, focus[-1]["name"]) and role in (None, focus[-1]["role"]):
@@ -661,11 +666,7 @@ def drive_with_orca(env, scratch):
         orca.said("arrow", language)
         first = (focus_now[1], focus_events()[-1]["role"] if focus_events() else "")
         for step in range(80):
-            del heard[:]
-            key(TAB)
-            end = time.monotonic() + HEARING
-            while not focus_events() and time.monotonic() < end:
-                pump(0.02)
+            tab_and_hear()
             orca.said("round%02d" % step, language)
             focus = focus_events()
             if focus and (focus[-1]["name"], focus[-1]["role"]) == first:
