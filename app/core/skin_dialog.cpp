@@ -224,6 +224,9 @@ void CSkinDialog::DrawLabel(platform::Painter& painter, const SkinItem& item, co
   const auto where = [&](const RECT& client) { return inPicture ? platform::DesignArea(client, Scale()) : client; };
   RECT place = rect;
   if (const SkinItem* button = ButtonUnder(item)) place = CaptionPlace(rect, where(button->m_rect));
+  // The text is clipped to its place: where the paint does not reach, it
+  // would draw nothing, and fitting its font is the costly part of a label.
+  if (!(format & DT_NOCLIP) && !Overlaps(place, painter.ClipBox())) return;
   if (item.m_bLabel) {
     // What a control hides of a label is no place for its text.
     std::vector<RECT> controls = ShownChildRects();

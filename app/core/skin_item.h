@@ -127,8 +127,7 @@ constexpr RECT CaptionPlace(const RECT& label, const RECT& button) {
 // below. Empty when the controls cover it all.
 inline RECT UncoveredPart(RECT place, std::span<const RECT> controls) {
   for (const RECT& c : controls) {
-    const bool overlaps = c.left < place.right && place.left < c.right && c.top < place.bottom && place.top < c.bottom;
-    if (!overlaps || place.IsEmpty()) continue;
+    if (!Overlaps(c, place) || place.IsEmpty()) continue;
     const RECT strips[] = {
         {place.left, place.top, c.left, place.bottom},
         {c.right, place.top, place.right, place.bottom},

@@ -60,6 +60,11 @@ constexpr bool PtInRect(const RECT& r, POINT p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
+// Whether two rectangles share a pixel.
+constexpr bool Overlaps(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 // Window messages.
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_TRAY_NOTIFY = WM_USER + 101;

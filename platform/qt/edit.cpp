@@ -1,5 +1,6 @@
 #include "platform/edit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,12 +9,14 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "platform/fonts.h"
 #include "platform/line_breaks.h"
@@ -231,9 +234,25 @@ struct Edit::Impl : public QObject {
     qsizetype back = 0;
     while (back < most - front && was[was.size() - 1 - back] == want[want.size() - 1 - back]) ++back;
     if (front == was.size() && front == want.size()) return;
+    // The toolkit repaints the whole view for any change of its text. With
+    // as many lines as before and each changed one as tall, only the lines
+    // changed are repainted; else the whole view is, as the toolkit does.
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const int firstLine = doc->findBlock(static_cast<int>(front)).blockNumber();
+    const int lastLine = doc->findBlock(static_cast<int>(was.size() - back)).blockNumber();
+    const bool linesKept = was.count(QChar::ParagraphSeparator) == want.count(QChar::ParagraphSeparator);
+    const auto heights = [&] {
+      std::vector<qreal> h;
+      for (int line = firstLine; line <= lastLine; ++line) {
+        h.push_back(layout->blockBoundingRect(doc->findBlockByNumber(line)).height());
+      }
+      return h;
+    };
+    const std::vector<qreal> before = linesKept ? heights() : std::vector<qreal>();
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
+    if (linesKept) layout->blockSignals(true);
     // One edit: laid out once, when shown, and not for the cursor's moves.
     cursor.beginEditBlock();
     cursor.setPosition(static_cast<int>(front));
@@ -241,6 +260,20 @@ struct Edit::Impl : public QObject {
     cursor.insertText(text.mid(front, want.size() - front - back));
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
+    if (!linesKept) return;
+    layout->blockSignals(false);
+    if (heights() != before) {
+      // Its scroll bar follows the new size, as after any change it tells.
+      emit layout->documentSizeChanged(layout->documentSize());
+      multi->viewport()->update();
+      return;
+    }
+    QTextCursor first(doc->findBlockByNumber(firstLine));
+    QTextCursor last(doc->findBlockByNumber(lastLine));
+    last.movePosition(QTextCursor::EndOfBlock);
+    const int top = multi->cursorRect(first).top();
+    const int bottom = multi->cursorRect(last).bottom();
+    multi->viewport()->update(QRect(0, top, multi->viewport()->width(), bottom - top + 1));
   }
 
   void ApplyWrap() {

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -405,6 +406,28 @@ Picture Peek(Window& window) {
   if (!w) return Picture();
   if (!w->BackingFits()) w->RenderBacking(QRegion(w->rect()));
   return BackingPicture(*w);
+}
+
+std::string Differences(const Picture& a, const Picture& b) {
+  if (a.Size() != b.Size()) return "sizes differ";
+  int count = 0;
+  std::string first;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (a.Pixel(x, y) == b.Pixel(x, y) && a.Alpha(x, y) == b.Alpha(x, y)) continue;
+      if (count++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  }
+  return count == 0 ? "" : std::to_string(count) + " pixels, first at " + first;
+}
+
+Picture Shown(Window& window) {
+  WindowWidget* w = WidgetOf(window);
+  if (!w) return Picture();
+  Pump();
+  QImage pixels = w->screen()->grabWindow(w->winId()).toImage();
+  pixels.setDevicePixelRatio(1.0);
+  return PictureFromImage(std::move(pixels));
 }
 
 bool ShapeContains(Window& window, POINT client) {

@@ -110,6 +110,13 @@ Picture GrabWithControls(Window& window);
 // What the window holds now, without painting anything first: shows what
 // Window::PaintNow drew.
 Picture Peek(Window& window);
+// Where two pictures differ: how many pixels and the first of them; empty
+// when they are alike.
+std::string Differences(const Picture& a, const Picture& b);
+// What the screen shows of the window once what is pending is painted: the
+// toolkit's own pixels with the controls over them, as repainted so far (a
+// part left out of a repaint keeps what it showed before).
+Picture Shown(Window& window);
 // The pixels `text` inks when Painter::DrawText draws it into `rect` with
 // font `fontIndex` and `format`, unclipped: the smallest rectangle holding
 // them, in the coordinates of `rect`; empty when it inks none.

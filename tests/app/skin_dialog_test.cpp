@@ -59,6 +59,7 @@ class Screen : public CSkinDialog {
     v[2].m_nId = 3, v[2].m_rect = {40, 10, 78, 30}, v[2].m_bLabel = 1, v[2].m_nFontSize = 13;
     v[2].m_mapCaption["en-US"] = u"Hi";
     v[3].m_nId = 4, v[3].m_rect = {10, 10, 21, 20}, v[3].m_bLabel = 1, v[3].m_nFontSize = 17;  // over button 1
+    v[3].m_mapCaption["en-US"] = u"1";
     v[4].m_nId = 5, v[4].m_rect = {70, 35, 80, 45};  // reaches the sizing bands
     v[5].m_nId = 6, v[5].m_rect = {40, 35, 50, 45}, v[5].m_bSelected = 1;
     v[6].m_nId = 0, v[6].m_rect = {0, 0, kW, kH};  // empty records over everything
@@ -220,20 +221,6 @@ TEST_F(SkinDialogTest, HoverOnlyBelowAnId) {
   EXPECT_EQ(t::Grab(*s).Pixel(25, 25), kBody);
 }
 
-// Where two pictures differ, the first differing pixel and how many differ.
-std::string Differences(const platform::Picture& a, const platform::Picture& b) {
-  if (a.Size() != b.Size()) return "sizes differ";
-  int count = 0;
-  std::string first;
-  for (int y = 0; y < a.Height(); ++y) {
-    for (int x = 0; x < a.Width(); ++x) {
-      if (a.Pixel(x, y) == b.Pixel(x, y) && a.Alpha(x, y) == b.Alpha(x, y)) continue;
-      if (count++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    }
-  }
-  return count == 0 ? "" : std::to_string(count) + " pixels, first at " + first;
-}
-
 // A hover change repaints only the changed items' area, and what the window
 // then shows is exactly what a full repaint shows, blended edges included.
 TEST_F(SkinDialogTest, HoverRepaintEqualsAFullRepaint) {
@@ -261,7 +248,7 @@ TEST_F(SkinDialogTest, HoverRepaintEqualsAFullRepaint) {
       s->Invalidate();
       const platform::Picture full = t::Grab(*s);
       t::TakeInvalidated(*s);
-      EXPECT_EQ(Differences(partial, full), "") << c.name << " after a hover at design (" << design.x << ", "
+      EXPECT_EQ(t::Differences(partial, full), "") << c.name << " after a hover at design (" << design.x << ", "
                                                 << design.y << ")";
     }
   }

@@ -48,7 +48,6 @@ namespace {
 
 using captiontest::Describe;
 using captiontest::Inside;
-using captiontest::Overlaps;
 
 using Records = std::vector<SkinItem>;
 

@@ -15,10 +15,6 @@ LayoutFamily F(int n) { return static_cast<LayoutFamily>(n); }
 
 RECT KeyRect(int family, int key) { return MainKeyRects(F(family))[static_cast<std::size_t>(key - 1)]; }
 
-bool Overlap(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 TEST(MainKeyRects, TellingRectanglesAreExact) {
   struct Case {
     int family, key;
@@ -93,7 +89,7 @@ TEST(MainKeyRects, KeysAreKeySizedAndOverlapOnlyWhereTheSkinDoes) {
       EXPECT_LE(r.Height(), 96);
       for (std::size_t j = i + 1; j < rects.size(); ++j) {
         const bool expected = f == 5 && known5.count({static_cast<int>(i + 1), static_cast<int>(j + 1)});
-        EXPECT_EQ(Overlap(r, rects[j]), expected) << "with key " << j + 1;
+        EXPECT_EQ(Overlaps(r, rects[j]), expected) << "with key " << j + 1;
       }
     }
   }
@@ -112,11 +108,11 @@ TEST(MainWindowPlan, ItemsLieInsideThePictureAndButtonsMissKeys) {
     for (const RECT& k : plan->keyRects) EXPECT_TRUE(inside(k));
     for (const FixedItem& b : plan->buttons) {
       EXPECT_TRUE(inside(b.rect));
-      for (const RECT& k : plan->keyRects) EXPECT_FALSE(Overlap(b.rect, k)) << b.id;
-      EXPECT_FALSE(Overlap(b.rect, MAIN_INFO_PANEL)) << b.id;
+      for (const RECT& k : plan->keyRects) EXPECT_FALSE(Overlaps(b.rect, k)) << b.id;
+      EXPECT_FALSE(Overlaps(b.rect, MAIN_INFO_PANEL)) << b.id;
     }
     for (const FixedItem& l : plan->labels) EXPECT_TRUE(inside(l.rect));
-    for (const RECT& k : plan->keyRects) EXPECT_FALSE(Overlap(k, MAIN_INFO_PANEL));
+    for (const RECT& k : plan->keyRects) EXPECT_FALSE(Overlaps(k, MAIN_INFO_PANEL));
   }
 }
 

@@ -81,13 +81,20 @@ TEST_F(EditTest, ReadOnlyMultiLinePanel) {
 
 // A read-only panel given one text after another holds each whole, however
 // the new one differs from the one it replaces (it takes only the part that
-// differs): read back, and row by row as shown.
-TEST_F(EditTest, AReadOnlyPanelHoldsEachTextItIsGiven) {
+// differs and repaints only the lines it changed, when it can): read back,
+// row by row as shown, and on the screen as a repaint of the whole window
+// shows it.
+TEST_F(EditTest, AReadOnlyPanelHoldsAndShowsEachTextItIsGiven) {
   const std::u16string kTexts[] = {
       u"Version 1.1\r\n\r\nCount: 12\r\n\r\nTop: Normal A\r\n",
       u"Version 1.1\r\n\r\nCount: 7\r\n\r\nTop: Normal F1\r\n",   // lines alike before and after
       u"Version 1.1\r\n\r\nCount: 7\r\n",                            // lines gone
       u"Version 1.1\r\n\r\nCount: 7\r\n\r\nTop: Macro\r\n\r\nFn: Normal\r\n",  // lines come
+      u"Version 1.1\r\n\r\nCount: 12\r\n\r\nTop: Normal\r\n\r\nFn: Macro\r\n",  // lines apart, as many
+      u"Version 1.1\r\n\r\nCount: 12\r\n\r\nTop: Normal\r\n\r\nFn: Macro PreviousTrack KPEnter\r\n",  // one wraps
+      u"Version 1.1\r\n\r\nCount: 12\r\n\r\nTop: Normal\r\n\r\nFn: Macro\r\n",  // and no longer
+      u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\nTop: Macro",  // more than it shows
+      u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\nTop: Macro PreviousTrack KPEnter",
       u"Key \U0001F600 set",                                           // a pair of surrogates
       u"Key \U0001F601 set",                                           // the same high half
       u"Key \U0001F601 set",                                           // no change
@@ -96,12 +103,15 @@ TEST_F(EditTest, AReadOnlyPanelHoldsEachTextItIsGiven) {
       u"",
       u"\uD0A4 \uC124\uC815\r\n\u952E\u76D8",
   };
+  const auto open = [](Host& host, platform::Edit& panel) {
+    ASSERT_TRUE(t::Show(host));
+    ASSERT_TRUE(panel.Create(host, platform::ES_MULTILINE | platform::ES_READONLY | platform::ES_AUTOVSCROLL,
+                             {0, 0, 90, 190}));
+    panel.SetFont(12);
+  };
   Host host;
-  ASSERT_TRUE(t::Show(host));
   platform::Edit panel;
-  ASSERT_TRUE(panel.Create(host, platform::ES_MULTILINE | platform::ES_READONLY | platform::ES_AUTOVSCROLL,
-                           {0, 0, 90, 190}));
-  panel.SetFont(12);
+  open(host, panel);
   for (std::size_t i = 0; i < std::size(kTexts); ++i) {
     const std::u16string& text = kTexts[i];
     panel.SetText(text);
@@ -113,6 +123,11 @@ TEST_F(EditTest, AReadOnlyPanelHoldsEachTextItIsGiven) {
     std::erase(unbroken, u'\r');
     std::erase(unbroken, u'\n');
     EXPECT_EQ(rows, unbroken) << "text " << i << " as shown";
+    Host freshHost;
+    platform::Edit fresh;
+    open(freshHost, fresh);
+    fresh.SetText(text);
+    EXPECT_EQ(t::Differences(t::Shown(host), t::Shown(freshHost)), "") << "text " << i << " on the screen";
   }
 }
 
