@@ -18,12 +18,19 @@
 #   --record F  where the CPU goes: perf (linux-perf) records the program over
 #               the Tabs into F.<round>.<mode>.<n> (n: the build's place in the
 #               list); perf's own cost is then in the figures
+#   --instructions  counts the program's instructions instead of its CPU time
+#               (callgrind, valgrind's tool, counting over the Tabs and over
+#               the idle interval only): a figure that one run gives again, where
+#               CPU time varies by a tenth and more from run to run. Everything
+#               runs about fifty times slower, so Tabs come at most every 500 ms
 # Says a line a run and, per build folder and mode, the median and range:
 #   run <build> <mode> <round>\ttabs <ms>\tidle <ms>\tnet <ms>
 #   summary <build> <mode>\tmedian <ms>\tmin <ms>\tmax <ms>\truns <n>
+# (with --instructions, millions of instructions where these say ms).
 # The CPU clock counts in ticks (10 ms here): give enough Tabs for that to be
 # small against the net figure. Needs Xvfb, openbox and dbus-daemon; --bus
-# also at-spi2-core and python3-pyatspi (scripts/setup.sh tests).
+# also at-spi2-core and python3-pyatspi (scripts/setup.sh tests);
+# --instructions also valgrind.
 import argparse
 import ctypes
 import os
@@ -141,12 +148,52 @@ def own_children():
     return pids
 
 
-def wait_for(what, condition):
-    end = time.monotonic() + TIMEOUT
+def wait_for(what, condition, timeout=TIMEOUT):
+    end = time.monotonic() + timeout
     while not condition():
         if time.monotonic() > end:
-            raise RuntimeError("no " + what + " within %d s" % TIMEOUT)
+            raise RuntimeError("no " + what + " within %d s" % timeout)
         time.sleep(0.05)
+
+
+class Instructions:
+    """The program under callgrind, counting only between start() and the
+    last count(): each count() gives the instructions (millions) since the
+    one before."""
+
+    SLOWER = 50  # about how much slower the program runs under it
+
+    def __init__(self, scratch):
+        self.out = os.path.join(scratch, "callgrind.out")
+        self.dumps = 0
+        self.pid = None
+
+    def command(self, program):
+        return ["valgrind", "--tool=callgrind", "--instr-atstart=no", "--callgrind-out-file=" + self.out, program]
+
+    def control(self, *args):
+        subprocess.run(["callgrind_control", *args, str(self.pid)], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True)
+
+    def start(self, pid):
+        self.pid = pid
+        self.control("--instr=on")
+
+    def count(self):
+        self.control("--dump")
+        self.dumps += 1
+        dump = "%s.%d" % (self.out, self.dumps)
+        totals = []
+
+        def written():
+            try:
+                with open(dump) as f:
+                    totals[:] = [int(line.split()[1]) for line in f if line.startswith("totals:")]
+            except OSError:
+                return False
+            return bool(totals)
+        wait_for("count from callgrind", written)
+        return totals[0] / 1e6
 
 
 def first_line(process, what):
@@ -227,8 +274,9 @@ class Desktop:
             time.sleep(0.05)
 
 
-def run(build, bus, tabs, interval, record=None):
-    """One run: the CPU (ms) over the Tabs and over the idle interval after."""
+def run(build, bus, tabs, interval, record=None, instructions=False):
+    """One run: the CPU (ms) or the instructions (millions) over the Tabs and
+    over the idle interval after."""
     demo = os.path.join(build, "bin", "korvane-demo")
     if not os.access(demo, os.X_OK):
         raise RuntimeError("no " + demo + " (build its korvane-demo target)")
@@ -240,32 +288,42 @@ def run(build, bus, tabs, interval, record=None):
         env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
         if bus:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        program = desktop.start([demo], env=env, stdout=subprocess.DEVNULL)
+        counter = Instructions(scratch) if instructions else None
+        slower = Instructions.SLOWER if instructions else 1
+        program = desktop.start(counter.command(demo) if counter else [demo], env=env, stdout=subprocess.DEVNULL)
         x = desktop.x
-        wait_for("main window", lambda: program.poll() is None and x.active_pid() == program.pid)
-        time.sleep(SETTLE)
+        wait_for("main window", lambda: program.poll() is None and x.active_pid() == program.pid, TIMEOUT * slower)
+        time.sleep(SETTLE * (10 if counter else 1))
         length = tabs * interval / 1000.0
         if record:
             perf = subprocess.Popen(["perf", "record", "-q", "--call-graph", "dwarf", "-o", record, "-p",
                                      str(program.pid)], stdout=subprocess.DEVNULL)
             time.sleep(1.0)  # perf attached
+        if counter:
+            counter.start(program.pid)
+            measure = counter.count
+            length += SETTLE  # the last Tab's work done
+        else:
+            measure = lambda: cpu_ms(program.pid)  # noqa: E731
         start = time.monotonic()
-        before = cpu_ms(program.pid)
+        before = 0.0 if counter else measure()
         for i in range(tabs):
             pause = start + i * interval / 1000.0 - time.monotonic()
             if pause > 0:
                 time.sleep(pause)
             x.key(TAB)
         time.sleep(max(0.0, start + length - time.monotonic()))
-        after_tabs = cpu_ms(program.pid)
+        after_tabs = measure()
         if record:
             perf.send_signal(signal.SIGINT)
             perf.wait()
         time.sleep(length)
-        after_idle = cpu_ms(program.pid)
+        idle = measure()
+        if not counter:
+            idle -= after_tabs
         if program.poll() is not None:
             raise RuntimeError("the program ended during the run")
-        return after_tabs - before, after_idle - after_tabs
+        return after_tabs - before, idle
     finally:
         if desktop:
             desktop.stop()
@@ -279,11 +337,18 @@ def main():
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--bus", action="store_true", help="also under a screen reader's accessibility bus")
     parser.add_argument("--record", metavar="F", help="perf data over the Tabs into F.<round>.<mode>.<n>")
+    parser.add_argument("--instructions", action="store_true", help="count instructions (callgrind), not CPU time")
     parser.add_argument("builds", nargs="+", help="build folders (each with bin/korvane-demo)")
     args = parser.parse_args()
     for tool in ["Xvfb", "openbox", "dbus-daemon"]:
         if not shutil.which(tool):
             sys.exit("tab_cpu: needs " + tool + " (scripts/setup.sh tests)")
+    if args.instructions:
+        if args.record:
+            sys.exit("tab_cpu: --record and --instructions each measure the run their own way; give one")
+        if not shutil.which("valgrind") or not shutil.which("callgrind_control"):
+            sys.exit("tab_cpu: --instructions needs valgrind")
+        args.interval = max(args.interval, 500.0)
     if args.bus and not os.path.exists(LAUNCHER):
         sys.exit("tab_cpu: --bus needs " + LAUNCHER + " (scripts/setup.sh tests)")
     # What the buses start comes to this script as their parents end, to be
@@ -296,7 +361,8 @@ def main():
         for mode in modes:
             for n, build in enumerate(args.builds):
                 record = "%s.%d.%s.%d" % (args.record, round_, mode, n) if args.record else None
-                tabs, idle = run(os.path.abspath(build), mode == "bus", args.tabs, args.interval, record)
+                tabs, idle = run(os.path.abspath(build), mode == "bus", args.tabs, args.interval, record,
+                                 args.instructions)
                 nets.setdefault((build, mode), []).append(tabs - idle)
                 print("run %s %s %d\ttabs %.0f\tidle %.0f\tnet %.0f" % (build, mode, round_, tabs, idle, tabs - idle),
                       flush=True)

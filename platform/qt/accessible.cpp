@@ -478,12 +478,15 @@ void WindowAccessible::Refresh() {
   // Only a window an assistive technology has read has an object at all.
   const bool compare = read_;
   read_ = true;
-  const auto find = [](const std::vector<AccessibleItem>& in, int id) {
+  // The lists keep their order from one reading to the next: an item is
+  // looked for at its own place first, and searched for only if not there.
+  const auto find = [](const std::vector<AccessibleItem>& in, int id, std::size_t at) {
+    if (at < in.size() && in[at].id == id) return in.begin() + static_cast<std::ptrdiff_t>(at);
     return std::find_if(in.begin(), in.end(), [id](const AccessibleItem& i) { return i.id == id; });
   };
   std::vector<int> gone;
-  for (const AccessibleItem& old : items_) {
-    if (find(fresh, old.id) == fresh.end()) gone.push_back(old.id);
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (find(fresh, items_[i].id, i) == fresh.end()) gone.push_back(items_[i].id);
   }
   // Told while their objects can still answer (their parent), then dropped.
   for (int id : gone) {
@@ -493,9 +496,10 @@ void WindowAccessible::Refresh() {
   items_ = std::move(fresh);
   for (int id : gone) Doom(id);
   if (!compare) return;
-  for (const AccessibleItem& now : items_) {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const AccessibleItem& now = items_[i];
     if (now.control >= 0) continue;
-    const auto old = find(was, now.id);
+    const auto old = find(was, now.id, i);
     if (old == was.end()) {
       Tell(now.id, QAccessible::ObjectCreated);
     } else if (!(*old == now)) {
