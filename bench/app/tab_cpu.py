@@ -22,7 +22,7 @@
 #               (callgrind, valgrind's tool, counting over the Tabs and over
 #               the idle interval only): a figure that one run gives again, where
 #               CPU time varies by a tenth and more from run to run. Everything
-#               runs about fifty times slower, so Tabs come at most every 500 ms
+#               runs about fifty times slower, so Tabs come 500 ms apart or more
 # Says a line a run and, per build folder and mode, the median and range:
 #   run <build> <mode> <round>\ttabs <ms>\tidle <ms>\tnet <ms>
 #   summary <build> <mode>\tmedian <ms>\tmin <ms>\tmax <ms>\truns <n>

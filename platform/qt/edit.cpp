@@ -235,12 +235,14 @@ struct Edit::Impl : public QObject {
     while (back < most - front && was[was.size() - 1 - back] == want[want.size() - 1 - back]) ++back;
     if (front == was.size() && front == want.size()) return;
     // The toolkit repaints the whole view for any change of its text. With
-    // as many lines as before and each changed one as tall, only the lines
-    // changed are repainted; else the whole view is, as the toolkit does.
+    // as many lines as before and each changed one as tall (and as wide as
+    // the view, lines wrapping at its width), only the lines changed are
+    // repainted; else the whole view is, as the toolkit does.
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
     const int firstLine = doc->findBlock(static_cast<int>(front)).blockNumber();
     const int lastLine = doc->findBlock(static_cast<int>(was.size() - back)).blockNumber();
-    const bool linesKept = was.count(QChar::ParagraphSeparator) == want.count(QChar::ParagraphSeparator);
+    const bool linesKept = multi->lineWrapMode() != QPlainTextEdit::NoWrap &&
+                           was.count(QChar::ParagraphSeparator) == want.count(QChar::ParagraphSeparator);
     const auto heights = [&] {
       std::vector<qreal> h;
       for (int line = firstLine; line <= lastLine; ++line) {
