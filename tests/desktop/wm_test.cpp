@@ -7,13 +7,18 @@
 //   i3       a tiling manager, on an Xvfb of the test's own
 //   sway     a tiling Wayland compositor, headless (own_sway.h)
 //   gnome    GNOME Shell on Wayland, headless (own_gnome_shell.h)
+//   kde      KDE's KWin on Wayland, headless (own_kwin.h)
 // KORVANE_TEST_SCALE scales the desktop (the toolkit's factor on X, the
 // output's scale under sway). What counts is what the window manager
-// reports (i3-msg, swaymsg, GNOME Shell's own list of its windows) and
-// what the X server holds (xprop, xwininfo),
-// never the program's own idea of its windows. Skipped, saying why, where a
-// desktop is missing.
+// reports (i3-msg, swaymsg, GNOME Shell's and KWin's own lists of their
+// windows), what the X server holds (xprop, xwininfo) and what the toolkit
+// told the Wayland compositor (libwayland's log of it), never the program's
+// own idea of its windows. Skipped, saying why, where a desktop is missing
+// (the program ends with kSkipped, which ctest counts as skipped); failed
+// where it is here and does not start.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -25,11 +30,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/dialog_keyboard_search.h"
@@ -44,6 +53,7 @@
 #include "platform/testing/harness.h"
 #include "tests/app/app_fixture.h"
 #include "tests/desktop/own_gnome_shell.h"
+#include "tests/desktop/own_kwin.h"
 #include "tests/mainwin/x11_screen.h"
 #include "tests/platform/own_i3.h"
 #include "tests/platform/own_window_manager.h"
@@ -57,6 +67,9 @@ namespace t = platform::testing;
 // How long the desktop may take to show what the program showed.
 constexpr int kWaitMs = 15000;
 
+// The status of a run whose desktop is missing (the test's SKIP_RETURN_CODE).
+constexpr int kSkipped = 77;
+
 std::string Desktop() {
   const char* name = std::getenv("KORVANE_TEST_DESKTOP");
   return name ? name : "";
@@ -67,31 +80,164 @@ double Scale() {
   return scale && *scale ? std::atof(scale) : 1.0;
 }
 
-// A window as the desktop knows it: its X window (0 on Wayland) and title.
+// A window as the desktop knows it: its X window (0 on Wayland) and title;
+// and its size as the program has it, in the toolkit's pixels.
 struct Shown {
   std::uint64_t id = 0;
   std::string title;
+  int width = 0, height = 0;
 };
 
 // On Wayland a window is known by its title (and this process).
-bool OnWayland() { return Desktop() == "sway" || Desktop() == "gnome"; }
+bool OnWayland() { return Desktop() == "sway" || Desktop() == "gnome" || Desktop() == "kde"; }
 
 Shown Of(platform::Window& window) {
-  return {OnWayland() ? 0 : t::NativeWindowId(window), platform::WideToUtf8(window.GetWindowText())};
+  const RECT own = window.GetWindowRect();
+  return {OnWayland() ? 0 : t::NativeWindowId(window), platform::WideToUtf8(window.GetWindowText()), own.Width(),
+          own.Height()};
 }
 
 Shown Of(QWidget& widget) {
-  return {OnWayland() ? 0 : static_cast<std::uint64_t>(widget.winId()), widget.windowTitle().toStdString()};
+  return {OnWayland() ? 0 : static_cast<std::uint64_t>(widget.winId()), widget.windowTitle().toStdString(),
+          widget.width(), widget.height()};
 }
+
+// A size a window asked the desktop to keep it within; 0 for no bound.
+struct Bounds {
+  int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+
+  // Whether minimum and maximum are both `width` x `height`.
+  bool Fixed(int width, int height) const {
+    return minWidth == width && maxWidth == width && minHeight == height && maxHeight == height;
+  }
+  std::string Describe() const {
+    return "minimum " + std::to_string(minWidth) + "x" + std::to_string(minHeight) + ", maximum " +
+           std::to_string(maxWidth) + "x" + std::to_string(maxHeight);
+  }
+};
+
+// What this process's toolkit tells the Wayland compositor, from libwayland's
+// own log of it (WAYLAND_DEBUG=client, written to standard error): each
+// xdg_toplevel's title and its minimum and maximum sizes. From its making,
+// standard error goes through a pipe that a thread reads; lines not of the
+// log pass on to the real one. Made before the toolkit connects.
+class WaylandLog {
+ public:
+  WaylandLog() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    errors_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    ::dup2(ends[1], STDERR_FILENO);
+    ::close(ends[1]);
+    read_ = ends[0];
+    setenv("WAYLAND_DEBUG", "client", 1);
+    reader_ = std::thread([this] { Read(); });
+  }
+  ~WaylandLog() {
+    if (!reader_.joinable()) return;
+    // Standard error is the real one again; a child still holding the pipe
+    // does not keep the reader.
+    ::dup2(errors_, STDERR_FILENO);
+    done_ = true;
+    reader_.join();
+    ::close(read_);
+    ::close(errors_);
+  }
+  WaylandLog(const WaylandLog&) = delete;
+  WaylandLog& operator=(const WaylandLog&) = delete;
+
+  // The bounds told for the newest toplevel of that title still there;
+  // none before any were told.
+  std::optional<Bounds> BoundsOf(const std::string& title) const {
+    std::lock_guard lock(mutex_);
+    const Toplevel* newest = nullptr;
+    for (const auto& [id, toplevel] : toplevels_) {
+      if (toplevel.title == title && (!newest || toplevel.made > newest->made)) newest = &toplevel;
+    }
+    if (!newest || !newest->told) return std::nullopt;
+    return newest->bounds;
+  }
+
+ private:
+  struct Toplevel {
+    std::string title;
+    Bounds bounds;
+    bool told = false;
+    long made = 0;
+  };
+
+  void Read() {
+    std::string pending;
+    char chunk[4096];
+    for (;;) {
+      pollfd ready = {read_, POLLIN, 0};
+      const int polled = ::poll(&ready, 1, 100);
+      if (polled == 0 && done_) break;
+      if (polled <= 0) continue;
+      const ssize_t got = ::read(read_, chunk, sizeof chunk);
+      if (got == 0) break;
+      if (got < 0) continue;
+      pending.append(chunk, static_cast<std::size_t>(got));
+      for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+        Take(pending.substr(0, end + 1));
+      }
+    }
+    if (!pending.empty()) Take(pending);
+  }
+
+  // A line of the log ("[   123.456]  -> xdg_toplevel@27.set_min_size(400, 300)":
+  // a time in brackets first), or one to pass on.
+  void Take(const std::string& line) {
+    static const std::regex logged(R"(^\[ *[0-9]+\.[0-9]+\] )");
+    static const std::regex request(R"(-> +xdg_toplevel@([0-9]+)\.([a-z_]+)\((.*)\)\s*$)");
+    if (line.empty() || line[0] != '[' || !std::regex_search(line, logged)) {
+      (void)!::write(errors_, line.data(), line.size());
+      return;
+    }
+    std::smatch m;
+    if (line.find("xdg_toplevel@") == std::string::npos || !std::regex_search(line, m, request)) return;
+    const int id = std::stoi(m[1]);
+    const std::string name = m[2], arguments = m[3];
+    std::lock_guard lock(mutex_);
+    if (name == "destroy") {
+      toplevels_.erase(id);
+      return;
+    }
+    const auto [at, made] = toplevels_.try_emplace(id);
+    Toplevel& toplevel = at->second;
+    if (made) toplevel.made = ++made_;
+    int width = 0, height = 0;
+    if (name == "set_title" && arguments.size() >= 2) {
+      toplevel.title = arguments.substr(1, arguments.size() - 2);
+    } else if (name == "set_min_size" && std::sscanf(arguments.c_str(), "%d, %d", &width, &height) == 2) {
+      toplevel.bounds.minWidth = width;
+      toplevel.bounds.minHeight = height;
+      toplevel.told = true;
+    } else if (name == "set_max_size" && std::sscanf(arguments.c_str(), "%d, %d", &width, &height) == 2) {
+      toplevel.bounds.maxWidth = width;
+      toplevel.bounds.maxHeight = height;
+      toplevel.told = true;
+    }
+  }
+
+  int read_ = -1;
+  int errors_ = -1;  // the real standard error
+  std::atomic<bool> done_ = false;
+  mutable std::mutex mutex_;
+  std::map<int, Toplevel> toplevels_;  // by object id, while it is there
+  long made_ = 0;
+  std::thread reader_;
+};
 
 // Where the window manager has a window, in the desktop's pixels.
 struct Placed {
   bool found = false;
   int x = 0, y = 0, width = 0, height = 0;
   bool floating = false;
-  std::string border;  // the tiling managers' border of its container
+  std::string border;  // the tiling managers' border of its container; KWin's: "none" or "decorated"
   std::string type;    // GNOME Shell's type of it (Meta.WindowType's name)
-  std::string owner;   // the title of the window GNOME Shell has it transient for
+  std::string owner;   // the title of the window GNOME Shell or KWin has it transient for
+  std::optional<Bounds> bounds;  // the sizes KWin keeps it within
 
   static Placed At(int x, int y, int width, int height) {
     Placed placed;
@@ -133,6 +279,7 @@ class OwnDesktop {
       sway_ = std::make_unique<programtest::OwnSway>("output * scale " + scale + "\n");
       if (!sway_->Running()) {
         why_ = sway_->Why();
+        missing_ = sway_->Missing();
         return;
       }
       UseWayland(sway_->Display());
@@ -147,6 +294,7 @@ class OwnDesktop {
       gnome_ = std::make_unique<desktoptest::OwnGnomeShell>();
       if (!gnome_->Running()) {
         why_ = gnome_->Why();
+        missing_ = gnome_->Missing();
         return;
       }
       UseWayland(gnome_->Display());
@@ -154,25 +302,42 @@ class OwnDesktop {
       screen_ = Placed::At(0, 0, 1920, 1080);
       return;
     }
-    if (name != "openbox" && name != "i3") {
-      why_ = "KORVANE_TEST_DESKTOP names no desktop this test brings (openbox, i3, sway, gnome)";
+    if (name == "kde") {
+      kwin_ = std::make_unique<desktoptest::OwnKwin>();
+      if (!kwin_->Running()) {
+        why_ = kwin_->Why();
+        missing_ = kwin_->Missing();
+        return;
+      }
+      UseWayland(kwin_->Display());
+      // Its virtual output, with no panel.
+      screen_ = Placed::At(0, 0, 1920, 1080);
       return;
     }
-    if (x11test::CommandOutput("command -v xprop").empty() || x11test::CommandOutput("command -v xwininfo").empty()) {
-      why_ = "no xprop or xwininfo (scripts/setup.sh installs x11-utils)";
+    if (name != "openbox" && name != "i3") {
+      why_ = "KORVANE_TEST_DESKTOP names no desktop this test brings (openbox, i3, sway, gnome, kde)";
       return;
+    }
+    for (const char* program : {"xprop", "xwininfo", "Xvfb"}) {
+      if (x11test::CommandOutput(std::string("command -v ") + program).empty()) {
+        why_ = std::string("no ") + program + " here (scripts/setup.sh installs x11-utils and xvfb)";
+        missing_ = true;
+        return;
+      }
     }
     server_ = std::make_unique<x11test::OwnXServer>(1920, 1080);
     if (server_->Name().empty()) {
-      why_ = "no Xvfb";
+      why_ = "Xvfb did not start";
       return;
     }
     if (name == "i3") {
       i3_ = std::make_unique<x11test::OwnI3>(server_->Name());
       if (!i3_->Managing()) why_ = i3_->Why();
+      missing_ = i3_->Missing();
     } else {
       openbox_ = std::make_unique<x11test::OwnWindowManager>(server_->Name());
       if (!openbox_->Managing()) why_ = openbox_->Why();
+      missing_ = openbox_->Missing();
     }
     if (!why_.empty()) return;
     setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -181,10 +346,24 @@ class OwnDesktop {
     screen_ = Placed::At(0, 0, 1920, 1080);
   }
 
+  // Why it is not running; empty while it runs.
   const std::string& Why() const { return why_; }
+  // Whether it is not here at all (rather than here and not starting).
+  bool Missing() const { return missing_; }
   bool OnX() const { return server_ != nullptr; }
   bool Tiling() const { return i3_ || sway_; }
-  bool Gnome() const { return gnome_ != nullptr; }
+  bool Kde() const { return kwin_ != nullptr; }
+  std::string DebugList() const { return gnome_ ? gnome_->Windows() : ""; }
+  bool Openbox() const { return openbox_ != nullptr; }
+  // Whether it reports each window's owner (the Wayland desktops whose
+  // lists this test reads), and its type (GNOME Shell, which the toolkit
+  // tells a dialog; KWin 5.27 has no way to be told on Wayland).
+  bool ReportsOwners() const { return gnome_ || kwin_; }
+  bool ReportsTypes() const { return gnome_ != nullptr; }
+  // Whether it reports the border it gives each window.
+  bool ReportsBorders() const { return i3_ || sway_ || kwin_; }
+  // What the toolkit told the Wayland compositor, on sway and GNOME Shell.
+  const WaylandLog* Told() const { return log_.get(); }
   // The whole screen, in the desktop's pixels.
   const Placed& Screen() const { return screen_; }
 
@@ -192,6 +371,7 @@ class OwnDesktop {
   Placed Find(const Shown& window) const {
     Placed placed;
     if (gnome_) return FindInGnome(window);
+    if (kwin_) return FindInKwin(window);
     if (sway_) return FindInTree(QJsonDocument::fromJson(QByteArray::fromStdString(sway_->Ask("get_tree"))).object(),
                                  window, false);
     const std::string info = Ask("xwininfo -id " + std::to_string(window.id));
@@ -225,6 +405,8 @@ class OwnDesktop {
     unsetenv("DISPLAY");
     runtime_ = std::make_unique<programtest::ScratchFolder>();
     setenv("XDG_RUNTIME_DIR", runtime_->Path().c_str(), 1);
+    // KWin reports the sizes itself.
+    if (!kwin_) log_ = std::make_unique<WaylandLog>();
   }
 
   std::string Ask(const std::string& command) const {
@@ -248,6 +430,34 @@ class OwnDesktop {
       placed.floating = true;
       placed.type = item.value("type").toString().toStdString();
       placed.owner = item.value("transientFor").toString().toStdString();
+    }
+    return placed;
+  }
+
+  // The topmost of this process's windows of that title in KWin's list
+  // (KWin tells windows of the same title apart by a " <2>" after it).
+  Placed FindInKwin(const Shown& window) const {
+    static const std::regex numbered(R"( <[0-9]+>$)");
+    Placed placed;
+    int top = -1;
+    for (const QJsonValue& value : QJsonDocument::fromJson(QByteArray::fromStdString(kwin_->Windows())).array()) {
+      const QJsonObject item = value.toObject();
+      const std::string caption = item.value("caption").toString().toStdString();
+      if (item.value("pid").toInteger() != ::getpid() || std::regex_replace(caption, numbered, "") != window.title ||
+          item.value("stackingOrder").toInt() < top) {
+        continue;
+      }
+      top = item.value("stackingOrder").toInt();
+      placed = Placed::At(item.value("x").toInt(), item.value("y").toInt(), item.value("width").toInt(),
+                          item.value("height").toInt());
+      placed.floating = true;
+      // A decoration of KWin's makes the frame larger than the client's surface.
+      placed.border = item.value("width") == item.value("bufferWidth") && item.value("height") == item.value("bufferHeight")
+                          ? "none"
+                          : "decorated";
+      placed.owner = std::regex_replace(item.value("transientFor").toString().toStdString(), numbered, "");
+      placed.bounds = Bounds{item.value("minWidth").toInt(), item.value("minHeight").toInt(),
+                             item.value("maxWidth").toInt(), item.value("maxHeight").toInt()};
     }
     return placed;
   }
@@ -282,8 +492,12 @@ class OwnDesktop {
   std::unique_ptr<x11test::OwnWindowManager> openbox_;
   std::unique_ptr<programtest::OwnSway> sway_;
   std::unique_ptr<desktoptest::OwnGnomeShell> gnome_;
+  std::unique_ptr<desktoptest::OwnKwin> kwin_;
   std::unique_ptr<programtest::ScratchFolder> runtime_;
+  // Ends before the compositors, which were started before it.
+  std::unique_ptr<WaylandLog> log_;
   Placed screen_;
+  bool missing_ = false;
   std::string why_;
 };
 
@@ -321,7 +535,8 @@ class DesktopTest : public apptest::AppDataTest {
   }
 
   void SetUp() override {
-    if (!g_desktop->Why().empty()) GTEST_SKIP() << Desktop() << " skipped: " << g_desktop->Why();
+    if (g_desktop->Missing()) GTEST_SKIP() << Desktop() << " skipped: " << g_desktop->Why();
+    if (!g_desktop->Why().empty()) FAIL() << Desktop() << " is here but did not start: " << g_desktop->Why();
     t::EnsureApplication();
     theApp.CreateBrushAndFonts();
   }
@@ -340,10 +555,28 @@ class DesktopTest : public apptest::AppDataTest {
     return placed;
   }
 
-  // A fixed size, told to the window manager: on X minimum = maximum =
-  // the size the window has on the server.
+  // A fixed size, told to the window manager: minimum = maximum = the size
+  // the desktop has the window at. On X as the server holds it, under KWin as
+  // KWin reports it, on sway and GNOME Shell as the toolkit told them.
   void ExpectFixedSize(const Shown& window, const Placed& placed) {
-    if (!g_desktop->OnX()) return;
+    if (g_desktop->Kde()) {
+      ASSERT_TRUE(placed.bounds) << window.title;
+      EXPECT_TRUE(placed.bounds->Fixed(placed.width, placed.height))
+          << window.title << ": " << placed.Describe() << ", " << placed.bounds->Describe();
+      return;
+    }
+    if (const WaylandLog* told = g_desktop->Told()) {
+      // The log is read as it comes.
+      std::optional<Bounds> bounds;
+      t::PumpUntil([&] {
+        bounds = told->BoundsOf(window.title);
+        return bounds && bounds->Fixed(placed.width, placed.height);
+      }, kWaitMs);
+      ASSERT_TRUE(bounds) << window.title << ": no minimum or maximum size told";
+      EXPECT_TRUE(bounds->Fixed(placed.width, placed.height))
+          << window.title << ": " << placed.Describe() << ", " << bounds->Describe();
+      return;
+    }
     const std::string hints = g_desktop->Properties(window, "WM_NORMAL_HINTS");
     const std::string size = std::to_string(placed.width) + " by " + std::to_string(placed.height);
     EXPECT_NE(hints.find("program specified minimum size: " + size), std::string::npos) << window.title << "\n" << hints;
@@ -356,27 +589,31 @@ class DesktopTest : public apptest::AppDataTest {
   void ExpectBelongsTo(const Shown& window, const Shown& owner, bool skinned) {
     // Where the owner is, read anew with the window.
     Placed over = g_desktop->Find(owner);
-    const auto gnomeDialog = [&](const Placed& p) {
-      return p.CentredAcross(over) && (p.type == "DIALOG" || p.type == "MODAL_DIALOG") && p.owner == owner.title;
+    // Over the owner as GNOME Shell and KWin put their dialogs, being one.
+    const auto reportedDialog = [&](const Placed& p) {
+      return p.CentredAcross(over) && p.owner == owner.title &&
+             (!g_desktop->ReportsTypes() || p.type == "DIALOG" || p.type == "MODAL_DIALOG");
     };
     const Placed placed = WaitFor(window, [&](const Placed& p) {
       over = g_desktop->Find(owner);
       return p.CentreInside(over) && p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating) &&
-             (!g_desktop->Gnome() || gnomeDialog(p));
+             (!g_desktop->ReportsOwners() || reportedDialog(p));
     });
     EXPECT_TRUE(placed.CentreInside(over)) << window.title << ": " << placed.Describe() << ", its owner "
                                            << owner.title << ": " << over.Describe();
-    if (g_desktop->Gnome()) {
-      // Over the owner as GNOME Shell puts its dialogs, being one.
-      EXPECT_TRUE(gnomeDialog(placed)) << window.title << ": " << placed.Describe() << ", its owner " << owner.title
-                                       << ": " << over.Describe();
+    if (g_desktop->ReportsOwners()) {
+      EXPECT_TRUE(reportedDialog(placed)) << window.title << ": " << placed.Describe() << ", its owner "
+                                          << owner.title << ": " << over.Describe();
     }
     EXPECT_TRUE(placed.Inside(g_desktop->Screen())) << window.title << ": " << placed.Describe();
     if (g_desktop->Tiling()) {
       EXPECT_TRUE(placed.floating) << window.title << ": " << placed.Describe();
     }
     if (skinned) ExpectNoFrame(window, placed);
-    if (!g_desktop->OnX()) return;
+    if (!g_desktop->OnX()) {
+      if (skinned) ExpectFixedSize(window, placed);
+      return;
+    }
     const std::string props = g_desktop->Properties(window, "WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE");
     EXPECT_EQ(x11test::PropertyNumber(props, "WM_TRANSIENT_FOR(WINDOW): window id # "), owner.id)
         << window.title << "\n" << props;
@@ -386,12 +623,22 @@ class DesktopTest : public apptest::AppDataTest {
     if (skinned) ExpectFixedSize(window, placed);
   }
 
-  // A skinned window with no frame of the desktop's: the manager's
-  // container has the window's own size (a title bar or border would add
-  // to it), and the tiling managers draw no border.
+  // A skinned window with no frame of the desktop's: the tiling managers
+  // and KWin draw no border; openbox says its frame adds nothing on any
+  // side; on Wayland the frame the compositor has is the window's own size
+  // (a title bar drawn by the toolkit would add to it).
   void ExpectNoFrame(const Shown& window, const Placed& placed) {
-    if (g_desktop->Tiling()) {
+    if (g_desktop->ReportsBorders()) {
       EXPECT_TRUE(placed.border == "none" || placed.border == "csd") << window.title << ": " << placed.Describe();
+    }
+    if (g_desktop->Openbox()) {
+      const std::string extents = g_desktop->Properties(window, "_NET_FRAME_EXTENTS");
+      EXPECT_NE(extents.find("_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0"), std::string::npos)
+          << window.title << "\n" << extents;
+    }
+    if (OnWayland()) {
+      EXPECT_TRUE(std::abs(placed.width - window.width) <= 1 && std::abs(placed.height - window.height) <= 1)
+          << window.title << ": " << placed.Describe() << ", its own " << window.width << "x" << window.height << g_desktop->DebugList();
     }
   }
 
@@ -486,8 +733,10 @@ TEST_F(DesktopTest, TheMainWindowIsAtItsOwnSizeWholeOnTheScreen) {
       EXPECT_EQ(props.find("WM_TRANSIENT_FOR(WINDOW): window id"), std::string::npos) << props;
       EXPECT_EQ(props.find("_NET_WM_STATE_MODAL"), std::string::npos) << props;
     }
-    if (g_desktop->Gnome()) {
+    if (g_desktop->ReportsTypes()) {
       EXPECT_EQ(placed.type, "NORMAL") << placed.Describe();
+    }
+    if (g_desktop->ReportsOwners()) {
       EXPECT_EQ(placed.owner, "") << placed.Describe();
     }
   });
@@ -588,7 +837,7 @@ TEST_F(DesktopTest, TheKeyboardSearchWindowHasNoOwnerAndAFixedSize) {
       const Placed placed = WaitFor(window, [&](const Placed& p) {
         return p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating);
       });
-      EXPECT_TRUE(placed.Inside(g_desktop->Screen())) << placed.Describe();
+      EXPECT_TRUE(placed.Inside(g_desktop->Screen())) << placed.Describe() << g_desktop->DebugList();
       if (g_desktop->Tiling()) {
         EXPECT_TRUE(placed.floating) << placed.Describe();
       }
@@ -598,7 +847,7 @@ TEST_F(DesktopTest, TheKeyboardSearchWindowHasNoOwnerAndAFixedSize) {
         const std::string props = g_desktop->Properties(window, "WM_TRANSIENT_FOR");
         EXPECT_EQ(props.find("window id"), std::string::npos) << props;
       }
-      if (g_desktop->Gnome()) {
+      if (g_desktop->ReportsOwners()) {
         EXPECT_EQ(placed.owner, "") << placed.Describe();
       }
       search.EndDialog(IDCANCEL);
@@ -617,5 +866,5 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   delete QCoreApplication::instance();
-  return result;
+  return result == 0 && g_desktop && g_desktop->Missing() ? kSkipped : result;
 }

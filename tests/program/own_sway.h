@@ -30,6 +30,7 @@ class OwnSway {
     env_ = SystemProgram("env");
     if (sway_.empty() || swaymsg_.empty() || env_.empty()) {
       why_ = "no sway or swaymsg here (scripts/setup.sh installs sway)";
+      missing_ = true;
       return;
     }
     // As root, sway's folder lies in a place that user may enter, whatever
@@ -62,8 +63,10 @@ class OwnSway {
       why_ = "sway did not start";
       return;
     }
-    if (!testwait::WaitUntil([&] { return fs::exists(Display()) && !Ipc().empty(); }, kPatience)) {
-      why_ = "sway made no Wayland or IPC socket";
+    if (!testwait::WaitUntil([&] { return !sway_process_.Running() || (fs::exists(Display()) && !Ipc().empty()); },
+                             kPatience) ||
+        !sway_process_.Running()) {
+      why_ = sway_process_.Running() ? "sway made no Wayland or IPC socket" : "sway ended at start";
       return;
     }
     why_.clear();
@@ -73,6 +76,8 @@ class OwnSway {
   OwnSway& operator=(const OwnSway&) = delete;
 
   bool Running() const { return why_.empty(); }
+  // Whether sway is not here at all (rather than here and not starting).
+  bool Missing() const { return missing_; }
   const std::string& Why() const { return why_; }
   // Its Wayland socket, as WAYLAND_DISPLAY names it for a client.
   std::string Display() const { return runtime_ + "/wayland-1"; }
@@ -101,6 +106,7 @@ class OwnSway {
   std::string runtime_;  // sway's XDG_RUNTIME_DIR and HOME
   std::string sway_, swaymsg_, env_;
   Process sway_process_;
+  bool missing_ = false;
   std::string why_ = "not started";
 };
 
