@@ -555,6 +555,13 @@ class DesktopTest : public apptest::AppDataTest {
     return placed;
   }
 
+  // Whether the desktop has `window` at its own size (on X the server
+  // counts device pixels; the toolkit rounds the size).
+  static bool AtOwnSize(const Shown& window, const Placed& placed) {
+    const double ratio = g_desktop->OnX() ? Scale() : 1.0;
+    return std::abs(placed.width - window.width * ratio) <= 1 && std::abs(placed.height - window.height * ratio) <= 1;
+  }
+
   // A fixed size, told to the window manager: minimum = maximum = the size
   // the desktop has the window at. On X as the server holds it, under KWin as
   // KWin reports it, on sway and GNOME Shell as the toolkit told them.
@@ -577,6 +584,7 @@ class DesktopTest : public apptest::AppDataTest {
           << window.title << ": " << placed.Describe() << ", " << bounds->Describe();
       return;
     }
+    ASSERT_TRUE(g_desktop->OnX()) << "what the toolkit told the compositor could not be read";
     const std::string hints = g_desktop->Properties(window, "WM_NORMAL_HINTS");
     const std::string size = std::to_string(placed.width) + " by " + std::to_string(placed.height);
     EXPECT_NE(hints.find("program specified minimum size: " + size), std::string::npos) << window.title << "\n" << hints;
@@ -637,8 +645,7 @@ class DesktopTest : public apptest::AppDataTest {
           << window.title << "\n" << extents;
     }
     if (OnWayland()) {
-      EXPECT_TRUE(std::abs(placed.width - window.width) <= 1 && std::abs(placed.height - window.height) <= 1)
-          << window.title << ": " << placed.Describe() << ", its own " << window.width << "x" << window.height << g_desktop->DebugList();
+      EXPECT_TRUE(AtOwnSize(window, placed)) << window.title << ": " << placed.Describe() << ", its own " << window.width << "x" << window.height << g_desktop->DebugList();
     }
   }
 
@@ -711,17 +718,11 @@ class DesktopTest : public apptest::AppDataTest {
 };
 
 TEST_F(DesktopTest, TheMainWindowIsAtItsOwnSizeWholeOnTheScreen) {
-  RunMainWindow([&](MainWindow& main, const Shown& shown) {
-    const RECT own = main.GetWindowRect();
-    // On X the server counts device pixels; the toolkit rounds the size.
-    const double ratio = g_desktop->OnX() ? Scale() : 1.0;
-    const auto ownSize = [&](const Placed& p) {
-      return std::abs(p.width - own.Width() * ratio) <= 1 && std::abs(p.height - own.Height() * ratio) <= 1;
-    };
+  RunMainWindow([&](MainWindow&, const Shown& shown) {
     const Placed placed = WaitFor(shown, [&](const Placed& p) {
-      return ownSize(p) && p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating);
+      return AtOwnSize(shown, p) && p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating);
     });
-    EXPECT_TRUE(ownSize(placed)) << placed.Describe() << ", its own " << own.Width() << "x" << own.Height();
+    EXPECT_TRUE(AtOwnSize(shown, placed)) << placed.Describe() << ", its own " << shown.width << "x" << shown.height;
     EXPECT_TRUE(placed.Inside(g_desktop->Screen())) << placed.Describe();
     if (g_desktop->Tiling()) {
       EXPECT_TRUE(placed.floating) << placed.Describe();
@@ -834,9 +835,12 @@ TEST_F(DesktopTest, TheKeyboardSearchWindowHasNoOwnerAndAFixedSize) {
     if (shown) {
       platform::Window& search = *t::ModalWindow();
       const Shown window = Of(search);
+      // At its own size: a desktop may still list the main window of the
+      // test before, of the same title, for a while.
       const Placed placed = WaitFor(window, [&](const Placed& p) {
-        return p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating);
+        return AtOwnSize(window, p) && p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating);
       });
+      EXPECT_TRUE(AtOwnSize(window, placed)) << placed.Describe() << ", its own " << window.width << "x" << window.height;
       EXPECT_TRUE(placed.Inside(g_desktop->Screen())) << placed.Describe() << g_desktop->DebugList();
       if (g_desktop->Tiling()) {
         EXPECT_TRUE(placed.floating) << placed.Describe();
