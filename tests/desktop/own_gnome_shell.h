@@ -90,8 +90,8 @@ class OwnGnomeShell {
       why_ = "GNOME Shell did not start";
       return;
     }
-    if (!x11test::WaitUntil([&] { return !shell_.Running() || (std::filesystem::exists(Display()) && !Windows().empty()); },
-                            std::chrono::seconds(30)) ||
+    const auto listing = [&] { return std::filesystem::exists(Display()) && !Windows().empty(); };
+    if (!x11test::WaitUntil([&] { return !shell_.Running() || listing(); }, std::chrono::seconds(30)) ||
         !shell_.Running()) {
       why_ = shell_.Running() ? "GNOME Shell made no Wayland socket, or its extension wrote no windows"
                               : "GNOME Shell ended at start (see its messages above)";

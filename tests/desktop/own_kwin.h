@@ -67,8 +67,8 @@ class OwnKwin {
                                   {"WAYLAND_DISPLAY", ""}, {"WAYLAND_DEBUG", ""}};
     // Started in its own folder: the test's working folder may be one that
     // user may not enter.
-    if (!shell_.Start({programtest::SystemProgram("env"), "-C", runtime_, programtest::SystemProgram("sh"), "-c", script,
-                       programtest::SystemProgram("dbus-run-session"), kwin},
+    if (!shell_.Start({programtest::SystemProgram("env"), "-C", runtime_, programtest::SystemProgram("sh"), "-c",
+                       script, programtest::SystemProgram("dbus-run-session"), kwin},
                       env)) {
       why_ = "KWin did not start";
       return;
@@ -102,18 +102,20 @@ class OwnKwin {
   std::string Display() const { return runtime_ + "/" + kSocket; }
 
   // The windows KWin manages now, as a JSON array of objects: caption (a
-  // second of the same gets " <2>" after it), pid, stackingOrder, x, y, width, height (its frame geometry: the window with KWin's
-  // decoration), bufferWidth, bufferHeight (the client's surface, without
-  // it), transientFor (a
-  // caption or null), minWidth, minHeight, maxWidth, maxHeight (the sizes it
-  // keeps the window within); empty when KWin printed none. (It reports no
-  // dialog or modal window on Wayland: KWin 5.27 has no way to be told.)
+  // second of the same gets " <2>" after it), pid, stackingOrder, x, y,
+  // width, height (its frame geometry: the window with KWin's decoration),
+  // bufferWidth, bufferHeight (the client's surface, without it),
+  // transientFor (a caption or null), minWidth, minHeight, maxWidth,
+  // maxHeight (the sizes it keeps the window within); empty when KWin
+  // printed none. (Not whether a window is a dialog or modal: KWin 5.27 has
+  // no way to be told so on Wayland.)
   std::string Windows() {
     const std::string marker = "korvane-windows-" + std::to_string(++asked_) + " ";
     const std::string file = runtime_ + "/windows-" + std::to_string(asked_) + ".js";
     std::ofstream(file) << "print('" << marker << R"(' + JSON.stringify(workspace.clientList().map(function (w) {
   var g = w.frameGeometry;
-  return {caption: w.caption, pid: w.pid, stackingOrder: w.stackingOrder, x: g.x, y: g.y, width: g.width, height: g.height,
+  return {caption: w.caption, pid: w.pid, stackingOrder: w.stackingOrder,
+          x: g.x, y: g.y, width: g.width, height: g.height,
           bufferWidth: w.bufferGeometry.width, bufferHeight: w.bufferGeometry.height,
           transientFor: w.transientFor ? w.transientFor.caption : null, minWidth: w.minSize.width,
           minHeight: w.minSize.height, maxWidth: w.maxSize.width, maxHeight: w.maxSize.height};

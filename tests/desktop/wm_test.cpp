@@ -353,7 +353,6 @@ class OwnDesktop {
   bool OnX() const { return server_ != nullptr; }
   bool Tiling() const { return i3_ || sway_; }
   bool Kde() const { return kwin_ != nullptr; }
-  std::string DebugList() const { return gnome_ ? gnome_->Windows() : ""; }
   bool Openbox() const { return openbox_ != nullptr; }
   // Whether it reports each window's owner (the Wayland desktops whose
   // lists this test reads), and its type (GNOME Shell, which the toolkit
@@ -452,9 +451,9 @@ class OwnDesktop {
                           item.value("height").toInt());
       placed.floating = true;
       // A decoration of KWin's makes the frame larger than the client's surface.
-      placed.border = item.value("width") == item.value("bufferWidth") && item.value("height") == item.value("bufferHeight")
-                          ? "none"
-                          : "decorated";
+      const bool bare =
+          item.value("width") == item.value("bufferWidth") && item.value("height") == item.value("bufferHeight");
+      placed.border = bare ? "none" : "decorated";
       placed.owner = std::regex_replace(item.value("transientFor").toString().toStdString(), numbered, "");
       placed.bounds = Bounds{item.value("minWidth").toInt(), item.value("minHeight").toInt(),
                              item.value("maxWidth").toInt(), item.value("maxHeight").toInt()};
@@ -478,13 +477,16 @@ class OwnDesktop {
       placed.border = node.value("border").toString().toStdString();
       return placed;
     }
+    // Of several of the same title, the topmost: sway lists a workspace's
+    // floating windows bottom first.
+    Placed last;
     for (const char* children : {"nodes", "floating_nodes"}) {
       for (const QJsonValue& child : node.value(children).toArray()) {
         const Placed found = FindInTree(child.toObject(), window, floating || std::string(children) == "floating_nodes");
-        if (found.found) return found;
+        if (found.found) last = found;
       }
     }
-    return {};
+    return last;
   }
 
   std::unique_ptr<x11test::OwnXServer> server_;
@@ -645,7 +647,8 @@ class DesktopTest : public apptest::AppDataTest {
           << window.title << "\n" << extents;
     }
     if (OnWayland()) {
-      EXPECT_TRUE(AtOwnSize(window, placed)) << window.title << ": " << placed.Describe() << ", its own " << window.width << "x" << window.height << g_desktop->DebugList();
+      EXPECT_TRUE(AtOwnSize(window, placed))
+          << window.title << ": " << placed.Describe() << ", its own " << window.width << "x" << window.height;
     }
   }
 
@@ -840,8 +843,9 @@ TEST_F(DesktopTest, TheKeyboardSearchWindowHasNoOwnerAndAFixedSize) {
       const Placed placed = WaitFor(window, [&](const Placed& p) {
         return AtOwnSize(window, p) && p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating);
       });
-      EXPECT_TRUE(AtOwnSize(window, placed)) << placed.Describe() << ", its own " << window.width << "x" << window.height;
-      EXPECT_TRUE(placed.Inside(g_desktop->Screen())) << placed.Describe() << g_desktop->DebugList();
+      EXPECT_TRUE(AtOwnSize(window, placed))
+          << placed.Describe() << ", its own " << window.width << "x" << window.height;
+      EXPECT_TRUE(placed.Inside(g_desktop->Screen())) << placed.Describe();
       if (g_desktop->Tiling()) {
         EXPECT_TRUE(placed.floating) << placed.Describe();
       }
