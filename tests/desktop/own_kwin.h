@@ -34,18 +34,8 @@ class OwnKwin {
         return;
       }
     }
-    const bool asNobody = ::geteuid() == 0;
-    if (asNobody) {
-      runtime_ = place_.FolderOfTheirs("run");
-      if (!place_.WhyNot().empty() || runtime_.empty()) {
-        why_ = place_.WhyNot().empty() ? "could not make KWin's folder for user " + std::to_string(usertest::kNobody)
-                                       : place_.WhyNot();
-        return;
-      }
-      shell_.RunAsNobody(place_);
-    } else {
-      runtime_ = folder_.Path();
-    }
+    runtime_ = programtest::DesktopsRuntimeFolder(shell_, place_, folder_, "KWin", why_);
+    if (runtime_.empty()) return;
     // A copy has no file capabilities.
     const std::string kwin = runtime_ + "/kwin_wayland";
     std::error_code error;

@@ -33,20 +33,9 @@ class OwnSway {
       missing_ = true;
       return;
     }
-    // As root, sway's folder lies in a place that user may enter, whatever
-    // folder the checkout lies in.
     const bool asNobody = ::geteuid() == 0;
-    if (asNobody) {
-      runtime_ = place_.FolderOfTheirs("run");
-      if (!place_.WhyNot().empty() || runtime_.empty()) {
-        why_ = place_.WhyNot().empty() ? "could not make sway's folder for user " + std::to_string(usertest::kNobody)
-                                       : place_.WhyNot();
-        return;
-      }
-      sway_process_.RunAsNobody(place_);
-    } else {
-      runtime_ = folder_.Path();
-    }
+    runtime_ = DesktopsRuntimeFolder(sway_process_, place_, folder_, "sway", why_);
+    if (runtime_.empty()) return;
     const std::string config = runtime_ + "/config";
     std::ofstream(config) << "xwayland disable\n" << configuration;
     if (asNobody && ::chown(config.c_str(), usertest::kNobody, usertest::kNoGroup) != 0) {
