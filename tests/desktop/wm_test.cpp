@@ -16,9 +16,8 @@
 // own idea of its windows. Skipped, saying why, where a desktop is missing
 // (the program ends with kSkipped, which ctest counts as skipped); failed
 // where it is here and does not start.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -30,7 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <atomic>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,7 +37,6 @@
 #include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/core/dialog_keyboard_search.h"
@@ -117,31 +115,27 @@ struct Bounds {
 };
 
 // What this process's toolkit tells the Wayland compositor, from libwayland's
-// own log of it (WAYLAND_DEBUG=client, written to standard error): each
-// xdg_toplevel's title and its minimum and maximum sizes. From its making,
-// standard error goes through a pipe that a thread reads; lines not of the
-// log pass on to the real one. Made before the toolkit connects.
+// own log of it (WAYLAND_DEBUG=client, which it prints to the C library's
+// `stderr`): each xdg_toplevel's title and its minimum and maximum sizes.
+// From its making, `stderr` is a stream of its own that reads the log and
+// writes every other line on to standard error at once; what writes to the
+// descriptor itself (the sanitizers' reports) is not held up. Made before
+// the toolkit connects.
 class WaylandLog {
  public:
   WaylandLog() {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return;
-    errors_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    ::dup2(ends[1], STDERR_FILENO);
-    ::close(ends[1]);
-    read_ = ends[0];
+    stream_ = ::fopencookie(this, "w", {nullptr, &WaylandLog::Write, nullptr, nullptr});
+    if (!stream_) return;
+    std::setvbuf(stream_, nullptr, _IOLBF, BUFSIZ);
+    real_ = stderr;
+    stderr = stream_;
     setenv("WAYLAND_DEBUG", "client", 1);
-    reader_ = std::thread([this] { Read(); });
   }
   ~WaylandLog() {
-    if (!reader_.joinable()) return;
-    // Standard error is the real one again; a child still holding the pipe
-    // does not keep the reader.
-    ::dup2(errors_, STDERR_FILENO);
-    done_ = true;
-    reader_.join();
-    ::close(read_);
-    ::close(errors_);
+    if (!stream_) return;
+    stderr = real_;
+    std::fclose(stream_);
+    if (!pending_.empty()) Take(pending_);
   }
   WaylandLog(const WaylandLog&) = delete;
   WaylandLog& operator=(const WaylandLog&) = delete;
@@ -166,23 +160,14 @@ class WaylandLog {
     long made = 0;
   };
 
-  void Read() {
-    std::string pending;
-    char chunk[4096];
-    for (;;) {
-      pollfd ready = {read_, POLLIN, 0};
-      const int polled = ::poll(&ready, 1, 100);
-      if (polled == 0 && done_) break;
-      if (polled <= 0) continue;
-      const ssize_t got = ::read(read_, chunk, sizeof chunk);
-      if (got == 0) break;
-      if (got < 0) continue;
-      pending.append(chunk, static_cast<std::size_t>(got));
-      for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-        Take(pending.substr(0, end + 1));
-      }
+  // What was written to the stream (under its lock), line by line.
+  static ssize_t Write(void* cookie, const char* data, std::size_t size) {
+    auto& log = *static_cast<WaylandLog*>(cookie);
+    log.pending_.append(data, size);
+    for (std::size_t end; (end = log.pending_.find('\n')) != std::string::npos; log.pending_.erase(0, end + 1)) {
+      log.Take(log.pending_.substr(0, end + 1));
     }
-    if (!pending.empty()) Take(pending);
+    return static_cast<ssize_t>(size);
   }
 
   // A line of the log ("[   123.456]  -> xdg_toplevel@27.set_min_size(400, 300)":
@@ -191,7 +176,7 @@ class WaylandLog {
     static const std::regex logged(R"(^\[ *[0-9]+\.[0-9]+\] )");
     static const std::regex request(R"(-> +xdg_toplevel@([0-9]+)\.([a-z_]+)\((.*)\)\s*$)");
     if (line.empty() || line[0] != '[' || !std::regex_search(line, logged)) {
-      (void)!::write(errors_, line.data(), line.size());
+      (void)!::write(STDERR_FILENO, line.data(), line.size());
       return;
     }
     std::smatch m;
@@ -220,13 +205,12 @@ class WaylandLog {
     }
   }
 
-  int read_ = -1;
-  int errors_ = -1;  // the real standard error
-  std::atomic<bool> done_ = false;
+  FILE* stream_ = nullptr;
+  FILE* real_ = nullptr;  // the C library's own `stderr`
+  std::string pending_;   // written, and not yet a whole line
   mutable std::mutex mutex_;
   std::map<int, Toplevel> toplevels_;  // by object id, while it is there
   long made_ = 0;
-  std::thread reader_;
 };
 
 // Where the window manager has a window, in the desktop's pixels.
