@@ -310,21 +310,26 @@ bool SamePixels(const platform::Picture& a, const platform::Picture& b) {
   return true;
 }
 
-// Each page shows the program in its own language: every picture differs
-// from the same one in each other language (the screens' captions do), so
-// none is another language's copy.
+// Each page shows the program in its own language: every picture it shows
+// differs from the one in the same place of each other language's page (the
+// screens' captions do), so none is another language's copy.
 TEST_F(BuiltManual, EachLanguageShowsItsOwnPictures) {
-  for (const std::string& name : PicturesOf(pages_.front())) {
-    SCOPED_TRACE(name);
-    std::vector<platform::Picture> pictures;
-    for (const BuiltPage& page : pages_) {
+  std::vector<std::vector<platform::Picture>> shown;  // by page, in the order named
+  for (const BuiltPage& page : pages_) {
+    shown.emplace_back();
+    for (const std::string& name : PicturesOf(page)) {
       const std::string bytes = ReadAll(page.path.parent_path() / name);
-      pictures.push_back(platform::Picture::FromEncoded(bytes.data(), bytes.size()));
-      ASSERT_FALSE(pictures.back().IsNull()) << page.edition->page;
+      shown.back().push_back(platform::Picture::FromEncoded(bytes.data(), bytes.size()));
+      EXPECT_FALSE(shown.back().back().IsNull()) << page.edition->page << ": " << name;
     }
-    for (std::size_t a = 0; a < pictures.size(); ++a) {
-      for (std::size_t b = a + 1; b < pictures.size(); ++b) {
-        EXPECT_FALSE(SamePixels(pictures[a], pictures[b])) << pages_[a].edition->page << " and " << pages_[b].edition->page;
+    ASSERT_EQ(shown.back().size(), shown.front().size()) << page.edition->page;
+  }
+  ASSERT_FALSE(shown.front().empty());
+  for (std::size_t i = 0; i < shown.front().size(); ++i) {
+    for (std::size_t a = 0; a < pages_.size(); ++a) {
+      for (std::size_t b = a + 1; b < pages_.size(); ++b) {
+        EXPECT_FALSE(SamePixels(shown[a][i], shown[b][i]))
+            << PicturesOf(pages_[a])[i] << " of " << pages_[a].edition->page << " and of " << pages_[b].edition->page;
       }
     }
   }
