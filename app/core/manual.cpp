@@ -25,8 +25,9 @@ std::string ManualPath(const std::string& programDir, std::string_view language)
   const std::string own = folder + ManualEditionOf(language).page;
   const std::string english = folder + kManualEditions[0].page;
   std::error_code error;
-  return std::filesystem::is_regular_file(own, error) || !std::filesystem::is_regular_file(english, error) ? own
-                                                                                                           : english;
+  const bool fallBack =
+      !std::filesystem::is_regular_file(own, error) && std::filesystem::is_regular_file(english, error);
+  return fallBack ? english : own;
 }
 
 std::string ManualPath(std::string_view language) { return ManualPath(platform::ProgramDir(), language); }

@@ -224,7 +224,9 @@ TEST_F(BuiltManual, EachPageSaysItsLanguage) {
 // Section for section: every anchor of the English page, in its order, and
 // the links to them; no section of its own.
 TEST_F(BuiltManual, EveryLanguageHasEachEnglishSectionByItsAnchor) {
-  const auto sections = [](const BuiltPage& page) { return AllMatches(page.text, R"re(<h[1-3]\b[^>]*\bid="([^"]+)")re"); };
+  const auto sections = [](const BuiltPage& page) {
+    return AllMatches(page.text, R"re(<h[1-3]\b[^>]*\bid="([^"]+)")re");
+  };
   const auto anchors = [](const BuiltPage& page) {
     const std::vector<std::string> ids = AllMatches(page.text, R"re(\bid="([^"]+)")re");
     return std::set<std::string>(ids.begin(), ids.end());
@@ -248,7 +250,8 @@ TEST_F(BuiltManual, EveryLanguageHasEachEnglishSectionByItsAnchor) {
 // in the language's own words, not a copy of the English with a few added.
 std::size_t CountIn(const std::string& page, char16_t first, char16_t last) {
   const std::u16string text = platform::Utf8ToWide(std::regex_replace(page, std::regex("<[^>]*>"), " "));
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [&](char16_t c) { return c >= first && c <= last; }));
+  const auto inScript = [&](char16_t c) { return c >= first && c <= last; };
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), inScript));
 }
 
 TEST_F(BuiltManual, KoreanAndChinesePagesAreWrittenInTheirLanguage) {
