@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/core/manual.h"
 #include "app/core/profile.h"
 #include "app/program/korvane_start.h"
 #include "korvane/version.h"
@@ -606,6 +607,16 @@ TEST(InfoArguments, AnsweredWithoutADisplayOrAKeyboard) {
     EXPECT_TRUE(out.starts_with(c.expected)) << out;
     if (std::string_view(c.argument) == "--help") {
       EXPECT_NE(out.find("--version"), std::string::npos) << out;
+      // The manual's folder, the one beside the build's bin/, holding each
+      // language's page.
+      const std::size_t said = out.find("\nManual: ");
+      ASSERT_NE(said, std::string::npos) << out;
+      const std::size_t from = said + std::string_view("\nManual: ").size();
+      const std::string folder = out.substr(from, out.find('\n', from) - from);
+      EXPECT_TRUE(folder.ends_with("/share/doc/korvane/manual/")) << folder;
+      for (const ManualEdition& edition : kManualEditions) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder + edition.page)) << folder << edition.page;
+      }
     }
   }
 }
