@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -339,6 +342,81 @@ TEST(DeviceChange, MonitorMergesTheInterfacesOfOnePlugIntoOneNotice) {
   EXPECT_EQ(posts[0].wParam, DBT_DEVICEARRIVAL);
   EXPECT_EQ(posts[1].wParam, DBT_DEVICEREMOVECOMPLETE);
   EXPECT_EQ(posts[1].hwnd, Window(9));
+}
+
+TEST(DeviceChange, NodeWatchSeesAPlugAndAnUnplugOfHidrawNodesOnly) {
+  char tmpl[] = "/tmp/korvane-dev-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  RecordingSink sink;
+  platform::SetDeviceNodeFolder(dir);
+  platform::RegisterDeviceNotification(Window(9));
+  EXPECT_EQ(platform::DeviceMonitorMode(), "nodes");
+  auto waitFor = [&](std::size_t n) {
+    for (int i = 0; i < 100 && sink.Posts().size() < n; ++i) usleep(50 * 1000);
+    return sink.Posts().size();
+  };
+  // Other nodes come and go in the same folder: no news.
+  std::ofstream(dir + "/loop7") << "";
+  std::ofstream(dir + "/hidraw") << "";
+  usleep(600 * 1000);
+  EXPECT_EQ(sink.Posts().size(), 0u);
+  // A keyboard with three interfaces arrives, then leaves.
+  const char* nodes[] = {"hidraw3", "hidraw4", "hidraw12"};
+  for (const char* name : nodes) std::ofstream(dir + "/" + name) << "";
+  EXPECT_EQ(waitFor(1), 1u);
+  for (const char* name : nodes) std::remove((dir + "/" + name).c_str());
+  EXPECT_EQ(waitFor(2), 2u);
+  platform::UnregisterDeviceNotification(Window(9));
+  platform::SetDeviceNodeFolder("");
+  std::remove((dir + "/loop7").c_str());
+  std::remove((dir + "/hidraw").c_str());
+  rmdir(dir.c_str());
+  auto posts = sink.Posts();
+  ASSERT_EQ(posts.size(), 2u);
+  EXPECT_EQ(posts[0].wParam, DBT_DEVICEARRIVAL);
+  EXPECT_EQ(posts[1].wParam, DBT_DEVICEREMOVECOMPLETE);
+}
+
+// inotify records as the kernel lays them out: the name padded with zeros to
+// `len` (or, for a damaged record, to `written`).
+std::string Record(std::uint32_t mask, const std::string& name, std::uint32_t len, std::size_t written = ~0u) {
+  inotify_event head{};
+  head.wd = 1;
+  head.mask = mask;
+  head.len = len;
+  std::string bytes(reinterpret_cast<const char*>(&head), sizeof head);
+  std::string padded = name;
+  padded.resize(std::min<std::size_t>(len, written), '\0');
+  return bytes + padded;
+}
+
+TEST(DeviceChange, NodeChangesAreTheHidrawNodesOnlyAndReadWithinTheBuffer) {
+  using platform::DeviceEvent;
+  const DeviceEvent in = DeviceEvent::Arrived, out = DeviceEvent::Left;
+  struct Case {
+    const char* what;
+    std::string records;
+    std::vector<DeviceEvent> expected;
+  };
+  const std::string plug = Record(IN_CREATE, "hidraw3", 16);
+  const Case cases[] = {
+      {"made", plug, {in}},
+      {"removed", Record(IN_DELETE, "hidraw3", 16), {out}},
+      {"moved in and out", Record(IN_MOVED_TO, "hidraw0", 8) + Record(IN_MOVED_FROM, "hidraw63", 16), {in, out}},
+      {"other nodes", Record(IN_CREATE, "loop7", 16) + Record(IN_CREATE, "hidraw", 16) +
+                          Record(IN_CREATE, "hidraw3x", 16) + Record(IN_CREATE, "xhidraw3", 16), {}},
+      {"a folder of that name", Record(IN_CREATE | IN_ISDIR, "hidraw3", 16), {}},
+      {"a name the length fills without a zero", Record(IN_CREATE, "hidraw12", 8), {in}},
+      {"lost records", Record(IN_Q_OVERFLOW, "", 0), {out}},
+      {"a name longer than the buffer", plug + Record(IN_DELETE, "hidraw3", 16).substr(0, sizeof(inotify_event) + 4),
+       {in}},
+      {"less than a record", plug.substr(0, sizeof(inotify_event) - 1), {}},
+      {"a length past the end", Record(IN_CREATE, "hidraw3", 0xFFFFFFF0u, 16), {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::HidrawNodeChanges(c.records.data(), c.records.size()), c.expected) << c.what;
+  }
 }
 
 TEST(DeviceChange, PollerSeesArrivalsAndDepartures) {
