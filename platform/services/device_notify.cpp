@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <iterator>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -24,6 +26,25 @@ namespace {
 
 std::mutex g_windows_mutex;  // the registered windows
 std::vector<HWND> g_windows;
+
+// Whether `folder` is a mount of plain tmpfs, as a container's /dev often is:
+// its nodes are the container maker's, and no plug changes them.
+bool IsPlainTmpfs(const std::string& folder) {
+  std::ifstream mounts("/proc/self/mountinfo");
+  std::string type;
+  for (std::string line; std::getline(mounts, line);) {
+    // "id parent major:minor root mount-point options... - type source ..."
+    std::istringstream fields(line);
+    std::string skip, point, field;
+    fields >> skip >> skip >> skip >> skip >> point;
+    if (point != folder) continue;
+    while (fields >> field && field != "-") {
+    }
+    // The last mount on the folder is the one seen there.
+    fields >> type;
+  }
+  return type == "tmpfs";
+}
 
 // How the monitor started next watches: the system, or a test's folder.
 struct WatchPlaces {
@@ -46,7 +67,7 @@ class SystemMonitor {
     if (monitor_) {
       mode_ = "udev";
       watch_ = udev_monitor_get_fd(monitor_);
-    } else if (!places.nodes.empty() && WatchNodes(places.nodes)) {
+    } else if (!places.nodes.empty() && !IsPlainTmpfs(places.nodes) && WatchNodes(places.nodes)) {
       mode_ = "nodes";
       watch_ = nodes_;
     } else {

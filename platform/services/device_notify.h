@@ -3,7 +3,8 @@
 // while at least one window is registered: udev events where the udev
 // daemon runs, else the hidraw nodes the kernel makes and removes in /dev
 // (inotify), and a poll of the hidraw devices only where neither can be
-// had. Idle, it makes no system call. Notices are posted, so they reach the
+// had (or /dev is a container's plain tmpfs). Idle, the watches make no
+// system call. Notices are posted, so they reach the
 // window on the UI thread, also while a modal screen runs.
 #pragma once
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -376,6 +379,34 @@ TEST(DeviceChange, NodeWatchSeesAPlugAndAnUnplugOfHidrawNodesOnly) {
   ASSERT_EQ(posts.size(), 2u);
   EXPECT_EQ(posts[0].wParam, DBT_DEVICEARRIVAL);
   EXPECT_EQ(posts[1].wParam, DBT_DEVICEREMOVECOMPLETE);
+}
+
+// A /dev of plain tmpfs is a container's, filled once by its maker: no plug
+// changes it, so the hidraw folder is polled there. Mounting needs root.
+TEST(DeviceChange, NodeFolderOfPlainTmpfsIsPolledInstead) {
+  char tmpl[] = "/tmp/korvane-dev-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  // In a child with a mount namespace of its own: the mount goes with it.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+    platform::SetDeviceNodeFolder(tmpl);
+    platform::RegisterDeviceNotification(Window(3));
+    const bool watched = platform::DeviceMonitorMode() == "nodes";
+    platform::UnregisterDeviceNotification(Window(3));
+    if (mount("tmpfs", tmpl, "tmpfs", 0, nullptr) != 0) _exit(77);
+    platform::RegisterDeviceNotification(Window(3));
+    const bool polled = platform::DeviceMonitorMode() == "poll";
+    platform::UnregisterDeviceNotification(Window(3));
+    _exit(watched && polled ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  rmdir(tmpl);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of its own (root only)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a folder of its own is watched, a tmpfs mount polled";
 }
 
 // inotify records as the kernel lays them out: the name padded with zeros to
