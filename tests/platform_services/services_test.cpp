@@ -320,65 +320,63 @@ TEST(DeviceChange, RaisedNoticeReachesEveryRegisteredWindow) {
   EXPECT_EQ(posts[2].wParam, DBT_DEVICEARRIVAL);
 }
 
-TEST(DeviceChange, MonitorMergesTheInterfacesOfOnePlugIntoOneNotice) {
-  char tmpl[] = "/tmp/korvane-hidraw-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string dir = tmpl;
-  RecordingSink sink;
-  platform::SetDeviceMonitorFolder(dir);
-  platform::RegisterDeviceNotification(Window(9));
-  EXPECT_EQ(platform::DeviceMonitorMode(), "poll");
+// A keyboard with three interfaces arrives in the watched folder `dir`,
+// then leaves: after the `before` notices already posted, one notice each
+// way reaches Window(9).
+void ExpectOneNoticeEachWay(const std::string& dir, RecordingSink& sink, std::size_t before,
+                            const std::vector<std::string>& interfaces) {
   auto waitFor = [&](std::size_t n) {
-    for (int i = 0; i < 100 && sink.Posts().size() < n; ++i) usleep(50 * 1000);
-    return sink.Posts().size();
+    for (int i = 0; i < 100 && sink.Posts().size() < before + n; ++i) usleep(50 * 1000);
+    return sink.Posts().size() - before;
   };
-  // A keyboard with three interfaces arrives, then leaves.
-  for (const char* name : {"hidraw3", "hidraw4", "hidraw5"}) std::ofstream(dir + "/" + name) << "";
+  for (const std::string& name : interfaces) std::ofstream(dir + "/" + name) << "";
   EXPECT_EQ(waitFor(1), 1u);
-  for (const char* name : {"hidraw3", "hidraw4", "hidraw5"}) std::remove((dir + "/" + name).c_str());
+  for (const std::string& name : interfaces) std::remove((dir + "/" + name).c_str());
   EXPECT_EQ(waitFor(2), 2u);
+  auto posts = sink.Posts();
+  ASSERT_EQ(posts.size(), before + 2);
+  EXPECT_EQ(posts[before].wParam, DBT_DEVICEARRIVAL);
+  EXPECT_EQ(posts[before + 1].wParam, DBT_DEVICEREMOVECOMPLETE);
+  EXPECT_EQ(posts[before + 1].hwnd, Window(9));
+}
+
+// A scratch folder the monitor watches for Window(9) as `use` tells it; its
+// path, empty when none could be made.
+std::string WatchScratchFolder(void (*use)(const std::string&)) {
+  char tmpl[] = "/tmp/korvane-hidraw-XXXXXX";
+  if (!mkdtemp(tmpl)) return {};
+  use(tmpl);
+  platform::RegisterDeviceNotification(Window(9));
+  return tmpl;
+}
+
+TEST(DeviceChange, MonitorMergesTheInterfacesOfOnePlugIntoOneNotice) {
+  RecordingSink sink;
+  const std::string dir = WatchScratchFolder(platform::SetDeviceMonitorFolder);
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(platform::DeviceMonitorMode(), "poll");
+  ExpectOneNoticeEachWay(dir, sink, 0, {"hidraw3", "hidraw4", "hidraw5"});
   platform::UnregisterDeviceNotification(Window(9));
   platform::SetDeviceMonitorFolder("");
   rmdir(dir.c_str());
-  auto posts = sink.Posts();
-  ASSERT_EQ(posts.size(), 2u);
-  EXPECT_EQ(posts[0].wParam, DBT_DEVICEARRIVAL);
-  EXPECT_EQ(posts[1].wParam, DBT_DEVICEREMOVECOMPLETE);
-  EXPECT_EQ(posts[1].hwnd, Window(9));
 }
 
 TEST(DeviceChange, NodeWatchSeesAPlugAndAnUnplugOfHidrawNodesOnly) {
-  char tmpl[] = "/tmp/korvane-dev-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string dir = tmpl;
   RecordingSink sink;
-  platform::SetDeviceNodeFolder(dir);
-  platform::RegisterDeviceNotification(Window(9));
+  const std::string dir = WatchScratchFolder(platform::SetDeviceNodeFolder);
+  ASSERT_FALSE(dir.empty());
   EXPECT_EQ(platform::DeviceMonitorMode(), "nodes");
-  auto waitFor = [&](std::size_t n) {
-    for (int i = 0; i < 100 && sink.Posts().size() < n; ++i) usleep(50 * 1000);
-    return sink.Posts().size();
-  };
   // Other nodes come and go in the same folder: no news.
   std::ofstream(dir + "/loop7") << "";
   std::ofstream(dir + "/hidraw") << "";
   usleep(600 * 1000);
   EXPECT_EQ(sink.Posts().size(), 0u);
-  // A keyboard with three interfaces arrives, then leaves.
-  const char* nodes[] = {"hidraw3", "hidraw4", "hidraw12"};
-  for (const char* name : nodes) std::ofstream(dir + "/" + name) << "";
-  EXPECT_EQ(waitFor(1), 1u);
-  for (const char* name : nodes) std::remove((dir + "/" + name).c_str());
-  EXPECT_EQ(waitFor(2), 2u);
+  ExpectOneNoticeEachWay(dir, sink, sink.Posts().size(), {"hidraw3", "hidraw4", "hidraw12"});
   platform::UnregisterDeviceNotification(Window(9));
   platform::SetDeviceNodeFolder("");
   std::remove((dir + "/loop7").c_str());
   std::remove((dir + "/hidraw").c_str());
   rmdir(dir.c_str());
-  auto posts = sink.Posts();
-  ASSERT_EQ(posts.size(), 2u);
-  EXPECT_EQ(posts[0].wParam, DBT_DEVICEARRIVAL);
-  EXPECT_EQ(posts[1].wParam, DBT_DEVICEREMOVECOMPLETE);
 }
 
 // A /dev of plain tmpfs is a container's, filled once by its maker: no plug
