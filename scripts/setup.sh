@@ -31,6 +31,7 @@ test_packages=(
   sway qt6-wayland wayland-protocols libwayland-dev   # Wayland tests under a headless compositor of their own
   i3-wm gnome-shell                          # the windows under a tiling manager and under GNOME
   optipng                                    # the manual's pictures (scripts/manual-pictures.sh)
+  strace                                     # the idle demo's system calls counted
 )
 
 case "${1:-tests}" in
