@@ -53,7 +53,7 @@ std::string DemoHelpText() {
          "  --version  show the version and end\n"
          "\n"
          "Manual: " +
-         ManualPath() + "\n";
+         ManualFolder() + "\n";
 }
 
 namespace {

@@ -57,5 +57,5 @@ std::string KorvaneHelpText() {
          "  --version  show the version and end\n"
          "\n"
          "Manual: " +
-         ManualPath() + "\n";
+         ManualFolder() + "\n";
 }
