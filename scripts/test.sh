@@ -28,10 +28,12 @@ mount_namespace_here() {
   fi 2>/dev/null
 }
 
-# A test of program_tests that was skipped fails the stage, but for the two
+# A test of program_tests that was skipped fails the stage, but for the
 # cases the README names, which this machine decides, not the setup: the
-# start without /proc where no mount namespace can be made, and the starts
-# as another user where the tests do not run as root.
+# start without /proc where no mount namespace can be made, the starts as
+# another user where the tests do not run as root, and the idle demo's plug
+# where a udev daemon runs or the demo cannot have a /dev of its own (root
+# in a mount namespace).
 check_program_skips() {
   local dir=$1 log=$2 suites test
   suites=$("$dir/bin/program_tests" --gtest_list_tests | sed -n 's/^\([A-Za-z0-9_]*\)\.$/\1/p')
@@ -47,6 +49,12 @@ check_program_skips() {
       SingleKorvaneUnderSu.*)
         if [ "$(id -u)" -ne 0 ]; then
           echo "note: $test skipped: only root starts the program as another user" >&2
+          continue
+        fi
+        ;;
+      IdleDemo.SeesAPlugAndAnUnplugOfAHidrawNode)
+        if [ -e /run/udev/control ] || [ "$(id -u)" -ne 0 ] || ! mount_namespace_here; then
+          echo "note: $test skipped: a udev daemon runs, or the demo can have no /dev of its own here" >&2
           continue
         fi
         ;;
