@@ -51,7 +51,10 @@ class OwnKwin {
         "exec >>\"$XDG_RUNTIME_DIR/kwin.log\" 2>&1; exec \"$0\" -- sh -c "
         "'echo \"$DBUS_SESSION_BUS_ADDRESS\" > \"$XDG_RUNTIME_DIR/bus\"; echo $$ > \"$XDG_RUNTIME_DIR/kwin.pid\"; "
         "exec \"$0\" --virtual --width 1920 --height 1080 --socket " + std::string(kSocket) + "' \"$1\"";
+    // Its settings and caches in its own folder, not the user's.
     const programtest::Env env = {{"XDG_RUNTIME_DIR", runtime_}, {"HOME", runtime_},
+                                  {"XDG_CONFIG_HOME", runtime_ + "/config"}, {"XDG_DATA_HOME", runtime_ + "/data"},
+                                  {"XDG_CACHE_HOME", runtime_ + "/cache"}, {"XDG_STATE_HOME", runtime_ + "/state"},
                                   {"QT_LOGGING_RULES", "kwin_scripting=true"}, {"QT_QPA_PLATFORM", ""},
                                   {"QT_SCALE_FACTOR", ""}, {"DBUS_SESSION_BUS_ADDRESS", ""}, {"DISPLAY", ""},
                                   {"WAYLAND_DISPLAY", ""}, {"WAYLAND_DEBUG", ""}};
