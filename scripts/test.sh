@@ -13,18 +13,72 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 source scripts/release.sh
 
-# Runs a build's tests: the ones that need an X server (ctest label x11)
-# under an Xvfb of their own on a free display, one at a time as they share
-# its keyboard; the rest offscreen. Without a display the X11 tests would
-# skip, so a skip among them fails the stage.
+# The tests ctest counted as skipped in the log of a run, one a line.
+skipped_tests() {
+  sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$1"
+}
+
+# Whether this user may make a mount namespace (root: CAP_SYS_ADMIN, which
+# a container may withhold; another user: unprivileged user namespaces).
+mount_namespace_here() {
+  if [ "$(id -u)" -eq 0 ]; then
+    unshare --mount --propagation private true
+  else
+    unshare --user --map-root-user --mount --propagation private true
+  fi 2>/dev/null
+}
+
+# A test of program_tests that was skipped fails the stage, but for the
+# cases the README names, which this machine decides, not the setup: the
+# start without /proc where no mount namespace can be made, the starts as
+# another user where the tests do not run as root, and the idle demo's plug
+# where a udev daemon runs or the demo cannot have a /dev of its own (root
+# in a mount namespace).
+check_program_skips() {
+  local dir=$1 log=$2 suites test
+  suites=$("$dir/bin/program_tests" --gtest_list_tests | sed -n 's/^\([A-Za-z0-9_]*\)\.$/\1/p')
+  for test in $(skipped_tests "$log"); do
+    grep -qx "${test%%.*}" <<<"$suites" || continue
+    case $test in
+      SingleKorvane.WithoutProcTheFoldersPathIsTheSocketsAddress)
+        if ! mount_namespace_here; then
+          echo "note: $test skipped: no mount namespace can be made here" >&2
+          continue
+        fi
+        ;;
+      SingleKorvaneUnderSu.*)
+        if [ "$(id -u)" -ne 0 ]; then
+          echo "note: $test skipped: only root starts the program as another user" >&2
+          continue
+        fi
+        ;;
+      IdleDemo.SeesAPlugAndAnUnplugOfAHidrawNode)
+        if [ -e /run/udev/control ] || [ "$(id -u)" -ne 0 ] || ! mount_namespace_here; then
+          echo "note: $test skipped: a udev daemon runs, or the demo can have no /dev of its own here" >&2
+          continue
+        fi
+        ;;
+    esac
+    echo "$test was skipped" >&2
+    exit 1
+  done
+}
+
+# Runs a build's tests: the ones that need an X server or start a desktop
+# of their own (ctest label x11) under an Xvfb of their own on a free
+# display, one at a time as they share its keyboard; the rest offscreen.
+# Without a display the X11 tests would skip, and scripts/setup.sh installs
+# every desktop, so a skip among them fails the stage.
 run_tests() {
   local dir=$1
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE x11
-  local log="$dir/x11-tests.log"
+  local log="$dir/tests.log"
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE x11 | tee "$log"
+  check_program_skips "$dir" "$log"
+  log="$dir/x11-tests.log"
   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
     ctest --test-dir "$dir" --output-on-failure --no-tests=error -L x11 </dev/null | tee "$log"
-  if grep -q "did not run" "$log"; then
-    echo "X11 tests skipped under Xvfb" >&2
+  if [ -n "$(skipped_tests "$log")" ]; then
+    echo "X11 or desktop tests skipped:" $(skipped_tests "$log") >&2
     exit 1
   fi
 }

@@ -32,6 +32,7 @@ class OwnGnomeShell {
     for (const char* name : {"gnome-shell", "dbus-run-session", "dbus-daemon", "gsettings", "sh"}) {
       if (programtest::SystemProgram(name).empty()) {
         why_ = std::string("no ") + name + " here (scripts/setup.sh installs gnome-shell, dbus and libglib2.0-bin)";
+        missing_ = true;
         return;
       }
     }
@@ -89,8 +90,9 @@ class OwnGnomeShell {
       why_ = "GNOME Shell did not start";
       return;
     }
-    if (!x11test::WaitUntil([&] { return std::filesystem::exists(Display()) && !Windows().empty(); },
-                            std::chrono::seconds(30))) {
+    const auto listing = [&] { return std::filesystem::exists(Display()) && !Windows().empty(); };
+    if (!x11test::WaitUntil([&] { return !shell_.Running() || listing(); }, std::chrono::seconds(30)) ||
+        !shell_.Running()) {
       why_ = shell_.Running() ? "GNOME Shell made no Wayland socket, or its extension wrote no windows"
                               : "GNOME Shell ended at start (see its messages above)";
       return;
@@ -108,6 +110,8 @@ class OwnGnomeShell {
   OwnGnomeShell& operator=(const OwnGnomeShell&) = delete;
 
   bool Running() const { return why_.empty(); }
+  // Whether GNOME Shell is not here at all (rather than here and not starting).
+  bool Missing() const { return missing_; }
   const std::string& Why() const { return why_; }
   // Its Wayland socket, as WAYLAND_DISPLAY names it for a client.
   std::string Display() const { return runtime_ + "/wayland-0"; }
@@ -209,6 +213,7 @@ function init() {
   std::string runtime_, data_, config_;
   programtest::Process bus_;
   programtest::Process shell_;
+  bool missing_ = false;
   std::string why_ = "not started";
 };
 

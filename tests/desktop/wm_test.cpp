@@ -7,13 +7,17 @@
 //   i3       a tiling manager, on an Xvfb of the test's own
 //   sway     a tiling Wayland compositor, headless (own_sway.h)
 //   gnome    GNOME Shell on Wayland, headless (own_gnome_shell.h)
+//   kde      KDE's KWin on Wayland, headless (own_kwin.h)
 // KORVANE_TEST_SCALE scales the desktop (the toolkit's factor on X, the
 // output's scale under sway). What counts is what the window manager
-// reports (i3-msg, swaymsg, GNOME Shell's own list of its windows) and
-// what the X server holds (xprop, xwininfo),
-// never the program's own idea of its windows. Skipped, saying why, where a
-// desktop is missing.
+// reports (i3-msg, swaymsg, GNOME Shell's and KWin's own lists of their
+// windows), what the X server holds (xprop, xwininfo) and what the toolkit
+// told the Wayland compositor (libwayland's log of it), never the program's
+// own idea of its windows. Skipped, saying why, where a desktop is missing
+// (the program ends with kSkipped, which ctest counts as skipped); failed
+// where it is here and does not start.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -25,8 +29,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <regex>
 #include <string>
@@ -44,6 +51,7 @@
 #include "platform/testing/harness.h"
 #include "tests/app/app_fixture.h"
 #include "tests/desktop/own_gnome_shell.h"
+#include "tests/desktop/own_kwin.h"
 #include "tests/mainwin/x11_screen.h"
 #include "tests/platform/own_i3.h"
 #include "tests/platform/own_window_manager.h"
@@ -57,6 +65,9 @@ namespace t = platform::testing;
 // How long the desktop may take to show what the program showed.
 constexpr int kWaitMs = 15000;
 
+// The status of a run whose desktop is missing (the test's SKIP_RETURN_CODE).
+constexpr int kSkipped = 77;
+
 std::string Desktop() {
   const char* name = std::getenv("KORVANE_TEST_DESKTOP");
   return name ? name : "";
@@ -67,31 +78,150 @@ double Scale() {
   return scale && *scale ? std::atof(scale) : 1.0;
 }
 
-// A window as the desktop knows it: its X window (0 on Wayland) and title.
+// A window as the desktop knows it: its X window (0 on Wayland) and title;
+// and its size as the program has it, in the toolkit's pixels.
 struct Shown {
   std::uint64_t id = 0;
   std::string title;
+  int width = 0, height = 0;
 };
 
 // On Wayland a window is known by its title (and this process).
-bool OnWayland() { return Desktop() == "sway" || Desktop() == "gnome"; }
+bool OnWayland() { return Desktop() == "sway" || Desktop() == "gnome" || Desktop() == "kde"; }
 
 Shown Of(platform::Window& window) {
-  return {OnWayland() ? 0 : t::NativeWindowId(window), platform::WideToUtf8(window.GetWindowText())};
+  const RECT own = window.GetWindowRect();
+  return {OnWayland() ? 0 : t::NativeWindowId(window), platform::WideToUtf8(window.GetWindowText()), own.Width(),
+          own.Height()};
 }
 
 Shown Of(QWidget& widget) {
-  return {OnWayland() ? 0 : static_cast<std::uint64_t>(widget.winId()), widget.windowTitle().toStdString()};
+  return {OnWayland() ? 0 : static_cast<std::uint64_t>(widget.winId()), widget.windowTitle().toStdString(),
+          widget.width(), widget.height()};
 }
+
+// A size a window asked the desktop to keep it within; 0 for no bound.
+struct Bounds {
+  int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+
+  // Whether minimum and maximum are both `width` x `height`.
+  bool Fixed(int width, int height) const {
+    return minWidth == width && maxWidth == width && minHeight == height && maxHeight == height;
+  }
+  std::string Describe() const {
+    return "minimum " + std::to_string(minWidth) + "x" + std::to_string(minHeight) + ", maximum " +
+           std::to_string(maxWidth) + "x" + std::to_string(maxHeight);
+  }
+};
+
+// What this process's toolkit tells the Wayland compositor, from libwayland's
+// own log of it (WAYLAND_DEBUG=client, which it prints to the C library's
+// `stderr`): each xdg_toplevel's title and its minimum and maximum sizes.
+// From its making, `stderr` is a stream of its own that reads the log and
+// writes every other line on to standard error at once; what writes to the
+// descriptor itself (the sanitizers' reports) is not held up. Made before
+// the toolkit connects.
+class WaylandLog {
+ public:
+  WaylandLog() {
+    stream_ = ::fopencookie(this, "w", {nullptr, &WaylandLog::Write, nullptr, nullptr});
+    if (!stream_) return;
+    std::setvbuf(stream_, nullptr, _IOLBF, BUFSIZ);
+    real_ = stderr;
+    stderr = stream_;
+    setenv("WAYLAND_DEBUG", "client", 1);
+  }
+  ~WaylandLog() {
+    if (!stream_) return;
+    stderr = real_;
+    std::fclose(stream_);
+    if (!pending_.empty()) Take(pending_);
+  }
+  WaylandLog(const WaylandLog&) = delete;
+  WaylandLog& operator=(const WaylandLog&) = delete;
+
+  // The bounds told for the newest toplevel of that title still there;
+  // none before any were told.
+  std::optional<Bounds> BoundsOf(const std::string& title) const {
+    std::lock_guard lock(mutex_);
+    const Toplevel* newest = nullptr;
+    for (const auto& [id, toplevel] : toplevels_) {
+      if (toplevel.title == title && (!newest || toplevel.made > newest->made)) newest = &toplevel;
+    }
+    if (!newest || !newest->told) return std::nullopt;
+    return newest->bounds;
+  }
+
+ private:
+  struct Toplevel {
+    std::string title;
+    Bounds bounds;
+    bool told = false;
+    long made = 0;
+  };
+
+  // What was written to the stream (under its lock), line by line.
+  static ssize_t Write(void* cookie, const char* data, std::size_t size) {
+    auto& log = *static_cast<WaylandLog*>(cookie);
+    log.pending_.append(data, size);
+    for (std::size_t end; (end = log.pending_.find('\n')) != std::string::npos; log.pending_.erase(0, end + 1)) {
+      log.Take(log.pending_.substr(0, end + 1));
+    }
+    return static_cast<ssize_t>(size);
+  }
+
+  // A line of the log ("[   123.456]  -> xdg_toplevel@27.set_min_size(400, 300)":
+  // a time in brackets first), or one to pass on.
+  void Take(const std::string& line) {
+    static const std::regex logged(R"(^\[ *[0-9]+\.[0-9]+\] )");
+    static const std::regex request(R"(-> +xdg_toplevel@([0-9]+)\.([a-z_]+)\((.*)\)\s*$)");
+    if (line.empty() || line[0] != '[' || !std::regex_search(line, logged)) {
+      (void)!::write(STDERR_FILENO, line.data(), line.size());
+      return;
+    }
+    std::smatch m;
+    if (line.find("xdg_toplevel@") == std::string::npos || !std::regex_search(line, m, request)) return;
+    const int id = std::stoi(m[1]);
+    const std::string name = m[2], arguments = m[3];
+    std::lock_guard lock(mutex_);
+    if (name == "destroy") {
+      toplevels_.erase(id);
+      return;
+    }
+    const auto [at, made] = toplevels_.try_emplace(id);
+    Toplevel& toplevel = at->second;
+    if (made) toplevel.made = ++made_;
+    int width = 0, height = 0;
+    if (name == "set_title" && arguments.size() >= 2) {
+      toplevel.title = arguments.substr(1, arguments.size() - 2);
+    } else if (name == "set_min_size" && std::sscanf(arguments.c_str(), "%d, %d", &width, &height) == 2) {
+      toplevel.bounds.minWidth = width;
+      toplevel.bounds.minHeight = height;
+      toplevel.told = true;
+    } else if (name == "set_max_size" && std::sscanf(arguments.c_str(), "%d, %d", &width, &height) == 2) {
+      toplevel.bounds.maxWidth = width;
+      toplevel.bounds.maxHeight = height;
+      toplevel.told = true;
+    }
+  }
+
+  FILE* stream_ = nullptr;
+  FILE* real_ = nullptr;  // the C library's own `stderr`
+  std::string pending_;   // written, and not yet a whole line
+  mutable std::mutex mutex_;
+  std::map<int, Toplevel> toplevels_;  // by object id, while it is there
+  long made_ = 0;
+};
 
 // Where the window manager has a window, in the desktop's pixels.
 struct Placed {
   bool found = false;
   int x = 0, y = 0, width = 0, height = 0;
   bool floating = false;
-  std::string border;  // the tiling managers' border of its container
+  std::string border;  // the tiling managers' border of its container; KWin's: "none" or "decorated"
   std::string type;    // GNOME Shell's type of it (Meta.WindowType's name)
-  std::string owner;   // the title of the window GNOME Shell has it transient for
+  std::string owner;   // the title of the window GNOME Shell or KWin has it transient for
+  std::optional<Bounds> bounds;  // the sizes KWin keeps it within
 
   static Placed At(int x, int y, int width, int height) {
     Placed placed;
@@ -133,6 +263,7 @@ class OwnDesktop {
       sway_ = std::make_unique<programtest::OwnSway>("output * scale " + scale + "\n");
       if (!sway_->Running()) {
         why_ = sway_->Why();
+        missing_ = sway_->Missing();
         return;
       }
       UseWayland(sway_->Display());
@@ -147,6 +278,7 @@ class OwnDesktop {
       gnome_ = std::make_unique<desktoptest::OwnGnomeShell>();
       if (!gnome_->Running()) {
         why_ = gnome_->Why();
+        missing_ = gnome_->Missing();
         return;
       }
       UseWayland(gnome_->Display());
@@ -154,25 +286,42 @@ class OwnDesktop {
       screen_ = Placed::At(0, 0, 1920, 1080);
       return;
     }
-    if (name != "openbox" && name != "i3") {
-      why_ = "KORVANE_TEST_DESKTOP names no desktop this test brings (openbox, i3, sway, gnome)";
+    if (name == "kde") {
+      kwin_ = std::make_unique<desktoptest::OwnKwin>();
+      if (!kwin_->Running()) {
+        why_ = kwin_->Why();
+        missing_ = kwin_->Missing();
+        return;
+      }
+      UseWayland(kwin_->Display());
+      // Its virtual output, with no panel.
+      screen_ = Placed::At(0, 0, 1920, 1080);
       return;
     }
-    if (x11test::CommandOutput("command -v xprop").empty() || x11test::CommandOutput("command -v xwininfo").empty()) {
-      why_ = "no xprop or xwininfo (scripts/setup.sh installs x11-utils)";
+    if (name != "openbox" && name != "i3") {
+      why_ = "KORVANE_TEST_DESKTOP names no desktop this test brings (openbox, i3, sway, gnome, kde)";
       return;
+    }
+    for (const char* program : {"xprop", "xwininfo", "Xvfb"}) {
+      if (x11test::CommandOutput(std::string("command -v ") + program).empty()) {
+        why_ = std::string("no ") + program + " here (scripts/setup.sh installs x11-utils and xvfb)";
+        missing_ = true;
+        return;
+      }
     }
     server_ = std::make_unique<x11test::OwnXServer>(1920, 1080);
     if (server_->Name().empty()) {
-      why_ = "no Xvfb";
+      why_ = "Xvfb did not start";
       return;
     }
     if (name == "i3") {
       i3_ = std::make_unique<x11test::OwnI3>(server_->Name());
       if (!i3_->Managing()) why_ = i3_->Why();
+      missing_ = i3_->Missing();
     } else {
       openbox_ = std::make_unique<x11test::OwnWindowManager>(server_->Name());
       if (!openbox_->Managing()) why_ = openbox_->Why();
+      missing_ = openbox_->Missing();
     }
     if (!why_.empty()) return;
     setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -181,10 +330,23 @@ class OwnDesktop {
     screen_ = Placed::At(0, 0, 1920, 1080);
   }
 
+  // Why it is not running; empty while it runs.
   const std::string& Why() const { return why_; }
+  // Whether it is not here at all (rather than here and not starting).
+  bool Missing() const { return missing_; }
   bool OnX() const { return server_ != nullptr; }
   bool Tiling() const { return i3_ || sway_; }
-  bool Gnome() const { return gnome_ != nullptr; }
+  bool Kde() const { return kwin_ != nullptr; }
+  bool Openbox() const { return openbox_ != nullptr; }
+  // Whether it reports each window's owner (the Wayland desktops whose
+  // lists this test reads), and its type (GNOME Shell, which the toolkit
+  // tells a dialog; KWin 5.27 has no way to be told on Wayland).
+  bool ReportsOwners() const { return gnome_ || kwin_; }
+  bool ReportsTypes() const { return gnome_ != nullptr; }
+  // Whether it reports the border it gives each window.
+  bool ReportsBorders() const { return i3_ || sway_ || kwin_; }
+  // What the toolkit told the Wayland compositor, on sway and GNOME Shell.
+  const WaylandLog* Told() const { return log_.get(); }
   // The whole screen, in the desktop's pixels.
   const Placed& Screen() const { return screen_; }
 
@@ -192,6 +354,7 @@ class OwnDesktop {
   Placed Find(const Shown& window) const {
     Placed placed;
     if (gnome_) return FindInGnome(window);
+    if (kwin_) return FindInKwin(window);
     if (sway_) return FindInTree(QJsonDocument::fromJson(QByteArray::fromStdString(sway_->Ask("get_tree"))).object(),
                                  window, false);
     const std::string info = Ask("xwininfo -id " + std::to_string(window.id));
@@ -225,6 +388,8 @@ class OwnDesktop {
     unsetenv("DISPLAY");
     runtime_ = std::make_unique<programtest::ScratchFolder>();
     setenv("XDG_RUNTIME_DIR", runtime_->Path().c_str(), 1);
+    // KWin reports the sizes itself.
+    if (!kwin_) log_ = std::make_unique<WaylandLog>();
   }
 
   std::string Ask(const std::string& command) const {
@@ -252,6 +417,34 @@ class OwnDesktop {
     return placed;
   }
 
+  // The topmost of this process's windows of that title in KWin's list
+  // (KWin tells windows of the same title apart by a " <2>" after it).
+  Placed FindInKwin(const Shown& window) const {
+    static const std::regex numbered(R"( <[0-9]+>$)");
+    Placed placed;
+    int top = -1;
+    for (const QJsonValue& value : QJsonDocument::fromJson(QByteArray::fromStdString(kwin_->Windows())).array()) {
+      const QJsonObject item = value.toObject();
+      const std::string caption = item.value("caption").toString().toStdString();
+      if (item.value("pid").toInteger() != ::getpid() || std::regex_replace(caption, numbered, "") != window.title ||
+          item.value("stackingOrder").toInt() < top) {
+        continue;
+      }
+      top = item.value("stackingOrder").toInt();
+      placed = Placed::At(item.value("x").toInt(), item.value("y").toInt(), item.value("width").toInt(),
+                          item.value("height").toInt());
+      placed.floating = true;
+      // A decoration of KWin's makes the frame larger than the client's surface.
+      const bool bare =
+          item.value("width") == item.value("bufferWidth") && item.value("height") == item.value("bufferHeight");
+      placed.border = bare ? "none" : "decorated";
+      placed.owner = std::regex_replace(item.value("transientFor").toString().toStdString(), numbered, "");
+      placed.bounds = Bounds{item.value("minWidth").toInt(), item.value("minHeight").toInt(),
+                             item.value("maxWidth").toInt(), item.value("maxHeight").toInt()};
+    }
+    return placed;
+  }
+
   // i3 marks a floating window's container; sway lists it among its
   // workspace's floating nodes.
   static Placed FindInTree(const QJsonObject& node, const Shown& window, bool floating) {
@@ -268,13 +461,16 @@ class OwnDesktop {
       placed.border = node.value("border").toString().toStdString();
       return placed;
     }
+    // Of several of the same title, the topmost: sway lists a workspace's
+    // floating windows bottom first.
+    Placed last;
     for (const char* children : {"nodes", "floating_nodes"}) {
       for (const QJsonValue& child : node.value(children).toArray()) {
         const Placed found = FindInTree(child.toObject(), window, floating || std::string(children) == "floating_nodes");
-        if (found.found) return found;
+        if (found.found) last = found;
       }
     }
-    return {};
+    return last;
   }
 
   std::unique_ptr<x11test::OwnXServer> server_;
@@ -282,8 +478,12 @@ class OwnDesktop {
   std::unique_ptr<x11test::OwnWindowManager> openbox_;
   std::unique_ptr<programtest::OwnSway> sway_;
   std::unique_ptr<desktoptest::OwnGnomeShell> gnome_;
+  std::unique_ptr<desktoptest::OwnKwin> kwin_;
   std::unique_ptr<programtest::ScratchFolder> runtime_;
+  // Ends before the compositors, which were started before it.
+  std::unique_ptr<WaylandLog> log_;
   Placed screen_;
+  bool missing_ = false;
   std::string why_;
 };
 
@@ -321,7 +521,8 @@ class DesktopTest : public apptest::AppDataTest {
   }
 
   void SetUp() override {
-    if (!g_desktop->Why().empty()) GTEST_SKIP() << Desktop() << " skipped: " << g_desktop->Why();
+    if (g_desktop->Missing()) GTEST_SKIP() << Desktop() << " skipped: " << g_desktop->Why();
+    if (!g_desktop->Why().empty()) FAIL() << Desktop() << " is here but did not start: " << g_desktop->Why();
     t::EnsureApplication();
     theApp.CreateBrushAndFonts();
   }
@@ -340,10 +541,36 @@ class DesktopTest : public apptest::AppDataTest {
     return placed;
   }
 
-  // A fixed size, told to the window manager: on X minimum = maximum =
-  // the size the window has on the server.
+  // Whether the desktop has `window` at its own size (on X the server
+  // counts device pixels; the toolkit rounds the size).
+  static bool AtOwnSize(const Shown& window, const Placed& placed) {
+    const double ratio = g_desktop->OnX() ? Scale() : 1.0;
+    return std::abs(placed.width - window.width * ratio) <= 1 && std::abs(placed.height - window.height * ratio) <= 1;
+  }
+
+  // A fixed size, told to the window manager: minimum = maximum = the size
+  // the desktop has the window at. On X as the server holds it, under KWin as
+  // KWin reports it, on sway and GNOME Shell as the toolkit told them.
   void ExpectFixedSize(const Shown& window, const Placed& placed) {
-    if (!g_desktop->OnX()) return;
+    if (g_desktop->Kde()) {
+      ASSERT_TRUE(placed.bounds) << window.title;
+      EXPECT_TRUE(placed.bounds->Fixed(placed.width, placed.height))
+          << window.title << ": " << placed.Describe() << ", " << placed.bounds->Describe();
+      return;
+    }
+    if (const WaylandLog* told = g_desktop->Told()) {
+      // The log is read as it comes.
+      std::optional<Bounds> bounds;
+      t::PumpUntil([&] {
+        bounds = told->BoundsOf(window.title);
+        return bounds && bounds->Fixed(placed.width, placed.height);
+      }, kWaitMs);
+      ASSERT_TRUE(bounds) << window.title << ": no minimum or maximum size told";
+      EXPECT_TRUE(bounds->Fixed(placed.width, placed.height))
+          << window.title << ": " << placed.Describe() << ", " << bounds->Describe();
+      return;
+    }
+    ASSERT_TRUE(g_desktop->OnX()) << "what the toolkit told the compositor could not be read";
     const std::string hints = g_desktop->Properties(window, "WM_NORMAL_HINTS");
     const std::string size = std::to_string(placed.width) + " by " + std::to_string(placed.height);
     EXPECT_NE(hints.find("program specified minimum size: " + size), std::string::npos) << window.title << "\n" << hints;
@@ -356,27 +583,31 @@ class DesktopTest : public apptest::AppDataTest {
   void ExpectBelongsTo(const Shown& window, const Shown& owner, bool skinned) {
     // Where the owner is, read anew with the window.
     Placed over = g_desktop->Find(owner);
-    const auto gnomeDialog = [&](const Placed& p) {
-      return p.CentredAcross(over) && (p.type == "DIALOG" || p.type == "MODAL_DIALOG") && p.owner == owner.title;
+    // Over the owner as GNOME Shell and KWin put their dialogs, being one.
+    const auto reportedDialog = [&](const Placed& p) {
+      return p.CentredAcross(over) && p.owner == owner.title &&
+             (!g_desktop->ReportsTypes() || p.type == "DIALOG" || p.type == "MODAL_DIALOG");
     };
     const Placed placed = WaitFor(window, [&](const Placed& p) {
       over = g_desktop->Find(owner);
       return p.CentreInside(over) && p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating) &&
-             (!g_desktop->Gnome() || gnomeDialog(p));
+             (!g_desktop->ReportsOwners() || reportedDialog(p));
     });
     EXPECT_TRUE(placed.CentreInside(over)) << window.title << ": " << placed.Describe() << ", its owner "
                                            << owner.title << ": " << over.Describe();
-    if (g_desktop->Gnome()) {
-      // Over the owner as GNOME Shell puts its dialogs, being one.
-      EXPECT_TRUE(gnomeDialog(placed)) << window.title << ": " << placed.Describe() << ", its owner " << owner.title
-                                       << ": " << over.Describe();
+    if (g_desktop->ReportsOwners()) {
+      EXPECT_TRUE(reportedDialog(placed)) << window.title << ": " << placed.Describe() << ", its owner "
+                                          << owner.title << ": " << over.Describe();
     }
     EXPECT_TRUE(placed.Inside(g_desktop->Screen())) << window.title << ": " << placed.Describe();
     if (g_desktop->Tiling()) {
       EXPECT_TRUE(placed.floating) << window.title << ": " << placed.Describe();
     }
     if (skinned) ExpectNoFrame(window, placed);
-    if (!g_desktop->OnX()) return;
+    if (!g_desktop->OnX()) {
+      if (skinned) ExpectFixedSize(window, placed);
+      return;
+    }
     const std::string props = g_desktop->Properties(window, "WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE");
     EXPECT_EQ(x11test::PropertyNumber(props, "WM_TRANSIENT_FOR(WINDOW): window id # "), owner.id)
         << window.title << "\n" << props;
@@ -386,12 +617,22 @@ class DesktopTest : public apptest::AppDataTest {
     if (skinned) ExpectFixedSize(window, placed);
   }
 
-  // A skinned window with no frame of the desktop's: the manager's
-  // container has the window's own size (a title bar or border would add
-  // to it), and the tiling managers draw no border.
+  // A skinned window with no frame of the desktop's: the tiling managers
+  // and KWin draw no border; openbox says its frame adds nothing on any
+  // side; on Wayland the frame the compositor has is the window's own size
+  // (a title bar drawn by the toolkit would add to it).
   void ExpectNoFrame(const Shown& window, const Placed& placed) {
-    if (g_desktop->Tiling()) {
+    if (g_desktop->ReportsBorders()) {
       EXPECT_TRUE(placed.border == "none" || placed.border == "csd") << window.title << ": " << placed.Describe();
+    }
+    if (g_desktop->Openbox()) {
+      const std::string extents = g_desktop->Properties(window, "_NET_FRAME_EXTENTS");
+      EXPECT_NE(extents.find("_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0"), std::string::npos)
+          << window.title << "\n" << extents;
+    }
+    if (OnWayland()) {
+      EXPECT_TRUE(AtOwnSize(window, placed))
+          << window.title << ": " << placed.Describe() << ", its own " << window.width << "x" << window.height;
     }
   }
 
@@ -464,17 +705,11 @@ class DesktopTest : public apptest::AppDataTest {
 };
 
 TEST_F(DesktopTest, TheMainWindowIsAtItsOwnSizeWholeOnTheScreen) {
-  RunMainWindow([&](MainWindow& main, const Shown& shown) {
-    const RECT own = main.GetWindowRect();
-    // On X the server counts device pixels; the toolkit rounds the size.
-    const double ratio = g_desktop->OnX() ? Scale() : 1.0;
-    const auto ownSize = [&](const Placed& p) {
-      return std::abs(p.width - own.Width() * ratio) <= 1 && std::abs(p.height - own.Height() * ratio) <= 1;
-    };
+  RunMainWindow([&](MainWindow&, const Shown& shown) {
     const Placed placed = WaitFor(shown, [&](const Placed& p) {
-      return ownSize(p) && p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating);
+      return AtOwnSize(shown, p) && p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating);
     });
-    EXPECT_TRUE(ownSize(placed)) << placed.Describe() << ", its own " << own.Width() << "x" << own.Height();
+    EXPECT_TRUE(AtOwnSize(shown, placed)) << placed.Describe() << ", its own " << shown.width << "x" << shown.height;
     EXPECT_TRUE(placed.Inside(g_desktop->Screen())) << placed.Describe();
     if (g_desktop->Tiling()) {
       EXPECT_TRUE(placed.floating) << placed.Describe();
@@ -486,8 +721,10 @@ TEST_F(DesktopTest, TheMainWindowIsAtItsOwnSizeWholeOnTheScreen) {
       EXPECT_EQ(props.find("WM_TRANSIENT_FOR(WINDOW): window id"), std::string::npos) << props;
       EXPECT_EQ(props.find("_NET_WM_STATE_MODAL"), std::string::npos) << props;
     }
-    if (g_desktop->Gnome()) {
+    if (g_desktop->ReportsTypes()) {
       EXPECT_EQ(placed.type, "NORMAL") << placed.Describe();
+    }
+    if (g_desktop->ReportsOwners()) {
       EXPECT_EQ(placed.owner, "") << placed.Describe();
     }
   });
@@ -585,9 +822,13 @@ TEST_F(DesktopTest, TheKeyboardSearchWindowHasNoOwnerAndAFixedSize) {
     if (shown) {
       platform::Window& search = *t::ModalWindow();
       const Shown window = Of(search);
+      // At its own size: a desktop may still list the main window of the
+      // test before, of the same title, for a while.
       const Placed placed = WaitFor(window, [&](const Placed& p) {
-        return p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating);
+        return AtOwnSize(window, p) && p.Inside(g_desktop->Screen()) && (!g_desktop->Tiling() || p.floating);
       });
+      EXPECT_TRUE(AtOwnSize(window, placed))
+          << placed.Describe() << ", its own " << window.width << "x" << window.height;
       EXPECT_TRUE(placed.Inside(g_desktop->Screen())) << placed.Describe();
       if (g_desktop->Tiling()) {
         EXPECT_TRUE(placed.floating) << placed.Describe();
@@ -598,7 +839,7 @@ TEST_F(DesktopTest, TheKeyboardSearchWindowHasNoOwnerAndAFixedSize) {
         const std::string props = g_desktop->Properties(window, "WM_TRANSIENT_FOR");
         EXPECT_EQ(props.find("window id"), std::string::npos) << props;
       }
-      if (g_desktop->Gnome()) {
+      if (g_desktop->ReportsOwners()) {
         EXPECT_EQ(placed.owner, "") << placed.Describe();
       }
       search.EndDialog(IDCANCEL);
@@ -617,5 +858,5 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   delete QCoreApplication::instance();
-  return result;
+  return result == 0 && g_desktop && g_desktop->Missing() ? kSkipped : result;
 }

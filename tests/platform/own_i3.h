@@ -31,6 +31,7 @@ class OwnI3 {
     }
     if (CommandOutput("command -v i3").empty() || CommandOutput("command -v i3-msg").empty()) {
       why_ = "no i3 or i3-msg here (scripts/setup.sh installs i3-wm)";
+      missing_ = true;
       return;
     }
     std::string folder = (std::filesystem::temp_directory_path() / "korvane-i3-XXXXXX").string();
@@ -48,8 +49,9 @@ class OwnI3 {
       why_ = "i3 could not start";
       return;
     }
-    managing_ = WaitUntil([&] { return Ask("get_version").find("\"major\"") != std::string::npos; }, kStartWait);
-    if (!managing_) why_ = "i3 did not take the screen of " + display;
+    const auto answers = [&] { return Ask("get_version").find("\"major\"") != std::string::npos; };
+    managing_ = WaitUntil([&] { return !manager_.Running() || answers(); }, kStartWait) && answers();
+    if (!managing_) why_ = manager_.Running() ? "i3 did not take the screen of " + display : "i3 ended at start";
   }
   ~OwnI3() {
     manager_.Stop();
@@ -60,6 +62,8 @@ class OwnI3 {
   OwnI3& operator=(const OwnI3&) = delete;
 
   bool Managing() const { return managing_; }
+  // Whether i3 is not here at all (rather than here and not starting).
+  bool Missing() const { return missing_; }
   const std::string& Why() const { return why_; }
 
   // What `i3-msg -t <type>` prints (JSON); empty when it failed. i3-msg
@@ -73,6 +77,7 @@ class OwnI3 {
   std::string folder_;
   Child manager_;
   bool managing_ = false;
+  bool missing_ = false;
   std::string why_;
 };
 

@@ -91,6 +91,7 @@ class OwnWindowManager {
     }
     if (CommandOutput("command -v openbox").empty() || CommandOutput("command -v xprop").empty()) {
       why_ = "no openbox or xprop (scripts/setup.sh installs them)";
+      missing_ = true;
       return;
     }
     if (!WriteSettings(unfocused)) {
@@ -102,9 +103,11 @@ class OwnWindowManager {
       return;
     }
     const std::string ask = "xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK";
-    managing_ = WaitUntil([&] { return PropertyNumber(CommandOutput(ask), "window id # ").value_or(0) != 0; },
-                          kStartWait);
-    if (!managing_) why_ = "openbox did not take the screen of " + display;
+    const auto named = [&] { return PropertyNumber(CommandOutput(ask), "window id # ").value_or(0) != 0; };
+    managing_ = WaitUntil([&] { return !manager_.Running() || named(); }, kStartWait) && named();
+    if (!managing_) {
+      why_ = manager_.Running() ? "openbox did not take the screen of " + display : "openbox ended at start";
+    }
   }
   ~OwnWindowManager() {
     manager_.Stop();
@@ -114,7 +117,9 @@ class OwnWindowManager {
   OwnWindowManager& operator=(const OwnWindowManager&) = delete;
 
   bool Managing() const { return managing_; }
-  // Why it is not managing (for the skip message).
+  // Whether openbox is not here at all (rather than here and not starting).
+  bool Missing() const { return missing_; }
+  // Why it is not managing.
   const std::string& Why() const { return why_; }
 
  private:
@@ -144,6 +149,7 @@ class OwnWindowManager {
   Child manager_;
   std::string settings_;
   bool managing_ = false;
+  bool missing_ = false;
   std::string why_;
 };
 

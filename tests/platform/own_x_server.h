@@ -75,6 +75,14 @@ class Child {
     _exit(127);
   }
 
+  // Whether it has not ended (one that has is waited for).
+  bool Running() {
+    if (pid_ <= 0) return false;
+    if (waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+    pid_ = -1;
+    return false;
+  }
+
   // SIGTERM, then SIGKILL after a second.
   void Stop() {
     if (pid_ <= 0) return;

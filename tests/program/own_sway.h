@@ -30,22 +30,12 @@ class OwnSway {
     env_ = SystemProgram("env");
     if (sway_.empty() || swaymsg_.empty() || env_.empty()) {
       why_ = "no sway or swaymsg here (scripts/setup.sh installs sway)";
+      missing_ = true;
       return;
     }
-    // As root, sway's folder lies in a place that user may enter, whatever
-    // folder the checkout lies in.
     const bool asNobody = ::geteuid() == 0;
-    if (asNobody) {
-      runtime_ = place_.FolderOfTheirs("run");
-      if (!place_.WhyNot().empty() || runtime_.empty()) {
-        why_ = place_.WhyNot().empty() ? "could not make sway's folder for user " + std::to_string(usertest::kNobody)
-                                       : place_.WhyNot();
-        return;
-      }
-      sway_process_.RunAsNobody(place_);
-    } else {
-      runtime_ = folder_.Path();
-    }
+    runtime_ = DesktopsRuntimeFolder(sway_process_, place_, folder_, "sway", why_);
+    if (runtime_.empty()) return;
     const std::string config = runtime_ + "/config";
     std::ofstream(config) << "xwayland disable\n" << configuration;
     if (asNobody && ::chown(config.c_str(), usertest::kNobody, usertest::kNoGroup) != 0) {
@@ -62,8 +52,10 @@ class OwnSway {
       why_ = "sway did not start";
       return;
     }
-    if (!testwait::WaitUntil([&] { return fs::exists(Display()) && !Ipc().empty(); }, kPatience)) {
-      why_ = "sway made no Wayland or IPC socket";
+    if (!testwait::WaitUntil([&] { return !sway_process_.Running() || (fs::exists(Display()) && !Ipc().empty()); },
+                             kPatience) ||
+        !sway_process_.Running()) {
+      why_ = sway_process_.Running() ? "sway made no Wayland or IPC socket" : "sway ended at start";
       return;
     }
     why_.clear();
@@ -73,6 +65,8 @@ class OwnSway {
   OwnSway& operator=(const OwnSway&) = delete;
 
   bool Running() const { return why_.empty(); }
+  // Whether sway is not here at all (rather than here and not starting).
+  bool Missing() const { return missing_; }
   const std::string& Why() const { return why_; }
   // Its Wayland socket, as WAYLAND_DISPLAY names it for a client.
   std::string Display() const { return runtime_ + "/wayland-1"; }
@@ -101,6 +95,7 @@ class OwnSway {
   std::string runtime_;  // sway's XDG_RUNTIME_DIR and HOME
   std::string sway_, swaymsg_, env_;
   Process sway_process_;
+  bool missing_ = false;
   std::string why_ = "not started";
 };
 

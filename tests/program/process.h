@@ -246,6 +246,25 @@ class Process {
 
 using testscratch::ScratchFolder;
 
+// The runtime folder (XDG_RUNTIME_DIR) of a desktop a test starts in
+// `process`: as root, whose desktop runs as `usertest::kNobody`, a folder
+// of that user's in `place` (one that user may enter, whatever folder the
+// checkout lies in), and `process` then runs as that user; else `mine`.
+// Empty when none could be made, and `why` then says why.
+inline std::string DesktopsRuntimeFolder(Process& process, const usertest::NobodysPlace& place,
+                                         const ScratchFolder& mine, const std::string& desktop, std::string& why) {
+  if (::geteuid() != 0) return mine.Path();
+  const std::string folder = place.FolderOfTheirs("run");
+  if (!place.WhyNot().empty() || folder.empty()) {
+    why = place.WhyNot().empty()
+              ? "could not make " + desktop + "'s folder for user " + std::to_string(usertest::kNobody)
+              : place.WhyNot();
+    return {};
+  }
+  process.RunAsNobody(place);
+  return folder;
+}
+
 // A program of the system's by its name, from PATH; empty when none.
 inline std::string SystemProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
