@@ -292,13 +292,13 @@ TEST_F(WaylandRecordTest, WhileRecordingTheCompositorsShortcutIsRecordedAndAfter
       Click(c.record);
       ASSERT_TRUE(platform::IsKeyboardHookInstalled());
       inhibitor = AskedInhibitor(logFrom);
-      ASSERT_TRUE(inhibitor) << "no inhibit_shortcuts in the client's log";
+      EXPECT_TRUE(inhibitor) << "no inhibit_shortcuts in the client's log";
 
       SuperReturn();
       EXPECT_TRUE(Until([&] { return RecordedKeys(screen, c.record) == Expected(c.record); }))
           << "recorded: " << RecordedKeys(screen, c.record).size() << " items";
       EXPECT_TRUE(BindingStaysAway()) << "sway's binding ran while recording";
-      EXPECT_FALSE(DestroyedNow(*inhibitor)) << "the inhibitor went while recording";
+      EXPECT_FALSE(inhibitor && DestroyedNow(*inhibitor)) << "the inhibitor went while recording";
 
       switch (c.end) {
         case End::Stop: Click(c.record); break;
@@ -310,7 +310,7 @@ TEST_F(WaylandRecordTest, WhileRecordingTheCompositorsShortcutIsRecordedAndAfter
           return;
       }
       EXPECT_FALSE(platform::IsKeyboardHookInstalled());
-      EXPECT_TRUE(Destroyed(*inhibitor)) << "the inhibitor outlived the recording";
+      EXPECT_TRUE(inhibitor && Destroyed(*inhibitor)) << "the inhibitor outlived the recording";
       SuperReturn();
       EXPECT_TRUE(BindingRan()) << "sway's binding did not run after the recording";
       EXPECT_EQ(RecordedKeys(screen, c.record), Expected(c.record)) << "recorded after its end";
@@ -318,9 +318,8 @@ TEST_F(WaylandRecordTest, WhileRecordingTheCompositorsShortcutIsRecordedAndAfter
     });
     if (c.end != End::ScreenClosed) continue;
     EXPECT_EQ(result, IDCANCEL) << "the compositor's close did not end the screen";
-    ASSERT_TRUE(inhibitor);
     EXPECT_FALSE(platform::IsKeyboardHookInstalled());
-    EXPECT_TRUE(Destroyed(*inhibitor)) << "the inhibitor outlived the screen";
+    EXPECT_TRUE(inhibitor && Destroyed(*inhibitor)) << "the inhibitor outlived the screen";
     SuperReturn();
     EXPECT_TRUE(BindingRan()) << "sway's binding did not run after the screen closed";
   }

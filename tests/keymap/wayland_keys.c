@@ -20,29 +20,13 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "tests/program/wayland_client.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 
 enum { kLifeSeconds = 300 };
 
 static struct wl_seat* seat;
 static struct zwp_virtual_keyboard_manager_v1* manager;
-
-static void on_global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
-                      uint32_t version) {
-  (void)data;
-  (void)version;
-  if (strcmp(interface, wl_seat_interface.name) == 0 && !seat) {
-    seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
-  } else if (strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0) {
-    manager = wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1);
-  }
-}
-static void on_global_remove(void* data, struct wl_registry* registry, uint32_t name) {
-  (void)data;
-  (void)registry;
-  (void)name;
-}
-static const struct wl_registry_listener registry_listener = {on_global, on_global_remove};
 
 /* The keymap's text in shared memory, as the protocol passes it. */
 static int KeymapFile(const char* text, size_t size) {
@@ -84,10 +68,10 @@ int main(void) {
   alarm(kLifeSeconds);
   struct wl_display* display = wl_display_connect(NULL);
   if (!display) return 1;
-  struct wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &registry_listener, NULL);
-  wl_display_roundtrip(display);
-  if (!seat || !manager) return 1;
+  const struct WantedGlobal wanted[] = {{&wl_seat_interface, (void**)&seat},
+                                        {&zwp_virtual_keyboard_manager_v1_interface, (void**)&manager},
+                                        {NULL, NULL}};
+  if (!BindGlobals(display, wanted)) return 1;
 
   struct xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
   const struct xkb_rule_names names = {"evdev", "pc105", "us", "", ""};

@@ -47,6 +47,7 @@ class OwnSway {
     } else {
       runtime_ = folder_.Path();
     }
+    sway_process_.EndWithThisProcess();
     const std::string config = runtime_ + "/config";
     std::ofstream(config) << "xwayland disable\n" << configuration;
     if (asNobody && ::chown(config.c_str(), usertest::kNobody, usertest::kNoGroup) != 0) {
