@@ -148,7 +148,6 @@ void InstallKeyFilter() {
 void RemoveKeyFilter() {
   SetHookStateListener(nullptr);
   ReleaseKeyboard();
-  RestoreShortcuts();
   delete g_filter;
   g_filter = nullptr;
 }

@@ -14,7 +14,9 @@ namespace platform {
 // Asks for `window`'s surface, in place of an earlier ask for another
 // surface; nothing where the ask already holds for it, or it has none.
 void InhibitShortcuts(QWindow* window);
-// Ends the ask: the compositor's shortcuts act again.
+// Ends the ask: the compositor's shortcuts act again. An ask still held as
+// the application ends goes with the program's globals (wayland_globals.h),
+// before the connection closes.
 void RestoreShortcuts();
 
 }  // namespace platform

@@ -346,4 +346,24 @@ TEST_F(WaylandRecordTest, WithoutTheProtocolTheKeysGivenToTheWindowAreRecorded) 
   EXPECT_EQ(AsksSince(logFrom), 0u) << "the program spoke the protocol the compositor does not offer";
 }
 
+// The program ending while a hook is installed ends the ask with it, while
+// its connection is still open.
+LRESULT SwallowKey(int, WPARAM, LPARAM) { return 1; }
+
+TEST_F(WaylandRecordTest, TheProgramsEndEndsTheAsk) {
+  const std::size_t logFrom = LogSize();
+  ASSERT_TRUE(ShowScreen());
+  ASSERT_TRUE(Focused());
+  HHOOK hook = platform::SetWindowsHookExW(WH_KEYBOARD_LL, &SwallowKey, reinterpret_cast<HINSTANCE>(0x1000), 0);
+  ASSERT_NE(hook, nullptr);
+  const std::optional<std::string> inhibitor = AskedInhibitor(logFrom);
+  EXPECT_TRUE(inhibitor) << "no inhibit_shortcuts in the client's log";
+  dlg.reset();
+  t::EndApplication();
+  // The log comes through a pipe; no event loop is left to pump.
+  EXPECT_TRUE(inhibitor && testwait::WaitUntil([&] { return DestroyedNow(*inhibitor); }, programtest::kPatience))
+      << "the inhibitor outlived the application";
+  platform::UnhookWindowsHookEx(hook);
+}
+
 }  // namespace
