@@ -1,9 +1,9 @@
 // Inside the platform only, and only where the Wayland protocols are built
 // (KORVANE_WAYLAND; elsewhere only RenewHiding is there, and does nothing):
-// the compositor's globals the toolkit does not speak,
-// bound on the toolkit's own connection, on an event queue of our own, so
-// that neither the toolkit's queue nor its thread sees our objects' events
-// and our round trips dispatch nothing of the toolkit's.
+// the compositor's globals the toolkit does not speak, bound on the
+// toolkit's own connection, on an event queue of our own, so that neither
+// the toolkit's queue nor its thread sees our objects' events and our round
+// trips dispatch nothing of the toolkit's.
 #pragma once
 
 #include <string>
