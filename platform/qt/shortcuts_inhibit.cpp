@@ -51,7 +51,9 @@ void InhibitShortcuts(QWindow* window) {
   DestroyInhibitor();
   g_inhibitor = zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(manager, surface, seat);
   if (g_inhibitor) g_surface = surface;
-  globals->Flush();
+  // The keys that follow the click that started the recording come after
+  // the ask, on the compositor's side too.
+  globals->RoundTrip();
 }
 
 void RestoreShortcuts() {

@@ -102,6 +102,8 @@ void WaylandGlobals::DropPendingEvents() { wl_display_dispatch_queue_pending(dis
 
 void WaylandGlobals::Flush() { wl_display_flush(display_); }
 
+void WaylandGlobals::RoundTrip() { wl_display_roundtrip_queue(display_, queue_); }
+
 wl_seat* WaylandGlobals::Seat() {
   QPlatformNativeInterface* native = Native();
   return native ? static_cast<wl_seat*>(native->nativeResourceForIntegration("wl_seat")) : nullptr;

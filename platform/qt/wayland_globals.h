@@ -43,6 +43,9 @@ class WaylandGlobals {
   void DropPendingEvents();
   // Our requests go out now, not with the toolkit's next ones.
   void Flush();
+  // They go out, and the compositor has handled them (and its answers to
+  // them are dispatched) once this returns.
+  void RoundTrip();
 
   // The seat the toolkit reads the keyboard from, and a window's surface
   // (null while it has none: not yet shown, or hidden).
