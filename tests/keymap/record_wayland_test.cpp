@@ -57,11 +57,16 @@ class WaylandLog {
   void Start() {
     int ends[2];
     if (::pipe(ends) != 0) return;
-    const int original = ::dup(STDERR_FILENO);
+    original_ = ::dup(STDERR_FILENO);
     ::dup2(ends[1], STDERR_FILENO);
     ::close(ends[1]);
     ::setenv("WAYLAND_DEBUG", "client", 1);
-    std::thread([this, in = ends[0], original] { Read(in, original); }).detach();
+    std::thread([this, in = ends[0], original = original_] { Read(in, original); }).detach();
+  }
+  // Standard error is the test's own again: what is written at the very
+  // end (a sanitizer's report) goes there whole.
+  void Stop() {
+    if (original_ >= 0) ::dup2(original_, STDERR_FILENO);
   }
 
   std::vector<std::string> Lines() {
@@ -87,6 +92,7 @@ class WaylandLog {
     }
   }
 
+  int original_ = -1;
   std::mutex mutex_;
   std::vector<std::string> lines_;
 };
@@ -137,7 +143,10 @@ class OwnSwayEnvironment : public ::testing::Environment {
   }
   // The toolkit takes a compositor that goes before it as fatal: the
   // application ends first.
-  void TearDown() override { t::EndApplication(); }
+  void TearDown() override {
+    t::EndApplication();
+    TheDesktop().log.Stop();
+  }
 };
 
 [[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new OwnSwayEnvironment);
