@@ -75,7 +75,8 @@ function(korvane_discover_tests target)
   korvane_set_test_properties(DISCOVERED ${list} ${rest})
 endfunction()
 
-# korvane_add_test(NAME SOURCES ... LIBS ... [GUI] [X11] [TIMEOUT seconds])
+# korvane_add_test(NAME SOURCES ... LIBS ... [GUI] [X11] [TIMEOUT seconds]
+#   [PROPERTIES name value...])
 # GUI tests run on Qt's offscreen platform so that CI needs no display.
 # X11 tests need a real X server: they carry the label `x11`, skip where no
 # display is, and scripts/test.sh runs them (ctest -L x11) under an Xvfb of
@@ -84,7 +85,7 @@ function(korvane_add_test name)
   if(KORVANE_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "GUI;X11" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;X11" "TIMEOUT" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -94,6 +95,9 @@ function(korvane_add_test name)
   endif()
   if(T_TIMEOUT)
     list(APPEND more TIMEOUT ${T_TIMEOUT})
+  endif()
+  if(T_PROPERTIES)
+    list(APPEND more PROPERTIES ${T_PROPERTIES})
   endif()
   korvane_discover_tests(${name} ${more})
 endfunction()

@@ -9,15 +9,17 @@ set -euo pipefail
 # The release build (the test frameworks too: its configuration, shared
 # with the tests, looks for them), the fonts the program's Chinese and
 # Korean texts need, and Qt's translations of its own words. The Wayland
-# client library, its scanner and Qt's private GUI headers build the part
-# that tells GNOME Shell a screen is a dialog (platform/qt/modal_dialog.h).
+# client library, its scanner, the protocols' files and Qt's private GUI
+# headers build the protocols spoken beside Qt's (platform/qt/wayland_globals.h):
+# the one that tells GNOME Shell a screen is a dialog, and the one that has a
+# recording take the compositor's shortcuts.
 demo_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libhidapi-dev libudev-dev libx11-dev libxtst-dev libxext-dev zlib1g-dev libfontconfig-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-microhei fonts-nanum
   qt6-translations-l10n
-  libwayland-dev qt6-base-private-dev
+  libwayland-dev wayland-protocols qt6-base-private-dev
 )
 
 # Only for scripts/test.sh, one group a line: add a test's packages here.
@@ -29,6 +31,7 @@ test_packages=(
   desktop-file-utils appstream dpkg-dev lintian file   # install and package checks
   dbus at-spi2-core python3-pyatspi orca     # screen-reader tests on a bus of their own, Orca itself too
   sway qt6-wayland wayland-protocols libwayland-dev   # Wayland tests under a headless compositor of their own
+  libxkbcommon-dev                           # their keyboard, on the US layout
   i3-wm gnome-shell                          # the windows under a tiling manager and under GNOME
   kwin-wayland kwin-style-breeze qdbus-qt5   # and under KDE's KWin (its frames too), read with a script of its own
   optipng                                    # the manual's pictures (scripts/manual-pictures.sh)

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "platform/core/scancode.h"
+#include "platform/qt/shortcuts_inhibit.h"
 #include "platform/qt/window_widget.h"
 #include "platform/qt/x11_repeat.h"
 
@@ -76,13 +77,22 @@ void ReleaseKeyboard() {
 
 bool IsX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-// Under X11 the program takes the whole desktop's keyboard while a hook is
-// installed, so recorded keys act nowhere else. Wayland gives no client that.
+// While a hook is installed the program takes the desktop's keyboard, so
+// recorded keys act nowhere else: under X11 by a grab of the whole
+// keyboard; under Wayland, which lets no client grab, by asking the
+// compositor to pass its shortcuts to the window that has the keyboard.
 // Told again while installed when a box or dialog has ended: its window took
-// the grab over and gave it up as it closed, and the X focus may have gone
-// to the root window with it.
+// the keyboard over and gave it up as it closed, and the X focus may have
+// gone to the root window with it.
 void HoldKeyboard(bool installed) {
-  if (!IsX11()) return;
+  if (!IsX11()) {
+    if (installed) {
+      InhibitShortcuts(WindowToGrab());
+    } else {
+      RestoreShortcuts();
+    }
+    return;
+  }
   SetPressOnlyRepeat(installed);
   if (!installed) {
     ReleaseKeyboard();
@@ -95,11 +105,15 @@ void HoldKeyboard(bool installed) {
 }
 
 // A window of the program that takes the focus while the hook is installed
-// takes the grab over: a message box, or the screen again after a menu that
-// gave back the grab it had held while open.
+// takes the keyboard over: a message box, or the screen again after a menu
+// that gave back the grab it had held while open.
 void FollowFocus(QWindow* focus) {
-  if (!focus || !IsX11() || !IsKeyboardHookInstalled()) return;
-  if (focus->setKeyboardGrabEnabled(true)) g_grab = focus;
+  if (!focus || !IsKeyboardHookInstalled()) return;
+  if (!IsX11()) {
+    InhibitShortcuts(focus);
+  } else if (focus->setKeyboardGrabEnabled(true)) {
+    g_grab = focus;
+  }
 }
 
 }  // namespace

@@ -8,97 +8,38 @@
 #include <QWidget>
 #include <QWindow>
 
-#ifdef KORVANE_GTK_SHELL
-#include <qpa/qplatformnativeinterface.h>
+#ifdef KORVANE_WAYLAND
 #include <wayland-client.h>
 
-#include <cstdint>
-#include <cstring>
-#include <memory>
-
-#include "korvane-gtk-shell-client-protocol.h"
+#include "gtk_shell-client-protocol.h"
+#include "platform/qt/wayland_globals.h"
 #endif
 
 namespace platform {
 
-#ifdef KORVANE_GTK_SHELL
+#ifdef KORVANE_WAYLAND
 namespace {
 
-// GNOME's gtk_shell1 global, bound once per connection on a queue of our
-// own, so that neither the toolkit's queue nor its thread sees our objects'
-// events and our round trip dispatches nothing of the toolkit's.
-class GtkShell {
- public:
-  // The one of the running application's connection, released as the
-  // application ends, while its connection is still open.
-  static GtkShell& Get() {
-    std::unique_ptr<GtkShell>& current = Current();
-    if (!current) {
-      current.reset(new GtkShell);
-      qAddPostRoutine([] { Current().reset(); });
-    }
-    return *current;
-  }
-
-  ~GtkShell() {
-    if (shell_) gtk_shell1_destroy(shell_);
-    // Events still queued for our objects go with the queue.
-    if (queue_) wl_event_queue_destroy(queue_);
-  }
-
-  // A modal dialog's mark on `surface`.
-  void MarkModal(wl_surface* surface) {
-    if (!shell_ || !surface) return;
-    // Events already read for our objects (the shell's capabilities, a
-    // surface's states) carry nothing we use: dropped here.
-    wl_display_dispatch_queue_pending(display_, queue_);
-    gtk_surface1* gtk_surface = gtk_shell1_get_gtk_surface(shell_, surface);
-    if (!gtk_surface) return;
-    gtk_surface1_set_modal(gtk_surface);
-    wl_display_flush(display_);
-    // Ours alone: the compositor keeps the mark for as long as the surface
-    // lives (version 1 has no request to end the object), and the client
-    // library drops events for it from here on.
-    gtk_surface1_destroy(gtk_surface);
-  }
-
- private:
-  GtkShell() {
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    if (!native) return;
-    display_ = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
-    if (!display_) return;
-    queue_ = wl_display_create_queue(display_);
-    if (!queue_) return;
-    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
-    if (!wrapper) return;
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue_);
-    wl_registry* registry = wl_display_get_registry(wrapper);
-    wl_proxy_wrapper_destroy(wrapper);
-    if (!registry) return;
-    static const wl_registry_listener listener = {
-        [](void* data, wl_registry*, std::uint32_t name, const char* interface, std::uint32_t) {
-          if (std::strcmp(interface, gtk_shell1_interface.name) == 0) *static_cast<std::uint32_t*>(data) = name;
-        },
-        [](void*, wl_registry*, std::uint32_t) {}};
-    std::uint32_t name = 0;
-    wl_registry_add_listener(registry, &listener, &name);
-    if (wl_display_roundtrip_queue(display_, queue_) >= 0 && name != 0) {
-      shell_ = static_cast<gtk_shell1*>(wl_registry_bind(registry, name, &gtk_shell1_interface, 1));
-    }
-    // The registry is not needed again; its later announcements are dropped.
-    wl_registry_destroy(registry);
-  }
-
-  static std::unique_ptr<GtkShell>& Current() {
-    static std::unique_ptr<GtkShell> current;
-    return current;
-  }
-
-  wl_display* display_ = nullptr;
-  wl_event_queue* queue_ = nullptr;
-  gtk_shell1* shell_ = nullptr;
-};
+// A modal dialog's mark on `surface`, where the compositor offers GNOME's
+// gtk_shell1.
+void MarkModal(wl_surface* surface) {
+  WaylandGlobals* globals = WaylandGlobals::Get();
+  if (!globals || !surface) return;
+  auto* shell = reinterpret_cast<gtk_shell1*>(globals->Bind(
+      gtk_shell1_interface, [](wl_proxy* bound) { gtk_shell1_destroy(reinterpret_cast<gtk_shell1*>(bound)); }));
+  if (!shell) return;
+  // Events already read for our objects (the shell's capabilities, a
+  // surface's states) carry nothing we use.
+  globals->DropPendingEvents();
+  gtk_surface1* gtk_surface = gtk_shell1_get_gtk_surface(shell, surface);
+  if (!gtk_surface) return;
+  gtk_surface1_set_modal(gtk_surface);
+  globals->Flush();
+  // Ours alone: the compositor keeps the mark for as long as the surface
+  // lives (version 1 has no request to end the object), and the client
+  // library drops events for it from here on.
+  gtk_surface1_destroy(gtk_surface);
+}
 
 // Sends the mark as the window is first exposed: by then the toolkit has
 // made the toplevel and had the compositor's first configure, and the first
@@ -112,9 +53,7 @@ class MarkOnExpose : public QObject {
     if (event->type() == QEvent::Expose) {
       auto* window = static_cast<QWindow*>(watched);
       if (window->isExposed()) {
-        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-        GtkShell::Get().MarkModal(
-            static_cast<wl_surface*>(native ? native->nativeResourceForWindow("surface", window) : nullptr));
+        MarkModal(WaylandGlobals::Surface(window));
         window->removeEventFilter(this);
         deleteLater();
       }

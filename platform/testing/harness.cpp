@@ -26,6 +26,7 @@
 #include "platform/core/vkeys.h"
 #include "platform/qt/draw_impl.h"
 #include "platform/qt/registry.h"
+#include "platform/qt/wayland_globals.h"
 #include "platform/qt/window_widget.h"
 
 namespace platform::testing {
@@ -136,6 +137,17 @@ std::string TempPathOfThisProcess(const std::string& name) {
 
 ResourceLibrary LoadBuiltResources() { return ResourceLibrary::LoadFile(KORVANE_BUILT_RES_FILE); }
 
+namespace {
+
+// Never destroyed at the program's end: other statics use the toolkit until
+// then.
+std::unique_ptr<Application>& TheApplication() {
+  static auto* app = new std::unique_ptr<Application>;
+  return *app;
+}
+
+}  // namespace
+
 void EnsureApplication() {
   if (Application::Exists()) return;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -152,9 +164,10 @@ void EnsureApplication() {
   static char name[] = "korvane-test";
   static char* argv[] = {name, nullptr};
   // Kept for the whole test program, like the program's own application.
-  static Application* app = new Application(argc, argv);
-  (void)app;
+  TheApplication() = std::make_unique<Application>(argc, argv);
 }
+
+void EndApplication() { TheApplication().reset(); }
 
 DropAnswer DragUrls(Window& window, const std::vector<std::string>& urls, POINT client, bool drop) {
   DropAnswer answer;
@@ -400,6 +413,8 @@ std::uint64_t NativeWindowId(Window& window) {
   WindowWidget* w = WidgetOf(window);
   return w ? static_cast<std::uint64_t>(w->winId()) : 0;
 }
+
+void HideWaylandGlobals(std::vector<std::string> interfaces) { WaylandGlobals::RenewHiding(std::move(interfaces)); }
 
 Picture Peek(Window& window) {
   WindowWidget* w = WidgetOf(window);

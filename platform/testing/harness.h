@@ -19,6 +19,10 @@ namespace platform::testing {
 // process first: no test reads or writes the user's settings. Safe to call
 // from every test.
 void EnsureApplication();
+// Ends it, as the program's end does; a later EnsureApplication makes it
+// anew. For a test whose window system goes before the test program does
+// (a compositor of its own): the connection closes first.
+void EndApplication();
 
 // A path of this name in a temporary folder that no other test process uses:
 // ctest runs tests side by side, each in a process of its own, so fixed names
@@ -138,6 +142,11 @@ bool FireTimer(Window& window, UINT id);
 // The window system's own id of the window (the X window under X11), 0
 // while it has none; for checking what the window system sees of it.
 std::uint64_t NativeWindowId(Window& window);
+
+// Under Wayland: the program's globals of the compositor are bound anew as
+// if the compositor offered none of `interfaces` (empty: all it offers), a
+// stand-in for a compositor without those protocols.
+void HideWaylandGlobals(std::vector<std::string> interfaces);
 
 // The rectangles the window invalidated since the last call, in order
 // (Invalidate() counts as the whole client rectangle).

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/platform/other_user.h"
 #include "tests/platform/own_x_server.h"
@@ -36,6 +37,7 @@ class OwnSway {
     const bool asNobody = ::geteuid() == 0;
     runtime_ = DesktopsRuntimeFolder(sway_process_, place_, folder_, "sway", why_);
     if (runtime_.empty()) return;
+    sway_process_.EndWithThisProcess();
     const std::string config = runtime_ + "/config";
     std::ofstream(config) << "xwayland disable\n" << configuration;
     if (asNobody && ::chown(config.c_str(), usertest::kNobody, usertest::kNoGroup) != 0) {
@@ -70,17 +72,26 @@ class OwnSway {
   const std::string& Why() const { return why_; }
   // Its Wayland socket, as WAYLAND_DISPLAY names it for a client.
   std::string Display() const { return runtime_ + "/wayland-1"; }
+  // Its folder, where the commands its bindings start run: a file they
+  // make without a folder lies here.
+  const std::string& Folder() const { return runtime_; }
 
   // What `swaymsg -t <type> -r` prints (JSON); empty when it failed.
-  std::string Ask(const std::string& type) const {
+  std::string Ask(const std::string& type) const { return Swaymsg({"-t", type, "-r"}); }
+  // Runs one of sway's commands (as `swaymsg kill` closes the focused
+  // window); what sway answers.
+  std::string Command(const std::string& command) const { return Swaymsg({command}); }
+
+ private:
+  std::string Swaymsg(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> argv = {swaymsg_, "-s", Ipc()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     Process swaymsg;
-    if (!swaymsg.Start({swaymsg_, "-s", Ipc(), "-t", type, "-r"})) return {};
+    if (!swaymsg.Start(argv)) return {};
     std::string out = swaymsg.RestOfOutput();
     swaymsg.Status();
     return out;
   }
-
- private:
   std::string Ipc() const {
     std::error_code error;
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(runtime_, error)) {

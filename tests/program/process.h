@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,11 @@ class Process {
   // (root only; a child that cannot drop to that user ends at once with
   // 126). The place outlives the process.
   void RunAsNobody(const usertest::NobodysPlace& place) { nobodysPlace_ = &place; }
+  // What Start starts ends with this process however it ends, a crash
+  // included: a server of the test's own (a compositor) left behind would
+  // hold the test runner's output open. Start it from the main thread, as
+  // the end of the thread that started it ends it.
+  void EndWithThisProcess() { endWithThisProcess_ = true; }
 
   // Starts `argv` with this process's environment changed by `env` (an
   // empty value removes the variable).
@@ -65,6 +71,7 @@ class Process {
     if (pipe2(in, O_CLOEXEC) != 0) return false;
     if (pipe2(out, O_CLOEXEC) != 0) return false;
     if (errors == Errors::Captured && pipe2(err, O_CLOEXEC) != 0) return false;
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0) return false;
     if (pid_ == 0) {
@@ -72,6 +79,9 @@ class Process {
       // process ignores the signal (see Write), and execv keeps that.
       signal(SIGPIPE, SIG_DFL);
       if (nobodysPlace_ && !nobodysPlace_->Enter()) _exit(126);
+      // After the change of user, which clears it; a parent gone already
+      // is seen too.
+      if (endWithThisProcess_ && (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)) _exit(126);
       for (const auto& [name, value] : env) {
         if (value.empty()) {
           unsetenv(name.c_str());
@@ -242,6 +252,7 @@ class Process {
   std::string buffer_;
   std::optional<int> status_;
   const usertest::NobodysPlace* nobodysPlace_ = nullptr;
+  bool endWithThisProcess_ = false;
 };
 
 using testscratch::ScratchFolder;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include "tests/program/wayland_client.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -26,27 +27,6 @@ static struct xdg_wm_base* wm_base;
 static struct xdg_activation_v1* activation;
 static int configured;
 static int token_said;
-
-static void on_global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
-                      uint32_t version) {
-  (void)data;
-  (void)version;
-  if (strcmp(interface, wl_compositor_interface.name) == 0) {
-    compositor = wl_registry_bind(registry, name, &wl_compositor_interface, 1);
-  } else if (strcmp(interface, wl_shm_interface.name) == 0) {
-    shm = wl_registry_bind(registry, name, &wl_shm_interface, 1);
-  } else if (strcmp(interface, xdg_wm_base_interface.name) == 0) {
-    wm_base = wl_registry_bind(registry, name, &xdg_wm_base_interface, 1);
-  } else if (strcmp(interface, xdg_activation_v1_interface.name) == 0) {
-    activation = wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1);
-  }
-}
-static void on_global_remove(void* data, struct wl_registry* registry, uint32_t name) {
-  (void)data;
-  (void)registry;
-  (void)name;
-}
-static const struct wl_registry_listener registry_listener = {on_global, on_global_remove};
 
 static void on_ping(void* data, struct xdg_wm_base* base, uint32_t serial) {
   (void)data;
@@ -91,10 +71,12 @@ int main(void) {
   alarm(kLifeSeconds);
   struct wl_display* display = wl_display_connect(NULL);
   if (!display) return 1;
-  struct wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &registry_listener, NULL);
-  wl_display_roundtrip(display);
-  if (!compositor || !shm || !wm_base || !activation) return 1;
+  const struct WantedGlobal wanted[] = {{&wl_compositor_interface, (void**)&compositor},
+                                        {&wl_shm_interface, (void**)&shm},
+                                        {&xdg_wm_base_interface, (void**)&wm_base},
+                                        {&xdg_activation_v1_interface, (void**)&activation},
+                                        {NULL, NULL}};
+  if (!BindGlobals(display, wanted)) return 1;
   xdg_wm_base_add_listener(wm_base, &wm_base_listener, NULL);
 
   struct wl_surface* surface = wl_compositor_create_surface(compositor);
