@@ -86,7 +86,7 @@ std::string NoDisplayReason() {
       if (problem.empty()) return {};
       problems += (problems.empty() ? "" : ", ") + problem;
     }
-    return problems.empty() ? std::string() : problems + " (QT_QPA_PLATFORM=" + named + ")";
+    return problems.empty() ? std::string() : "QT_QPA_PLATFORM=" + named + ": " + problems;
   }
   const std::string x11 = X11Problem();
   if (x11.empty()) return {};
