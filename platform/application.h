@@ -29,8 +29,6 @@ class Application {
 // platform that needs none (QT_QPA_PLATFORM=offscreen); else what stands in
 // the way, naming DISPLAY and WAYLAND_DISPLAY and what each holds, as
 // "DISPLAY is not set, WAYLAND_DISPLAY=wayland-1 refused the connection".
-// Where only a Wayland compositor answers, the Application made after it
-// takes that.
 std::string NoDisplayReason();
 
 }  // namespace platform

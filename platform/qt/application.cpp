@@ -9,11 +9,8 @@
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
-#include <vector>
-#include <string>
 
 #include "platform/core/post.h"
-#include "platform/qt/display.h"
 #include "platform/qt/draw_impl.h"
 #include "platform/qt/key_filter.h"
 #include "platform/qt/registry.h"
@@ -113,11 +110,6 @@ void RemoveQtMessageSink() {
 // ---- Application -----------------------------------------------------------------
 
 struct Application::Impl {
-  // The arguments the toolkit is started with when the program names its
-  // platform; they live as long as the toolkit.
-  std::vector<std::string> words;
-  std::vector<char*> arguments;
-  int count = 0;
   std::unique_ptr<QApplication> app;
 };
 
@@ -138,16 +130,7 @@ Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>()) 
     // look at the fonts, while the toolkit starts: the first text waits for
     // less. Done when the toolkit is.
     const std::jthread fontConfig([] { FcInit(); });
-    if (FoundDisplay() == DisplayFound::WaylandAlone && argc >= 1) {
-      // Left to choose, the toolkit may try X11 alone (it does on GNOME).
-      d_->words = {argv[0], "-platform", "wayland"};
-      for (std::string& word : d_->words) d_->arguments.push_back(word.data());
-      d_->arguments.push_back(nullptr);
-      d_->count = static_cast<int>(d_->words.size());
-      d_->app = std::make_unique<QApplication>(d_->count, d_->arguments.data());
-    } else {
-      d_->app = std::make_unique<QApplication>(argc, argv);
-    }
+    d_->app = std::make_unique<QApplication>(argc, argv);
   }
   // The desktop matches the windows to the program's desktop entry by this
   // name: the class in X11's WM_CLASS, the app id under Wayland. The demo is

@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "platform/application.h"
-#include "platform/qt/display.h"
 
 namespace platform {
 
@@ -58,12 +57,9 @@ std::string WaylandProblem(bool byDefault) {
   return fd >= 0 && taken ? "" : "WAYLAND_DISPLAY=" + name + " refused the connection";
 }
 
-DisplayFound g_found = DisplayFound::NotAsked;
-
 }  // namespace
 
 std::string NoDisplayReason() {
-  g_found = DisplayFound::Other;
   const std::string named = Variable("QT_QPA_PLATFORM");
   if (!named.empty()) {
     // The platforms named, tried in their order as the toolkit tries them;
@@ -91,11 +87,7 @@ std::string NoDisplayReason() {
   const std::string x11 = X11Problem();
   if (x11.empty()) return {};
   const std::string wayland = WaylandProblem(false);
-  if (!wayland.empty()) return x11 + ", " + wayland;
-  g_found = DisplayFound::WaylandAlone;
-  return {};
+  return wayland.empty() ? wayland : x11 + ", " + wayland;
 }
-
-DisplayFound FoundDisplay() { return g_found; }
 
 }  // namespace platform
