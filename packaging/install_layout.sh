@@ -41,10 +41,11 @@ korvane_manual_files() {
 
 # Checks what an install gives the desktop and the software centres under
 # the root $1 with the prefix $2 (/usr for the package): the desktop entry,
-# the AppStream metainfo naming it, and the manual the program names in
-# its --help, with every file the manual names. Fails with the reason.
+# the AppStream metainfo naming it, and the manual's folder the program
+# names in its --help, with every file each language's page names. Fails
+# with the reason.
 korvane_check_desktop_files() {
-  local root=$1 prefix=$2 entry metainfo mime said manual target
+  local root=$1 prefix=$2 entry metainfo mime said manual page target
   entry=$root$prefix/share/applications/korvane.desktop
   metainfo=$root$prefix/share/metainfo/korvane.metainfo.xml
   said=$(desktop-file-validate "$entry" 2>&1) || { echo "the desktop entry is not valid: $said"; return 1; }
@@ -90,11 +91,15 @@ korvane_check_desktop_files() {
     { echo "the metainfo provides no profile type"; return 1; }
   grep -q '<modalias>usb:v0483p[0-9A-F]\{4\}d\*</modalias>' "$metainfo" || { echo "the metainfo offers no keyboard"; return 1; }
   manual=$(env -u LD_LIBRARY_PATH "$root$prefix/bin/korvane" --help | sed -n 's/^Manual: //p')
-  [ "$manual" = "$root$prefix/share/doc/korvane/manual/index.html" ] ||
-    { echo "korvane --help names the manual '$manual', not the installed one"; return 1; }
-  while read -r target; do
-    [ -f "$(dirname "$manual")/$target" ] || { echo "the manual names $target, which is not there"; return 1; }
-  done < <(grep -o '\(src\|href\)="[^"#:]\+' "$manual" | sed 's/^[a-z]*="//')
+  [ "$manual" = "$root$prefix/share/doc/korvane/manual/" ] ||
+    { echo "korvane --help names the manual '$manual', not the installed one's folder"; return 1; }
+  # Each language's page, with every file it names.
+  while read -r page; do
+    [ -f "$manual$page" ] || { echo "the manual's $page is not there"; return 1; }
+    while read -r target; do
+      [ -f "$(dirname "$manual$page")/$target" ] || { echo "the manual's $page names $target, which is not there"; return 1; }
+    done < <(grep -o '\(src\|href\)="[^"#:]\+' "$manual$page" | sed 's/^[a-z]*="//')
+  done < <(korvane_manual_files | grep '\.html$')
 }
 
 # The run path each installed ELF file must have: its path relative to the

@@ -30,6 +30,8 @@ test_packages=(
   dbus at-spi2-core python3-pyatspi orca     # screen-reader tests on a bus of their own, Orca itself too
   sway qt6-wayland wayland-protocols libwayland-dev   # Wayland tests under a headless compositor of their own
   i3-wm gnome-shell                          # the windows under a tiling manager and under GNOME
+  optipng                                    # the manual's pictures (scripts/manual-pictures.sh)
+  strace                                     # the idle demo's system calls counted
 )
 
 case "${1:-tests}" in

@@ -2,17 +2,35 @@
 
 #include <filesystem>
 
-#include "app/core/language.h"
 #include "platform/core/codepage.h"
 #include "platform/core/file.h"
 
-std::string ManualPath(const std::string& programDir) {
-  // The program's folder is the resolved one (/proc/self/exe), so ".." may
-  // be taken away by spelling.
-  return std::filesystem::path(programDir + KORVANE_MANUAL_FROM_BINDIR "/index.html").lexically_normal().string();
+const ManualEdition& ManualEditionOf(std::string_view language) {
+  for (const ManualEdition& edition : kManualEditions) {
+    if (edition.language == TextLanguageOf(language)) return edition;
+  }
+  return kManualEditions[0];
 }
 
-std::string ManualPath() { return ManualPath(platform::ProgramDir()); }
+std::string ManualFolder(const std::string& programDir) {
+  // The program's folder is the resolved one (/proc/self/exe), so ".." may
+  // be taken away by spelling.
+  return std::filesystem::path(programDir + KORVANE_MANUAL_FROM_BINDIR "/").lexically_normal().string();
+}
+
+std::string ManualFolder() { return ManualFolder(platform::ProgramDir()); }
+
+std::string ManualPath(const std::string& programDir, std::string_view language) {
+  const std::string folder = ManualFolder(programDir);
+  const std::string own = folder + ManualEditionOf(language).page;
+  const std::string english = folder + kManualEditions[0].page;
+  std::error_code error;
+  const bool fallBack =
+      !std::filesystem::is_regular_file(own, error) && std::filesystem::is_regular_file(english, error);
+  return fallBack ? english : own;
+}
+
+std::string ManualPath(std::string_view language) { return ManualPath(platform::ProgramDir(), language); }
 
 std::u16string ManualMissingText(std::string_view language, const std::string& path) {
   const std::u16string where = u"\n" + platform::Utf8ToWide(path);

@@ -480,7 +480,7 @@ void CVellDlg::OnItemClick(int id, int index) {
   }
 }
 
-std::string CVellDlg::ManualFile() const { return ManualPath(); }
+std::string CVellDlg::ManualFile() const { return ManualPath(theAppData.m_strLanguage); }
 
 void CVellDlg::ShowManual() {
   const std::string path = ManualFile();
@@ -489,11 +489,13 @@ void CVellDlg::ShowManual() {
     Box(ManualMissingText(theAppData.m_strLanguage, path), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
+  m_manualAsked = path;
   m_manualOpening.Open(GetSafeHwnd(), WM_MANUAL_OPENED, platform::Utf8ToWide(path));
 }
 
 void CVellDlg::OnManualOpened(bool shown) {
-  if (!shown) Box(ManualNotShownText(theAppData.m_strLanguage, ManualFile()), MB_OK | MB_ICONEXCLAMATION);
+  // The page asked for, though the language may have changed since.
+  if (!shown) Box(ManualNotShownText(theAppData.m_strLanguage, m_manualAsked), MB_OK | MB_ICONEXCLAMATION);
 }
 
 int CVellDlg::FocusGroup(const SkinItem& item, int index) const {

@@ -98,7 +98,8 @@ class CVellDlg : public CSkinDialog {
   // Runs the screen an item opens (trigger, backlight, firmware, or the
   // key-settings screen for a key) modally and returns its result.
   virtual int RunScreen(int itemId);
-  // The manual the help button shows (ManualPath()).
+  // The manual the help button shows: the page of the program's language
+  // as it is now (ManualPath()).
   virtual std::string ManualFile() const;
 
   bool OnInitDialog() override;
@@ -167,6 +168,8 @@ class CVellDlg : public CSkinDialog {
   std::u16string m_waitingProfile;
   // The manual's openers, waited for off the window's thread.
   platform::ShellOpening m_manualOpening;
+  // The page last handed to them.
+  std::string m_manualAsked;
 };
 
 // Makes CVellDlg the main window that theApp runs.

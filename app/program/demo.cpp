@@ -60,7 +60,7 @@ std::string DemoHelpText() {
          "  --         end the options: a FILE that begins with '-' comes after it\n"
          "\n"
          "Manual: " +
-         ManualPath() + "\n";
+         ManualFolder() + "\n";
 }
 
 namespace {

@@ -54,5 +54,5 @@ std::string KorvaneHelpText() {
          "  --         end the options: a FILE that begins with '-' comes after it\n"
          "\n"
          "Manual: " +
-         ManualPath() + "\n";
+         ManualFolder() + "\n";
 }

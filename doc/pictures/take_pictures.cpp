@@ -1,16 +1,21 @@
 // Takes the manual's pictures: the demo program on its simulated keyboard
-// (device type 1), in English, each screen opened as a user opens it and
-// grabbed as the program draws it, into PNG files in the folder given.
-// Run by scripts/manual-pictures.sh on a 1920 x 1080 screen, which also
-// shrinks the files; a screen that does not open ends it with status 1.
+// (device type 1), in the language of each edition of the manual (switched
+// with the main window's language button, as a user switches it), each
+// screen opened as a user opens it and grabbed as the program draws it, into
+// PNG files in the pictures/ folder beside each edition's page, below the
+// folder given (as doc/manual/ holds them). Run by scripts/manual-pictures.sh
+// on a 1920 x 1080 screen, which also shrinks the files; a screen that does
+// not open ends it with status 1.
 // Usage: korvane-manual-pictures <folder>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "app/backlight/bk_light_tables.h"
 #include "app/core/app_data.h"
 #include "app/core/language.h"
+#include "app/core/manual.h"
 #include "app/core/skin_dialog.h"
 #include "app/core/vell_app.h"
 #include "app/firmware/firmware_update_layout.h"
@@ -34,7 +39,7 @@ constexpr int kSettleMs = 400;
 constexpr int kReplyMs = 1500;
 constexpr int kShowTimeoutMs = 20000;
 
-std::string g_folder;
+std::string g_folder;  // the pictures of the edition being taken
 bool g_failed = false;
 
 int IndexOf(const CSkinDialog& screen, int id) {
@@ -86,9 +91,16 @@ void Open(CSkinDialog& screen, int id, const std::function<void(CSkinDialog&)>& 
   Press(screen, id);
 }
 
+// The language button goes Korean, English, Chinese in turn.
+void SwitchTo(CVellDlg& main, const char* language) {
+  for (int press = 0; press < 3 && theAppData.m_strLanguage != language; ++press) Press(main, ITEM_LANGUAGE);
+  if (theAppData.m_strLanguage != language) {
+    std::fprintf(stderr, "the language button never reached %s\n", language);
+    g_failed = true;
+  }
+}
+
 void TakeAll(CVellDlg& main) {
-  theAppData.m_strLanguage = LANG_ENGLISH;
-  main.Invalidate();
   Shoot(main, "main.png");
   Open(main, ITEM_KEY_BASE + kPictureKeyIndex, [](CSkinDialog& keys) {
     Shoot(keys, "keymap.png");
@@ -123,11 +135,11 @@ int main(int argc, char** argv) {
     std::fputs("usage: korvane-manual-pictures <folder>\n", stderr);
     return 2;
   }
-  g_folder = argv[1];
+  const std::string root = argv[1];
   t::EnsureApplication();
   platform::InstallDesktopServices();
   DemoKeyboard keyboard(sim::kDefaultDeviceType);
-  t::RunSoon([] {
+  t::RunSoon([&root] {
     if (!t::PumpUntil([] { return theApp.m_pMainWnd != nullptr && theApp.m_pMainWnd->IsWindowVisible(); },
                       kShowTimeoutMs)) {
       std::fputs("the main window never showed\n", stderr);
@@ -136,7 +148,13 @@ int main(int argc, char** argv) {
       return;
     }
     auto& main = *static_cast<CVellDlg*>(theApp.m_pMainWnd);
-    TakeAll(main);
+    for (const ManualEdition& edition : kManualEditions) {
+      g_folder = ((std::filesystem::path(root) / edition.page).parent_path() / "pictures").string();
+      std::error_code error;
+      std::filesystem::create_directories(g_folder, error);
+      SwitchTo(main, edition.code);
+      TakeAll(main);
+    }
     main.EndDialog(IDCANCEL);
   });
   RunKorvane();

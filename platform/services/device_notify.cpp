@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <libudev.h>
+#include <limits.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +13,10 @@
 #include <cerrno>
 #include <iterator>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "platform/core/post.h"
@@ -22,20 +27,55 @@ namespace {
 std::mutex g_windows_mutex;  // the registered windows
 std::vector<HWND> g_windows;
 
-// The system watcher: one thread that waits on udev or polls the hidraw
-// folder, and a pipe that wakes it to stop.
+// Whether `folder` is a mount of plain tmpfs, as a container's /dev often is:
+// its nodes are the container maker's, and no plug changes them.
+bool IsPlainTmpfs(const std::string& folder) {
+  std::ifstream mounts("/proc/self/mountinfo");
+  std::string type;
+  for (std::string line; std::getline(mounts, line);) {
+    // "id parent major:minor root mount-point options... - type source ..."
+    std::istringstream fields(line);
+    std::string skip, point, field;
+    fields >> skip >> skip >> skip >> skip >> point;
+    if (point != folder) continue;
+    while (fields >> field && field != "-") {
+    }
+    // The last mount on the folder is the one seen there.
+    fields >> type;
+  }
+  return type == "tmpfs";
+}
+
+// How the monitor started next watches: the system, or a test's folder.
+struct WatchPlaces {
+  bool useUdev = true;
+  std::string nodes = "/dev";  // watched with inotify; empty: not
+  std::string poll = "/sys/class/hidraw";
+};
+
+// The system watcher: one thread that waits on udev or on the hidraw nodes
+// (or, failing both, polls the hidraw folder), and a pipe that wakes it to
+// stop.
 class SystemMonitor {
  public:
-  SystemMonitor(const std::string& folder, bool useUdev) : poller_(folder) {
+  explicit SystemMonitor(const WatchPlaces& places) : poller_(places.poll) {
     if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
       wake_[0] = wake_[1] = -1;
       return;
     }
-    if (useUdev) OpenUdev();
-    // The devices present at registration are no news; listed before the
-    // thread starts, so nothing plugged right after is missed.
-    if (!monitor_) poller_.Scan();
-    mode_ = monitor_ ? "udev" : "poll";
+    if (places.useUdev) OpenUdev();
+    if (monitor_) {
+      mode_ = "udev";
+      watch_ = udev_monitor_get_fd(monitor_);
+    } else if (!places.nodes.empty() && !IsPlainTmpfs(places.nodes) && WatchNodes(places.nodes)) {
+      mode_ = "nodes";
+      watch_ = nodes_;
+    } else {
+      // The devices present at registration are no news; listed before the
+      // thread starts, so nothing plugged right after is missed.
+      poller_.Scan();
+      mode_ = "poll";
+    }
     thread_ = std::thread([this] { Run(); });
   }
 
@@ -48,6 +88,7 @@ class SystemMonitor {
     if (thread_.joinable()) thread_.join();
     if (monitor_) udev_monitor_unref(monitor_);
     if (udev_) udev_unref(udev_);
+    if (nodes_ >= 0) close(nodes_);
     if (wake_[0] >= 0) close(wake_[0]);
     if (wake_[1] >= 0) close(wake_[1]);
   }
@@ -59,7 +100,7 @@ class SystemMonitor {
 
  private:
   // udev events come only where the udev daemon runs (not in most
-  // containers); elsewhere the folder is polled.
+  // containers).
   void OpenUdev() {
     if (access("/run/udev/control", F_OK) != 0) return;
     udev_ = udev_new();
@@ -71,6 +112,27 @@ class SystemMonitor {
     }
     if (monitor_) udev_monitor_unref(monitor_);
     monitor_ = nullptr;
+  }
+
+  // Without udev, the kernel itself makes and removes /dev/hidrawN (devtmpfs):
+  // the node hidapi opens is the one watched, and no other process's message
+  // is taken for a plug. Fails where inotify is used up (then the poll).
+  bool WatchNodes(const std::string& folder) {
+    nodes_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (nodes_ < 0) return false;
+    constexpr uint32_t kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_EXCL_UNLINK;
+    if (inotify_add_watch(nodes_, folder.c_str(), kMask) >= 0) return true;
+    close(nodes_);
+    nodes_ = -1;
+    return false;
+  }
+
+  std::vector<DeviceEvent> ReadNodes() {
+    // Room for at least one record with the longest name, as read requires.
+    alignas(inotify_event) char records[8 * (sizeof(inotify_event) + NAME_MAX + 1)];
+    ssize_t n = read(nodes_, records, sizeof records);
+    if (n <= 0) return {};
+    return HidrawNodeChanges(records, static_cast<std::size_t>(n));
   }
 
   // A keyboard brings several HID interfaces, each its own event: the
@@ -91,13 +153,14 @@ class SystemMonitor {
       }
     };
     for (;;) {
-      int timeout = monitor_ ? -1 : kPollMs;
+      // Only the poll wakes on its own; the watches wait for news.
+      int timeout = watch_ >= 0 ? -1 : kPollMs;
       if (pending) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Steady::now()).count();
         timeout = static_cast<int>(std::max<long long>(0, left));
       }
-      pollfd fds[2] = {{wake_[0], POLLIN, 0}, {monitor_ ? udev_monitor_get_fd(monitor_) : -1, POLLIN, 0}};
-      int n = poll(fds, monitor_ ? 2 : 1, timeout);
+      pollfd fds[2] = {{wake_[0], POLLIN, 0}, {watch_, POLLIN, 0}};
+      int n = poll(fds, watch_ >= 0 ? 2 : 1, timeout);
       if (n < 0) {
         if (errno == EINTR) continue;
         return;
@@ -110,7 +173,9 @@ class SystemMonitor {
           if (action && std::strcmp(action, "remove") == 0) merge(DeviceEvent::Left);
           udev_device_unref(device);
         }
-      } else if (!monitor_ && n == 0) {
+      } else if (nodes_ >= 0 && (fds[1].revents & POLLIN) != 0) {
+        for (DeviceEvent e : ReadNodes()) merge(e);
+      } else if (watch_ < 0 && n == 0) {
         // Also once more when a merge is due: a plug seen half-way joins it.
         for (DeviceEvent e : poller_.Scan()) merge(e);
       }
@@ -127,14 +192,22 @@ class SystemMonitor {
   int wake_[2] = {-1, -1};
   udev* udev_ = nullptr;
   udev_monitor* monitor_ = nullptr;
+  int nodes_ = -1;  // the inotify watch of the hidraw nodes
+  int watch_ = -1;  // what the thread waits on besides the wake pipe
   std::string mode_;
   std::thread thread_;
 };
 
+// The kernel names its nodes "hidraw" and the device's number.
+bool IsHidrawNode(std::string_view name) {
+  constexpr std::string_view kPrefix = "hidraw";
+  if (name.size() <= kPrefix.size() || name.substr(0, kPrefix.size()) != kPrefix) return false;
+  return name.find_first_not_of("0123456789", kPrefix.size()) == std::string_view::npos;
+}
+
 std::mutex g_monitor_mutex;  // starting and stopping the monitor
 std::unique_ptr<SystemMonitor> g_monitor;
-std::string g_folder = "/sys/class/hidraw";
-bool g_use_udev = true;
+WatchPlaces g_places;
 
 }  // namespace
 
@@ -146,7 +219,7 @@ void RegisterDeviceNotification(HWND window) {
     if (std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end()) return;
     g_windows.push_back(window);
   }
-  if (!g_monitor) g_monitor = std::make_unique<SystemMonitor>(g_folder, g_use_udev);
+  if (!g_monitor) g_monitor = std::make_unique<SystemMonitor>(g_places);
 }
 
 void UnregisterDeviceNotification(HWND window) {
@@ -177,13 +250,43 @@ int RaiseDeviceChange(DeviceEvent event) {
 
 void SetDeviceMonitorFolder(const std::string& folder) {
   std::lock_guard<std::mutex> life(g_monitor_mutex);
-  g_folder = folder.empty() ? std::string("/sys/class/hidraw") : folder;
-  g_use_udev = folder.empty();
+  g_places = WatchPlaces{};
+  if (folder.empty()) return;
+  g_places = {false, "", folder};
+}
+
+void SetDeviceNodeFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> life(g_monitor_mutex);
+  g_places = WatchPlaces{};
+  if (folder.empty()) return;
+  g_places.useUdev = false;
+  g_places.nodes = folder;
 }
 
 std::string DeviceMonitorMode() {
   std::lock_guard<std::mutex> life(g_monitor_mutex);
   return g_monitor ? g_monitor->Mode() : std::string();
+}
+
+std::vector<DeviceEvent> HidrawNodeChanges(const char* records, std::size_t size) {
+  std::vector<DeviceEvent> events;
+  std::size_t at = 0;
+  while (size - at >= sizeof(inotify_event)) {
+    inotify_event head;
+    std::memcpy(&head, records + at, sizeof head);
+    at += sizeof head;
+    if (head.len > size - at) break;
+    const char* name = records + at;
+    at += head.len;
+    if ((head.mask & IN_Q_OVERFLOW) != 0) {
+      events.push_back(DeviceEvent::Left);
+      continue;
+    }
+    if ((head.mask & IN_ISDIR) != 0 || !IsHidrawNode(std::string_view(name, strnlen(name, head.len)))) continue;
+    if ((head.mask & (IN_CREATE | IN_MOVED_TO)) != 0) events.push_back(DeviceEvent::Arrived);
+    if ((head.mask & (IN_DELETE | IN_MOVED_FROM)) != 0) events.push_back(DeviceEvent::Left);
+  }
+  return events;
 }
 
 HidrawPoller::HidrawPoller(std::string folder) : folder_(std::move(folder)) {}

@@ -1,10 +1,14 @@
 // Device-change notices: every registered window receives WM_DEVICECHANGE
 // when a HID device arrives or leaves. A monitor thread watches the system
-// (udev events where the udev daemon runs, else a poll of the hidraw
-// devices) while at least one window is registered. Notices are posted, so
-// they reach the window on the UI thread, also while a modal screen runs.
+// while at least one window is registered: udev events where the udev
+// daemon runs, else the hidraw nodes the kernel makes and removes in /dev
+// (inotify), and a poll of the hidraw devices only where neither can be
+// had (or /dev is a container's plain tmpfs). Idle, the watches make no
+// system call. Notices are posted, so they reach the
+// window on the UI thread, also while a modal screen runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,8 +40,21 @@ int RaiseDeviceChange(DeviceEvent event);
 // system; an empty folder restores the system.
 void SetDeviceMonitorFolder(const std::string& folder);
 
-// Whether the system monitor is watching, and how ("udev", "poll" or "").
+// Tests: the monitor started next watches this folder for hidraw nodes, as
+// it watches /dev where no udev daemon runs; an empty folder restores the
+// system.
+void SetDeviceNodeFolder(const std::string& folder);
+
+// Whether the system monitor is watching, and how ("udev", "nodes", "poll"
+// or "").
 std::string DeviceMonitorMode();
+
+// The hidraw node changes in a buffer of inotify records from a watch of a
+// device folder: "hidraw<number>" made or moved in arrives, removed or moved
+// out leaves; other names and folders are no news. Records the system lost
+// count as a departure, so the window checks its keyboard. A record that
+// does not fit in the buffer ends the reading.
+std::vector<DeviceEvent> HidrawNodeChanges(const char* records, std::size_t size);
 
 // Watches the hidraw devices by listing a folder ("/sys/class/hidraw" on a
 // running system). Used by the monitor when no udev daemon runs; tests scan

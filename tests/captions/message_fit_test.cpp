@@ -176,16 +176,18 @@ TEST_F(MessageFit, TheKeyboardAccessTextsFitTheBoxWithNoWordBroken) {
 }
 
 // The help button's texts, with the manual where a package, an install
-// under a prefix and a build folder in a long home folder keep it.
+// under a prefix and a build folder in a long home folder keep it, each in
+// the page of the box's language (the one the button shows).
 TEST_F(MessageFit, TheManualTextsFitTheBoxWithNoWordBroken) {
-  const std::vector<std::string> paths = {
-      "/usr/share/doc/korvane/manual/index.html",
-      "/home/someone-with-a-long-login/.local/share/doc/korvane/manual/index.html",
+  const std::vector<std::string> folders = {
+      "/usr/share/doc/korvane/manual/",
+      "/home/someone-with-a-long-login/.local/share/doc/korvane/manual/",
       "/home/someone-with-a-long-login/src/korvane-keyboard-configuration/build/release/share/doc/korvane/"
-      "manual/index.html",
+      "manual/",
   };
   for (const char* language : {"KOREA", "zh-CN", "en-US"}) {
-    for (const std::string& path : paths) {
+    for (const std::string& folder : folders) {
+      const std::string path = folder + ManualEditionOf(language).page;
       EXPECT_EQ(Judge(ManualMissingText(language, path)), "") << language << ", missing " << path;
       EXPECT_EQ(Judge(ManualNotShownText(language, path)), "") << language << ", not shown " << path;
     }

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/manual.h"
@@ -68,6 +70,11 @@ TEST_F(MainWindowTest, ScreensOfTheOtherButtons) {
   EXPECT_FALSE(theAppData.m_bNotWritten);
 }
 
+// The page of a language in the build folder's manual.
+std::string BuiltManualPage(std::string_view language) {
+  return std::string(KORVANE_BUILT_MANUAL) + ManualEditionOf(language).page;
+}
+
 // The help button: the manual beside the build's bin/, where the install
 // puts it under the prefix, goes to the desktop's opener (a stand-in here);
 // when it is missing, or the opener says that no viewer took it (xdg-open's
@@ -75,8 +82,7 @@ TEST_F(MainWindowTest, ScreensOfTheOtherButtons) {
 // program's language names its path. The opener's answer comes later, from
 // a worker, while the window goes on.
 TEST_F(MainWindowTest, TheHelpButtonShowsTheManualOrNamesItsPath) {
-  ASSERT_EQ(ManualPath(), KORVANE_BUILT_MANUAL);
-  ASSERT_TRUE(fs::is_regular_file(ManualPath()));
+  ASSERT_EQ(ManualFolder(), KORVANE_BUILT_MANUAL);
   const std::string missing = t::TempPathOfThisProcess("no manual/index.html");
   openertest::StandInOpener opener;
   services.PassShellOpensThrough(true);
@@ -90,8 +96,8 @@ TEST_F(MainWindowTest, TheHelpButtonShowsTheManualOrNamesItsPath) {
   const Case cases[] = {
       {"shown", "KOREA", "", 0, u""},
       {"shown, English", "en-US", "", 0, u""},
-      {"no viewer", "zh-CN", "", 3, ManualNotShownText("zh-CN", KORVANE_BUILT_MANUAL)},
-      {"no opener", "en-US", "", -1, ManualNotShownText("en-US", KORVANE_BUILT_MANUAL)},
+      {"no viewer", "zh-CN", "", 3, ManualNotShownText("zh-CN", BuiltManualPage("zh-CN"))},
+      {"no opener", "en-US", "", -1, ManualNotShownText("en-US", BuiltManualPage("en-US"))},
       {"missing", "en-US", missing, 0, ManualMissingText("en-US", missing)},
       {"missing, Korean", "KOREA", missing, 3, ManualMissingText("KOREA", missing)},
   };
@@ -111,13 +117,48 @@ TEST_F(MainWindowTest, TheHelpButtonShowsTheManualOrNamesItsPath) {
     EXPECT_EQ(opener.Given().empty(), !c.manual.empty() || c.openerStatus < 0);
     const std::vector<std::u16string> all = services.ShellOpens();
     const std::vector<std::u16string> opens(all.begin() + static_cast<long>(opensBefore), all.end());
-    EXPECT_EQ(opens, c.manual.empty() ? std::vector<std::u16string>{platform::Utf8ToWide(KORVANE_BUILT_MANUAL)}
+    EXPECT_EQ(opens, c.manual.empty() ? std::vector<std::u16string>{platform::Utf8ToWide(BuiltManualPage(c.language))}
                                       : std::vector<std::u16string>{});
     ASSERT_EQ(services.MessageBoxes().size() - boxesBefore, c.box.empty() ? 0u : 1u);
     if (!c.box.empty()) {
       EXPECT_EQ(services.MessageBoxes().back().text, c.box);
     }
     EXPECT_EQ(services.Unanswered(), 0);
+    dlg.reset();
+    theAppData.m_hwi.__closeDev();
+    system.Remove(keyboard);
+  }
+}
+
+// The help button opens the manual of the language the window shows: the
+// one it started in, and, after each press of the language button, the one
+// that button switched to; the opener is given that page, and it is there.
+TEST_F(MainWindowTest, TheHelpButtonOpensTheManualOfTheLanguageShown) {
+  openertest::StandInOpener opener;
+  services.PassShellOpensThrough(true);
+  opener.Install(0);
+  for (const char* start : {LANG_KOREAN, LANG_CHINESE, LANG_ENGLISH}) {
+    SCOPED_TRACE(start);
+    ASSERT_TRUE(Start(1));
+    theAppData.m_strLanguage = start;
+    const std::size_t boxesBefore = services.MessageBoxes().size();
+    std::vector<std::u16string> expected;
+    for (int press = 0; press < 3; ++press) {
+      if (press > 0) Click(ITEM_LANGUAGE);
+      SCOPED_TRACE(theAppData.m_strLanguage);
+      const std::string page = BuiltManualPage(theAppData.m_strLanguage);
+      EXPECT_TRUE(fs::is_regular_file(page)) << page;
+      expected.push_back(platform::Utf8ToWide(page));
+      const std::size_t opensBefore = services.ShellOpens().size();
+      Click(ITEM_HELP);
+      EXPECT_TRUE(t::PumpUntil([&] { return dlg->ManualOpeners() == 0; }));
+      const std::vector<std::u16string> all = services.ShellOpens();
+      EXPECT_EQ(std::vector<std::u16string>(all.begin() + static_cast<long>(opensBefore), all.end()),
+                std::vector<std::u16string>{expected.back()});
+    }
+    // Each of the three languages once.
+    EXPECT_EQ(std::set<std::u16string>(expected.begin(), expected.end()).size(), 3u);
+    EXPECT_EQ(services.MessageBoxes().size(), boxesBefore);
     dlg.reset();
     theAppData.m_hwi.__closeDev();
     system.Remove(keyboard);

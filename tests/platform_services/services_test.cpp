@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -314,31 +320,132 @@ TEST(DeviceChange, RaisedNoticeReachesEveryRegisteredWindow) {
   EXPECT_EQ(posts[2].wParam, DBT_DEVICEARRIVAL);
 }
 
-TEST(DeviceChange, MonitorMergesTheInterfacesOfOnePlugIntoOneNotice) {
-  char tmpl[] = "/tmp/korvane-hidraw-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string dir = tmpl;
-  RecordingSink sink;
-  platform::SetDeviceMonitorFolder(dir);
-  platform::RegisterDeviceNotification(Window(9));
-  EXPECT_EQ(platform::DeviceMonitorMode(), "poll");
+// A keyboard with three interfaces arrives in the watched folder `dir`,
+// then leaves: after the `before` notices already posted, one notice each
+// way reaches Window(9).
+void ExpectOneNoticeEachWay(const std::string& dir, RecordingSink& sink, std::size_t before,
+                            const std::vector<std::string>& interfaces) {
   auto waitFor = [&](std::size_t n) {
-    for (int i = 0; i < 100 && sink.Posts().size() < n; ++i) usleep(50 * 1000);
-    return sink.Posts().size();
+    for (int i = 0; i < 100 && sink.Posts().size() < before + n; ++i) usleep(50 * 1000);
+    return sink.Posts().size() - before;
   };
-  // A keyboard with three interfaces arrives, then leaves.
-  for (const char* name : {"hidraw3", "hidraw4", "hidraw5"}) std::ofstream(dir + "/" + name) << "";
+  for (const std::string& name : interfaces) std::ofstream(dir + "/" + name) << "";
   EXPECT_EQ(waitFor(1), 1u);
-  for (const char* name : {"hidraw3", "hidraw4", "hidraw5"}) std::remove((dir + "/" + name).c_str());
+  for (const std::string& name : interfaces) std::remove((dir + "/" + name).c_str());
   EXPECT_EQ(waitFor(2), 2u);
+  auto posts = sink.Posts();
+  ASSERT_EQ(posts.size(), before + 2);
+  EXPECT_EQ(posts[before].wParam, DBT_DEVICEARRIVAL);
+  EXPECT_EQ(posts[before + 1].wParam, DBT_DEVICEREMOVECOMPLETE);
+  EXPECT_EQ(posts[before + 1].hwnd, Window(9));
+}
+
+// A scratch folder the monitor watches for Window(9) as `use` tells it; its
+// path, empty when none could be made.
+std::string WatchScratchFolder(void (*use)(const std::string&)) {
+  char tmpl[] = "/tmp/korvane-hidraw-XXXXXX";
+  if (!mkdtemp(tmpl)) return {};
+  use(tmpl);
+  platform::RegisterDeviceNotification(Window(9));
+  return tmpl;
+}
+
+TEST(DeviceChange, MonitorMergesTheInterfacesOfOnePlugIntoOneNotice) {
+  RecordingSink sink;
+  const std::string dir = WatchScratchFolder(platform::SetDeviceMonitorFolder);
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(platform::DeviceMonitorMode(), "poll");
+  ExpectOneNoticeEachWay(dir, sink, 0, {"hidraw3", "hidraw4", "hidraw5"});
   platform::UnregisterDeviceNotification(Window(9));
   platform::SetDeviceMonitorFolder("");
   rmdir(dir.c_str());
-  auto posts = sink.Posts();
-  ASSERT_EQ(posts.size(), 2u);
-  EXPECT_EQ(posts[0].wParam, DBT_DEVICEARRIVAL);
-  EXPECT_EQ(posts[1].wParam, DBT_DEVICEREMOVECOMPLETE);
-  EXPECT_EQ(posts[1].hwnd, Window(9));
+}
+
+TEST(DeviceChange, NodeWatchSeesAPlugAndAnUnplugOfHidrawNodesOnly) {
+  RecordingSink sink;
+  const std::string dir = WatchScratchFolder(platform::SetDeviceNodeFolder);
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(platform::DeviceMonitorMode(), "nodes");
+  // Other nodes come and go in the same folder: no news.
+  std::ofstream(dir + "/loop7") << "";
+  std::ofstream(dir + "/hidraw") << "";
+  usleep(600 * 1000);
+  EXPECT_EQ(sink.Posts().size(), 0u);
+  ExpectOneNoticeEachWay(dir, sink, sink.Posts().size(), {"hidraw3", "hidraw4", "hidraw12"});
+  platform::UnregisterDeviceNotification(Window(9));
+  platform::SetDeviceNodeFolder("");
+  std::remove((dir + "/loop7").c_str());
+  std::remove((dir + "/hidraw").c_str());
+  rmdir(dir.c_str());
+}
+
+// A /dev of plain tmpfs is a container's, filled once by its maker: no plug
+// changes it, so the hidraw folder is polled there. Mounting needs root.
+TEST(DeviceChange, NodeFolderOfPlainTmpfsIsPolledInstead) {
+  char tmpl[] = "/tmp/korvane-dev-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  // In a child with a mount namespace of its own: the mount goes with it.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+    platform::SetDeviceNodeFolder(tmpl);
+    platform::RegisterDeviceNotification(Window(3));
+    const bool watched = platform::DeviceMonitorMode() == "nodes";
+    platform::UnregisterDeviceNotification(Window(3));
+    if (mount("tmpfs", tmpl, "tmpfs", 0, nullptr) != 0) _exit(77);
+    platform::RegisterDeviceNotification(Window(3));
+    const bool polled = platform::DeviceMonitorMode() == "poll";
+    platform::UnregisterDeviceNotification(Window(3));
+    _exit(watched && polled ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  rmdir(tmpl);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of its own (root only)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a folder of its own is watched, a tmpfs mount polled";
+}
+
+// inotify records as the kernel lays them out: the name padded with zeros to
+// `len` (or, for a damaged record, to `written`).
+std::string Record(std::uint32_t mask, const std::string& name, std::uint32_t len, std::size_t written = ~0u) {
+  inotify_event head{};
+  head.wd = 1;
+  head.mask = mask;
+  head.len = len;
+  std::string bytes(reinterpret_cast<const char*>(&head), sizeof head);
+  std::string padded = name;
+  padded.resize(std::min<std::size_t>(len, written), '\0');
+  return bytes + padded;
+}
+
+TEST(DeviceChange, NodeChangesAreTheHidrawNodesOnlyAndReadWithinTheBuffer) {
+  using platform::DeviceEvent;
+  const DeviceEvent in = DeviceEvent::Arrived, out = DeviceEvent::Left;
+  struct Case {
+    const char* what;
+    std::string records;
+    std::vector<DeviceEvent> expected;
+  };
+  const std::string plug = Record(IN_CREATE, "hidraw3", 16);
+  const Case cases[] = {
+      {"made", plug, {in}},
+      {"removed", Record(IN_DELETE, "hidraw3", 16), {out}},
+      {"moved in and out", Record(IN_MOVED_TO, "hidraw0", 8) + Record(IN_MOVED_FROM, "hidraw63", 16), {in, out}},
+      {"other nodes", Record(IN_CREATE, "loop7", 16) + Record(IN_CREATE, "hidraw", 16) +
+                          Record(IN_CREATE, "hidraw3x", 16) + Record(IN_CREATE, "xhidraw3", 16), {}},
+      {"a folder of that name", Record(IN_CREATE | IN_ISDIR, "hidraw3", 16), {}},
+      {"a name the length fills without a zero", Record(IN_CREATE, "hidraw12", 8), {in}},
+      {"lost records", Record(IN_Q_OVERFLOW, "", 0), {out}},
+      {"a name longer than the buffer", plug + Record(IN_DELETE, "hidraw3", 16).substr(0, sizeof(inotify_event) + 4),
+       {in}},
+      {"less than a record", plug.substr(0, sizeof(inotify_event) - 1), {}},
+      {"a length past the end", Record(IN_CREATE, "hidraw3", 0xFFFFFFF0u, 16), {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::HidrawNodeChanges(c.records.data(), c.records.size()), c.expected) << c.what;
+  }
 }
 
 TEST(DeviceChange, PollerSeesArrivalsAndDepartures) {

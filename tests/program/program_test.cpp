@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/core/manual.h"
 #include "app/core/profile.h"
 #include "app/program/command_line.h"
 #include "app/program/korvane_start.h"
@@ -31,6 +33,7 @@
 #include "platform/core/codepage.h"
 #include "platform/single_instance.h"
 #include "tests/platform/other_user.h"
+#include "tests/program/idle_demo.h"
 #include "tests/program/process.h"
 
 namespace {
@@ -676,6 +679,16 @@ TEST(InfoArguments, AnsweredWithoutADisplayOrAKeyboard) {
     EXPECT_TRUE(out.starts_with(c.expected)) << out;
     if (std::string_view(c.argument) == "--help") {
       EXPECT_NE(out.find("--version"), std::string::npos) << out;
+      // The manual's folder, the one beside the build's bin/, holding each
+      // language's page.
+      const std::size_t said = out.find("\nManual: ");
+      ASSERT_NE(said, std::string::npos) << out;
+      const std::size_t from = said + std::string_view("\nManual: ").size();
+      const std::string folder = out.substr(from, out.find('\n', from) - from);
+      EXPECT_TRUE(folder.ends_with("/share/doc/korvane/manual/")) << folder;
+      for (const ManualEdition& edition : kManualEditions) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder + edition.page)) << folder << edition.page;
+      }
     }
   }
 }
@@ -866,6 +879,54 @@ TEST_F(SingleKorvane, WithoutProcTheFoldersPathIsTheSocketsAddress) {
   EXPECT_NE(errors.find("korvane: no socket could be made in the runtime folder; a later start cannot reach this one\n"),
             std::string::npos)
       << errors;
+}
+
+}  // namespace
+
+// ---- Idle ---------------------------------------------------------------------------
+
+namespace {
+
+using programtest::Call;
+
+class IdleDemo : public programtest::IdleDemo {
+ protected:
+  void SetUp() override { StartDemo({{"QT_QPA_PLATFORM", "offscreen"}}); }
+};
+
+TEST_F(IdleDemo, MakesAtMostTenSystemCallsInTenSeconds) { ExpectAtMostTenCallsInTenSeconds(); }
+
+// Without a udev daemon the kernel makes the node in /dev, which the demo
+// watches there: a node the test makes in the demo's own /dev stands for
+// the plug.
+TEST_F(IdleDemo, SeesAPlugAndAnUnplugOfAHidrawNode) {
+  if (access("/run/udev/control", F_OK) == 0) GTEST_SKIP() << "a udev daemon runs: the demo listens to it instead";
+  if (!ownDev_) GTEST_SKIP() << "no mount namespace for a /dev of the demo's own (root only)";
+  // (Past the kernel's 64 hidraw devices.)
+  const std::string node = "/proc/" + std::to_string(demo_) + "/root/dev/hidraw999";
+  struct Step {
+    const char* what;
+    std::function<bool()> make;
+  };
+  const Step steps[] = {
+      {"plug", [&] { return std::ofstream(node).good(); }},
+      {"unplug", [&] { return std::remove(node.c_str()) == 0; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const double from = Now();
+    ASSERT_TRUE(step.make()) << node;
+    // The notice is posted to the window: the program's own thread wakes.
+    std::vector<Call> woken;
+    for (int i = 0; i < 50 && woken.empty(); ++i) {
+      usleep(100'000);
+      for (Call& call : CallsBetween(from, Now())) {
+        if (call.thread == demo_) woken.push_back(std::move(call));
+      }
+    }
+    EXPECT_FALSE(woken.empty()) << Listed(CallsBetween(from, Now()));
+    WaitUntilQuiet();
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "tests/platform/own_window_manager.h"
 #include "tests/platform/own_x_server.h"
+#include "tests/program/idle_demo.h"
 #include "tests/program/process.h"
 
 // After the C++ headers: the X headers define names (None, Status) others use.
@@ -181,5 +182,18 @@ TEST(X11SingleKorvane, ALaterStartsIdEndsItsFeedbackAndTimesTheActivation) {
     root.startupNotes.clear();
   }
 }
+
+// On an X server (no window manager: it is not ours), the idle demo is as
+// quiet as offscreen.
+class X11IdleDemo : public programtest::IdleDemo {
+ protected:
+  void SetUp() override {
+    if (server_.Name().empty()) GTEST_SKIP() << "no Xvfb";
+    StartDemo({{"DISPLAY", server_.Name()}, {"QT_QPA_PLATFORM", "xcb"}});
+  }
+  x11test::OwnXServer server_{1280, 1024};
+};
+
+TEST_F(X11IdleDemo, MakesAtMostTenSystemCallsInTenSeconds) { ExpectAtMostTenCallsInTenSeconds(); }
 
 }  // namespace
