@@ -55,9 +55,12 @@ bool IsLaunchToken(std::string_view token);
 // (no empty, "." or ".." part, no '/' at its end), 2 to HANDED_FILE_MAX
 // bytes, no NUL.
 bool IsHandedFile(std::string_view path);
-// `path` made absolute against the working folder and normal, as a later
-// start hands it on; empty when it cannot be (no working folder, too long).
-std::string HandedFileOf(std::string_view path);
+// The file `path` names from the working folder as the kernel finds it,
+// links included (realpath), as a later start hands it on; where it is not
+// there, its folder so resolved and its own name. Empty when it cannot be
+// (its folder is not there, the path is too long), with the reason's error
+// number in `*error` when given.
+std::string HandedFileOf(std::string_view path, int* error = nullptr);
 // The tokens of this start's environment as it began (read before the
 // toolkit, which takes the startup id out of it); one that is no
 // IsLaunchToken is left out.

@@ -132,9 +132,10 @@ class Window {
   bool HasNothingOver() const;
 
   // Files dropped on the window (off until asked for): a drag that carries
-  // exactly one local file shows the pointer it would be taken, anything
-  // else (several files, a web address, text) that it would not; the file
-  // of a drop taken comes to OnDropFile, as an absolute path.
+  // exactly one local regular file (or a link to one) shows the pointer it
+  // would be taken, anything else (several files, a folder, a web address,
+  // text) that it would not; the file of a drop taken comes to OnDropFile,
+  // as an absolute path (PathToWide of its bytes).
   void DragAcceptFiles(bool accept);
 
   // Runs `step` once on the UI thread, after the events waiting now have

@@ -15,7 +15,7 @@ set -euo pipefail
 # recording take the compositor's shortcuts.
 demo_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libhidapi-dev libudev-dev libx11-dev libxtst-dev libxext-dev zlib1g-dev libfontconfig-dev
+  qt6-base-dev libhidapi-dev libudev-dev libx11-dev libxcb1-dev libxtst-dev libxext-dev zlib1g-dev libfontconfig-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-microhei fonts-nanum
   qt6-translations-l10n

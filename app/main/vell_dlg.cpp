@@ -103,6 +103,15 @@ std::u16string ExitNotWrittenQuestion(const std::string& language) {
   return u"해당 설정을 저장하지 않고 종료하시겠습니까?";
 }
 
+std::u16string OpenNotWrittenQuestion(const std::string& language) {
+  switch (TextLanguageOf(language)) {
+    case TextLanguage::Chinese: return u"配置未写入，是否继续打开配置文件?";
+    case TextLanguage::English: return u"Configuration not written, open the profile anyway?";
+    case TextLanguage::Korean: break;
+  }
+  return u"해당 설정을 저장하지 않고 프로필을 여시겠습니까?";
+}
+
 std::u16string ExitSaveQuestion(const std::string& language) {
   switch (TextLanguageOf(language)) {
     case TextLanguage::Chinese: return u"是否保存按键配置文件?";
@@ -225,7 +234,9 @@ std::u16string g_profileForMainWindow;
 void CVellDlg::OnFirstFrameShown() {
   m_bFirstFrameShown = true;
   if (m_bFrontWanted) BringToFront();
-  if (!g_profileForMainWindow.empty()) m_waitingProfile = std::exchange(g_profileForMainWindow, {});
+  // One a later start handed on meanwhile is newer than the command line's.
+  std::u16string commandLine = std::exchange(g_profileForMainWindow, {});
+  if (m_waitingProfile.empty()) m_waitingProfile = std::move(commandLine);
   // Not inside the frame: its message may need a box.
   if (!m_waitingProfile.empty()) RunWhenIdle([this] { OpenWaitingProfile(); });
   std::function<void()> work = std::move(theApp.m_afterFirstFrame);
@@ -594,7 +605,14 @@ void CVellDlg::OpenWaitingProfile() {
     return;
   }
   KillTimer(TIMER_PROFILE_WAITING);
-  OpenProfile(std::exchange(m_waitingProfile, {}));
+  const std::u16string path = std::exchange(m_waitingProfile, {});
+  // Changes not yet written to the keyboard are not replaced unasked, as
+  // the exit flow asks before they are lost; No keeps them and the file goes.
+  if (theAppData.m_bNotWritten &&
+      Box(OpenNotWrittenQuestion(theAppData.m_strLanguage), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    return;
+  }
+  OpenProfile(path);
 }
 
 void CVellDlg::ExitFlow() {

@@ -36,6 +36,9 @@ inline constexpr char16_t MAIN_PROFILE_FILTER[] = u"pro(*.pro)|*.pro|All Files(*
 
 // The exit flow's questions, by language code.
 std::u16string ExitNotWrittenQuestion(const std::string& language);
+// The question before a profile from outside (a later start, a drop)
+// replaces changes not yet written to the keyboard.
+std::u16string OpenNotWrittenQuestion(const std::string& language);
 std::u16string ExitSaveQuestion(const std::string& language);
 
 class CVellDialogFirmwareUpdate;
@@ -80,7 +83,8 @@ class CVellDlg : public CSkinDialog {
   // a drop) opens as the open item opens the one its dialog chose: at once
   // when nothing of the program's is open over the window and its first
   // frame has shown, else once that is so; a later one replaces one still
-  // waiting.
+  // waiting. Over changes not yet written to the keyboard it asks first
+  // (OpenNotWrittenQuestion): No keeps them and drops the file.
   void OpenProfileWhenFree(std::u16string path);
   // The profile waiting to be opened; empty when none.
   const std::u16string& WaitingProfile() const { return m_waitingProfile; }

@@ -22,16 +22,22 @@ bool LooksLikeANumber(std::string_view argument) {
 
 }  // namespace
 
-DemoArguments ReadDemoArguments(int argc, char** argv) {
+DemoArguments ReadDemoArguments(const std::vector<std::string>& operands) {
   DemoArguments arguments{sim::kDefaultDeviceType, {}};
-  if (argc < 2 || !argv[1]) return arguments;
-  if (argc == 2 && !LooksLikeANumber(argv[1])) {
-    arguments.profile = argv[1];
+  if (operands.empty()) return arguments;
+  if (operands.size() == 1 && !LooksLikeANumber(operands.front())) {
+    arguments.profile = operands.front();
     return arguments;
   }
-  arguments.deviceType = sim::SimulatedDeviceTypeOf(argv[1]);
-  if (argc > 2 && argv[2]) arguments.profile = argv[2];
+  arguments.deviceType = sim::SimulatedDeviceTypeOf(operands.front());
+  if (operands.size() > 1) arguments.profile = operands[1];
   return arguments;
+}
+
+DemoArguments ReadDemoArguments(int argc, char** argv) {
+  std::vector<std::string> operands;
+  for (int i = 1; i < argc && argv[i]; ++i) operands.emplace_back(argv[i]);
+  return ReadDemoArguments(operands);
 }
 
 int DemoDeviceType(int argc, char** argv) { return ReadDemoArguments(argc, argv).deviceType; }
@@ -51,6 +57,7 @@ std::string DemoHelpText() {
          "\n"
          "  --help     show this text and end\n"
          "  --version  show the version and end\n"
+         "  --         end the options: a FILE that begins with '-' comes after it\n"
          "\n"
          "Manual: " +
          ManualFolder() + "\n";

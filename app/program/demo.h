@@ -19,9 +19,12 @@ struct DemoArguments {
   int deviceType = 0;
   std::string profile;  // the profile to open; empty: none
 };
-// One argument alone is the device type when it looks like a number (digits,
-// signs, blanks, or nothing), else the profile ("./14" for a profile named
-// 14); with two, the device type comes first.
+// From the arguments that are no options (command_line.h): one alone is the
+// device type when it looks like a number (digits, signs, blanks, or
+// nothing), else the profile ("./14" for a profile named 14); with two, the
+// device type comes first.
+DemoArguments ReadDemoArguments(const std::vector<std::string>& operands);
+// The same from argv[1..argc), every one taken as it is.
 DemoArguments ReadDemoArguments(int argc, char** argv);
 int DemoDeviceType(int argc, char** argv);
 // What the demo answers an argument it refuses, listing the types it knows.

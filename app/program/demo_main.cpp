@@ -18,18 +18,23 @@
 #include "platform/services/desktop.h"
 
 int main(int argc, char** argv) {
-  if (const auto answered = AnswerInfoRequest(argc, argv, {"korvane-demo", DemoHelpText()})) return *answered;
-  const DemoArguments arguments = ReadDemoArguments(argc, argv);
+  const ProgramInfo info{"korvane-demo", DemoHelpText()};
+  const CommandLine command = ReadCommandLine(argc, argv, info);
+  if (command.status) return *command.status;
+  const DemoArguments arguments = ReadDemoArguments(command.operands);
   const int deviceType = arguments.deviceType;
   // Refused before anything starts: the program would look for a keyboard
   // that never comes.
   if (deviceType == 0) {
-    std::fputs(DemoRefusalText(argv[1]).c_str(), stderr);
+    std::fputs(DemoRefusalText(command.operands.front().c_str()).c_str(), stderr);
     return 2;
   }
-  platform::Application application(argc, argv);
+  if (const auto refused = RefuseWithoutDisplay(info)) return *refused;
+  // The arguments are the program's: the toolkit takes none of them.
+  int toolkitArguments = 1;
+  platform::Application application(toolkitArguments, argv);
   platform::InstallDesktopServices();
-  if (!arguments.profile.empty()) OpenProfileInMainWindow(platform::Utf8ToWide(arguments.profile));
+  if (!arguments.profile.empty()) OpenProfileInMainWindow(platform::PathToWide(arguments.profile));
   DemoKeyboard keyboard(deviceType);
   // First needed by the firmware screen's Open dialog: written once the
   // main window shows, not before its first frame.

@@ -8,14 +8,17 @@
 #include "platform/single_instance.h"
 
 int RunAsOnlyKorvane(const std::function<int()>& run, const std::string& file) {
-  // Absolute and normal: the running program's working folder is another.
-  const std::string handed = file.empty() ? file : platform::HandedFileOf(file);
+  // Absolute and resolved: the running program's working folder is another.
+  int handedError = 0;
+  const std::string handed = file.empty() ? file : platform::HandedFileOf(file, &handedError);
   platform::SingleInstance place(platform::UserRuntimeDir(KORVANE_INSTANCE_NAME), KORVANE_INSTANCE_NAME, handed);
   switch (place.GetRole()) {
     case platform::SingleInstance::Role::Another:
       if (!place.Asked()) std::fputs("korvane: another korvane runs but could not be reached; it was not shown\n", stderr);
       if (handed.empty() && !file.empty()) {
-        std::fputs(("korvane: cannot hand " + file + " on to the running korvane: its path is too long\n").c_str(),
+        std::fputs(("korvane: cannot hand " + file + " on to the running korvane: " +
+                    platform::SystemErrorText(handedError) + "\n")
+                       .c_str(),
                    stderr);
       }
       return 0;
@@ -29,19 +32,12 @@ int RunAsOnlyKorvane(const std::function<int()>& run, const std::string& file) {
       }
       place.OnShowRequest([](const std::string& later) {
         BringMainWindowToFront();
-        if (!later.empty()) OpenProfileInMainWindow(platform::Utf8ToWide(later));
+        if (!later.empty()) OpenProfileInMainWindow(platform::PathToWide(later));
       });
       break;
   }
-  if (!file.empty()) OpenProfileInMainWindow(platform::Utf8ToWide(handed.empty() ? file : handed));
+  if (!file.empty()) OpenProfileInMainWindow(platform::PathToWide(handed.empty() ? file : handed));
   return run();
-}
-
-std::string KorvaneFileArgument(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i] && argv[i][0] != '\0') return argv[i];
-  }
-  return {};
 }
 
 std::string KorvaneHelpText() {
@@ -55,6 +51,7 @@ std::string KorvaneHelpText() {
          "\n"
          "  --help     show this text and end\n"
          "  --version  show the version and end\n"
+         "  --         end the options: a FILE that begins with '-' comes after it\n"
          "\n"
          "Manual: " +
          ManualFolder() + "\n";

@@ -18,9 +18,5 @@ inline constexpr char KORVANE_INSTANCE_NAME[] = "korvane";
 // opening the profile that start names, and returns its status.
 int RunAsOnlyKorvane(const std::function<int()>& run, const std::string& file = {});
 
-// The profile korvane's command line names ("korvane [FILE]"), once the
-// toolkit has taken its own options; empty when none.
-std::string KorvaneFileArgument(int argc, char** argv);
-
 // The help text of `korvane --help`.
 std::string KorvaneHelpText();

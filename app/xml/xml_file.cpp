@@ -231,7 +231,7 @@ struct XmlTextFile {
   }
 };
 
-std::string PathBytes(std::u16string_view path) { return platform::WideToUtf8(path); }
+std::string PathBytes(std::u16string_view path) { return platform::WideToPath(path); }
 
 // A UTF-8 file this large is decoded piece by piece as it is read: its bytes
 // whole would no longer stay in the cache. Below it, reading at once is faster.

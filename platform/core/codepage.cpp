@@ -443,6 +443,47 @@ void AppendUtf8ToWide(std::u16string& out, std::string_view b) {
 
 std::string WideToUtf8(std::u16string_view text) { return Converted<std::string>(text, AppendWideToUtf8); }
 
+std::u16string PathToWide(std::string_view bytes) {
+  std::u16string wide = Utf8ToWide(bytes);
+  if (WideToUtf8(wide) == bytes) return wide;
+  // Not UTF-8 throughout: each character that comes back as it was is
+  // taken, each byte that begins none goes by itself.
+  wide.clear();
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t length = 1;
+    for (; length <= 4 && i + length <= bytes.size(); ++length) {
+      const std::string_view piece = bytes.substr(i, length);
+      const std::u16string character = Utf8ToWide(piece);
+      if (WideToUtf8(character) != piece) continue;
+      wide += character;
+      break;
+    }
+    if (length > 4 || i + length > bytes.size()) {
+      wide += static_cast<char16_t>(0xDC00 | static_cast<unsigned char>(bytes[i]));
+      length = 1;
+    }
+    i += length;
+  }
+  return wide;
+}
+
+std::string WideToPath(std::u16string_view path) {
+  std::string bytes;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const char16_t c = path[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < path.size() && path[i + 1] >= 0xDC00 && path[i + 1] <= 0xDFFF) {
+      ++i;  // a pair: one character
+    } else if (c >= 0xDC80 && c <= 0xDCFF) {
+      AppendWideToUtf8(bytes, path.substr(from, i - from));
+      bytes += static_cast<char>(c & 0xFF);
+      from = i + 1;
+    }
+  }
+  AppendWideToUtf8(bytes, path.substr(from));
+  return bytes;
+}
+
 void AppendWideToUtf8(std::string& out, std::u16string_view text) {
   // Encoded through a small buffer, so that the text is read once and the
   // output is neither counted nor cleared first.

@@ -46,6 +46,15 @@ std::string WideToUtf8(std::u16string_view text);
 // one buffer.
 void AppendWideToUtf8(std::string& out, std::u16string_view text);
 
+// A file's path, bytes as the system takes them, to UTF-16 and back without
+// a loss: what is no UTF-8 goes byte for byte into a lone low surrogate
+// (U+DC80..U+DCFF, which no UTF-8 decodes to) and comes back as that byte;
+// the rest as Utf8ToWide and WideToUtf8 convert it. So a path that is no
+// UTF-8 (a name from an older system's code page) still names its own
+// file, never the one its replacement characters would name.
+std::u16string PathToWide(std::string_view bytes);
+std::string WideToPath(std::u16string_view path);
+
 // The C library's message text for an error number.
 std::string SystemErrorText(int errorNumber);
 

@@ -1,5 +1,6 @@
 #include "platform/core/environment.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string_view>
@@ -32,7 +33,11 @@ std::string ProgramOnPath(const std::string& name, const std::vector<std::string
     const std::string_view folder = folders.substr(0, end);
     // An empty entry is the working folder, as for the shell.
     const std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    // A folder of the name is searchable, which access() calls executable.
+    struct stat st {};
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
     if (end == std::string_view::npos) return {};
     folders.remove_prefix(end + 1);
   }

@@ -19,9 +19,9 @@ std::mutex& EnvironmentLock();
 std::vector<std::string> EnvironmentNow();
 
 // The file `name` names as a shell finds a program: itself when it holds a
-// '/', else the first executable file of that name in a folder of the PATH
-// in `environment` (the system's own folders without one). Empty when
-// there is none.
+// '/', else the first executable regular file (not a folder) of that name
+// in a folder of the PATH in `environment` (the system's own folders
+// without one). Empty when there is none.
 std::string ProgramOnPath(const std::string& name, const std::vector<std::string>& environment);
 
 }  // namespace platform

@@ -141,15 +141,50 @@ bool IsHandedFile(std::string_view path) {
   return true;
 }
 
-std::string HandedFileOf(std::string_view path) {
+namespace {
+
+// `path` with every link resolved, as the kernel resolves it; empty (and
+// `*error` set) when that fails.
+std::string Resolved(const std::string& path, int* error) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) {
+    *error = errno;
+    return {};
+  }
+  std::string out = resolved;
+  std::free(resolved);
+  return out;
+}
+
+}  // namespace
+
+std::string HandedFileOf(std::string_view path, int* error) {
+  int ignored = 0;
+  if (!error) error = &ignored;
+  *error = ENOENT;
   if (path.empty() || path.find('\0') != std::string_view::npos) return {};
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), error);
-  if (error) return {};
-  std::string normal = absolute.lexically_normal().string();
-  // "/dir/" names the folder, as "/dir" does.
-  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-  return IsHandedFile(normal) ? normal : std::string();
+  // The file the kernel would open from this working folder: "link/../x"
+  // is x beside the folder the link leads to, not beside the link.
+  const std::string given(path);
+  std::string handed = Resolved(given, error);
+  if (handed.empty() && *error == ENOENT && given.back() != '/') {
+    // Not there (yet): its folder resolved, its own name as it is, so that
+    // the running program says it cannot be opened, or opens what is
+    // there by then.
+    const std::size_t slash = given.rfind('/');
+    const std::string name = slash == std::string::npos ? given : given.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : given.substr(0, slash);
+    if (name != "." && name != "..") {
+      const std::string resolvedFolder = Resolved(folder, error);
+      if (!resolvedFolder.empty()) handed = (resolvedFolder == "/" ? "" : resolvedFolder) + "/" + name;
+    }
+  }
+  if (handed.empty()) return {};
+  if (!IsHandedFile(handed)) {
+    *error = handed.size() > HANDED_FILE_MAX ? ENAMETOOLONG : EISDIR;  // else only "/" is none
+    return {};
+  }
+  return handed;
 }
 
 LaunchTokens LaunchTokensOfThisStart() { return g_tokensAtStart; }

@@ -4,11 +4,14 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
-#include <optional>
+#include <sys/stat.h>
 
+#include <optional>
+#include <string>
+
+#include "platform/core/codepage.h"
 #include "platform/qt/draw_impl.h"
 #include "platform/qt/registry.h"
 #include "platform/qt/window_widget.h"
@@ -17,15 +20,22 @@ namespace platform {
 
 namespace {
 
-// The one local file a drag carries; nothing for several, for a web
-// address or for anything that is no file.
-std::optional<QString> OneLocalFile(const QMimeData* data) {
+// The one regular file (or a link to one) a drag carries, as its path's
+// bytes; nothing for several, for a web address, a folder or anything else
+// that is no regular file.
+std::optional<std::string> OneLocalFile(const QMimeData* data) {
   if (!data || !data->hasUrls()) return std::nullopt;
   const QList<QUrl> urls = data->urls();
-  if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
-  const QString path = urls.front().toLocalFile();
-  if (path.isEmpty()) return std::nullopt;
-  return QFileInfo(path).absoluteFilePath();
+  if (urls.size() != 1 || !urls.front().isLocalFile() || !urls.front().host().isEmpty()) return std::nullopt;
+  // The bytes the address escapes, not their reading as UTF-8, which would
+  // name another file where they are none.
+  const QByteArray escaped = urls.front().path(QUrl::FullyEncoded).toLatin1();
+  const std::string path = QByteArray::fromPercentEncoding(escaped).toStdString();
+  struct stat st {};
+  if (path.empty() || path.front() != '/' || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return std::nullopt;
+  }
+  return path;
 }
 
 // The pointer says whether the drop would be taken.
@@ -55,14 +65,14 @@ void WindowWidget::dragEnterEvent(QDragEnterEvent* event) { Answer(event); }
 void WindowWidget::dragMoveEvent(QDragMoveEvent* event) { Answer(event); }
 
 void WindowWidget::dropEvent(QDropEvent* event) {
-  const std::optional<QString> path = OneLocalFile(event->mimeData());
+  const std::optional<std::string> path = OneLocalFile(event->mimeData());
   if (!path || !window_) {
     event->ignore();
     return;
   }
   event->acceptProposedAction();
   Busy busy(this);
-  window_->OnDropFile(FromQString(*path));
+  window_->OnDropFile(PathToWide(*path));
 }
 
 }  // namespace platform

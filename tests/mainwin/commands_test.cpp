@@ -554,6 +554,106 @@ TEST_F(ProfileFiles, ADroppedProfileOpensAsTheOpenItemOpensItAnythingElseIsRefus
   EXPECT_TRUE(keyboard->OutReports().empty());
 }
 
+// A drop takes one regular file (or a link to one) and no folder, and a
+// name that is no UTF-8 opens its own file, never the one its replacement
+// characters would name (here a damaged decoy).
+TEST_F(ProfileFiles, ADropTakesOneRegularFileByItsOwnBytes) {
+  ASSERT_TRUE(Start(1));
+  theAppData.m_strLanguage = "en-US";
+  const std::size_t slot = static_cast<std::size_t>(KeySlot(2, 0));
+  theAppData.m_nMode[slot] = KEYMODE_MACRO;
+  ASSERT_TRUE(theAppData.SaveProfile(platform::PathToWide((dir / "\xff.pro").string())));
+  { std::ofstream(dir / "\xef\xbf\xbd.pro") << "<?xml version=\"1.0\"?>\r\n<Korvane>\r\n<Current"; }
+  fs::create_directory(dir / "folder.pro");
+  fs::create_symlink(dir / "\xff.pro", dir / "link.pro");
+  const std::string url = "file://" + dir.string();
+  struct Case {
+    const char* name;
+    std::string url;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a folder", url + "/folder.pro", false},
+      {"nothing there", url + "/missing.pro", false},
+      {"a name that is no UTF-8", url + "/%FF.pro", true},
+      {"a link to a profile", url + "/link.pro", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Click(ITEM_DEFAULT);
+    ASSERT_NE(theAppData.m_nMode[slot], KEYMODE_MACRO);
+    const t::DropAnswer answer = t::DragUrls(*dlg, {c.url}, dlg->Centre(ITEM_KEY_BASE + 7));
+    EXPECT_TRUE(t::PumpUntil([&] { return dlg->WaitingProfile().empty(); }));
+    EXPECT_EQ(answer.enterAccepted, c.taken);
+    EXPECT_EQ(answer.dropAccepted, c.taken);
+    EXPECT_EQ(theAppData.m_nMode[slot] == KEYMODE_MACRO, c.taken);
+    EXPECT_TRUE(BoxTexts().empty()) << platform::WideToUtf8(BoxTexts().front());
+    clock.Advance(CLICK_LOCK_MS);
+    t::FireTimer(*dlg, TIMER_CLICK_LOCK);
+  }
+}
+
+// A profile from outside (a drop, a later start) over changes not yet
+// written to the keyboard asks first, as the exit does: Yes opens it, No
+// keeps what the window holds and the file is dropped. Over written ones it
+// opens at once.
+TEST_F(ProfileFiles, AProfileFromOutsideAsksBeforeReplacingWhatWasNotWritten) {
+  ASSERT_TRUE(Start(1));
+  const std::size_t slot = static_cast<std::size_t>(KeySlot(2, 0));
+  theAppData.m_nMode[slot] = KEYMODE_MACRO;
+  ASSERT_TRUE(theAppData.SaveProfile(Path("mine.pro")));
+  enum class From { Drop, LaterStart };
+  struct Case {
+    const char* name;
+    bool notWritten;
+    From from;
+    int answer;  // 0: no question
+    bool opened;
+  };
+  const Case cases[] = {
+      {"written, a drop", false, From::Drop, 0, true},
+      {"written, a later start", false, From::LaterStart, 0, true},
+      {"not written, a drop, Yes", true, From::Drop, IDYES, true},
+      {"not written, a drop, No", true, From::Drop, IDNO, false},
+      {"not written, a later start, Yes", true, From::LaterStart, IDYES, true},
+      {"not written, a later start, No", true, From::LaterStart, IDNO, false},
+  };
+  for (const char* language : {"en-US", "zh-CN"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " " + language);
+      platform::ScriptedServices s;
+      platform::ScopedServices use(s);
+      theAppData.m_strLanguage = language;
+      Click(ITEM_DEFAULT);
+      ASSERT_NE(theAppData.m_nMode[slot], KEYMODE_MACRO);
+      theAppData.m_nMode[slot + 2] = KEYMODE_MEDIA;  // key 3: the change not written
+      theAppData.m_bNotWritten = c.notWritten;
+      if (c.answer) s.AnswerMessageBox(c.answer);
+      if (c.from == From::Drop) {
+        EXPECT_TRUE(t::DragUrls(*dlg, {"file://" + (dir / "mine.pro").string()}, dlg->Centre(ITEM_KEY_BASE + 7))
+                        .dropAccepted);
+      } else {
+        dlg->OpenProfileWhenFree(Path("mine.pro"));
+      }
+      EXPECT_TRUE(t::PumpUntil([&] { return dlg->WaitingProfile().empty(); }));
+      t::Pump();
+      ASSERT_EQ(s.MessageBoxes().size(), c.answer ? 1u : 0u);
+      if (c.answer) {
+        EXPECT_EQ(s.MessageBoxes()[0].text, OpenNotWrittenQuestion(language));
+        EXPECT_EQ(s.MessageBoxes()[0].type, MB_YESNO | MB_ICONQUESTION);
+      }
+      EXPECT_EQ(theAppData.m_nMode[slot] == KEYMODE_MACRO, c.opened);
+      EXPECT_EQ(theAppData.m_nMode[slot + 2] == KEYMODE_MEDIA, !c.opened) << "what the window held";
+      EXPECT_EQ(bool(theAppData.m_bNotWritten), c.notWritten);
+      // Dropped on No: nothing waits, nothing opens later.
+      clock.Advance(CLICK_LOCK_MS);
+      t::FireTimer(*dlg, TIMER_CLICK_LOCK);
+      EXPECT_FALSE(t::HasTimer(*dlg, TIMER_PROFILE_WAITING));
+      EXPECT_EQ(s.MessageBoxes().size(), c.answer ? 1u : 0u);
+    }
+  }
+}
+
 // The profile dialogs start in the folder of the last profile opened or
 // saved, whichever way, also in the next run; else in the documents folder.
 TEST_F(ProfileFiles, TheFileDialogsStartInTheLastProfilesFolder) {
@@ -671,6 +771,9 @@ TEST_F(ProfileFiles, ExitFlowBranches) {
 
 TEST_F(MainWindowTest, QuestionsInEachLanguage) {
   EXPECT_EQ(ExitNotWrittenQuestion("zh-CN"), u"配置未写入，是否继续退出?");
+  EXPECT_EQ(OpenNotWrittenQuestion("zh-CN"), u"配置未写入，是否继续打开配置文件?");
+  EXPECT_EQ(OpenNotWrittenQuestion("en-US"), u"Configuration not written, open the profile anyway?");
+  EXPECT_EQ(OpenNotWrittenQuestion("KOREA"), u"해당 설정을 저장하지 않고 프로필을 여시겠습니까?");
   EXPECT_EQ(ExitNotWrittenQuestion("KOREA"), u"해당 설정을 저장하지 않고 종료하시겠습니까?");
   EXPECT_EQ(ExitSaveQuestion("zh-CN"), u"是否保存按键配置文件?");
   EXPECT_EQ(ExitSaveQuestion("xx"), u"설정한 키를 저장하시겠습니까?");

@@ -144,6 +144,56 @@ TEST_F(DemoTest, AProfileOnTheCommandLineOpensOnceTheWindowShowsAndReachesNoKeyb
   }
 }
 
+// A main window that, made and not yet shown, is handed a profile, as by a
+// later start while the program still starts.
+class HandedOnWhileStartingDlg : public CVellDlg {
+ public:
+  explicit HandedOnWhileStartingDlg(std::u16string path) : path_(std::move(path)) {}
+
+ protected:
+  bool OnInitDialog() override {
+    const bool ok = CVellDlg::OnInitDialog();
+    OpenProfileInMainWindow(path_);
+    return ok;
+  }
+
+ private:
+  std::u16string path_;
+};
+
+// The file a later start handed on while the program started is newer than
+// the command line's: it opens, and the command line's does not.
+TEST_F(DemoTest, AFileHandedOnWhileStartingWinsOverTheCommandLines) {
+  namespace fs = std::filesystem;
+  const std::string dir = t::TempPathOfThisProcess("demo-handed");
+  fs::create_directories(dir);
+  const std::size_t slot = static_cast<std::size_t>(KeySlot(2, 0));
+  theAppData.m_nDeviceType = 1;
+  theAppData.ResetToDefaults();
+  theAppData.m_nMode[slot] = KEYMODE_MACRO;
+  ASSERT_TRUE(theAppData.SaveProfile(platform::Utf8ToWide(dir + "/command-line.pro")));
+  theAppData.m_nMode[slot] = KEYMODE_MEDIA;
+  ASSERT_TRUE(theAppData.SaveProfile(platform::Utf8ToWide(dir + "/later.pro")));
+  DemoKeyboard demo(1);
+  OpenProfileInMainWindow(platform::Utf8ToWide(dir + "/command-line.pro"));
+  theApp.m_mainWindowFactory = [&] {
+    return std::make_unique<HandedOnWhileStartingDlg>(platform::Utf8ToWide(dir + "/later.pro"));
+  };
+  int mode = -1;
+  Drive([&](CVellDlg& dlg) {
+    EXPECT_TRUE(t::PumpUntil([&] { return dlg.WaitingProfile().empty() && theAppData.m_bBusy; }));
+    t::Pump();
+    mode = theAppData.m_nMode[slot];
+    services.AnswerMessageBox(IDNO);  // no save on the way out
+    platform::PostMessage(dlg.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+  });
+  theApp.InitInstance();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(mode, KEYMODE_MEDIA);
+  EXPECT_EQ(services.MessageBoxes().size(), 1u) << "the save question alone";
+  fs::remove_all(dir);
+}
+
 // The language picked with the button is kept for the user: the next start
 // speaks it from its first frame on, its boxes too, whatever the desktop's.
 TEST_F(DemoTest, TheLanguagePickedIsKeptForTheNextStart) {

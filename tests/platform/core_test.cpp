@@ -19,6 +19,7 @@
 #include "platform/core/allocator.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
+#include "platform/core/environment.h"
 #include "platform/core/file.h"
 #include "platform/core/post.h"
 #include "platform/core/thread.h"
@@ -120,6 +121,53 @@ TEST(Codepage, Utf8ConvertsAcrossAsciiBlocks) {
       EXPECT_TRUE(platform::Utf8ToWide(bytes) == text) << c.name << " after " << before;
     }
   }
+}
+
+// A path's bytes come back as they were, whatever they are; what is no
+// UTF-8 never reads as the name its replacement characters spell, and UTF-8
+// converts as text does.
+TEST(Codepage, APathsBytesGoThroughUtf16AndBackAsTheyWere) {
+  const std::string cases[] = {
+      "/home/u/My Keys.pro",
+      "/home/u/\xea\xb2\x8c\xec\x9e\x84.pro",     // UTF-8
+      "/home/u/\xef\xbf\xbd.pro",                     // U+FFFD itself
+      "/home/u/\xf0\x9f\x98\x80.pro",                // a pair
+      "/home/u/\xff.pro",                               // a byte no UTF-8 has
+      "/home/u/caf\xe9.pro",                            // Latin-1
+      "/home/u/\xe9",                                    // a lead at the end
+      "/home/u/\xea\xb2.pro",                          // a sequence cut short
+      "/home/u/\xed\xb2\x80.pro",                     // a surrogate encoded (U+DC80)
+      "/home/u/\x80\xbf\xc0\xc1\xf5.pro",           // continuations and leads alone
+      "/home/u/\xf0\x9f\x98\x80\xff\xea\xb2\x8c", // a pair, a byte, a character
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    const std::u16string wide = platform::PathToWide(bytes);
+    EXPECT_EQ(platform::WideToPath(wide), bytes);
+    const std::u16string text = platform::Utf8ToWide(bytes);
+    if (platform::WideToUtf8(text) == bytes) {
+      EXPECT_TRUE(wide == text) << "UTF-8 converts as text does";
+    } else {
+      EXPECT_NE(platform::WideToPath(wide), platform::WideToUtf8(text)) << "the name its replacements spell";
+    }
+  }
+}
+
+// A folder of the program's name is no program: the search goes on.
+TEST(Environment, ProgramOnPathSkipsFoldersAndFilesNotExecutable) {
+  testscratch::ScratchFolder scratch;
+  ASSERT_FALSE(scratch.Path().empty());
+  const std::string folder = scratch.Path() + "/a";
+  const std::string plain = scratch.Path() + "/b";
+  const std::string program = scratch.Path() + "/c";
+  std::filesystem::create_directories(folder + "/tool");
+  std::filesystem::create_directories(plain);
+  std::filesystem::create_directories(program);
+  std::ofstream(plain + "/tool") << "#!/bin/sh\n";
+  std::ofstream(program + "/tool") << "#!/bin/sh\n";
+  std::filesystem::permissions(program + "/tool", std::filesystem::perms::owner_all);
+  EXPECT_EQ(platform::ProgramOnPath("tool", {"PATH=" + folder + ":" + plain + ":" + program}), program + "/tool");
+  EXPECT_EQ(platform::ProgramOnPath("tool", {"PATH=" + folder + ":" + plain}), "");
 }
 
 namespace {

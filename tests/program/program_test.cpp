@@ -27,6 +27,7 @@
 
 #include "app/core/manual.h"
 #include "app/core/profile.h"
+#include "app/program/command_line.h"
 #include "app/program/korvane_start.h"
 #include "korvane/version.h"
 #include "platform/core/codepage.h"
@@ -229,10 +230,44 @@ TEST_F(SingleKorvane, ASecondStartWithAFileHasTheFirstOpenItOrSayWhyNot) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(IsOpenItemsMessage(boxes.front())) << boxes.front();
   }
-  // Handed on made normal.
-  const auto later = Start({"file=" + runtime_.Path() + "/gone/../keys.pro"});
-  ExpectEndsWithoutStarting(*later);
-  EXPECT_EQ(KeysOnceThey(*first, kProfileKeys), kProfileKeys);
+}
+
+// The file a later start hands on is the one the kernel opens for it: a
+// link's ".." leads beside the folder the link leads to, and a name that is
+// no UTF-8 names its own file, not the one its replacement characters
+// would. Each decoy, the file a lexical or lossy reading would take, is
+// damaged: opening it would show the open item's message.
+TEST_F(SingleKorvane, ASecondStartHandsOnTheFileTheKernelWouldOpen) {
+  const std::string real = runtime_.Path() + "/real";
+  fs::create_directories(real + "/inner");
+  fs::create_directory_symlink(real + "/inner", runtime_.Path() + "/link");
+  const std::string decoy = "<?xml version=\"1.0\"?>\r\n<Korvane>\r\n<Cur";
+  const struct {
+    const char* name;
+    std::string profile, decoyFile, given;
+  } cases[] = {
+      {"a link's ..", real + "/keys.pro", runtime_.Path() + "/keys.pro", runtime_.Path() + "/link/../keys.pro"},
+      {"a name that is no UTF-8", runtime_.Path() + "/\xff\xfe.pro", runtime_.Path() + "/\xef\xbf\xbd\xef\xbf\xbd.pro",
+       runtime_.Path() + "/\xff\xfe.pro"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteProfile(c.profile);
+    std::ofstream(c.decoyFile, std::ios::binary) << decoy;
+    const auto first = Start({"minimise"});
+    ASSERT_TRUE(first->LineStartingWith("hidden"));
+    const auto later = Start({"file=" + c.given});
+    ExpectEndsWithoutStarting(*later);
+    std::vector<std::string> boxes;
+    EXPECT_EQ(KeysOnceThey(*first, kProfileKeys, &boxes), kProfileKeys);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    // The same from the command line of the first start.
+    first->Kill(SIGKILL);
+    const auto started = Start({"minimise", "file=" + c.given});
+    ASSERT_TRUE(started->LineStartingWith("hidden"));
+    EXPECT_EQ(KeysOnceThey(*started, kProfileKeys, &boxes), kProfileKeys);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+  }
 }
 
 TEST_F(SingleKorvane, WhileAScreenIsOpenTheFileWaitsAndOpensOnceItCloses) {
@@ -326,14 +361,47 @@ TEST(ShowRequest, CarriesTheLaunchersTokensAndAFileBoundedAndPrintableAndRefuses
   }
 }
 
-TEST(HandedFileOf, AbsoluteAndNormalAgainstTheWorkingFolder) {
-  const std::string here = fs::current_path().string();
-  EXPECT_EQ(platform::HandedFileOf("a.pro"), here + "/a.pro");
-  EXPECT_EQ(platform::HandedFileOf("./x/../a.pro"), here + "/a.pro");
-  EXPECT_EQ(platform::HandedFileOf("/b//c/./d.pro"), "/b/c/d.pro");
-  EXPECT_EQ(platform::HandedFileOf("/b/c/"), "/b/c");
-  EXPECT_EQ(platform::HandedFileOf(""), "");
-  EXPECT_EQ(platform::HandedFileOf("/" + std::string(platform::HANDED_FILE_MAX, 'p')), "");
+// Resolved as the kernel resolves it from the working folder; a file not
+// there by its resolved folder and its own name; nothing where the folder
+// is not there either, or the path is too long.
+TEST(HandedFileOf, TheFileTheKernelWouldOpenFromTheWorkingFolder) {
+  ScratchFolder scratch;
+  ASSERT_FALSE(scratch.Path().empty());
+  const std::string top = fs::canonical(scratch.Path()).string();
+  fs::create_directories(top + "/real/inner");
+  fs::create_directory_symlink(top + "/real/inner", top + "/link");
+  std::ofstream(top + "/real/keys.pro") << "x";
+  std::ofstream(top + "/keys.pro") << "x";
+  fs::create_symlink(top + "/real/keys.pro", top + "/keys-link.pro");
+  const fs::path before = fs::current_path();
+  fs::current_path(top + "/link");
+  struct Case {
+    std::string given;
+    std::string handed;
+    int error;  // when nothing is handed
+  };
+  const Case cases[] = {
+      {"../keys.pro", top + "/real/keys.pro", 0},
+      {top + "/link/../keys.pro", top + "/real/keys.pro", 0},
+      {top + "/keys-link.pro", top + "/real/keys.pro", 0},
+      {"new.pro", top + "/real/inner/new.pro", 0},
+      {"/" + top.substr(1) + "//real/./inner/new.pro", top + "/real/inner/new.pro", 0},
+      {"/", "", EISDIR},
+      {"gone/../keys.pro", "", ENOENT},
+      {"gone/new.pro", "", ENOENT},
+      {"new.pro/", "", ENOENT},
+      {"", "", ENOENT},
+      {"/" + std::string(platform::HANDED_FILE_MAX, 'p'), "", ENAMETOOLONG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    int error = 0;
+    EXPECT_EQ(platform::HandedFileOf(c.given, &error), c.handed);
+    if (c.handed.empty()) {
+      EXPECT_EQ(error, c.error);
+    }
+  }
+  fs::current_path(before);
 }
 
 // Connects to the socket at `path` and sends `bytes`; the connection stays
@@ -622,6 +690,107 @@ TEST(InfoArguments, AnsweredWithoutADisplayOrAKeyboard) {
         EXPECT_TRUE(std::filesystem::is_regular_file(folder + edition.page)) << folder << edition.page;
       }
     }
+  }
+}
+
+// Options come anywhere before "--"; the first of --help, --version and an
+// unknown option decides; "--" ends them.
+TEST(CommandLine, ReadAsGnuProgramsReadTheirs) {
+  const ProgramInfo info{"korvane", "Usage: korvane [--help | --version | FILE]\nMore.\n"};
+  const std::string unknown = "korvane: unknown option '--verbose'\nUsage: korvane [--help | --version | FILE]\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<int> status;
+    std::vector<std::string> operands;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt, {}, "", ""},
+      {{"a.pro"}, std::nullopt, {"a.pro"}, "", ""},
+      {{"--verbose"}, 2, {}, "", unknown},
+      {{"a.pro", "--verbose"}, 2, {"a.pro"}, "", unknown},
+      {{"--verbose", "--help"}, 2, {}, "", unknown},
+      {{"-x"}, 2, {}, "", "korvane: unknown option '-x'\nUsage: korvane [--help | --version | FILE]\n"},
+      {{"--help", "--verbose"}, 0, {}, info.help, ""},
+      {{"-h"}, 0, {}, info.help, ""},
+      {{"--version"}, 0, {}, std::string("korvane ") + KORVANE_VERSION + "\n", ""},
+      {{"--", "-x.pro"}, std::nullopt, {"-x.pro"}, "", ""},
+      {{"--", "--help", "--"}, std::nullopt, {"--help", "--"}, "", ""},
+      {{"-", ""}, std::nullopt, {"-", ""}, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words = c.arguments;
+    words.insert(words.begin(), "korvane");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    const CommandLine read = ReadCommandLine(static_cast<int>(words.size()), argv.data(), info, out, err);
+    const auto text = [](std::FILE* f) {
+      std::string all(static_cast<std::size_t>(std::ftell(f)), '\0');
+      std::rewind(f);
+      all.resize(std::fread(all.data(), 1, all.size(), f));
+      std::fclose(f);
+      return all;
+    };
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    EXPECT_EQ(read.status, c.status);
+    EXPECT_EQ(read.operands, c.operands);
+    EXPECT_EQ(text(out), c.out);
+    EXPECT_EQ(text(err), c.err);
+  }
+}
+
+// Run whole: an unknown option ends the program with 2 before the toolkit
+// (no display needed); with no display to show on, both end with 1 and a
+// line of their own that names both variables, neither aborting nor
+// giving the toolkit's advice.
+TEST(CommandLine, AnUnknownOptionOrNoDisplayEndsTheProgramWithALineSayingSo) {
+  ScratchFolder runtime;
+  ASSERT_FALSE(runtime.Path().empty());
+  const programtest::Env noDisplay = {{"DISPLAY", ""},         {"WAYLAND_DISPLAY", ""},
+                                      {"WAYLAND_SOCKET", ""},  {"QT_QPA_PLATFORM", ""},
+                                      {"XDG_SESSION_TYPE", ""}, {"XDG_RUNTIME_DIR", runtime.Path()}};
+  // A display number and a compositor's name nobody listens at.
+  programtest::Env refused = noDisplay;
+  refused[0].second = ":4711";
+  refused[1].second = "korvane-test-nobody";
+  struct Case {
+    const char* program;
+    std::vector<std::string> arguments;
+    const programtest::Env* env;
+    int status;
+    std::vector<std::string> said;  // in the one line on stderr
+  };
+  const std::string demo = KORVANE_DEMO_PROGRAM;
+  const Case cases[] = {
+      {KORVANE_PROGRAM, {"--verbose"}, &noDisplay, 2,
+       {"korvane: unknown option '--verbose'", "Usage: korvane [--help | --version | FILE]"}},
+      {KORVANE_DEMO_PROGRAM, {"--bogus"}, &noDisplay, 2,
+       {"korvane-demo: unknown option '--bogus'", "Usage: korvane-demo [device type] [FILE]"}},
+      {KORVANE_PROGRAM, {}, &noDisplay, 1, {"korvane: ", "DISPLAY is not set", "WAYLAND_DISPLAY is not set", "korvane-cli"}},
+      {KORVANE_PROGRAM, {"--", "--help"}, &noDisplay, 1, {"korvane: ", "DISPLAY", "WAYLAND_DISPLAY", "korvane-cli"}},
+      {KORVANE_DEMO_PROGRAM, {}, &noDisplay, 1, {"korvane-demo: ", "DISPLAY is not set", "WAYLAND_DISPLAY is not set", "korvane-cli"}},
+      {KORVANE_PROGRAM, {"x.pro"}, &refused, 1,
+       {"korvane: ", "DISPLAY=:4711 refused", "WAYLAND_DISPLAY=korvane-test-nobody refused", "korvane-cli"}},
+      {KORVANE_DEMO_PROGRAM, {}, &refused, 1,
+       {"korvane-demo: ", "DISPLAY=:4711 refused", "WAYLAND_DISPLAY=korvane-test-nobody refused", "korvane-cli"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + testing::PrintToString(c.arguments) + " DISPLAY=" + (*c.env)[0].second);
+    std::vector<std::string> argv = c.arguments;
+    argv.insert(argv.begin(), c.program);
+    Process process;
+    ASSERT_TRUE(process.Start(argv, *c.env, programtest::Errors::Captured));
+    const programtest::Result ended = process.Finish();
+    EXPECT_EQ(ended.status, c.status) << ended.err;
+    EXPECT_EQ(ended.out, "");
+    const std::size_t lines = static_cast<std::size_t>(std::count(ended.err.begin(), ended.err.end(), '\n'));
+    EXPECT_EQ(lines, c.status == 2 ? 2u : 1u) << ended.err;
+    for (const std::string& part : c.said) EXPECT_NE(ended.err.find(part), std::string::npos) << part << " in " << ended.err;
+    EXPECT_EQ(ended.err.find("Reinstall"), std::string::npos) << ended.err;
   }
 }
 

@@ -110,4 +110,28 @@ TEST(WaylandSingleKorvane, ASecondStartWithTheLaunchersTokenBringsTheFirstsWindo
   other.CloseInput();
 }
 
+// Where a Wayland compositor alone answers (its socket named by a path, as
+// here), the toolkit left to choose, the look for a display before it
+// starts finds it and the program shows on it.
+TEST(WaylandStart, WhereOnlyAWaylandCompositorAnswersTheProgramsShowOnIt) {
+  OwnSway sway;
+  if (!sway.Running()) GTEST_SKIP() << sway.Why();
+  ScratchFolder runtime;
+  ASSERT_FALSE(runtime.Path().empty());
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+  Process demo;
+  ASSERT_TRUE(demo.Start({KORVANE_DEMO_PROGRAM},
+                         {{"QT_QPA_PLATFORM", ""},
+                          {"WAYLAND_DISPLAY", sway.Display()},
+                          {"DISPLAY", ""},
+                          {"XDG_SESSION_TYPE", ""},
+                          {"XDG_RUNTIME_DIR", runtime.Path()},
+                          {"KORVANE_DEMO_EXIT_AFTER_FIRST_FRAME", "1"},
+                          {"ASAN_OPTIONS", asanOptions}},
+                         programtest::Errors::Captured));
+  const programtest::Result ended = demo.Finish();
+  EXPECT_EQ(ended.status, 0) << ended.err;
+}
+
 }  // namespace
