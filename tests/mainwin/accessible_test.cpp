@@ -120,6 +120,22 @@ bool Press(platform::Window& window, const std::u16string& name) {
   return o && platform::testing::DoAccessibleAction(window, o->path, platform::kAccessiblePressAction);
 }
 
+// The key-settings screen's page tabs, as paths to their objects.
+std::vector<std::vector<int>> PageTabs(CVellDialogKeyMapSettings& screen) {
+  t::Grab(screen);
+  std::vector<std::vector<int>> tabs;
+  for (const AccessibleObject& o : AccessibleObjects(screen)) {
+    if (o.role == "page tab") tabs.push_back(o.path);
+  }
+  return tabs;
+}
+
+// Page `page` (from 1) shown through its tab's action.
+bool ShowPage(CVellDialogKeyMapSettings& screen, const std::vector<std::vector<int>>& tabs, std::size_t page) {
+  return platform::testing::DoAccessibleAction(screen, tabs[page - 1], platform::kAccessiblePressAction) &&
+         t::PumpUntil([&] { return screen.m_nPage == static_cast<int>(page); }, 5000);
+}
+
 // Each page of the key-settings screen, reached through its tab's action,
 // names every item of the page in each language.
 TEST_F(MainWindowTest, KeySettingsPagesAreReachedAndNamedThroughTheirTabs) {
@@ -129,16 +145,10 @@ TEST_F(MainWindowTest, KeySettingsPagesAreReachedAndNamedThroughTheirTabs) {
     theAppData.m_strLanguage = language;
     CVellDialogKeyMapSettings screen;
     ASSERT_TRUE(t::Show(screen));
-    t::Grab(screen);
-    std::vector<std::vector<int>> tabs;
-    for (const AccessibleObject& o : AccessibleObjects(screen)) {
-      if (o.role == "page tab") tabs.push_back(o.path);
-    }
+    const std::vector<std::vector<int>> tabs = PageTabs(screen);
     ASSERT_EQ(tabs.size(), static_cast<std::size_t>(KEYMAP_PAGE_COUNT)) << language;
     for (std::size_t page = 0; page < tabs.size(); ++page) {
-      ASSERT_TRUE(platform::testing::DoAccessibleAction(screen, tabs[page], platform::kAccessiblePressAction));
-      ASSERT_TRUE(t::PumpUntil([&] { return screen.m_nPage == static_cast<int>(page) + 1; }, 5000))
-          << language << ", page " << page + 1;
+      ASSERT_TRUE(ShowPage(screen, tabs, page + 1)) << language << ", page " << page + 1;
       t::Grab(screen);
       const std::vector<AccessibleObject> objects = AccessibleObjects(screen);
       int selectedTabs = 0;
@@ -216,15 +226,10 @@ TEST_F(MainWindowTest, NoTwoTabStopsAreHeardAlike) {
     }
     CVellDialogKeyMapSettings keys;
     ASSERT_TRUE(t::Show(keys));
-    t::Grab(keys);
-    std::vector<std::vector<int>> tabs;
-    for (const AccessibleObject& o : AccessibleObjects(keys)) {
-      if (o.role == "page tab") tabs.push_back(o.path);
-    }
+    const std::vector<std::vector<int>> tabs = PageTabs(keys);
     ASSERT_EQ(tabs.size(), static_cast<std::size_t>(KEYMAP_PAGE_COUNT));
     for (std::size_t page = 0; page < tabs.size(); ++page) {
-      ASSERT_TRUE(platform::testing::DoAccessibleAction(keys, tabs[page], platform::kAccessiblePressAction));
-      ASSERT_TRUE(t::PumpUntil([&] { return keys.m_nPage == static_cast<int>(page) + 1; }, 5000));
+      ASSERT_TRUE(ShowPage(keys, tabs, page + 1)) << "page " << page + 1;
       ExpectNoTwoStopsAlike(keys, "key settings, page " + std::to_string(page + 1));
     }
   }
