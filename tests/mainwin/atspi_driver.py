@@ -649,12 +649,13 @@ def press_keys(*names):
 
 
 def shown_window(title):
-    # By the window system, not the bus: a shown window of that title.
-    def found():
-        search = subprocess.run([XDOTOOL, "search", "--onlyvisible", "--name", "^%s$" % title],
-                                capture_output=True, text=True)
-        return search.stdout.strip()
-    wait_for("a window " + title, found)
+    # By the window system, not the bus: a window of that title, mapped and
+    # with every window it lies in mapped.
+    def viewable():
+        search = subprocess.run([XDOTOOL, "search", "--name", "^%s$" % title], capture_output=True, text=True)
+        return any("IsViewable" in subprocess.run(["xwininfo", "-id", w], capture_output=True, text=True).stdout
+                   for w in search.stdout.split())
+    wait_for("a window " + title, viewable)
 
 
 def hear_key(orca, *keys):
