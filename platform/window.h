@@ -87,6 +87,8 @@ class Window {
   void ClientToScreen(POINT* point) const;
 
   // Repainting: only the invalidated area is repainted, later, by OnPaint.
+  // What is drawn may have changed: OnInvalidated is told first, whatever
+  // type the call was made through.
   void Invalidate();
   void InvalidateRect(const RECT& rect);
   void UpdateWindow();  // paints what is invalid now
@@ -189,6 +191,12 @@ class Window {
   virtual void OnFocusChanged() {}
   // The client area got a new size (also the first one).
   virtual void OnSize(int /*width*/, int /*height*/) {}
+  // Invalidate or InvalidateRect was called: what was read from what the
+  // window draws is read again.
+  virtual void OnInvalidated() {}
+  // Repaints `rect` for what is drawn over the content alone (a focus
+  // ring): the content is as it was, and OnInvalidated is not told.
+  void InvalidateOverlay(const RECT& rect);
   // The one local file a drop carried (DragAcceptFiles).
   virtual void OnDropFile(const std::u16string& /*path*/) {}
   // Posted messages: WM_USER + n, WM_DEVICECHANGE, WM_COMMAND ... By

@@ -27,7 +27,7 @@ test_packages=(
   git
   libpugixml-dev                             # benchmarks' reference parser
   clang libclang-rt-14-dev                   # fuzz build
-  xvfb xauth x11-utils openbox               # X11 tests, some under a window manager
+  xvfb xauth x11-utils openbox xdotool       # X11 tests, some under a window manager; keys sent by XTest
   desktop-file-utils appstream dpkg-dev lintian file   # install and package checks
   dbus at-spi2-core python3-pyatspi orca     # screen-reader tests on a bus of their own, Orca itself too
   sway qt6-wayland wayland-protocols libwayland-dev   # Wayland tests under a headless compositor of their own

@@ -6,8 +6,7 @@
 #include "app/core/decimal.h"
 #include "app/layout/key_layouts.h"
 
-std::u16string CKeyLightScreen::AccessibleNameOf(const SkinItem& item, int index) const {
-  if (item.m_nKeyIndex <= 0) return CSkinDialog::AccessibleNameOf(item, index);
+std::u16string CKeyLightScreen::KeyNameOf(const SkinItem& item) const {
   for (const KeyLayoutKey& key : KeyLayoutOfFamily(LayoutFamily::Keys82)->keys) {
     if (key.keyIndex == item.m_nKeyIndex) return std::u16string(key.name);
   }

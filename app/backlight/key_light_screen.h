@@ -45,7 +45,7 @@ class CKeyLightScreen : public CSkinDialog {
   void DrawItemOverStretch(platform::Painter& painter, const SkinItem& item, int index) override;
   // Assistive technology: a key is named by its name on the keyboard, its
   // value is the colour its frame shows (red, green, blue).
-  std::u16string AccessibleNameOf(const SkinItem& item, int index) const override;
+  std::u16string KeyNameOf(const SkinItem& item) const override;
   std::u16string AccessibleValueOf(const SkinItem& item, int index) const override;
 
  private:

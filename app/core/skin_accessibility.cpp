@@ -16,6 +16,10 @@ namespace {
 
 // The keyboard picture as one group.
 constexpr LanguageTexts kKeyboardGroupName{u"키보드", u"键盘", u"Keyboard"};
+// A key whose caption another key of the picture shares (Shift, Ctrl,
+// Alt on either side) is told by its side, so that no two are heard alike.
+constexpr LanguageTexts kLeftOf{u"왼쪽 ", u"左", u"Left "};
+constexpr LanguageTexts kRightOf{u"오른쪽 ", u"右", u"Right "};
 
 RECT Union(const RECT& a, const RECT& b) {
   if (a.IsEmpty()) return b;
@@ -37,11 +41,23 @@ std::u16string CSkinDialog::AccessibleWord(ItemWord word) {
 
 std::u16string CSkinDialog::AccessibleNameOf(const SkinItem& item, int) const {
   const std::string& language = theAppData.m_strLanguage;
-  if (item.m_nKeyIndex > 0) return SkinText(item.m_mapCaption, language);
+  if (item.m_nKeyIndex > 0) {
+    const std::u16string name = KeyNameOf(item);
+    for (const SkinItem& other : m_skinItems) {
+      if (other.m_nKeyIndex <= 0 || &other == &item || KeyNameOf(other) != name) continue;
+      const bool left = item.m_rect.left < other.m_rect.left;
+      return (left ? kLeftOf : kRightOf).In(language) + name;
+    }
+    return name;
+  }
   if (const WindowButton* button = WindowButtonOf(item)) return AccessibleWord(button->function);
   if (item.m_nNamedBy > 0) return LabelCaption({item.m_nNamedBy});
   // A captionless item says what it does in its tooltip.
   return SkinText(item.m_mapTip, language);
+}
+
+std::u16string CSkinDialog::KeyNameOf(const SkinItem& item) const {
+  return SkinText(item.m_mapCaption, theAppData.m_strLanguage);
 }
 
 std::u16string CSkinDialog::AccessibleDescriptionOf(const SkinItem& item, int) const {
@@ -116,15 +132,7 @@ void CSkinDialog::NameControls() {
   for (const auto& [edit, name] : m_controlNames) edit->SetAccessibleName(name());
 }
 
-void CSkinDialog::Invalidate() {
-  m_recordObjects.reset();
-  platform::Window::Invalidate();
-}
-
-void CSkinDialog::InvalidateRect(const RECT& rect) {
-  m_recordObjects.reset();
-  platform::Window::InvalidateRect(rect);
-}
+void CSkinDialog::OnInvalidated() { m_recordObjects.reset(); }
 
 std::vector<platform::AccessibleItem> CSkinDialog::RecordObjects() const {
   std::vector<RECT> controls = ShownChildRects();

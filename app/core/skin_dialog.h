@@ -272,6 +272,10 @@ class CSkinDialog : public platform::Window {
   // function's; one named by the label beside it (SkinItem::m_nNamedBy)
   // has that label's caption; any other's is its tooltip, if it has one.
   virtual std::u16string AccessibleNameOf(const SkinItem& item, int index) const;
+  // A key's name on the keyboard (by default its caption); a key whose name
+  // another key of the picture shares (Shift, Ctrl, Alt) is named with its
+  // side by AccessibleNameOf.
+  virtual std::u16string KeyNameOf(const SkinItem& item) const;
   // What the tooltip says, where the screen shows one for the record (by
   // default its tooltip). Left out where it only repeats the name.
   virtual std::u16string AccessibleDescriptionOf(const SkinItem& item, int /*index*/) const;
@@ -320,14 +324,9 @@ class CSkinDialog : public platform::Window {
   // Repaints a record whose look changed: its rectangle and the pixels the
   // smooth stretch blends with it, so the repaint equals a full one.
   void InvalidateItem(const SkinItem& item);
-
- public:
-  // Repainting: what is drawn may have changed, so its objects are read
-  // anew (RecordObjects).
-  void Invalidate();
-  void InvalidateRect(const RECT& rect);
-
- protected:
+  // Repainting (whatever the path): what is drawn may have changed, so its
+  // objects are read anew (RecordObjects).
+  void OnInvalidated() override;
 
  private:
   // Where a click acts on each record, by index: its rectangle, grown for a

@@ -345,8 +345,8 @@ void CSkinDialog::InvalidateFocusRing() {
   const RECT ring = FocusRingRect();
   if (ring == m_lastFocusRing) return;
   // The ring alone: the objects stay as read.
-  if (!m_lastFocusRing.IsEmpty()) platform::Window::InvalidateRect(m_lastFocusRing);
-  if (!ring.IsEmpty()) platform::Window::InvalidateRect(ring);
+  if (!m_lastFocusRing.IsEmpty()) InvalidateOverlay(m_lastFocusRing);
+  if (!ring.IsEmpty()) InvalidateOverlay(ring);
   m_lastFocusRing = ring;
   OnFocusRingMoved();
 }

@@ -141,6 +141,10 @@ class CVellDialogKeyMapSettings : public CSkinDialog {
   void OnEnChangeEditDelay();
   BOOL OnEraseBkgnd() { return TRUE; }
 
+  // The first page's two record buttons, named by the caption drawn over
+  // them, are told with what each records.
+  std::vector<platform::AccessibleItem> AccessibleItems() const override;
+
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool OnKeyDown(UINT vk) override;

@@ -10,12 +10,27 @@ namespace {
 
 // The emulation page's button drawn there answers no click.
 constexpr LanguageTexts kNoAction{u"동작 없음", u"无动作", u"No action"};
+// The first page's two record buttons share their caption: each is told
+// with what it records.
+constexpr LanguageTexts kRecordsSingle{u" (단일 키)", u"（单键）", u" (single key)"};
+constexpr LanguageTexts kRecordsCombo{u" (조합 키)", u"（组合键）", u" (combination)"};
 
 }  // namespace
 
 std::u16string CVellDialogKeyMapSettings::AccessibleNameOf(const SkinItem& item, int index) const {
   if (item.m_nId == KM_EMU_NO_ACTION) return kNoAction.In(theAppData.m_strLanguage);
   return CSkinDialog::AccessibleNameOf(item, index);
+}
+
+std::vector<platform::AccessibleItem> CVellDialogKeyMapSettings::AccessibleItems() const {
+  std::vector<platform::AccessibleItem> items = CSkinDialog::AccessibleItems();
+  for (platform::AccessibleItem& item : items) {
+    if (item.control >= 0 || item.id < 0 || item.id >= static_cast<int>(m_skinItems.size())) continue;
+    const int id = m_skinItems[static_cast<std::size_t>(item.id)].m_nId;
+    if (id != KM_RECORD_SINGLE && id != KM_RECORD_COMBO) continue;
+    item.name += (id == KM_RECORD_SINGLE ? kRecordsSingle : kRecordsCombo).In(theAppData.m_strLanguage);
+  }
+  return items;
 }
 
 unsigned CVellDialogKeyMapSettings::AccessibleStatesOf(const SkinItem& item, int index) const {

@@ -10,7 +10,7 @@
 // The one layer button of the 82-key family (a check box by its table) is
 // named by the Fn layer's label and checked while that layer shows.
 bool CVellDlg::IsLayerSwitch(const SkinItem& item) const {
-  return item.m_nId == ITEM_LAYER_TOP && FindItemById(ITEM_LAYER_FN) < 0;
+  return item.m_nId == ITEM_LAYER_TOP && item.m_role == platform::AccessibleRole::CheckBox;
 }
 
 unsigned CVellDlg::AccessibleStatesOf(const SkinItem& item, int index) const {

@@ -532,9 +532,18 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
 namespace {
 
 // Something began to listen: each window's items are read now, as what
-// later changes are told against (unread while nothing listened).
+// later changes are told against (unread while nothing listened). From a
+// list of the windows taken first: what a reading tells may have another
+// window's object made (or one dropped) on the way.
 void ReadEveryWindow() {
-  for (WindowAccessible* made : Made()) {
+  std::vector<QPointer<WindowWidget>> windows;
+  windows.reserve(static_cast<std::size_t>(Made().size()));
+  for (auto it = Made().cbegin(); it != Made().cend(); ++it) {
+    windows.emplace_back(const_cast<WindowWidget*>(it.key()));
+  }
+  for (const QPointer<WindowWidget>& w : windows) {
+    WindowAccessible* made = w ? Made().value(w.data(), nullptr) : nullptr;
+    if (!made) continue;
     made->MarkStale();
     made->Refresh();
   }

@@ -346,6 +346,7 @@ void Window::ClientToScreen(POINT* point) const {
 }
 
 void Window::Invalidate() {
+  OnInvalidated();
   if (!widget_) return;
   AccessibleStale(widget_);
   widget_->invalidated.push_back(GetClientRect());
@@ -353,6 +354,11 @@ void Window::Invalidate() {
 }
 
 void Window::InvalidateRect(const RECT& rect) {
+  OnInvalidated();
+  InvalidateOverlay(rect);
+}
+
+void Window::InvalidateOverlay(const RECT& rect) {
   if (!widget_) return;
   AccessibleStale(widget_);
   widget_->invalidated.push_back(rect);

@@ -74,13 +74,20 @@ void Record(QAccessibleEvent* event) {
     if (event->type() == QAccessible::NameChanged) log->renamed.push_back(FromQString(iface->text(QAccessible::Name)));
     if (event->type() == QAccessible::Focus) log->focused.push_back(FromQString(iface->text(QAccessible::Name)));
     if (event->type() == QAccessible::StateChanged) {
+      // The event says which states changed; the object, what they are now.
       const QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
-      const std::pair<bool, const char16_t*> states[] = {{changed.checked != 0, u"checked"},
-                                                         {changed.selected != 0, u"selected"},
-                                                         {changed.disabled != 0, u"disabled"},
-                                                         {changed.focused != 0, u"focused"}};
-      for (const auto& [on, word] : states) {
-        if (on) log->stateChanged.push_back(FromQString(iface->text(QAccessible::Name)) + u": " + word);
+      const QAccessible::State now = iface->state();
+      const struct {
+        bool changed, now;
+        const char16_t* word;
+      } states[] = {{changed.checked != 0, now.checked != 0, u"checked"},
+                    {changed.selected != 0, now.selected != 0, u"selected"},
+                    {changed.disabled != 0, now.disabled != 0, u"disabled"},
+                    {changed.focused != 0, now.focused != 0, u"focused"}};
+      for (const auto& state : states) {
+        if (!state.changed) continue;
+        log->stateChanged.push_back(FromQString(iface->text(QAccessible::Name)) + u": " +
+                                    (state.now ? u"" : u"not ") + state.word);
       }
     }
     if (event->type() == QAccessible::ValueChanged) {

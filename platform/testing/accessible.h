@@ -54,8 +54,9 @@ int AccessibleChildCount(Window& window);
 
 // Counts what the window tells assistive technology while it lives: the
 // names an object was given (NameChanged), the objects that took the
-// focus, whose states changed (with the states that changed: "checked",
-// "selected", "disabled", "focused", as "name: state") and whose
+// focus, whose states changed (with each state that changed as it is now:
+// "checked", "selected", "disabled", "focused", as "name: state", or
+// "name: not state" once it is off) and whose
 // value changed ("name: value"), by name.
 class AccessibleEventLog {
  public:

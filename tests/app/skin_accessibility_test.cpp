@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -288,6 +289,28 @@ TEST_F(SkinAccessibilityTest, StatesAndValuesSendTheirChanges) {
   const t::AccessibleObject* pressed = Named(after, u"Fn layer");
   ASSERT_TRUE(pressed);
   EXPECT_TRUE(pressed->checked);
+}
+
+// A screen's objects are read again after every invalidation, whatever
+// type it was called through: a name changed and then repainted is told.
+TEST_F(SkinAccessibilityTest, AnInvalidationThroughTheWindowReadsTheObjectsAgain) {
+  const std::function<void(platform::Window&)> invalidations[] = {
+      [](platform::Window& w) { w.Invalidate(); },
+      [](platform::Window& w) { w.InvalidateRect({22, 2, 40, 12}); },
+  };
+  for (const auto& invalidate : invalidations) {
+    Screen s;
+    ASSERT_TRUE(t::Show(s));
+    const auto named = [&](const std::u16string& name) {
+      const std::vector<platform::AccessibleItem> items = s.AccessibleItems();
+      return std::any_of(items.begin(), items.end(), [&](const auto& o) { return o.name == name; });
+    };
+    ASSERT_TRUE(named(u"Stop"));
+    Tip(s.m_skinItems[static_cast<std::size_t>(IndexOf(s, STOP))], u"Halt", u"정지");
+    invalidate(s);
+    EXPECT_TRUE(named(u"Halt"));
+    EXPECT_FALSE(named(u"Stop"));
+  }
 }
 
 // An item gone before the repaint (a page switch): a request that reads the

@@ -120,6 +120,22 @@ bool Press(platform::Window& window, const std::u16string& name) {
   return o && platform::testing::DoAccessibleAction(window, o->path, platform::kAccessiblePressAction);
 }
 
+// The key-settings screen's page tabs, as paths to their objects.
+std::vector<std::vector<int>> PageTabs(CVellDialogKeyMapSettings& screen) {
+  t::Grab(screen);
+  std::vector<std::vector<int>> tabs;
+  for (const AccessibleObject& o : AccessibleObjects(screen)) {
+    if (o.role == "page tab") tabs.push_back(o.path);
+  }
+  return tabs;
+}
+
+// Page `page` (from 1) shown through its tab's action.
+bool ShowPage(CVellDialogKeyMapSettings& screen, const std::vector<std::vector<int>>& tabs, std::size_t page) {
+  return platform::testing::DoAccessibleAction(screen, tabs[page - 1], platform::kAccessiblePressAction) &&
+         t::PumpUntil([&] { return screen.m_nPage == static_cast<int>(page); }, 5000);
+}
+
 // Each page of the key-settings screen, reached through its tab's action,
 // names every item of the page in each language.
 TEST_F(MainWindowTest, KeySettingsPagesAreReachedAndNamedThroughTheirTabs) {
@@ -129,16 +145,10 @@ TEST_F(MainWindowTest, KeySettingsPagesAreReachedAndNamedThroughTheirTabs) {
     theAppData.m_strLanguage = language;
     CVellDialogKeyMapSettings screen;
     ASSERT_TRUE(t::Show(screen));
-    t::Grab(screen);
-    std::vector<std::vector<int>> tabs;
-    for (const AccessibleObject& o : AccessibleObjects(screen)) {
-      if (o.role == "page tab") tabs.push_back(o.path);
-    }
+    const std::vector<std::vector<int>> tabs = PageTabs(screen);
     ASSERT_EQ(tabs.size(), static_cast<std::size_t>(KEYMAP_PAGE_COUNT)) << language;
     for (std::size_t page = 0; page < tabs.size(); ++page) {
-      ASSERT_TRUE(platform::testing::DoAccessibleAction(screen, tabs[page], platform::kAccessiblePressAction));
-      ASSERT_TRUE(t::PumpUntil([&] { return screen.m_nPage == static_cast<int>(page) + 1; }, 5000))
-          << language << ", page " << page + 1;
+      ASSERT_TRUE(ShowPage(screen, tabs, page + 1)) << language << ", page " << page + 1;
       t::Grab(screen);
       const std::vector<AccessibleObject> objects = AccessibleObjects(screen);
       int selectedTabs = 0;
@@ -163,6 +173,64 @@ TEST_F(MainWindowTest, KeySettingsPagesAreReachedAndNamedThroughTheirTabs) {
         }
       }
       ExpectEveryItemNamed(screen, std::string(language) + ", page " + std::to_string(page + 1), true);
+    }
+  }
+  theAppData.m_nEditKeyIndex = 0;
+}
+
+// The stops of one Tab round from where the screen's focus is, as they are
+// heard: role and name of the focused object after each Tab. Two alike (a
+// name and role heard twice) fail: a listener cannot tell them apart.
+void ExpectNoTwoStopsAlike(CSkinDialog& screen, const std::string& where) {
+  t::Grab(screen);
+  std::map<std::pair<std::string, std::u16string>, int> heard;
+  const std::size_t stops = screen.FocusOrder().size();
+  for (std::size_t step = 0; step < stops; ++step) {
+    t::Key(screen, VK_TAB);
+    std::optional<AccessibleObject> focused;
+    for (const AccessibleObject& o : AccessibleObjects(screen)) {
+      if (o.focused && o.role != "window") focused = o;
+    }
+    ASSERT_TRUE(focused) << where << ": Tab " << step + 1 << " reached no object (record " << screen.FocusedIndex()
+                         << ", child " << screen.FocusedTabStopChild() << ")";
+    ++heard[{focused->role, focused->name}];
+  }
+  for (const auto& [stop, times] : heard) {
+    EXPECT_EQ(times, 1) << where << ": \"" << Utf8(stop.second) << "\" " << stop.first << " heard at " << times
+                        << " stops";
+  }
+}
+
+// Every screen's Tab round, each key-settings page's too, in each language:
+// no two stops are heard alike.
+TEST_F(MainWindowTest, NoTwoTabStopsAreHeardAlike) {
+  ASSERT_TRUE(Start(1, 1080));
+  // The main window while it is the active one (its edit takes the focus).
+  for (const char* language : kLanguages) {
+    SCOPED_TRACE(language);
+    theAppData.m_strLanguage = language;
+    dlg->Invalidate();
+    ExpectNoTwoStopsAlike(*dlg, "main window");
+  }
+  theAppData.m_nEditKeyIndex = 5;
+  for (const char* language : kLanguages) {
+    SCOPED_TRACE(language);
+    theAppData.m_strLanguage = language;
+    for (const TestScreen& entry : kTestScreens) {
+      if (entry.heldByClock) clock.Close();
+      std::unique_ptr<CSkinDialog> screen = entry.make();
+      ASSERT_TRUE(t::Show(*screen));
+      ExpectNoTwoStopsAlike(*screen, entry.name);
+      if (entry.heldByClock) clock.Open();
+      screen.reset();
+    }
+    CVellDialogKeyMapSettings keys;
+    ASSERT_TRUE(t::Show(keys));
+    const std::vector<std::vector<int>> tabs = PageTabs(keys);
+    ASSERT_EQ(tabs.size(), static_cast<std::size_t>(KEYMAP_PAGE_COUNT));
+    for (std::size_t page = 0; page < tabs.size(); ++page) {
+      ASSERT_TRUE(ShowPage(keys, tabs, page + 1)) << "page " << page + 1;
+      ExpectNoTwoStopsAlike(keys, "key settings, page " + std::to_string(page + 1));
     }
   }
   theAppData.m_nEditKeyIndex = 0;
@@ -319,12 +387,16 @@ TEST_F(MainWindowTest, TheLayerSwitchSaysWhichLayerShows) {
       }
       return nullptr;
     };
+    // The base layer shows at first: the first press shows the Fn layer, the
+    // second the base layer again.
+    ASSERT_EQ(theAppData.m_nLevel, LAYER_BASE);
     for (int press = 0; press < 2; ++press) {
+      const bool fnShown = press == 1;
       const std::vector<AccessibleObject> objects = AccessibleObjects(*dlg);
       const AccessibleObject* layerSwitch = switchIn(objects);
       ASSERT_NE(layerSwitch, nullptr) << Dump(objects);
       EXPECT_EQ(layerSwitch->role, "check box");
-      EXPECT_EQ(layerSwitch->checked, theAppData.m_nLevel == LAYER_FN);
+      EXPECT_EQ(layerSwitch->checked, fnShown);
       const int level = theAppData.m_nLevel;
       const std::vector<COLORREF> before = labelShown();
       platform::testing::AccessibleEventLog log;
@@ -333,13 +405,38 @@ TEST_F(MainWindowTest, TheLayerSwitchSaysWhichLayerShows) {
       ASSERT_TRUE(t::PumpUntil([&] { return !log.stateChanged.empty(); }, 5000));
       EXPECT_NE(theAppData.m_nLevel, level);
       EXPECT_NE(labelShown(), before) << "told before the window showed the other layer";
-      EXPECT_EQ(std::count(log.stateChanged.begin(), log.stateChanged.end(), fnName + u": checked"), 1);
+      EXPECT_EQ(theAppData.m_nLevel, fnShown ? LAYER_BASE : LAYER_FN);
+      const std::u16string told = fnName + (fnShown ? u": not checked" : u": checked");
+      EXPECT_EQ(std::count(log.stateChanged.begin(), log.stateChanged.end(), told), 1);
       const std::vector<AccessibleObject> now = AccessibleObjects(*dlg);
       const AccessibleObject* after = switchIn(now);
       ASSERT_NE(after, nullptr) << Dump(now);
-      EXPECT_EQ(after->checked, theAppData.m_nLevel == LAYER_FN);
+      EXPECT_EQ(after->checked, !fnShown);
     }
   }
+}
+
+// The layer switch is known by its record's role, not by a missing item:
+// on a wide model, whose layer buttons are a choice of two, the top layer's
+// stays a radio button checked while its layer shows, the Fn layer's record
+// found or not.
+TEST_F(MainWindowTest, TheLayerSwitchIsKnownByItsRole) {
+  ASSERT_TRUE(Start(31, 1080));
+  ASSERT_EQ(theAppData.m_nLevel, LAYER_BASE);
+  const int fn = dlg->FindItemById(ITEM_LAYER_FN);
+  ASSERT_GE(fn, 0);
+  dlg->m_skinItems[static_cast<std::size_t>(fn)].m_nId = 0;
+  dlg->Invalidate();
+  const int top = dlg->FindItemById(ITEM_LAYER_TOP);
+  ASSERT_GE(top, 0);
+  int seen = 0;
+  for (const platform::AccessibleItem& o : dlg->AccessibleItems()) {
+    if (o.id != top || o.control >= 0) continue;
+    ++seen;
+    EXPECT_EQ(o.role, platform::AccessibleRole::RadioButton);
+    EXPECT_TRUE(o.states & platform::kAccessibleChecked) << "the top layer shows";
+  }
+  EXPECT_EQ(seen, 1);
 }
 
 // The record with the keyboard focus is the focused object, and assistive

@@ -29,13 +29,19 @@
 # and, from the program started where no keyboard is, its search window:
 #   heard search <language>\t...
 # With --orca first, it runs Orca itself on the same bus (speech to no
-# server, its debug log read for what it would say), and says, for each
-# moment (Orca's start, a box closed, a screen closed, each press of the
-# layer switch in each language, the key settings' page tabs reached and
-# each page shown with Right, a page's functions reached and Down among
-# them, each step of a Tab round from there):
+# server, its debug log read for what it would say), alone: this driver is
+# no client of the bus while Orca runs, sends the keys through XTest and
+# reads only Orca's log. It says, for each moment (Orca's start, a command
+# reached, a box closed, a screen closed, each press of the layer switch
+# in each language, the key settings' page tabs reached and each page shown
+# with Right, a page's functions reached and Down among them, each step of
+# a Tab round from there):
 #   orca <moment> <language>\t<what Orca said>   (one line an utterance)
 #   orca <moment> <language>\t-                  (when it said nothing)
+#   orca silent <moment> <language>\tkeys <keys Orca took>\tevents <the
+#     program's events it took>              (then too, from its log)
+# and, read from the tree once Orca has stopped, where the focus is then:
+#   tree focus\t<window>\t<role>\t<name>
 # Exits 77 when something it needs is missing (the test skips then), 1 when
 # the demo does not answer as a screen reader expects.
 import json
@@ -361,9 +367,9 @@ def progress_screen(main, language):
 
 def key_settings_screens(screen, language):
     close(open_and_say(screen, "virtual", language, VIRTUAL[language]), screen, "virtual", language)
-    tabs = wait_for("the page tabs", lambda: [o for o in pressables(screen, []) if o.getRoleName() == "page tab"])
+    tabs = wait_for("the page tabs", lambda: page_tabs(screen))
     for page in range(2, len(tabs) + 1):
-        tab = [o for o in pressables(screen, []) if o.getRoleName() == "page tab"][page - 1]
+        tab = page_tabs(screen)[page - 1]
         press(tab)
         wait_for("page %d shown" % page, lambda: tab.getState().contains(pyatspi.STATE_SELECTED))
         settled(screen)
@@ -372,15 +378,25 @@ def key_settings_screens(screen, language):
             walk(language)
 
 
+def page_tabs(screen):
+    return [o for o in pressables(screen, []) if o.getRoleName() == "page tab"]
+
+
 def modality(main, screen, language, f1_name):
     # The main window under an open screen: its items read insensitive and
-    # do nothing when pressed, as a click on them does nothing.
+    # do nothing when pressed, as a click on them does nothing. A press runs
+    # later, from the program's event loop, in the order the presses came:
+    # once a page tab of the screen pressed after it shows its page (and the
+    # first page is shown again), whatever the press was to do is done.
     for name in (WRITE_KEYS[language], SAVE[language], f1_name):
         obj = wait_for(name, lambda: named(main, name))
         sensitive = obj.getState().contains(pyatspi.STATE_SENSITIVE)
         before = len(windows())
         press(obj)
-        pump(1.0)
+        for page in (1, 0):
+            tab = wait_for("the page tabs", lambda: page_tabs(screen))[page]
+            press(tab)
+            wait_for("the page shown", lambda: tab.getState().contains(pyatspi.STATE_SELECTED))
         opened = len(windows()) - before if top_window() == screen else 1
         print("modal %s\t%s\t%d\t%d" % (language, name, int(sensitive), opened), flush=True)
 
@@ -508,6 +524,7 @@ class Orca:
         self.process = None
         self.log = None
         self.read = 0  # utterances already taken
+        self.logged = 0  # characters of its log already looked at
 
     def start(self):
         # Orca stalls at its start now and then: started again until it speaks.
@@ -527,7 +544,7 @@ class Orca:
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             end = time.monotonic() + ORCA_START
             while time.monotonic() < end and not self.utterances():
-                pump(0.1)
+                time.sleep(0.1)
             if self.utterances():
                 return
             self.stop()
@@ -542,12 +559,35 @@ class Orca:
                 self.process.kill()
                 self.process.wait()
 
-    def utterances(self):
+    def text(self):
         try:
             with open(self.log, encoding="utf-8", errors="replace") as f:
-                return SPOKEN.findall(f.read())
+                return f.read()
         except OSError:
-            return []
+            return ""
+
+    def utterances(self):
+        return SPOKEN.findall(self.text())
+
+    def rest(self, quiet):
+        # Until its log, which grows with every event it takes, has stayed
+        # unchanged for `quiet` seconds.
+        size, since = self.size(), time.monotonic()
+        end = since + TIMEOUT
+        while time.monotonic() < end and time.monotonic() - since < quiet:
+            time.sleep(0.05)
+            now = self.size()
+            if now != size:
+                size, since = now, time.monotonic()
+
+    def wait_for(self, what, condition):
+        # Until what it said since last asked answers `condition`.
+        end = time.monotonic() + TIMEOUT
+        while time.monotonic() < end:
+            if condition(self.utterances()[self.read:]):
+                return
+            time.sleep(0.05)
+        fail("Orca never said " + what + ": " + " | ".join(self.utterances()[self.read:]))
 
     def size(self):
         try:
@@ -556,29 +596,23 @@ class Orca:
             return 0
 
     def said(self, moment, language):
-        # What Orca said since last asked, once it has caught up: its log,
-        # which grows with every event it takes, has come to rest.
-        size, quiet = self.size(), time.monotonic()
-        end = time.monotonic() + TIMEOUT
-        while time.monotonic() < end and time.monotonic() - quiet < QUIET:
-            pump(0.1)
-            now = self.size()
-            if now != size:
-                size, quiet = now, time.monotonic()
+        # What Orca said since last asked, once it has caught up.
+        self.rest(QUIET)
         new = self.utterances()[self.read:]
         self.read += len(new)
         for text in new or ["-"]:
             print("orca %s %s\t%s" % (moment, language, text.replace("\n", "|").replace("\t", " ")), flush=True)
+        log = self.text()
+        if not new:
+            # Silent: whether the key reached Orca, and which of the
+            # program's events did, tells who lost what was to be said.
+            since = log[self.logged:]
+            keys = re.findall(r"PROCESS ATSPI_KEY_PRESSED_EVENT: '(.*?)'", since)
+            events = re.findall(r"EVENT MANAGER: (\S+) for \[(.*?)\] in \[application \| korvane\]", since)
+            print("orca silent %s %s\tkeys %s\tevents %s" % (moment, language, " ".join(keys) or "-",
+                                                            "; ".join("%s %s" % e for e in events) or "-"), flush=True)
+        self.logged = len(log)
         return new
-
-
-SHIFT = 50  # the left Shift's keycode on the X server's own keymap
-
-
-def back_tab():
-    pyatspi.Registry.generateKeyboardEvent(SHIFT, None, pyatspi.KEY_PRESS)
-    key(TAB)
-    pyatspi.Registry.generateKeyboardEvent(SHIFT, None, pyatspi.KEY_RELEASE)
 
 
 def tab_and_hear():
@@ -601,80 +635,135 @@ def tab_to(name=None, role=None):
     fail("Tab never reached %s %s" % (name, role))
 
 
+# Orca alone: while it runs nothing else is a client of the bus, as on a
+# user's desktop (a second client changes what the program tells and when).
+# The keys go in through XTest, as a keyboard's do, to the window the
+# window manager gave the focus; only Orca's log says where they went; the
+# tree is read once Orca has stopped.
+XDOTOOL = "/usr/bin/xdotool"
+AFTER_KEY = 0.4  # seconds Orca's log stays unchanged once it has said what a key did
+
+
+def press_keys(*names):
+    subprocess.run([XDOTOOL, "key"] + list(names), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+
+def shown_window(title):
+    # By the window system, not the bus: a window of that title, mapped and
+    # with every window it lies in mapped.
+    def viewable():
+        search = subprocess.run([XDOTOOL, "search", "--name", "^%s$" % title], capture_output=True, text=True)
+        return any("IsViewable" in subprocess.run(["xwininfo", "-id", w], capture_output=True, text=True).stdout
+                   for w in search.stdout.split())
+    wait_for("a window " + title, viewable)
+
+
+def hear_key(orca, *keys):
+    # A key, then what Orca said of it, once it said something and caught up.
+    start = len(orca.utterances())
+    press_keys(*keys)
+    end = time.monotonic() + HEARING
+    while len(orca.utterances()) == start and time.monotonic() < end:
+        time.sleep(0.05)
+    orca.rest(AFTER_KEY)
+    return orca.utterances()[start:]
+
+
+def tab_until(orca, what, heard_there):
+    # Tab until Orca says something that `heard_there` takes as the stop.
+    for _ in range(160):
+        if any(heard_there(u) for u in hear_key(orca, "Tab")):
+            return
+    fail("Tab never reached " + what)
+
+
+def named_as(name, role):
+    return lambda u: u.startswith("%s %s" % (name, role))
+
+
 def drive_with_orca(env, scratch):
-    main = wait_for("the main window", lambda: top_window())
-    settled(main)
+    shown_window("Korvane")
     orca = Orca(env, scratch)
     orca.start()
     try:
         language = LANGUAGES[0]
         orca.said("start", language)
         # A box: the write's "OK!!", closed with Enter.
-        tab_to(WRITE_KEYS[language])
+        tab_until(orca, WRITE_KEYS[language], named_as(WRITE_KEYS[language], "push button"))
         orca.said("reach", language)
-        key(RETURN)
-        wait_for("the message after the write", lambda: next(
-            (w for w in windows() if w.getRoleName() == "alert" and w.getState().contains(pyatspi.STATE_ACTIVE)), None))
+        press_keys("Return")
+        orca.wait_for("the message after the write", lambda new: any("OK!!" in u for u in new))
         orca.said("boxopen", language)
-        key(RETURN)
-        wait_for("the message closed", lambda: top_window() == main)
+        press_keys("Return")
         orca.said("box", language)
         # A screen, closed with Esc.
-        tab_to(COMMANDS["trigger"][language])
-        key(RETURN)
-        screen = over(main)
-        settled(screen)
+        tab_until(orca, "DRT", named_as(COMMANDS["trigger"][language], "push button"))
+        orca.said("reach", language)
+        press_keys("Return")
+        orca.wait_for("the trigger screen", lambda new: bool(new))
         orca.said("screenopen", language)
-        key(ESCAPE)
-        wait_for("the screen closed", lambda: top_window() == main)
+        press_keys("Escape")
         orca.said("screen", language)
         # The layer switch, pressed from the keyboard twice; the language
         # button before it, pressed from the keyboard, gives the next language.
-        tab_to(LAYER_SWITCH[LANGUAGES[0]])
+        tab_until(orca, "the layer switch", named_as(LAYER_SWITCH[LANGUAGES[0]], "check box"))
         for language in LANGUAGES:
             orca.said("layerreach", language)
             for n in range(2):
-                key(RETURN)
+                press_keys("Return")
                 orca.said("layer%d" % n, language)
-            del heard[:]
-            back_tab()
-            wait_for("the language button", lambda: focus_events() and focus_events()[-1]["role"] == "push button")
-            key(RETURN)
-            pump(0.5)
-            key(TAB)
+            if not any("push button" in u for u in hear_key(orca, "shift+Tab")):
+                fail("Shift+Tab from the layer switch is no button")
+            hear_key(orca, "Return")
             following = LANGUAGES[(LANGUAGES.index(language) + 1) % len(LANGUAGES)]
-            wait_for("the layer switch in " + following, lambda: focus_now[1] == LAYER_SWITCH[following])
+            tab_until(orca, "the layer switch in " + following, named_as(LAYER_SWITCH[following], "check box"))
         # The key settings of F1: its page tabs are one stop, the arrows show
         # the pages; a page's functions are one stop, the arrows move among
         # them; then a Tab round.
         language = LANGUAGES[0]
-        f1 = wait_for("the key F1", lambda: key_of(main, "F1, "))
-        tab_to(f1.name)
-        key(RETURN)
-        screen = over(main)
-        settled(screen)
+        tab_until(orca, "F1", lambda u: u.startswith("F1, "))
+        orca.said("reach", language)
+        press_keys("Return")
+        orca.wait_for("the key settings", lambda new: bool(new))
         orca.said("keysettings", language)
-        tab_to(role="page tab")
+        tab_until(orca, "the page tabs", lambda u: u.endswith(" page tab."))
         orca.said("tabs", language)
         for n in range(3):
-            key(RIGHT)
+            press_keys("Right")
             orca.said("page%d" % n, language)
-        tab_to(role="radio button")
+        tab_until(orca, "the functions", lambda u: "radio button" in u)
         orca.said("functions", language)
-        del heard[:]
-        key(DOWN)
-        orca.said("arrow", language)
-        first = (focus_now[1], focus_events()[-1]["role"] if focus_events() else "")
+        press_keys("Down")
+        arrow = orca.said("arrow", language)
+        # Round until the function Down checked is named again.
+        checked = arrow[0].rstrip(".") if arrow else None
         for step in range(80):
-            tab_and_hear()
-            orca.said("round%02d" % step, language)
-            focus = focus_events()
-            if focus and (focus[-1]["name"], focus[-1]["role"]) == first:
+            press_keys("Tab")
+            said = orca.said("round%02d" % step, language)
+            if checked and said and said[0].startswith(checked):
                 break
         else:
             fail("a Tab round never came back")
     finally:
         orca.stop()
+    # The tree after: where the keys left the focus.
+    active = wait_for("the active window", lambda: next(
+        (w for w in windows() if w.getState().contains(pyatspi.STATE_ACTIVE)), None))
+    focused = wait_for("the focused object", lambda: focused_in(active))
+    print("tree focus\t%s\t%s\t%s" % (window_of(focused), focused.getRoleName(), focused.name), flush=True)
+
+
+def focused_in(obj):
+    for child in obj:
+        if child is None:
+            continue
+        if child.getState().contains(pyatspi.STATE_FOCUSED) and child.getRoleName() not in (
+                "frame", "dialog", "window"):
+            return child
+        found = focused_in(child)
+        if found:
+            return found
+    return None
 
 
 def search(program, env):
@@ -705,7 +794,7 @@ def main():
     with_orca = args[:1] == ["--orca"]
     if with_orca:
         args = args[1:]
-        if not os.path.exists(ORCA):
+        if not os.path.exists(ORCA) or not os.path.exists(XDOTOOL):
             sys.exit(77)
     demo = args[0]
     if not os.path.exists(LAUNCHER) or not os.path.exists("/usr/bin/Xvfb") or not os.path.exists("/usr/bin/openbox"):
@@ -744,11 +833,13 @@ def main():
             ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
              "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"], env=env, capture_output=True,
             text=True).stdout)
-        wait_for("the registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
+        if not with_orca:
+            wait_for("the registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
         # Keys go where a window manager gives the focus, as on a desktop.
         children.append(subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL))
-        listen()
+        if not with_orca:
+            listen()
         demo_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         if len(args) > 1:
             search(args[1], demo_env)

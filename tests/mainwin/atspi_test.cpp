@@ -329,6 +329,8 @@ TEST_F(MainWindowTest, OrcaSaysWhereTheFocusIsAndWhatChanged) {
   if (status == kSkipped) GTEST_SKIP() << "no Orca, AT-SPI bus launcher, Xvfb or python3-pyatspi";
   // "moment language" -> what Orca said, in order.
   std::map<std::string, std::vector<std::string>> said;
+  // Read from the tree once Orca stopped: window, role, name of the focus.
+  std::vector<std::string> treeFocus;
   std::string failure;
   std::istringstream lines(out);
   std::string line;
@@ -336,6 +338,8 @@ TEST_F(MainWindowTest, OrcaSaysWhereTheFocusIsAndWhatChanged) {
     if (line.rfind("orca ", 0) == 0) {
       auto [tag, fields] = Tagged(line, 5);
       said[tag].push_back(fields.empty() ? std::string() : fields[0]);
+    } else if (line.rfind("tree focus\t", 0) == 0) {
+      treeFocus = Fields(line.substr(11));
     } else if (line.rfind("failure ", 0) == 0) {
       failure = line.substr(8);
     }
@@ -407,6 +411,12 @@ TEST_F(MainWindowTest, OrcaSaysWhereTheFocusIsAndWhatChanged) {
   t::Key(screen, VK_DOWN);
   EXPECT_EQ(said["arrow KOREA"].at(0), focusName() + ".") << all("arrow KOREA");
   EXPECT_EQ(lastSaid("arrow KOREA"), "selected radio button") << all("arrow KOREA");
+  // Each stop named first, by its whole name (a name heard is followed by
+  // its role or a full stop).
+  const auto namedFirst = [](const std::string& heard, const std::string& name) {
+    return !name.empty() && heard.rfind(name, 0) == 0 && heard.size() > name.size() &&
+           (heard[name.size()] == ' ' || heard[name.size()] == '.');
+  };
   const std::size_t stops = screen.FocusOrder().size();
   std::size_t steps = 0;
   for (; steps < stops + 2; ++steps) {
@@ -414,9 +424,13 @@ TEST_F(MainWindowTest, OrcaSaysWhereTheFocusIsAndWhatChanged) {
     std::snprintf(moment, sizeof moment, "round%02zu KOREA", steps);
     if (!said.count(moment)) break;
     t::Key(screen, VK_TAB);
-    EXPECT_EQ(said[moment].at(0).rfind(focusName(), 0), 0u) << moment << ": " << all(moment);
+    EXPECT_TRUE(namedFirst(said[moment].at(0), focusName())) << moment << ": " << focusName() << "\n" << all(moment);
   }
   EXPECT_EQ(steps, stops) << "a Tab round of the multimedia page";
+  // The tree read after Orca stopped holds the focus where Orca last said.
+  ASSERT_EQ(treeFocus.size(), 3u) << "the tree's focus never read";
+  EXPECT_EQ(treeFocus[2], focusName());
+  EXPECT_EQ(treeFocus[1], "radio button");
   theAppData.m_nEditKeyIndex = 0;
   theAppData.m_strLanguage = "KOREA";
   if (HasFailure()) std::cout << "Orca said:\n" << out;
