@@ -178,12 +178,12 @@ void ExpectHeardOnMain(const DemoRun& run, TestDlg& dlg, const std::string& lang
   command.name = platform::Utf8ToWide(opener->second.at(1));
   ExpectHeard(run, "box" + in, platform::Utf8ToWide(opener->second.at(0)), command);
 
-  // The key after F1, with the info panel's lines.
+  // The key right of F1 in the picture, with the info panel's lines.
   dlg.SetFocusedIndex(dlg.FindItemById(ITEM_KEY_BASE + f1));
-  t::Key(dlg, VK_TAB);
+  t::Key(dlg, VK_RIGHT);
   const AccessibleObject key = FocusedObject(dlg);
-  ExpectHeard(run, "tabkey" + in, dlg.WindowTitle(), key);
-  const auto tab = run.heard.find("tabkey" + in);
+  ExpectHeard(run, "nextkey" + in, dlg.WindowTitle(), key);
+  const auto tab = run.heard.find("nextkey" + in);
   if (tab != run.heard.end() && tab->second.size() >= 4) {
     std::string lines = platform::WideToUtf8(key.description);
     std::replace(lines.begin(), lines.end(), '\n', '|');
@@ -318,6 +318,60 @@ TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
     dlg->SetFocusedIndex(mainFirst);
   }
   EXPECT_EQ(run.key, platform::WideToUtf8(u"F1, " + theAppData.GetModeName(KEYMODE_MEDIA, "KOREA")));
+}
+
+// The keyboard alone, each key sent through the bus from the program's
+// start: the picture is reached by Tab on its first key, Right is heard as
+// F1 and Down from there as a key of the digit row, Q pressed there as Q;
+// and the whole task (the key found in the picture, its multimedia page,
+// the player, OK, back to the write, Enter, the box's Enter) takes at most
+// 32 keys, for F1 and for Q.
+TEST_F(MainWindowTest, TheWholeTaskTakesFewKeysThroughTheBus) {
+  if (std::system("command -v dbus-run-session >/dev/null") != 0) GTEST_SKIP() << "no dbus-run-session";
+  const auto [status, out] = RunDriver("--task " KORVANE_DEMO_PROGRAM);
+  if (status == kSkipped) GTEST_SKIP() << "no AT-SPI bus launcher, Xvfb or python3-pyatspi";
+  EXPECT_EQ(status, 0) << out;
+  std::map<std::string, std::vector<std::string>> heard, tasks;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("heard ", 0) == 0) {
+      auto [tag, fields] = Tagged(line, 6);
+      heard[tag] = fields;
+    } else if (line.rfind("task ", 0) == 0) {
+      const std::size_t space = line.find(' ', 5);
+      tasks[line.substr(5, space - 5)] = Fields(line.substr(space + 1));
+    }
+  }
+  ASSERT_TRUE(Start(sim::kDefaultDeviceType, 1080));
+  theAppData.m_strLanguage = "KOREA";
+  const auto keyName = [&](const char16_t* legend) {
+    for (const platform::AccessibleItem& o : dlg->AccessibleItems()) {
+      if (o.control >= 0 || o.id >= static_cast<int>(dlg->m_skinItems.size())) continue;
+      if (SkinText(dlg->m_skinItems[static_cast<std::size_t>(o.id)].m_mapCaption, "en-US") == legend) {
+        return platform::WideToUtf8(o.name);
+      }
+    }
+    return std::string("(no key)");
+  };
+  const auto nameHeard = [&](const std::string& moment) {
+    const auto it = heard.find(moment);
+    return it == heard.end() || it->second.size() < 3 ? std::string("(nothing heard)") : it->second[2];
+  };
+  EXPECT_EQ(nameHeard("picture KOREA"), keyName(u"Esc"));
+  EXPECT_EQ(nameHeard("pictureright KOREA"), keyName(u"F1"));
+  const std::string down = nameHeard("picturedown KOREA");
+  EXPECT_TRUE(down == keyName(u"1") || down == keyName(u"2") || down == keyName(u"~")) << down;
+  EXPECT_EQ(nameHeard("pictureq KOREA"), keyName(u"Q"));
+  for (const char* key : {"F1", "Q"}) {
+    SCOPED_TRACE(key);
+    const auto it = tasks.find(key);
+    ASSERT_NE(it, tasks.end()) << "the task never ended:\n" << out;
+    ASSERT_GE(it->second.size(), 2u);
+    EXPECT_LE(std::stoi(it->second[0]), 32) << "keys for the whole task";
+    EXPECT_EQ(it->second[1],
+              key + std::string(", ") + platform::WideToUtf8(theAppData.GetModeName(KEYMODE_MEDIA, "KOREA")));
+  }
 }
 
 // Orca itself on the demo's bus: what it says at its start, after a box and
