@@ -6,9 +6,12 @@
 // the screen makes (their names, as many), pressing the commands opens
 // their screens, and a key's name follows what the key settings wrote. It
 // listens as a screen reader does: what it hears as each window opens, as
-// the focus comes back, on the layer switch, on Tab onto a key and through
-// a page, and in the value editor names the window and the focused item as
-// the screens make them. Orca itself, run on the same kind of bus, is
+// the focus comes back, on the layer switch, on Right from a key and Tab
+// through a page, and in the value editor names the window and the focused
+// item as the screens make them. The keyboard picture, reached by Tab and
+// moved through by the arrows and a key pressed, and the whole task of
+// giving a key a function and writing it, counted in keys sent through the
+// bus. Orca itself, run on the same kind of bus, is
 // heard naming the focus at its start and after a box and a screen closed,
 // the layer switch's state, each page shown and each move in a group, and
 // every stop of a Tab round. Skips where the bus, the X server, a window
@@ -168,7 +171,7 @@ void ExpectHeard(const DemoRun& run, const std::string& moment, const std::u16st
   EXPECT_FALSE(h[2].empty()) << moment << ": an unnamed " << h[1];
 }
 
-// Esc from a message box, Tab onto a key, the layer switch, Tab round the
+// Esc from a message box, Right from a key, the layer switch, Tab round the
 // macro page and Up in the value editor, in `language`.
 void ExpectHeardOnMain(const DemoRun& run, TestDlg& dlg, const std::string& language, int f1) {
   const std::string in = " " + language;
