@@ -839,7 +839,8 @@ bool WindowWidget::WithKey(const QKeyEvent& event, const std::function<bool()>& 
   window_->key_shift_ = (event.modifiers() & Qt::ShiftModifier) || event.key() == Qt::Key_Backtab;
   window_->key_ctrl_ = (event.modifiers() & Qt::ControlModifier) != 0;
   KeyEvent identified;
-  window_->key_place_ = IdentifyKey(event, &identified) ? KeyIdentity{identified.vk, identified.extended} : KeyIdentity{};
+  const bool named = IdentifyKey(event, &identified);
+  window_->key_place_ = named ? KeyIdentity{identified.vk, identified.extended} : KeyIdentity{};
   const bool taken = handle();
   // The handler may have ended the window.
   if (window_) {

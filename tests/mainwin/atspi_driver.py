@@ -602,8 +602,8 @@ def whole_task(demo, env, keysym, key_name):
         count += 1
         wait_for("the message closed", lambda: top_window() == main)
         changed = wait_for("the key given the player", lambda: next(
-            (o for o in pressables(main, []) if o.name.startswith(key_name + ", ") and not o.name.endswith("단일 매크로")),
-            None))
+            (o for o in pressables(main, [])
+             if o.name.startswith(key_name + ", ") and not o.name.endswith("단일 매크로")), None))
         print("task %s %d\t%s" % (key_name, count, changed.name), flush=True)
     finally:
         ended(run)

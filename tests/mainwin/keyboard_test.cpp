@@ -73,15 +73,15 @@ bool TabTo(CSkinDialog& dlg, int id) {
 
 // ---- the main window, its screens answered by the test ------------------------
 
-TEST_F(MainWindowTest, TabVisitsEveryCommandAndKeyOnceInReadingOrderAndWraps) {
+TEST_F(MainWindowTest, TabVisitsEveryCommandAndThePictureOnceInReadingOrderAndWraps) {
   for (int type : {1, 11}) {
     SCOPED_TRACE(type);
     ASSERT_TRUE(Start(type));
     ExpectOrderOfClickTargets(*dlg, "main window");
     const std::vector<Stop> order = dlg->FocusOrder();
     // The first command has the focus as the window opens; the commands come
-    // first, left to right, the keys after them, the window's own buttons
-    // last; the info panel where it reads among them.
+    // first, left to right, the picture of keys after them, the window's own
+    // buttons last; the info panel where it reads among them.
     EXPECT_EQ(FocusedId(*dlg), ITEM_SAVE);
     EXPECT_EQ(order.front().index, dlg->FindItemById(ITEM_SAVE));
     EXPECT_EQ(std::count(order.begin(), order.end(), Stop{-1, 0}), 1) << "the info panel";
@@ -95,11 +95,10 @@ TEST_F(MainWindowTest, TabVisitsEveryCommandAndKeyOnceInReadingOrderAndWraps) {
     EXPECT_EQ(posOf(ITEM_KEY_BASE + 1), 11);
     EXPECT_LT(posOf(ITEM_LANGUAGE), posOf(ITEM_KEY_BASE + 1));
     EXPECT_GT(posOf(ITEM_EXIT), posOf(ITEM_KEY_BASE + 1));
-    EXPECT_EQ(std::count_if(order.begin(), order.end(),
-                            [&](const Stop& s) {
-                              return s.index >= 0 && dlg->m_skinItems[static_cast<std::size_t>(s.index)].m_nId > ITEM_KEY_BASE;
-                            }),
-              1);
+    const auto isKey = [&](const Stop& s) {
+      return s.index >= 0 && dlg->m_skinItems[static_cast<std::size_t>(s.index)].m_nId > ITEM_KEY_BASE;
+    };
+    EXPECT_EQ(std::count_if(order.begin(), order.end(), isKey), 1);
     EXPECT_LE(order.size(), 16u) << "a Tab round";
     // Tab walks the order once round and wraps; Shift+Tab walks it back.
     std::vector<Stop> walked;
