@@ -458,13 +458,8 @@ RECT CSkinDialog::FocusRingRect() const {
 void CSkinDialog::InvalidateFocusRing() {
   const RECT ring = FocusRingRect();
   if (ring == m_lastFocusRing) return;
-  // The ring alone: the objects stay as read. A ring far from the last one
-  // (Tab between stops apart) is repainted apart from it: one repaint of
-  // both would compose everything between them.
-  if (!m_lastFocusRing.IsEmpty()) {
-    platform::Window::InvalidateRect(m_lastFocusRing);
-    if (!ring.IsEmpty() && !Overlaps(ring, m_lastFocusRing)) UpdateWindow();
-  }
+  // The ring alone: the objects stay as read.
+  if (!m_lastFocusRing.IsEmpty()) platform::Window::InvalidateRect(m_lastFocusRing);
   if (!ring.IsEmpty()) platform::Window::InvalidateRect(ring);
   m_lastFocusRing = ring;
   OnFocusRingMoved();
