@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/accessible.h"
+#include "platform/core/scancode.h"
 #include "platform/core/types.h"
 
 namespace platform {
@@ -177,8 +178,16 @@ class Window {
   // Tab and Shift+Tab come here too (the toolkit's own focus chain is not
   // used), also from a child control that has the focus.
   virtual bool OnKeyDown(UINT /*vk*/) { return false; }
-  // Inside OnKeyDown: whether Shift was held with the key.
+  // Inside OnKeyDown: whether Shift, or Ctrl, was held with the key.
   bool KeyWithShift() const { return key_shift_; }
+  bool KeyWithCtrl() const { return key_ctrl_; }
+  // Inside OnKeyDown and OnKeyUp: the key where it sits, named by its scan
+  // code as a recording names it (platform/core/scancode.h), whatever the
+  // desktop's layout; vk 0 when nothing names it.
+  KeyIdentity KeyPlace() const { return key_place_; }
+  // A key released (a held key's repeats give none) while the window or
+  // one of its controls has the focus.
+  virtual void OnKeyUp(UINT /*vk*/) {}
   // Enter and Esc; a screen overrides them to refuse.
   virtual void OnOK() { EndDialog(IDOK); }
   virtual void OnCancel() { EndDialog(IDCANCEL); }
@@ -224,7 +233,10 @@ class Window {
   Run* run_ = nullptr;        // the modal run in progress, if any
   int result_ = -1;
   bool ended_ = false;
-  bool key_shift_ = false;  // of the key OnKeyDown is handling
+  // Of the key OnKeyDown or OnKeyUp is handling.
+  bool key_shift_ = false;
+  bool key_ctrl_ = false;
+  KeyIdentity key_place_;
 };
 
 // Ends every running modal loop (each DoModal returns -1, innermost first) and

@@ -38,6 +38,7 @@ void WriteKeyLightRecords(std::span<SkinItem> items, std::span<const FixedItem> 
     SkinItem& item = items[record];
     item.m_nId = key.ItemId();
     item.m_nKeyIndex = key.keyIndex;
+    item.m_nSet = SKIN_PICTURE_SET;
     item.m_rect = rects[static_cast<std::size_t>(key.keyIndex - 1)];
   }
 }

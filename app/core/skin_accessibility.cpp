@@ -93,7 +93,7 @@ unsigned CSkinDialog::AccessibleStatesOf(const SkinItem& item, int index) const 
 
 // A named set's object id: past the keyboard's, below the controls'.
 int CSkinDialog::AccessibleGroupOf(const SkinItem& item) const {
-  if (item.m_nKeyIndex > 0) return KeyboardGroupId();
+  if (item.m_nSet == SKIN_PICTURE_SET) return KeyboardGroupId();
   const auto& sets = m_style.namedSets;
   if (item.m_nSet <= 0 || std::none_of(sets.begin(), sets.end(), [&](const auto& s) { return s.set == item.m_nSet; })) {
     return -1;
@@ -171,19 +171,21 @@ std::vector<platform::AccessibleItem> CSkinDialog::ReadRecordObjects() const {
     }
   }
 
-  const std::vector<bool> takers = FocusTakers();
+  const std::vector<RECT> controls = ShownChildRects();
   std::vector<platform::AccessibleItem> items;
   std::vector<platform::AccessibleItem> groups = AccessibleGroups();
   for (std::size_t i = 0; i < n; ++i) {
     const SkinItem& item = m_skinItems[i];
     const int index = static_cast<int>(i);
-    if (item.m_nId <= 0 || !IsShown(item, index) || namesButton[i]) continue;
+    if (namesButton[i]) continue;
+    // The one rule Tab stops are read by too.
+    const RecordUse use = UseNow(index, areas[i], controls);
+    if (use == RecordUse::None) continue;
     platform::AccessibleItem a;
     a.id = index;
     // A label is read, never pressed: where a click on it acts, it carries
     // the id of the button it stands for, whose object is pressed.
-    const bool pressable = !item.m_bLabel && IsClickable(item, index) && !CoveredByControls(areas[i]);
-    if (!pressable) {
+    if (use == RecordUse::Shown) {
       // Text the screen draws is read as text.
       if (!HasCaption(item) || SkinText(item.m_mapCaption, language).empty()) continue;
       a.role = platform::AccessibleRole::StaticText;
@@ -199,16 +201,12 @@ std::vector<platform::AccessibleItem> CSkinDialog::ReadRecordObjects() const {
       a.name = SkinText(item.m_mapCaption, language);
     }
     if (a.name.empty()) a.name = AccessibleNameOf(item, index);
-    // A row drawn without text stands for no entry of its list.
-    if (a.name.empty() && (item.m_bListRow || a.role == platform::AccessibleRole::ListItem)) continue;
     a.description = AccessibleDescriptionOf(item, index);
     // A description says what the name does not.
     if (a.description == a.name) a.description.clear();
     a.value = AccessibleValueOf(item, index);
     a.states = AccessibleStatesOf(item, index) | platform::kAccessiblePressable;
-    // What takes the focus is an object that can act now (a disabled
-    // control is passed by too, though still read).
-    if (takers[i]) a.states |= platform::kAccessibleFocusable;
+    if (use == RecordUse::Focusable) a.states |= platform::kAccessibleFocusable;
     a.rect = areas[i];
     a.parent = AccessibleGroupOf(item);
     for (platform::AccessibleItem& group : groups) {

@@ -361,6 +361,7 @@ void CSkinDialog::SetFocusedIndex(int index) {
   // Keys come to the screen again, not to a control.
   if (index >= 0) FocusTabStopChild(-1);
   m_nFocusedIndex = index;
+  if (index >= 0 && m_skinItems[static_cast<std::size_t>(index)].m_nSet == SKIN_PICTURE_SET) m_nPictureKey = index;
   AccessibleFocusMoved(index);
   InvalidateFocusRing();
 }

@@ -12,10 +12,12 @@
 // frame needs made on a worker while the window is set up. The keyboard
 // reaches every item a click acts on (skin_focus.cpp): Tab in the order the
 // records' groups and places give, a set of records (page tabs, radio
-// buttons, a list's rows: SkinItem::m_nSet) one stop, the arrows to the
-// neighbouring record (within a set, selecting a page tab or checking a
-// radio button as they go; Home and End to its ends), Space and Enter press
-// the focused one, and a ring shows it.
+// buttons, a list's rows, a picture of keys: SkinItem::m_nSet) one stop, the
+// arrows to the neighbouring record (within a set, selecting a page tab or
+// checking a radio button as they go; Home and End to its ends, in a
+// picture to the row's and with Ctrl to the picture's; in a picture a key
+// pressed finds its own key), Space and Enter press the focused one, and a
+// ring shows it.
 //
 // A screen declares:
 //   - the size of its record array and its SkinStyle (constructor);
@@ -199,6 +201,10 @@ class CSkinDialog : public platform::Window {
   // placed among them, all in the Tab order's reading order.
   std::vector<platform::AccessibleItem> AccessibleItems() const override;
   bool DoAccessibleAction(int id) override;
+  // The HWCode of the key a picture's record stands for: its
+  // SkinItem::m_nHwCode, else what its key index sends on the device's own
+  // layer (0 or less: none).
+  int PictureKeyCode(const SkinItem& item) const;
   // The id of the keyboard picture's group: past every record index.
   int KeyboardGroupId() const { return static_cast<int>(m_skinItems.size()); }
 
@@ -242,8 +248,9 @@ class CSkinDialog : public platform::Window {
   virtual void OnFocusRingMoved() {}
   // The action of a click; id -1 (index -1) when no item was hit.
   virtual void OnItemClick(int /*id*/, int /*index*/) {}
-  // The keyboard (skin_focus.cpp). Whether a record takes the focus: by
-  // default every record a click acts on (no label).
+  // The keyboard (skin_focus.cpp). Whether a record a click acts on now
+  // (shown, clickable, no label, no control over it: UseNow) takes the
+  // focus too: by default every one drawn somewhere.
   virtual bool TakesFocus(const SkinItem& item, int index) const;
   // Its Tab-order group (FOCUS_GROUP_*, or a screen's own in between): by
   // default the window buttons' group for the style's window buttons.
@@ -307,8 +314,14 @@ class CSkinDialog : public platform::Window {
   void OnPaint(platform::Painter& painter) override;
   int OnNcHitTest(POINT screen) override;
   void OnLButtonUp(POINT client) override;
-  // Tab, Shift+Tab, arrows, Space and Enter act on the focus.
+  // Tab, Shift+Tab, arrows, Space and Enter act on the focus; in a picture
+  // of keys (SKIN_PICTURE_SET) every other key, Esc but, finds its own key
+  // there (a modifier when released alone: OnKeyUp).
   bool OnKeyDown(UINT vk) override;
+  void OnKeyUp(UINT vk) override;
+  // The keys that keep their meaning in a picture: Tab, the arrows, Home,
+  // End, Enter, Space and Esc.
+  static bool IsFocusKey(UINT vk);
   // The toolkit moved the focus (a click into a control, a screen over this
   // one closed): the ring follows it.
   void OnFocusChanged() override;
@@ -356,18 +369,37 @@ class CSkinDialog : public platform::Window {
   // By index: whether the record takes the focus now (a Tab stop, or one
   // of a set reached through its stop).
   std::vector<bool> FocusTakers() const;
-  // Whether the record at `index` takes the focus now, its click area and
-  // the shown controls given.
+  // What the record at `index` is now, its click area and the shown
+  // controls given: the one rule for Tab stops and objects. None: no object
+  // (not shown, or a list row with no entry); Shown: read, never pressed (a
+  // label, or what no click reaches: read as text when it has a caption);
+  // Pressable: an object a click acts on that takes no focus (TakesFocus
+  // says so, or it is unavailable now); Focusable: also takes the focus.
+  // Read from the records' flags and states alone, never from the names
+  // (but a row's), so that a Tab costs what it did before the objects.
+  enum class RecordUse { None, Shown, Pressable, Focusable };
+  RecordUse UseNow(int index, const RECT& area, const std::vector<RECT>& controls) const;
   bool TakesFocusNow(int index, const RECT& area, const std::vector<RECT>& controls) const;
   // A list row that stands for no entry: no caption, no name.
   bool NamelessRow(const SkinItem& item, int index) const;
   // The members of set `set` that take the focus, in reading order; the
-  // one its Tab stop is on (-1: none).
-  std::vector<int> SetMembers(int set, const std::vector<bool>& takers) const;
-  int SetStop(int set, const std::vector<bool>& takers) const;
-  // Home or End in a set: the focus to its first or last member; false
-  // when the focus is in none.
-  bool MoveFocusToSetEnd(bool last);
+  // one of them its Tab stop is on (-1: none).
+  // With `rows`, each member's row (numbered as ReadingOrder numbers them).
+  std::vector<int> SetMembers(int set, const std::vector<bool>& takers, std::vector<int>* rows = nullptr) const;
+  int SetStop(int set, const std::vector<int>& members) const;
+  // Home or End in a set: the focus to its first or last member, or to
+  // that of the focused member's row; false when the focus is in none.
+  bool MoveFocusToSetEnd(bool last, bool ofRow = false);
+  // A picture of keys (SKIN_PICTURE_SET) holds the focus.
+  bool PictureHasFocus() const;
+  // The focus to the picture's key that the key at `key` stands for; false
+  // when the picture has none.
+  bool FindPictureKey(platform::KeyIdentity key);
+  // The key of the picture last focused, where Tab enters it again.
+  int m_nPictureKey = -1;
+  // A modifier pressed in the picture with no key since: it finds its key
+  // when released.
+  platform::KeyIdentity m_heldModifier;
   // The objects of the records and their groups, in index order (what
   // AccessibleItems lists before the controls are placed and all is sorted),
   // with the focused one's state. Read once per change of what they are
@@ -388,7 +420,9 @@ class CSkinDialog : public platform::Window {
   int ControlGroup(const RECT& rect, const std::vector<bool>& takers) const;
   // The reading order of (group, rectangle) places: by group, then rows top
   // to bottom, each row left to right. Indices into `places`.
-  static std::vector<std::size_t> ReadingOrder(const std::vector<std::pair<int, RECT>>& places);
+  // With `rows`, each place's row number, by index into `places`.
+  static std::vector<std::size_t> ReadingOrder(const std::vector<std::pair<int, RECT>>& places,
+                                               std::vector<int>* rows = nullptr);
   // The group a record's object lies in (an id AccessibleGroups gives), -1
   // for none: keys lie in the keyboard picture's, members of a named set in
   // its own.

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "app/core/app_data.h"
+#include "app/core/factory_defaults.h"
+#include "app/core/key_tables.h"
 #include "app/core/skin_dialog.h"
 #include "platform/core/vkeys.h"
 #include "platform/skin.h"
@@ -35,12 +37,34 @@ POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom)
 
 bool IsArrow(UINT vk) { return vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN; }
 
+bool IsModifier(UINT vk) {
+  switch (vk) {
+    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_LSHIFT: case VK_RSHIFT: case VK_LCONTROL:
+    case VK_RCONTROL: case VK_LMENU: case VK_RMENU: case VK_LWIN: case VK_RWIN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The HWCode of the key at a place: the device's number for the key code
+// it sends (the keypad's Enter told apart). A modifier named without its
+// side is the left one. 0: the keyboard has no such key.
+int HwCodeAt(platform::KeyIdentity key) {
+  UINT vk = key.vk;
+  if (vk == VK_SHIFT) vk = VK_LSHIFT;
+  if (vk == VK_CONTROL) vk = key.extended ? VK_RCONTROL : VK_LCONTROL;
+  if (vk == VK_MENU) vk = key.extended ? VK_RMENU : VK_LMENU;
+  const int code = static_cast<int>(vk) | (vk == VK_RETURN && key.extended ? KEY_EXTENDED_FLAG : 0);
+  for (const KeyCodeWithDevice& k : DeviceKeyTable()) {
+    if (k.keyCode == code) return k.hwCode;
+  }
+  return 0;
+}
+
 }  // namespace
 
-bool CSkinDialog::TakesFocus(const SkinItem& item, int index) const {
-  if (item.m_nId <= 0 || item.m_bLabel || item.m_rect.IsEmpty()) return false;
-  return IsShown(item, index) && IsClickable(item, index);
-}
+bool CSkinDialog::TakesFocus(const SkinItem& item, int) const { return !item.m_rect.IsEmpty(); }
 
 const CSkinDialog::WindowButton* CSkinDialog::WindowButtonOf(const SkinItem& item) const {
   for (const WindowButton& b : m_style.windowButtons) {
@@ -66,8 +90,6 @@ bool CSkinDialog::NamelessRow(const SkinItem& item, int index) const {
 }
 
 std::vector<bool> CSkinDialog::FocusTakers() const {
-  // Read from the records' flags and states alone, never from the names
-  // (but a row's), so that a Tab costs what it did before the objects.
   std::vector<bool> takers(m_skinItems.size());
   const std::vector<RECT> areas = ClickAreas();
   const std::vector<RECT> controls = ShownChildRects();
@@ -75,15 +97,24 @@ std::vector<bool> CSkinDialog::FocusTakers() const {
   return takers;
 }
 
-bool CSkinDialog::TakesFocusNow(int index, const RECT& area, const std::vector<RECT>& controls) const {
+CSkinDialog::RecordUse CSkinDialog::UseNow(int index, const RECT& area, const std::vector<RECT>& controls) const {
   const SkinItem& item = m_skinItems[static_cast<std::size_t>(index)];
-  if (item.m_bLabel || !TakesFocus(item, index)) return false;
-  if (!controls.empty() && UncoveredPart(area, controls).IsEmpty()) return false;
-  if (AccessibleStatesOf(item, index) & platform::kAccessibleUnavailable) return false;
-  return !NamelessRow(item, index);
+  if (item.m_nId <= 0 || !IsShown(item, index)) return RecordUse::None;
+  if (item.m_bLabel || !IsClickable(item, index)) return RecordUse::Shown;
+  if (!controls.empty() && UncoveredPart(area, controls).IsEmpty()) return RecordUse::Shown;
+  if (NamelessRow(item, index)) return RecordUse::None;
+  // A disabled control is passed by too, though still read.
+  if (!TakesFocus(item, index) || (AccessibleStatesOf(item, index) & platform::kAccessibleUnavailable)) {
+    return RecordUse::Pressable;
+  }
+  return RecordUse::Focusable;
 }
 
-std::vector<int> CSkinDialog::SetMembers(int set, const std::vector<bool>& takers) const {
+bool CSkinDialog::TakesFocusNow(int index, const RECT& area, const std::vector<RECT>& controls) const {
+  return UseNow(index, area, controls) == RecordUse::Focusable;
+}
+
+std::vector<int> CSkinDialog::SetMembers(int set, const std::vector<bool>& takers, std::vector<int>* rows) const {
   std::vector<std::pair<int, RECT>> places;
   std::vector<int> members;
   for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
@@ -93,14 +124,25 @@ std::vector<int> CSkinDialog::SetMembers(int set, const std::vector<bool>& taker
   }
   std::vector<int> ordered;
   ordered.reserve(members.size());
-  for (std::size_t k : ReadingOrder(places)) ordered.push_back(members[k]);
+  std::vector<int> placeRows;
+  const std::vector<std::size_t> order = ReadingOrder(places, rows ? &placeRows : nullptr);
+  for (std::size_t k : order) ordered.push_back(members[k]);
+  if (rows) {
+    rows->clear();
+    for (std::size_t k : order) rows->push_back(placeRows[k]);
+  }
   return ordered;
 }
 
-int CSkinDialog::SetStop(int set, const std::vector<bool>& takers) const {
-  const std::vector<int> members = SetMembers(set, takers);
+int CSkinDialog::SetStop(int set, const std::vector<int>& members) const {
   if (members.empty()) return -1;
   if (std::find(members.begin(), members.end(), m_nFocusedIndex) != members.end()) return m_nFocusedIndex;
+  // A picture is entered where its focus was last; which keys are picked
+  // says nothing of where the user was.
+  if (set == SKIN_PICTURE_SET) {
+    const bool known = std::find(members.begin(), members.end(), m_nPictureKey) != members.end();
+    return known ? m_nPictureKey : members.front();
+  }
   for (int index : members) {
     const unsigned states = AccessibleStatesOf(m_skinItems[static_cast<std::size_t>(index)], index);
     if (states & (platform::kAccessibleChecked | platform::kAccessibleSelected)) return index;
@@ -125,7 +167,8 @@ int CSkinDialog::ControlGroup(const RECT& rect, const std::vector<bool>& takers)
   return group;
 }
 
-std::vector<std::size_t> CSkinDialog::ReadingOrder(const std::vector<std::pair<int, RECT>>& places) {
+std::vector<std::size_t> CSkinDialog::ReadingOrder(const std::vector<std::pair<int, RECT>>& places,
+                                                   std::vector<int>* rows) {
   std::vector<std::size_t> order(places.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   const auto group = [&](std::size_t i) { return places[i].first; };
@@ -148,6 +191,7 @@ std::vector<std::size_t> CSkinDialog::ReadingOrder(const std::vector<std::pair<i
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return row[a] != row[b] ? row[a] < row[b] : rect(a).left < rect(b).left;
   });
+  if (rows) *rows = std::move(row);
   return order;
 }
 
@@ -155,21 +199,33 @@ std::vector<CSkinDialog::FocusStop> CSkinDialog::FocusOrder() const {
   std::vector<std::pair<int, RECT>> places;
   std::vector<FocusStop> stops;
   const std::vector<bool> takers = FocusTakers();
-  // A set is one stop: each set's stop, found once.
-  std::vector<std::pair<int, int>> setStops;
-  const auto stopOf = [&](int set) {
-    for (const auto& [s, index] : setStops) {
-      if (s == set) return index;
+  // A set is one stop, standing where its first member stands whichever
+  // member the stop is on: each set's stop and place, found once.
+  struct SetStopAt {
+    int set, index;
+    RECT place;
+  };
+  std::vector<SetStopAt> setStops;
+  const auto stopOf = [&](int set) -> const SetStopAt& {
+    for (const SetStopAt& s : setStops) {
+      if (s.set == set) return s;
     }
-    setStops.emplace_back(set, SetStop(set, takers));
-    return setStops.back().second;
+    const std::vector<int> members = SetMembers(set, takers);
+    const int stop = SetStop(set, members);
+    const RECT place = members.empty() ? RECT{} : m_skinItems[static_cast<std::size_t>(members.front())].m_rect;
+    return setStops.emplace_back(SetStopAt{set, stop, place});
   };
   for (std::size_t i = 0; i < m_skinItems.size(); ++i) {
     if (!takers[i]) continue;
     const int index = static_cast<int>(i);
     const int set = m_skinItems[i].m_nSet;
-    if (set > 0 && stopOf(set) != index) continue;
-    places.emplace_back(FocusGroup(m_skinItems[i], index), m_skinItems[i].m_rect);
+    RECT place = m_skinItems[i].m_rect;
+    if (set > 0) {
+      const SetStopAt& s = stopOf(set);
+      if (s.index != index) continue;
+      place = s.place;
+    }
+    places.emplace_back(FocusGroup(m_skinItems[i], index), place);
     stops.push_back({index, -1});
   }
   const std::vector<RECT> children = TabStopChildRects();
@@ -264,15 +320,59 @@ void CSkinDialog::MoveFocusInSet(int index) {
   }
 }
 
-bool CSkinDialog::MoveFocusToSetEnd(bool last) {
+bool CSkinDialog::MoveFocusToSetEnd(bool last, bool ofRow) {
   if (m_nFocusedIndex < 0) return false;
   const int set = m_skinItems[static_cast<std::size_t>(m_nFocusedIndex)].m_nSet;
   if (set <= 0) return false;
-  const std::vector<int> members = SetMembers(set, FocusTakers());
+  std::vector<int> rows;
+  std::vector<int> members = SetMembers(set, FocusTakers(), &rows);
+  const auto at = std::find(members.begin(), members.end(), m_nFocusedIndex);
+  if (ofRow && at != members.end()) {
+    const int row = rows[static_cast<std::size_t>(at - members.begin())];
+    std::vector<int> inRow;
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      if (rows[k] == row) inRow.push_back(members[k]);
+    }
+    members = std::move(inRow);
+  }
   if (members.empty()) return false;
   const int to = last ? members.back() : members.front();
   if (to != m_nFocusedIndex) MoveFocusInSet(to);
   return true;
+}
+
+bool CSkinDialog::PictureHasFocus() const {
+  return m_nFocusedIndex >= 0 && FocusedTabStopChild() < 0 &&
+         m_skinItems[static_cast<std::size_t>(m_nFocusedIndex)].m_nSet == SKIN_PICTURE_SET;
+}
+
+int CSkinDialog::PictureKeyCode(const SkinItem& item) const {
+  if (item.m_nHwCode > 0) return item.m_nHwCode;
+  // On the device's own layer a key sends itself.
+  return FactoryKeyCode(theAppData.m_nDeviceType, item.m_nKeyIndex, 0);
+}
+
+bool CSkinDialog::FindPictureKey(platform::KeyIdentity key) {
+  const int code = HwCodeAt(key);
+  if (code <= 0) return false;
+  for (int index : SetMembers(SKIN_PICTURE_SET, FocusTakers())) {
+    if (PictureKeyCode(m_skinItems[static_cast<std::size_t>(index)]) != code) continue;
+    if (index != m_nFocusedIndex) SetFocusedIndex(index);
+    return true;
+  }
+  return false;
+}
+
+bool CSkinDialog::IsFocusKey(UINT vk) {
+  return vk == VK_TAB || IsArrow(vk) || vk == VK_HOME || vk == VK_END || vk == VK_RETURN || vk == VK_SPACE ||
+         vk == VK_ESCAPE;
+}
+
+void CSkinDialog::OnKeyUp(UINT) {
+  const platform::KeyIdentity held = m_heldModifier;
+  m_heldModifier = {};
+  // A modifier released with no key pressed since its own press finds its key.
+  if (held.vk != 0 && KeyPlace() == held && PictureHasFocus()) FindPictureKey(held);
 }
 
 void CSkinDialog::OnArrowKey(UINT vk) { MoveFocusToward(vk); }
@@ -293,6 +393,18 @@ void CSkinDialog::PressClicked(int index) {
 bool CSkinDialog::OnKeyDown(UINT vk) {
   // A control with the focus keeps its own keys; Tab alone leaves it.
   const bool inControl = FocusedTabStopChild() >= 0;
+  // In a picture every key but the focus keys finds its own key there; a
+  // modifier does so when it is released alone, so that it still modifies.
+  const platform::KeyIdentity place = KeyPlace();
+  m_heldModifier = {};
+  if (PictureHasFocus() && !IsFocusKey(vk)) {
+    ShowFocusCues();
+    if (IsModifier(vk) || IsModifier(place.vk)) {
+      m_heldModifier = place.vk != 0 ? place : platform::KeyIdentity{vk, false};
+      return true;
+    }
+    return FindPictureKey(place.vk != 0 ? place : platform::KeyIdentity{vk, false});
+  }
   if (vk == VK_TAB) {
     ShowFocusCues();
     MoveFocusByTab(KeyWithShift());
@@ -306,7 +418,9 @@ bool CSkinDialog::OnKeyDown(UINT vk) {
   }
   if ((vk == VK_HOME || vk == VK_END) && m_nFocusedIndex >= 0) {
     ShowFocusCues();
-    return MoveFocusToSetEnd(vk == VK_END);
+    // In a picture Home and End keep to the row, as in a grid; with Ctrl
+    // they go to the picture's ends.
+    return MoveFocusToSetEnd(vk == VK_END, PictureHasFocus() && !KeyWithCtrl());
   }
   if (vk == VK_SPACE || vk == VK_RETURN) {
     if (!m_bFocusCues || m_nFocusedIndex < 0) return false;

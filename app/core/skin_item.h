@@ -44,7 +44,16 @@ struct SkinItem {
   int m_nSet = 0;
   // Above 0: the id of the label beside the record that names it.
   int m_nNamedBy = 0;
+  // A key of a picture whose key index is no layout's (the virtual
+  // keyboard's): the HWCode of the key it stands for, by which a key pressed
+  // on the keyboard finds it. 0: by its key index on the device's layout.
+  int m_nHwCode = 0;
 };
+
+// The set of a picture of keys (SkinItem::m_nSet): one Tab stop, entered on
+// the key that last had the focus there, moved through by position, and a
+// key pressed on the keyboard finds its own key in it.
+constexpr int SKIN_PICTURE_SET = 998;
 
 // A set told to assistive technology as one object holding its members (a
 // list holding its rows), by this name.

@@ -107,7 +107,8 @@ void FillVirtualKeyboardItems(SkinItem* items, int count) {
     SkinItem& item = items[VIRTUAL_FIRST_KEY_RECORD + n];
     FillSkinButton(item, VIRTUAL_KEY_FIRST_ID + n, key.rect);
     item.m_nKeyIndex = key.hwCode;
+    item.m_nHwCode = key.hwCode;
     // A key is picked and dropped again.
-    item.m_role = platform::AccessibleRole::CheckBox;
+    SetSkinRole(item, platform::AccessibleRole::CheckBox, SKIN_PICTURE_SET);
   }
 }

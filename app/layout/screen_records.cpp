@@ -30,6 +30,7 @@ int WriteFixedRecords(std::span<const FixedItem> fixed, std::span<SkinItem> item
 void FillKeyItem(SkinItem& item, const KeyLayoutKey& key, const RECT& rect) {
   item.m_nId = key.ItemId();
   item.m_nKeyIndex = key.keyIndex;
+  item.m_nSet = SKIN_PICTURE_SET;
   item.m_rect = rect;
   const std::u16string name(key.name);
   item.m_mapCaption[LANG_KOREAN] = name;

@@ -67,10 +67,11 @@ void FillFixedItem(SkinItem& item, const FixedItem& fixed);
 // fixed-item table places its items this way.
 int WriteFixedRecords(std::span<const FixedItem> fixed, std::span<SkinItem> items, int first);
 
-// A key item: id, key index, rectangle, the name under the three language
-// codes and the tooltip under "zh-CN" only. Every other field is left as
-// it is (fresh records keep the defaults: hit-tested like a button, no
-// caption drawn). Other keyboard screens use it with their own rectangles.
+// A key item of the screen's picture of keys (SKIN_PICTURE_SET): id, key
+// index, rectangle, the name under the three language codes and the tooltip
+// under "zh-CN" only. Every other field is left as it is (fresh records
+// keep the defaults: hit-tested like a button, no caption drawn). Other
+// keyboard screens use it with their own rectangles.
 void FillKeyItem(SkinItem& item, const KeyLayoutKey& key, const RECT& rect);
 
 // Writes one key item per key of `layout`, in key-index order, from record

@@ -122,8 +122,9 @@ void VellDialogTrack::TrackKey(SkinItem& item) {
 
 bool VellDialogTrack::OnKeyDown(UINT vk) {
   if (vk == VK_F1) return OnHelpInfo();
-  // The focus keys act as on every screen; nothing else does.
-  CSkinDialog::OnKeyDown(vk);
+  // The focus keys act as on every screen; nothing else does, nor finds
+  // its key in the picture.
+  if (IsFocusKey(vk)) CSkinDialog::OnKeyDown(vk);
   return true;
 }
 

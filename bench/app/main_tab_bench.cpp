@@ -1,9 +1,10 @@
 // A Tab on the main window of the 108-key family at UI scale 1, from the key
 // press to the repainted window: the focus ring moved and the info panel
 // showing the key the focus came to. Tab goes round the commands and the
-// keys, the ring shown; once with no assistive technology, once with the
-// toolkit's accessibility on, as under a screen reader (each repaint then
-// compares the window's objects).
+// picture of keys (one stop, its members read each time), the ring shown;
+// once with no assistive technology, once with the toolkit's accessibility
+// on, as under a screen reader (each repaint then compares the window's
+// objects).
 // Goal: a Tab within 0.5 ms (the counter ms_over_0_5ms_goal is a Tab's time
 // over the goal; at most 1 meets it).
 #include <benchmark/benchmark.h>

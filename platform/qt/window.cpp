@@ -23,6 +23,7 @@
 #include "platform/core/hook.h"
 #include "platform/core/pixels.h"
 #include "platform/core/vkeys.h"
+#include "platform/qt/key_filter.h"
 #include "platform/draw.h"
 #include "platform/qt/accessible.h"
 #include "platform/qt/draw_impl.h"
@@ -812,10 +813,8 @@ bool WindowWidget::HandleDialogKey(QKeyEvent* event, bool childWantsReturn) {
   if (!window_) return false;
   Busy busy(this);
   UINT vk = VirtualKeyFromQt(event->key(), event->modifiers());
-  window_->key_shift_ = (event->modifiers() & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
-  const bool backward = window_->key_shift_;
-  const bool taken = vk != 0 && window_->OnKeyDown(vk);
-  if (window_) window_->key_shift_ = false;
+  const bool backward = (event->modifiers() & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
+  const bool taken = vk != 0 && WithKey(*event, [&] { return window_->OnKeyDown(vk); });
   if (taken) return true;
   // A window that keeps no focus of its own: Tab goes round its controls.
   if (vk == VK_TAB) return QWidget::focusNextPrevChild(!backward);
@@ -832,6 +831,29 @@ bool WindowWidget::HandleDialogKey(QKeyEvent* event, bool childWantsReturn) {
 
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
   if (!HandleDialogKey(event, false)) event->ignore();
+}
+
+void WindowWidget::keyReleaseEvent(QKeyEvent* event) {
+  event->ignore();
+  if (!window_ || event->isAutoRepeat()) return;
+  Busy busy(this);
+  const UINT vk = VirtualKeyFromQt(event->key(), event->modifiers());
+  if (vk != 0) WithKey(*event, [&] { window_->OnKeyUp(vk); return true; });
+}
+
+bool WindowWidget::WithKey(const QKeyEvent& event, const std::function<bool()>& handle) {
+  window_->key_shift_ = (event.modifiers() & Qt::ShiftModifier) || event.key() == Qt::Key_Backtab;
+  window_->key_ctrl_ = (event.modifiers() & Qt::ControlModifier) != 0;
+  KeyEvent identified;
+  const bool named = IdentifyKey(event, &identified);
+  window_->key_place_ = named ? KeyIdentity{identified.vk, identified.extended} : KeyIdentity{};
+  const bool taken = handle();
+  // The handler may have ended the window.
+  if (window_) {
+    window_->key_shift_ = window_->key_ctrl_ = false;
+    window_->key_place_ = {};
+  }
+  return taken;
 }
 
 bool WindowWidget::focusNextPrevChild(bool) { return false; }

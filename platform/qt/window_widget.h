@@ -82,6 +82,7 @@ class WindowWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   // Tab and Shift+Tab go to the screen as keys first (HandleDialogKey); one
   // that does not take them has the toolkit go round its controls.
   bool focusNextPrevChild(bool next) override;
@@ -93,6 +94,9 @@ class WindowWidget : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // Runs a key handler of the window with what it may ask of the key
+  // (KeyWithShift, KeyWithCtrl, KeyPlace) set for its length.
+  bool WithKey(const QKeyEvent& event, const std::function<bool()>& handle);
   struct Busy {
     explicit Busy(WindowWidget* w) : w(w) { ++w->busy_; }
     ~Busy() { --w->busy_; }

@@ -8,6 +8,7 @@ namespace platform::testing::xkb {
 
 constexpr UINT kEscape = 9;
 constexpr UINT kTab = 23;
+constexpr UINT kQ = 24;
 constexpr UINT kEnter = 36;
 constexpr UINT kLeftCtrl = 37;
 constexpr UINT kA = 38;
@@ -22,6 +23,7 @@ constexpr UINT kX = 53;
 constexpr UINT kC = 54;
 constexpr UINT kB = 56;
 constexpr UINT kLeftAlt = 64;
+constexpr UINT kF1 = 67;
 constexpr UINT kKeypad7 = 79;
 constexpr UINT kKeypadEnter = 104;
 constexpr UINT kRightCtrl = 105;

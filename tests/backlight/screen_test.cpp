@@ -98,6 +98,48 @@ TEST_F(BkLightTest, KeySelectionHighlightsSelectedKeysAndHoveredButtons) {
   EXPECT_EQ(theAppData.m_multiSelectFlags[1], 0);
 }
 
+// The key selection's keys are one Tab stop; Home and End keep to the
+// row, Ctrl+End goes to the last key; Space selects the focused key as a
+// click does, and the keys picked stay picked as the focus moves.
+TEST_F(BkLightTest, KeySelectionKeysAreOneStopMovedThroughByPosition) {
+  Multi multi;
+  ASSERT_TRUE(t::Show(multi));
+  const auto keyIndex = [&] {
+    const int i = multi.FocusedIndex();
+    return i < 0 ? -1 : multi.m_skinItems[static_cast<std::size_t>(i)].m_nKeyIndex;
+  };
+  int keyStops = 0;
+  for (const CSkinDialog::FocusStop& s : multi.FocusOrder()) {
+    keyStops += s.index >= 0 && multi.m_skinItems[static_cast<std::size_t>(s.index)].m_nKeyIndex > 0;
+  }
+  EXPECT_EQ(keyStops, 1);
+  for (int i = 0; i < 10 && keyIndex() <= 0; ++i) t::Key(multi, VK_TAB);
+  ASSERT_EQ(keyIndex(), 1) << "entered on the first key, Esc";
+  t::Key(multi, VK_SPACE);
+  EXPECT_EQ(theAppData.m_multiSelectFlags[1], 1);
+  t::Key(multi, VK_END);
+  const int rowEnd = keyIndex();
+  const RECT esc = BkLightKeyRects()[0];
+  const RECT end = BkLightKeyRects()[static_cast<std::size_t>(rowEnd - 1)];
+  EXPECT_GT(rowEnd, 1);
+  EXPECT_TRUE(end.top < esc.bottom && esc.top < end.bottom) << "Esc's row";
+  t::Key(multi, VK_SPACE);
+  EXPECT_EQ(theAppData.m_multiSelectFlags[static_cast<std::size_t>(rowEnd)], 1);
+  EXPECT_EQ(theAppData.m_multiSelectFlags[1], 1) << "kept as the focus moved";
+  t::Key(multi, VK_HOME);
+  EXPECT_EQ(keyIndex(), 1);
+  t::NativeKeyDown(multi, VK_END, 0, t::kModCtrl);
+  t::NativeKeyUp(multi, VK_END, 0, t::kModCtrl);
+  t::Pump();
+  const RECT last = BkLightKeyRects()[static_cast<std::size_t>(keyIndex() - 1)];
+  for (const RECT& r : BkLightKeyRects()) EXPECT_LE(r.top, last.top);
+  for (const RECT& r : BkLightKeyRects()) {
+    if (r.top == last.top) {
+      EXPECT_LE(r.left, last.left);
+    }
+  }
+}
+
 // Only a changed colour repaints the window.
 TEST_F(BkLightTest, UnchangedColourRepaintsNothing) {
   theAppData.m_lightArea[5] = {1, 2, 3};

@@ -9,6 +9,7 @@
 #include "app/keymap/dialog_virtual.h"
 #include "app/keymap/virtual_keyboard_layout.h"
 #include "platform/core/vkeys.h"
+#include "platform/testing/xkb_keys.h"
 #include "tests/keymap/key_map_fixture.h"
 
 namespace {
@@ -129,6 +130,41 @@ TEST_F(VirtualTest, EveryKeyIsPickedByAClick) {
     EXPECT_EQ(theAppData.m_nVirtualKeySingle, key.hwCode);
     EXPECT_EQ(dlg.Picked(), std::vector<int>{key.hwCode});
   }
+}
+
+// The keys are one Tab stop, entered on the first key; in it a key pressed
+// on the keyboard goes to its own key by where it sits (the scan code), and
+// Enter picks it as a click does. A modifier released alone finds itself.
+TEST_F(VirtualTest, TheKeysAreOneStopAndAKeyPressedFindsItsKey) {
+  theAppData.m_nVirtualKeySingle = -1;
+  Virtual dlg(VIRTUAL_MODE_SINGLE);
+  ASSERT_TRUE(t::Show(dlg));
+  const auto keyStops = [&] {
+    int n = 0;
+    for (const CSkinDialog::FocusStop& s : dlg.FocusOrder()) {
+      n += s.index >= 0 && IsVirtualKeyId(dlg.m_skinItems[static_cast<std::size_t>(s.index)].m_nId);
+    }
+    return n;
+  };
+  EXPECT_EQ(keyStops(), 1);
+  const auto focusedCode = [&] {
+    const int i = dlg.FocusedIndex();
+    return i < 0 ? -1 : dlg.m_skinItems[static_cast<std::size_t>(i)].m_nKeyIndex;
+  };
+  for (int i = 0; i < 10 && focusedCode() <= 0; ++i) t::Key(dlg, VK_TAB);
+  ASSERT_GT(focusedCode(), 0) << "Tab reaches the keys";
+  t::NativeKeyDown(dlg, 'Q', platform::testing::xkb::kS);
+  t::NativeKeyUp(dlg, 'Q', platform::testing::xkb::kS);
+  t::Pump();
+  EXPECT_EQ(focusedCode(), kS) << "by the scan code";
+  EXPECT_TRUE(dlg.Picked().empty()) << "finding a key picks nothing";
+  t::Key(dlg, VK_RETURN);
+  EXPECT_EQ(dlg.Picked(), std::vector<int>{kS});
+  t::NativeKeyDown(dlg, VK_SHIFT, platform::testing::xkb::kLeftShift, t::kModShift);
+  t::NativeKeyUp(dlg, VK_SHIFT, platform::testing::xkb::kLeftShift);
+  t::Pump();
+  EXPECT_EQ(focusedCode(), kLShift);
+  EXPECT_EQ(keyStops(), 1);
 }
 
 TEST_F(VirtualTest, ClickActsOnlyAfterItsGuard) {

@@ -15,8 +15,8 @@
 #   key <object name>
 # It listens as a screen reader does, to the focus, state and value events,
 # and says what it heard at each moment (a window opening, the focus given
-# back as one closes, Esc from a message box, the layer switch, Tab onto a
-# key, Tab through the macro page, Up in the value editor):
+# back as one closes, Esc from a message box, the layer switch, Right from
+# a key, Tab through the macro page, Up in the value editor):
 #   heard <moment> <language>\t<window>\t<role>\t<name>\t<description>
 #     (the last focus event; "heard <moment> <language>\t-" when none came)
 #   opener <moment> <language>\t<window>\t<name>  (what the focus goes back to)
@@ -33,7 +33,8 @@
 # no client of the bus while Orca runs, sends the keys through XTest and
 # reads only Orca's log. It says, for each moment (Orca's start, a command
 # reached, a box closed, a screen closed, each press of the layer switch
-# in each language, the key settings' page tabs reached and each page shown
+# in each language, the keyboard picture reached and Right, Down, Q and F1
+# pressed in it, the key settings' page tabs reached and each page shown
 # with Right, a page's functions reached and Down among them, each step of
 # a Tab round from there):
 #   orca <moment> <language>\t<what Orca said>   (one line an utterance)
@@ -42,6 +43,12 @@
 #     program's events it took>              (then too, from its log)
 # and, read from the tree once Orca has stopped, where the focus is then:
 #   tree focus\t<window>\t<role>\t<name>
+# With --task first, it starts the demo anew for each of: the keyboard
+# picture reached by Tab from the start, then Right, Down and Q pressed
+# there (heard picture..., as above); and the whole task by keys alone (the
+# key found in the picture by pressing it, Enter, the multimedia page, the
+# player, OK, back to "설정적용", Enter, Enter on its box), for F1 and Q:
+#   task <key> <keys sent>\t<the key's name after>
 # Exits 77 when something it needs is missing (the test skips then), 1 when
 # the demo does not answer as a screen reader expects.
 import json
@@ -58,6 +65,7 @@ HEARING = 3.0  # seconds a screen reader's event may take to come
 # Keys by their keysyms.
 TAB, ESCAPE, UP, RETURN = 0xff09, 0xff1b, 0xff52, 0xff0d
 RIGHT, DOWN = 0xff53, 0xff54
+SPACE, F1, Q = 0x20, 0xffbe, 0x71
 
 try:
     import pyatspi
@@ -85,6 +93,8 @@ SAVE = {"KOREA": "저장", "en-US": "Save", "zh-CN": "保存配置"}
 MULTI_KEY = {"KOREA": "멀티키 설정", "en-US": "Multi Key", "zh-CN": "多键设置"}
 VIRTUAL = {"KOREA": "가상키보드 입력", "en-US": "Virtual Key Input", "zh-CN": "虚拟键盘输入"}
 STOP = {"KOREA": "찾기 중지", "en-US": "Stop looking", "zh-CN": "停止查找"}
+# The keyboard picture's panel, the keys' parent.
+KEYBOARD = {"KOREA": "키보드", "en-US": "Keyboard", "zh-CN": "键盘"}
 # The layer switch: a check box named by the Fn layer's label.
 LAYER_SWITCH = {"KOREA": "FN조합키 설정", "en-US": "FnLayer", "zh-CN": "Fn组合层"}
 
@@ -299,11 +309,28 @@ def close(screen, under, tag, language):
         say_heard("back " + tag, language)
 
 
-def press_by_keys(name):
-    # As a keyboard user does: Tab until the focus is heard on it, then Enter.
-    tab_to(name)
+def in_picture(window):
+    # The focus on a key of the keyboard picture, as the tree tells it.
+    focused = next((o for o in pressables(window, []) if o.getState().contains(pyatspi.STATE_FOCUSED)), None)
+    return focused is not None and focused.parent is not None and focused.parent.name in KEYBOARD.values()
+
+
+def key_by_keys(window, keysym, name):
+    # As a keyboard user does: Tab onto the keyboard picture, then the key
+    # pressed there finds its key, heard by its name. The keys it took.
+    count = 0
+    for _ in range(40):
+        if in_picture(window):
+            break
+        tab_and_hear()
+        count += 1
+        pump(0.1)
+    else:
+        fail("Tab never reached the keyboard picture")
     del heard[:]
-    key(RETURN)
+    key(keysym)
+    wait_for("the key %s heard" % name, lambda: focus_events() and focus_events()[-1]["name"] == name)
+    return count + 1
 
 
 def open_over(under, tag, button_name, language=None):
@@ -460,7 +487,9 @@ def drive():
             close(screen, main, tag, language)
         f1 = wait_for("the key F1", lambda: key_of(main, "F1, "))
         # Reached from the keyboard, so that Tab goes on from it afterwards.
-        press_by_keys(f1.name)
+        key_by_keys(main, F1, f1.name)
+        del heard[:]
+        key(RETURN)
         openers["keysettings"] = [main.name, f1.name]
         screen = over(main)
         settled(screen)
@@ -469,10 +498,10 @@ def drive():
         modality(main, screen, language, f1.name)
         key_settings_screens(screen, language)
         close(screen, main, "keysettings", language)
-        # Tab from F1 onto the next key: heard with the info panel's lines.
+        # Right from F1 onto the next key: heard with the info panel's lines.
         del heard[:]
-        key(TAB)
-        say_heard("tabkey", language)
+        key(RIGHT)
+        say_heard("nextkey", language)
         layer_switch(main, language)
         press(language_button(main, language))
     # Back in Korean: give F1 a multimedia function and write it.
@@ -492,6 +521,109 @@ def drive():
     # A screen reader hears of it: the event that renames F1.
     name = wait_for("F1 renamed", lambda: next((n for n in renamed if n.startswith("F1, ") and not n.endswith("단일 매크로")), None))
     print("key " + name, flush=True)
+
+
+# ---- the whole task by keys ---------------------------------------------------
+
+MULTIMEDIA = "멀티미디어"
+PLAYER = "플레이어"
+OK = "확인"
+
+
+def keys_until(keysym, arrived, what, shift=False):
+    # One key at a time (Shift with it where asked) until the focus heard
+    # is where it should be; the keys it took.
+    for count in range(1, 60):
+        del heard[:]
+        if shift:
+            back_tab() if keysym == TAB else fail("Shift only with Tab")
+        else:
+            key(keysym)
+        end = time.monotonic() + HEARING
+        while not focus_events() and time.monotonic() < end:
+            pump(0.02)
+        pump(0.1)
+        focus = focus_events()
+        if focus and arrived(focus[-1]):
+            return count
+    fail("never reached " + what)
+
+
+def started(demo, env):
+    run = subprocess.Popen([demo], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    main = wait_for("the main window", lambda: top_window())
+    settled(main)
+    wait_for("the first focus", lambda: focus_now[1] == SAVE["KOREA"])
+    return run, main
+
+
+def ended(run):
+    run.terminate()
+    try:
+        run.wait(TIMEOUT)
+    except subprocess.TimeoutExpired:
+        run.kill()
+        run.wait()
+    wait_for("the program gone from the bus", lambda: not any(
+        a is not None and a.name == "korvane" for a in pyatspi.Registry.getDesktop(0)))
+
+
+def picture(demo, env):
+    # The picture from the program's start: Tab until in it, then Right,
+    # Down, and Q pressed, each heard.
+    run, main = started(demo, env)
+    try:
+        for _ in range(40):
+            if in_picture(main):
+                break
+            tab_and_hear()
+            pump(0.1)
+        say_heard("picture", "KOREA")
+        for moment, keysym in (("right", RIGHT), ("down", DOWN), ("q", Q)):
+            del heard[:]
+            key(keysym)
+            say_heard("picture" + moment, "KOREA")
+    finally:
+        ended(run)
+
+
+def whole_task(demo, env, keysym, key_name):
+    # From the program's start, the keyboard alone, each key sent through
+    # the bus: the key found in the picture, its multimedia page shown, the
+    # player chosen, OK, back to "설정적용", Enter, and Enter on its box.
+    # Says: task <key name> <keys it took>\t<the key's name after>
+    run, main = started(demo, env)
+    try:
+        target = wait_for("the key " + key_name, lambda: key_of(main, key_name + ", "))
+        count = key_by_keys(main, keysym, target.name)
+        key(RETURN)
+        count += 1
+        screen = over(main)
+        settled(screen)
+        count += keys_until(RIGHT, lambda h: h["role"] == "page tab" and h["name"] == MULTIMEDIA, "the multimedia page")
+        count += keys_until(TAB, lambda h: h["role"] == "radio button", "the functions")
+        if focus_now[1] != PLAYER:
+            fail("the functions entered on %s, not the player" % focus_now[1])
+        key(SPACE)
+        count += 1
+        count += keys_until(TAB, lambda h: h["name"] == OK, "OK")
+        key(RETURN)
+        count += 1
+        wait_for("key settings closed", lambda: top_window() == main)
+        count += keys_until(TAB, lambda h: h["name"] == WRITE_KEYS["KOREA"], WRITE_KEYS["KOREA"], shift=True)
+        key(RETURN)
+        count += 1
+        wait_for("the message after the write", lambda: next(
+            (w for w in windows() if w.getRoleName() == "alert" and w.getState().contains(pyatspi.STATE_ACTIVE)), None))
+        key(RETURN)
+        count += 1
+        wait_for("the message closed", lambda: top_window() == main)
+        changed = wait_for("the key given the player", lambda: next(
+            (o for o in pressables(main, [])
+             if o.name.startswith(key_name + ", ") and not o.name.endswith("단일 매크로")), None))
+        print("task %s %d\t%s" % (key_name, count, changed.name), flush=True)
+    finally:
+        ended(run)
 
 
 # ---- Orca -------------------------------------------------------------------
@@ -721,8 +853,13 @@ def drive_with_orca(env, scratch):
         # the pages; a page's functions are one stop, the arrows move among
         # them; then a Tab round.
         language = LANGUAGES[0]
-        tab_until(orca, "F1", lambda u: u.startswith("F1, "))
-        orca.said("reach", language)
+        # The picture is one stop, entered on Esc; the arrows move by the
+        # keys' places, and a key pressed finds its own key: Q, then F1.
+        tab_until(orca, "the keyboard picture", lambda u: "Esc, " in u)
+        orca.said("picture", language)
+        for moment, keys in (("right", "Right"), ("down", "Down"), ("q", "q"), ("f1", "F1")):
+            press_keys(keys)
+            orca.said("picture" + moment, language)
         press_keys("Return")
         orca.wait_for("the key settings", lambda new: bool(new))
         orca.said("keysettings", language)
@@ -796,6 +933,12 @@ def main():
         args = args[1:]
         if not os.path.exists(ORCA) or not os.path.exists(XDOTOOL):
             sys.exit(77)
+    # --task: the whole task for F1 and for Q, the keys counted.
+    task = args[:1] == ["--task"]
+    if task:
+        args = args[1:]
+        if not os.path.exists(ORCA):
+            sys.exit(77)
     demo = args[0]
     if not os.path.exists(LAUNCHER) or not os.path.exists("/usr/bin/Xvfb") or not os.path.exists("/usr/bin/openbox"):
         sys.exit(77)
@@ -841,6 +984,11 @@ def main():
         if not with_orca:
             listen()
         demo_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if task:
+            picture(demo, demo_env)
+            for keysym, name in ((F1, "F1"), (Q, "Q")):
+                whole_task(demo, demo_env, keysym, name)
+            return
         if len(args) > 1:
             search(args[1], demo_env)
         children.append(subprocess.Popen([demo], env=demo_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))

@@ -6,9 +6,12 @@
 // the screen makes (their names, as many), pressing the commands opens
 // their screens, and a key's name follows what the key settings wrote. It
 // listens as a screen reader does: what it hears as each window opens, as
-// the focus comes back, on the layer switch, on Tab onto a key and through
-// a page, and in the value editor names the window and the focused item as
-// the screens make them. Orca itself, run on the same kind of bus, is
+// the focus comes back, on the layer switch, on Right from a key and Tab
+// through a page, and in the value editor names the window and the focused
+// item as the screens make them. The keyboard picture, reached by Tab and
+// moved through by the arrows and a key pressed, and the whole task of
+// giving a key a function and writing it, counted in keys sent through the
+// bus. Orca itself, run on the same kind of bus, is
 // heard naming the focus at its start and after a box and a screen closed,
 // the layer switch's state, each page shown and each move in a group, and
 // every stop of a Tab round. Skips where the bus, the X server, a window
@@ -168,7 +171,7 @@ void ExpectHeard(const DemoRun& run, const std::string& moment, const std::u16st
   EXPECT_FALSE(h[2].empty()) << moment << ": an unnamed " << h[1];
 }
 
-// Esc from a message box, Tab onto a key, the layer switch, Tab round the
+// Esc from a message box, Right from a key, the layer switch, Tab round the
 // macro page and Up in the value editor, in `language`.
 void ExpectHeardOnMain(const DemoRun& run, TestDlg& dlg, const std::string& language, int f1) {
   const std::string in = " " + language;
@@ -178,12 +181,12 @@ void ExpectHeardOnMain(const DemoRun& run, TestDlg& dlg, const std::string& lang
   command.name = platform::Utf8ToWide(opener->second.at(1));
   ExpectHeard(run, "box" + in, platform::Utf8ToWide(opener->second.at(0)), command);
 
-  // The key after F1, with the info panel's lines.
+  // The key right of F1 in the picture, with the info panel's lines.
   dlg.SetFocusedIndex(dlg.FindItemById(ITEM_KEY_BASE + f1));
-  t::Key(dlg, VK_TAB);
+  t::Key(dlg, VK_RIGHT);
   const AccessibleObject key = FocusedObject(dlg);
-  ExpectHeard(run, "tabkey" + in, dlg.WindowTitle(), key);
-  const auto tab = run.heard.find("tabkey" + in);
+  ExpectHeard(run, "nextkey" + in, dlg.WindowTitle(), key);
+  const auto tab = run.heard.find("nextkey" + in);
   if (tab != run.heard.end() && tab->second.size() >= 4) {
     std::string lines = platform::WideToUtf8(key.description);
     std::replace(lines.begin(), lines.end(), '\n', '|');
@@ -320,6 +323,60 @@ TEST_F(MainWindowTest, AScreenReaderOnTheBusFindsAndPressesWhatTheScreensMake) {
   EXPECT_EQ(run.key, platform::WideToUtf8(u"F1, " + theAppData.GetModeName(KEYMODE_MEDIA, "KOREA")));
 }
 
+// The keyboard alone, each key sent through the bus from the program's
+// start: the picture is reached by Tab on its first key, Right is heard as
+// F1 and Down from there as a key of the digit row, Q pressed there as Q;
+// and the whole task (the key found in the picture, its multimedia page,
+// the player, OK, back to the write, Enter, the box's Enter) takes at most
+// 32 keys, for F1 and for Q.
+TEST_F(MainWindowTest, TheWholeTaskTakesFewKeysThroughTheBus) {
+  if (std::system("command -v dbus-run-session >/dev/null") != 0) GTEST_SKIP() << "no dbus-run-session";
+  const auto [status, out] = RunDriver("--task " KORVANE_DEMO_PROGRAM);
+  if (status == kSkipped) GTEST_SKIP() << "no AT-SPI bus launcher, Xvfb or python3-pyatspi";
+  EXPECT_EQ(status, 0) << out;
+  std::map<std::string, std::vector<std::string>> heard, tasks;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("heard ", 0) == 0) {
+      auto [tag, fields] = Tagged(line, 6);
+      heard[tag] = fields;
+    } else if (line.rfind("task ", 0) == 0) {
+      const std::size_t space = line.find(' ', 5);
+      tasks[line.substr(5, space - 5)] = Fields(line.substr(space + 1));
+    }
+  }
+  ASSERT_TRUE(Start(sim::kDefaultDeviceType, 1080));
+  theAppData.m_strLanguage = "KOREA";
+  const auto keyName = [&](const char16_t* legend) {
+    for (const platform::AccessibleItem& o : dlg->AccessibleItems()) {
+      if (o.control >= 0 || o.id >= static_cast<int>(dlg->m_skinItems.size())) continue;
+      if (SkinText(dlg->m_skinItems[static_cast<std::size_t>(o.id)].m_mapCaption, "en-US") == legend) {
+        return platform::WideToUtf8(o.name);
+      }
+    }
+    return std::string("(no key)");
+  };
+  const auto nameHeard = [&](const std::string& moment) {
+    const auto it = heard.find(moment);
+    return it == heard.end() || it->second.size() < 3 ? std::string("(nothing heard)") : it->second[2];
+  };
+  EXPECT_EQ(nameHeard("picture KOREA"), keyName(u"Esc"));
+  EXPECT_EQ(nameHeard("pictureright KOREA"), keyName(u"F1"));
+  const std::string down = nameHeard("picturedown KOREA");
+  EXPECT_TRUE(down == keyName(u"1") || down == keyName(u"2") || down == keyName(u"~")) << down;
+  EXPECT_EQ(nameHeard("pictureq KOREA"), keyName(u"Q"));
+  for (const char* key : {"F1", "Q"}) {
+    SCOPED_TRACE(key);
+    const auto it = tasks.find(key);
+    ASSERT_NE(it, tasks.end()) << "the task never ended:\n" << out;
+    ASSERT_GE(it->second.size(), 2u);
+    EXPECT_LE(std::stoi(it->second[0]), 32) << "keys for the whole task";
+    EXPECT_EQ(it->second[1],
+              key + std::string(", ") + platform::WideToUtf8(theAppData.GetModeName(KEYMODE_MEDIA, "KOREA")));
+  }
+}
+
 // Orca itself on the demo's bus: what it says at its start, after a box and
 // a screen closed, on each press of the layer switch in every language and
 // when a page is shown from its tab.
@@ -381,6 +438,27 @@ TEST_F(MainWindowTest, OrcaSaysWhereTheFocusIsAndWhatChanged) {
     EXPECT_EQ(lastSaid("layer0" + in), "checked") << all("layer0" + in);
     EXPECT_EQ(lastSaid("layer1" + in), "not checked") << all("layer1" + in);
   }
+  // The keyboard picture, one stop entered on Esc: Right is heard as F1,
+  // Down from there as a key of the digit row, a key pressed as that key.
+  const auto keyHeard = [&](const std::string& moment, const char16_t* legend) {
+    for (const platform::AccessibleItem& o : dlg->AccessibleItems()) {
+      if (o.control >= 0 || o.id >= static_cast<int>(dlg->m_skinItems.size())) continue;
+      if (SkinText(dlg->m_skinItems[static_cast<std::size_t>(o.id)].m_mapCaption, "en-US") != legend) continue;
+      const std::string name = platform::WideToUtf8(o.name);
+      for (const std::string& s : said[moment]) {
+        if (s.rfind(name + " ", 0) == 0 || s.rfind(name + ".", 0) == 0) return true;
+      }
+    }
+    return false;
+  };
+  theAppData.m_strLanguage = "KOREA";
+  EXPECT_TRUE(keyHeard("picture KOREA", u"Esc")) << all("picture KOREA");
+  EXPECT_TRUE(keyHeard("pictureright KOREA", u"F1")) << all("pictureright KOREA");
+  EXPECT_TRUE(keyHeard("picturedown KOREA", u"1") || keyHeard("picturedown KOREA", u"2") ||
+              keyHeard("picturedown KOREA", u"~"))
+      << all("picturedown KOREA");
+  EXPECT_TRUE(keyHeard("pictureq KOREA", u"Q")) << all("pictureq KOREA");
+  EXPECT_TRUE(keyHeard("picturef1 KOREA", u"F1")) << all("picturef1 KOREA");
   // The key settings of F1, walked here with the same keys: Orca names
   // each focus the screen moves to. The page tabs are one stop (the page
   // shown), Right shows the next page at once; a page's functions are one

@@ -1,6 +1,7 @@
 // The main window and the screens it opens from the keyboard alone: the Tab
-// order from the item tables, Shift+Tab and the wrap, the arrows in the
-// keyboard picture, Space and Enter, where the focus goes when a screen
+// order from the item tables, Shift+Tab and the wrap, the keyboard picture
+// as one stop (its arrows, Home and End, a key pressed finding its key),
+// Space and Enter, where the focus goes when a screen
 // opens and closes, and the focus ring's pixels at scales 1 and 2.
 #include <gtest/gtest.h>
 
@@ -10,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "app/core/key_tables.h"
 #include "app/core/skin_dialog.h"
 #include "app/trigger/dialog_trigger.h"
 #include "app/trigger/dialog_trigger_set.h"
 #include "app/trigger/trigger_tables.h"
 #include "platform/core/vkeys.h"
 #include "platform/testing/accessible.h"
+#include "platform/testing/xkb_keys.h"
 #include "tests/app/focus_checks.h"
 #include "tests/mainwin/main_fixture.h"
 
@@ -23,6 +26,7 @@ namespace maintest {
 namespace {
 
 using apptest::ExpectOrderOfClickTargets;
+namespace xkb = platform::testing::xkb;
 
 using Stop = CSkinDialog::FocusStop;
 
@@ -40,25 +44,44 @@ int FocusedId(const CSkinDialog& dlg) {
   return i < 0 ? -1 : dlg.m_skinItems[static_cast<std::size_t>(i)].m_nId;
 }
 
-// Tabs until the record with `id` has the focus; false when a whole round
-// does not reach it.
+bool InPicture(const CSkinDialog& dlg) {
+  const int i = dlg.FocusedIndex();
+  return i >= 0 && dlg.m_skinItems[static_cast<std::size_t>(i)].m_nSet == SKIN_PICTURE_SET;
+}
+
+// The virtual-key code of the key a picture's record stands for (0: none).
+UINT KeyCodeOf(const CSkinDialog& dlg, const SkinItem& key) {
+  const int code = dlg.PictureKeyCode(key);
+  for (const KeyCodeWithDevice& k : DeviceKeyTable()) {
+    if (k.hwCode == code) return static_cast<UINT>(k.keyCode & 0xFF);
+  }
+  return 0;
+}
+
+// Tabs until the record with `id` has the focus, as a keyboard user does: a
+// key of the picture by Tab onto the picture, then that key pressed. False
+// when a whole round does not reach it.
 bool TabTo(CSkinDialog& dlg, int id) {
+  const SkinItem* target = dlg.FindItem(id);
+  const bool key = target && target->m_nSet == SKIN_PICTURE_SET;
+  const auto there = [&] { return key ? InPicture(dlg) : FocusedId(dlg) == id; };
   const std::size_t n = dlg.FocusOrder().size();
-  for (std::size_t i = 0; i <= n && FocusedId(dlg) != id; ++i) Press(dlg, VK_TAB);
+  for (std::size_t i = 0; i <= n && !there(); ++i) Press(dlg, VK_TAB);
+  if (key && there() && FocusedId(dlg) != id) Press(dlg, KeyCodeOf(dlg, *target));
   return FocusedId(dlg) == id;
 }
 
 // ---- the main window, its screens answered by the test ------------------------
 
-TEST_F(MainWindowTest, TabVisitsEveryCommandAndKeyOnceInReadingOrderAndWraps) {
+TEST_F(MainWindowTest, TabVisitsEveryCommandAndThePictureOnceInReadingOrderAndWraps) {
   for (int type : {1, 11}) {
     SCOPED_TRACE(type);
     ASSERT_TRUE(Start(type));
     ExpectOrderOfClickTargets(*dlg, "main window");
     const std::vector<Stop> order = dlg->FocusOrder();
     // The first command has the focus as the window opens; the commands come
-    // first, left to right, the keys after them, the window's own buttons
-    // last; the info panel where it reads among them.
+    // first, left to right, the picture of keys after them, the window's own
+    // buttons last; the info panel where it reads among them.
     EXPECT_EQ(FocusedId(*dlg), ITEM_SAVE);
     EXPECT_EQ(order.front().index, dlg->FindItemById(ITEM_SAVE));
     EXPECT_EQ(std::count(order.begin(), order.end(), Stop{-1, 0}), 1) << "the info panel";
@@ -67,27 +90,16 @@ TEST_F(MainWindowTest, TabVisitsEveryCommandAndKeyOnceInReadingOrderAndWraps) {
     };
     EXPECT_LT(posOf(ITEM_SAVE), posOf(ITEM_OPEN));
     EXPECT_LT(posOf(ITEM_COUNTER), posOf(ITEM_TRIGGER));
+    // The keyboard picture is one stop, after the layer switch, 11 Tabs
+    // from the first command, on its first key until another had the focus.
+    EXPECT_EQ(posOf(ITEM_KEY_BASE + 1), 11);
     EXPECT_LT(posOf(ITEM_LANGUAGE), posOf(ITEM_KEY_BASE + 1));
     EXPECT_GT(posOf(ITEM_EXIT), posOf(ITEM_KEY_BASE + 1));
-    // The keys read row by row, each row left to right: a key either goes
-    // on right of the one before it, or starts a row below the row's first.
-    const SkinItem* rowFirst = nullptr;
-    const SkinItem* last = nullptr;
-    int rows = 0;
-    for (const Stop& s : order) {
-      if (s.index < 0) continue;
-      const SkinItem& key = dlg->m_skinItems[static_cast<std::size_t>(s.index)];
-      if (key.m_nId <= ITEM_KEY_BASE) continue;
-      if (!last || key.m_rect.left < last->m_rect.left) {
-        if (rowFirst) {
-          EXPECT_GE(key.m_rect.top, (rowFirst->m_rect.top + rowFirst->m_rect.bottom) / 2) << "key " << key.m_nKeyIndex;
-        }
-        rowFirst = &key;
-        ++rows;
-      }
-      last = &key;
-    }
-    EXPECT_GE(rows, 6) << "the keyboard's rows";
+    const auto isKey = [&](const Stop& s) {
+      return s.index >= 0 && dlg->m_skinItems[static_cast<std::size_t>(s.index)].m_nId > ITEM_KEY_BASE;
+    };
+    EXPECT_EQ(std::count_if(order.begin(), order.end(), isKey), 1);
+    EXPECT_LE(order.size(), 16u) << "a Tab round";
     // Tab walks the order once round and wraps; Shift+Tab walks it back.
     std::vector<Stop> walked;
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -175,10 +187,120 @@ TEST_F(MainWindowTest, ArrowsMoveToTheNeighbouringKey) {
   }
   // Arrows stay among the keys: from the first key of the top row left
   // moves nowhere.
-  ASSERT_TRUE(TabTo(*dlg, ITEM_KEY_BASE + 1));
+  Press(*dlg, VK_HOME, t::kModCtrl);
   const int first = FocusedId(*dlg);
+  ASSERT_EQ(first, ITEM_KEY_BASE + 1);
   Press(*dlg, VK_LEFT);
   EXPECT_EQ(FocusedId(*dlg), first);
+}
+
+std::u16string KeyName(const CSkinDialog& dlg) {
+  const int i = dlg.FocusedIndex();
+  return i < 0 ? u"" : SkinText(dlg.m_skinItems[static_cast<std::size_t>(i)].m_mapCaption, LANG_ENGLISH);
+}
+
+// The picture is one stop: 11 Tabs from the first command land on Esc,
+// Right goes to F1 and Down from there to the digit row; Home and End keep
+// to the row, with Ctrl to the picture's ends; at an edge the focus stays;
+// Tab leaves and comes back to the key last focused; Enter presses it.
+TEST_F(MainWindowTest, ThePictureIsOneStopMovedThroughByPosition) {
+  ASSERT_TRUE(Start(1));
+  for (int i = 0; i < 11; ++i) Press(*dlg, VK_TAB);
+  EXPECT_EQ(KeyName(*dlg), u"Esc");
+  Press(*dlg, VK_RIGHT);
+  EXPECT_EQ(KeyName(*dlg), u"F1");
+  Press(*dlg, VK_DOWN);
+  const std::u16string digit = KeyName(*dlg);
+  ASSERT_TRUE(InPicture(*dlg));
+  EXPECT_TRUE(digit == u"1" || digit == u"2" || digit == u"~" || digit == u"`") << "the digit row";
+  // The rows: Home and End to the row's ends, the picture's with Ctrl.
+  const auto rowOf = [&] { return dlg->m_skinItems[static_cast<std::size_t>(dlg->FocusedIndex())].m_rect; };
+  const RECT inDigits = rowOf();
+  Press(*dlg, VK_END);
+  const RECT rowEnd = rowOf();
+  EXPECT_TRUE(rowEnd.top < inDigits.bottom && inDigits.top < rowEnd.bottom) << "the same row";
+  EXPECT_GT(rowEnd.left, inDigits.left);
+  Press(*dlg, VK_HOME);
+  const RECT rowStart = rowOf();
+  EXPECT_TRUE(rowStart.top < inDigits.bottom && inDigits.top < rowStart.bottom) << "the same row";
+  EXPECT_LE(rowStart.left, inDigits.left);
+  Press(*dlg, VK_LEFT);
+  EXPECT_EQ(rowOf(), rowStart) << "at the edge the focus stays";
+  Press(*dlg, VK_END, t::kModCtrl);
+  const RECT last = rowOf();
+  for (int k = 1; k <= 82; ++k) EXPECT_LE(dlg->Key(k).m_rect.top, last.top) << "the last row: key " << k;
+  Press(*dlg, VK_DOWN);
+  EXPECT_EQ(rowOf(), last) << "at the bottom edge the focus stays";
+  Press(*dlg, VK_HOME, t::kModCtrl);
+  EXPECT_EQ(KeyName(*dlg), u"Esc");
+  Press(*dlg, VK_UP);
+  EXPECT_EQ(KeyName(*dlg), u"Esc");
+  // Each move is one focus event, heard as the key.
+  Press(*dlg, VK_RIGHT);
+  Press(*dlg, VK_RIGHT);
+  const std::u16string f2 = KeyName(*dlg);
+  EXPECT_EQ(f2, u"F2");
+  // Out and back in: the key last focused.
+  Press(*dlg, VK_TAB);
+  EXPECT_FALSE(InPicture(*dlg));
+  Press(*dlg, VK_TAB, t::kModShift);
+  EXPECT_EQ(KeyName(*dlg), f2);
+  Press(*dlg, VK_TAB, t::kModShift);
+  EXPECT_EQ(FocusNow(*dlg).index, dlg->FocusOrder()[10].index) << "the stop before the picture";
+  Press(*dlg, VK_TAB);
+  EXPECT_EQ(KeyName(*dlg), f2);
+  const std::size_t n = dlg->FocusOrder().size();
+  for (std::size_t i = 0; i < n; ++i) Press(*dlg, VK_TAB);
+  EXPECT_EQ(KeyName(*dlg), f2) << "a round later";
+  Press(*dlg, VK_RETURN);
+  EXPECT_EQ(dlg->editedKeys, (std::vector<int>{dlg->Item(FocusedId(*dlg)).m_nKeyIndex})) << "Enter as a click";
+}
+
+// In the picture a key pressed finds its key, by where it sits: Q's scan
+// code finds Q whatever the desktop's layout calls it; a modifier finds
+// itself when released alone, and still modifies otherwise; the focus keys
+// keep their meaning; nothing opens or changes. Outside the picture a key
+// moves nothing.
+TEST_F(MainWindowTest, AKeyPressedInThePictureFindsItsKey) {
+  ASSERT_TRUE(Start(1));
+  const int editedBefore = theAppData.m_nEditKeyIndex;
+  Press(*dlg, 'Q');
+  EXPECT_EQ(FocusedId(*dlg), ITEM_SAVE) << "outside the picture";
+  for (int i = 0; i < 11; ++i) Press(*dlg, VK_TAB);
+  ASSERT_TRUE(InPicture(*dlg));
+  // A French layout calls the key at Q's place "A": the place decides.
+  t::NativeKeyDown(*dlg, 'A', xkb::kQ);
+  t::NativeKeyUp(*dlg, 'A', xkb::kQ);
+  t::Pump();
+  EXPECT_EQ(KeyName(*dlg), u"Q");
+  t::NativeKeyDown(*dlg, VK_F1, xkb::kF1);
+  t::NativeKeyUp(*dlg, VK_F1, xkb::kF1);
+  t::Pump();
+  EXPECT_EQ(KeyName(*dlg), u"F1");
+  // Shift alone finds the left Shift.
+  t::NativeKeyDown(*dlg, VK_SHIFT, xkb::kLeftShift, t::kModShift);
+  t::NativeKeyUp(*dlg, VK_SHIFT, xkb::kLeftShift);
+  t::Pump();
+  ASSERT_TRUE(InPicture(*dlg));
+  EXPECT_EQ(KeyCodeOf(*dlg, dlg->m_skinItems[static_cast<std::size_t>(dlg->FocusedIndex())]), VK_LSHIFT);
+  // Ctrl with a key: the key, not Ctrl.
+  t::NativeKeyDown(*dlg, VK_CONTROL, xkb::kLeftCtrl, t::kModCtrl);
+  t::NativeKeyDown(*dlg, 'A', xkb::kQ, t::kModCtrl);
+  t::NativeKeyUp(*dlg, 'A', xkb::kQ, t::kModCtrl);
+  t::NativeKeyUp(*dlg, VK_CONTROL, xkb::kLeftCtrl);
+  t::Pump();
+  EXPECT_EQ(KeyName(*dlg), u"Q");
+  // Shift+Tab leaves the picture: Shift finds nothing as it is released.
+  const Stop previous = dlg->FocusOrder()[10];
+  t::NativeKeyDown(*dlg, VK_SHIFT, xkb::kLeftShift, t::kModShift);
+  t::NativeKeyDown(*dlg, VK_TAB, xkb::kTab, t::kModShift);
+  t::NativeKeyUp(*dlg, VK_TAB, xkb::kTab, t::kModShift);
+  t::NativeKeyUp(*dlg, VK_SHIFT, xkb::kLeftShift);
+  t::Pump();
+  EXPECT_EQ(FocusNow(*dlg), previous);
+  EXPECT_TRUE(dlg->screens.empty()) << "finding a key opens nothing";
+  EXPECT_EQ(theAppData.m_nEditKeyIndex, editedBefore);
+  EXPECT_TRUE(dlg->IsWindowVisible());
 }
 
 // ---- the focus ring ------------------------------------------------------------

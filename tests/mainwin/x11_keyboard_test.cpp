@@ -1,6 +1,8 @@
 // The demo from the keyboard alone on an X server with a real window
-// manager, as a user meets it: Tab walks every item of the main window once,
-// in order, the focus ring showing on the screen around each in turn; Enter
+// manager, as a user meets it: Tab walks every stop of the main window once,
+// in order, the focus ring showing on the screen around each in turn, the
+// keyboard picture one stop, within which Right and a key pressed move the
+// ring by the keys' places; Enter
 // on a command opens its screen (or file dialog), which has the focus; Esc
 // closes it and the focus is back on the command. Always on an Xvfb of its own; skipped where
 // there is none, or no window manager to start in it.
@@ -165,19 +167,23 @@ class X11Keyboard : public ::testing::Test {
 TEST_F(X11Keyboard, TabWalksEveryItemOnceInOrderAndEnterOpensAScreen) {
   const std::vector<Item> items = MainItems();
   ASSERT_EQ(UiScaleForScreenHeight(1080), 1.0f);
-  // Tab from the first command round to it again: each item once.
+  // Tab from the first command round to it again: each stop once, the keys
+  // one stop entered on the first key.
   std::vector<int> walked;
-  for (std::size_t i = 0; i < items.size(); ++i) {
+  for (std::size_t i = 0; i < items.size() && (walked.empty() || walked.back() != ITEM_SAVE); ++i) {
     const RECT ring = KeyAndRing("Tab");
     walked.push_back(Enclosed(items, ring));
   }
   ASSERT_EQ(walked.back(), ITEM_SAVE) << "the walk ends where it began, on the first command";
+  EXPECT_LE(walked.size(), 16u) << "a Tab round";
   std::vector<int> sorted = walked;
   std::sort(sorted.begin(), sorted.end());
   std::vector<int> all;
-  for (const Item& item : items) all.push_back(item.id);
+  for (const Item& item : items) {
+    if (item.id <= ITEM_KEY_BASE + 1) all.push_back(item.id);
+  }
   std::sort(all.begin(), all.end());
-  EXPECT_EQ(sorted, all) << "every item once";
+  EXPECT_EQ(sorted, all) << "every stop once";
   // In order: the command row left to right, then the language and layer
   // switches, the keys, the info panel where it reads, below them, and the
   // window's own buttons last.
@@ -187,12 +193,20 @@ TEST_F(X11Keyboard, TabWalksEveryItemOnceInOrderAndEnterOpensAScreen) {
   for (std::size_t i = 0; i < std::size(commands); ++i) EXPECT_EQ(at(commands[i]), static_cast<long>(i)) << i;
   EXPECT_LT(at(ITEM_TRIGGER), at(ITEM_LANGUAGE));
   EXPECT_LT(at(ITEM_LAYER_TOP), at(ITEM_KEY_BASE + 1));
-  EXPECT_LT(at(ITEM_KEY_BASE + 1), at(ITEM_KEY_BASE + 2));
-  EXPECT_LT(at(ITEM_KEY_BASE + 82), at(ITEM_EXIT));
-  EXPECT_GT(at(0), at(ITEM_KEY_BASE + 82)) << "the info panel after the keys";
+  EXPECT_EQ(at(ITEM_KEY_BASE + 1), 10) << "the eleventh Tab from the first command";
+  EXPECT_LT(at(ITEM_KEY_BASE + 1), at(ITEM_EXIT));
+  EXPECT_GT(at(0), at(ITEM_KEY_BASE + 1)) << "the info panel after the keys";
   EXPECT_LT(at(0), at(ITEM_EXIT)) << "the info panel before the window's own buttons";
   // Shift+Tab goes back to the last stop.
   EXPECT_EQ(Enclosed(items, KeyAndRing("Tab", true)), walked[walked.size() - 2]);
+
+  // In the picture Right goes to F1, and Q pressed to Q, by where it sits.
+  for (std::size_t i = 0; Enclosed(items, KeyAndRing("Tab")) != ITEM_KEY_BASE + 1; ++i) ASSERT_LT(i, walked.size());
+  EXPECT_EQ(Enclosed(items, KeyAndRing("Right")), ITEM_KEY_BASE + 2);
+  const KeyLayout& keys = *MainWindowPlanOf(kDeviceType)->keys;
+  const auto q = std::find_if(keys.keys.begin(), keys.keys.end(), [](const KeyLayoutKey& k) { return k.name == u"Q"; });
+  ASSERT_NE(q, keys.keys.end());
+  EXPECT_EQ(Enclosed(items, KeyAndRing("q")), q->ItemId());
 
   // Enter on the trigger command opens its screen, which takes the focus;
   // Esc ends it and the focus is back on the command.
