@@ -194,6 +194,15 @@ def key(keysym):
     pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
 
 
+SHIFT = 50  # the left Shift's keycode on the X server's own keymap
+
+
+def back_tab():
+    pyatspi.Registry.generateKeyboardEvent(SHIFT, None, pyatspi.KEY_PRESS)
+    key(TAB)
+    pyatspi.Registry.generateKeyboardEvent(SHIFT, None, pyatspi.KEY_RELEASE)
+
+
 def wait_for(what, condition):
     end = time.monotonic() + TIMEOUT
     context = GLib.MainContext.default()
