@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -267,11 +268,20 @@ struct Edit::Impl : public QObject {
     cursor.insertText(text.mid(front, want.size() - front - back));
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
-    if (!linesKept) return;
+    // Rows come or go: the view starts again from the top, as when the
+    // toolkit is given the whole text (the toolkit scrolls by rows, and a
+    // view kept at its row would stand elsewhere), then follows the text's
+    // end where the panel does.
+    QScrollBar* rows = multi->verticalScrollBar();
+    if (!linesKept) {
+      rows->setValue(0);
+      return;
+    }
     layout->blockSignals(false);
     if (sizes() != before) {
       // Its scroll bar follows the new size, as after any change it tells.
       emit layout->documentSizeChanged(layout->documentSize());
+      rows->setValue(0);
       multi->viewport()->update();
       return;
     }

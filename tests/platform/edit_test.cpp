@@ -106,11 +106,14 @@ TEST_F(EditTest, AReadOnlyPanelHoldsAndShowsEachTextItIsGiven) {
   };
   // At 20 pixels a line of the panel's font is 24 high and one holding a
   // bracket the font lacks, drawn from a taller fallback, 28: seven rows of
-  // one word against six of the other are as high, but a row fewer.
+  // one word against six of the other are as high, but a row fewer. The
+  // panel follows its end, so that line stands cut at the view's top, where
+  // a row more or less moves what is shown.
   const std::u16string kTallerFallback[] = {
-      u"Macro Macro Macro Macro Macro Macro Macro\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8",
-      u"\u301AF1\u301B \u301AF2\u301B \u301AF3\u301B \u301AF4\u301B \u301AF5\u301B \u301AF6\u301B\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8",
-      u"Macro Macro Macro Macro Macro Macro Macro\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8",
+      u"0\r\nMacro Macro Macro Macro Macro Macro Macro\r\n1\r\n2",
+      u"0\r\n\u301AF1\u301B \u301AF2\u301B \u301AF3\u301B \u301AF4\u301B \u301AF5\u301B \u301AF6\u301B\r\n1\r\n2",
+      u"\u301AF1\u301B \u301AF2\u301B \u301AF3\u301B \u301AF4\u301B \u301AF5\u301B \u301AF6\u301B\r\n1\r\n2",  // a line gone above
+      u"0\r\nMacro Macro Macro Macro Macro Macro Macro\r\n1\r\n2",
   };
   const auto check = [](int font, std::span<const std::u16string> texts) {
     const auto open = [font](Host& host, platform::Edit& panel) {
