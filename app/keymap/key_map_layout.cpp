@@ -14,10 +14,35 @@ constexpr unsigned HIDDEN = 2;          // not drawn until a recording shows it
 constexpr unsigned GREEN = 4;           // green text
 constexpr unsigned GREEN_SELECTED = 8;  // green text when selected
 
+// What a record is to the keyboard and assistive technology, as its table
+// entry says: a push button unless told otherwise. A set is one Tab stop
+// whose members the arrows move among (a row of page tabs, a group of radio
+// buttons, a list's rows); a switch drawn without a caption is named by the
+// label beside it.
+using Role = platform::AccessibleRole;
+enum KeyMapSet : int {
+  SET_NONE,
+  SET_PAGE_TABS,
+  SET_SINGLE_OR_COMBO,
+  SET_PLAY_MODE,
+  SET_DELAY_MODE,
+  SET_LIST_FIRST,  // one a list, in KEYMAP_PAGE_ROWS' order
+  SET_CATALOGUE_FIRST = SET_LIST_FIRST + 2 * static_cast<int>(std::size(KEYMAP_PAGE_ROWS)),  // pages 4 to 7
+};
+struct RoleRec {
+  Role role = Role::PushButton;
+  int set = SET_NONE;
+  int namedBy = 0;  // the label's id
+};
+constexpr RoleRec kPageTab{Role::PageTab, SET_PAGE_TABS};
+constexpr RoleRec Switch(int set, int namedBy = 0) { return {Role::RadioButton, set, namedBy}; }
+constexpr RoleRec ListRows(int set) { return {Role::ListItem, set}; }
+
 struct ButtonRec {
   int id;
   RECT rect;
   bool selected = false;
+  RoleRec is{};
 };
 
 struct LabelRec {
@@ -37,6 +62,7 @@ struct RowRun {
   int step;
   int font;
   bool left;
+  RoleRec is;
 };
 
 struct FunctionRec {
@@ -65,10 +91,18 @@ constexpr int MOUSE_LABEL_DROP = 5;
 // ---- every page ----
 
 constexpr ButtonRec kSharedButtons[] = {
-    {KM_DEFAULT, {38, 357, 128, 385}}, {KM_CLEAR, {140, 357, 230, 385}}, {KM_OK, {371, 357, 461, 385}},
-    {KM_CANCEL, {472, 357, 562, 385}}, {90, {18, 60, 106, 100}},         {91, {107, 60, 184, 100}},
-    {92, {185, 60, 262, 100}},         {93, {263, 60, 340, 100}},        {94, {341, 60, 418, 100}},
-    {95, {419, 60, 495, 100}},         {96, {496, 60, 573, 100}},        {KM_CLOSE, {578, 7, 596, 25}},
+    {KM_DEFAULT, {38, 357, 128, 385}},
+    {KM_CLEAR, {140, 357, 230, 385}},
+    {KM_OK, {371, 357, 461, 385}},
+    {KM_CANCEL, {472, 357, 562, 385}},
+    {90, {18, 60, 106, 100}, false, kPageTab},
+    {91, {107, 60, 184, 100}, false, kPageTab},
+    {92, {185, 60, 262, 100}, false, kPageTab},
+    {93, {263, 60, 340, 100}, false, kPageTab},
+    {94, {341, 60, 418, 100}, false, kPageTab},
+    {95, {419, 60, 495, 100}, false, kPageTab},
+    {96, {496, 60, 573, 100}, false, kPageTab},
+    {KM_CLOSE, {578, 7, 596, 25}},
 };
 
 constexpr LabelRec kSharedLabels[] = {
@@ -89,15 +123,16 @@ constexpr LabelRec kSharedLabels[] = {
 // ---- page 1: single key or combination ----
 
 constexpr ButtonRec kPage1Buttons[] = {
-    {KM_SINGLE, {55, 117, 110, 137}, true},         {KM_COMBO, {217, 117, 285, 137}},
+    {KM_SINGLE, {55, 117, 110, 137}, true, Switch(SET_SINGLE_OR_COMBO)},
+    {KM_COMBO, {217, 117, 285, 137}, false, Switch(SET_SINGLE_OR_COMBO)},
     {KM_RECORD_SINGLE, {64, 230, 171, 259}},  {KM_NEW_COMBO, {226, 276, 294, 302}},
     {KM_DELETE_COMBO, {302, 276, 368, 302}},  {KM_RECORD_COMBO, {392, 276, 459, 302}},
     {KM_VIRTUAL_SINGLE, {64, 265, 171, 292}}, {KM_VIRTUAL_COMBO, {467, 276, 534, 302}},
 };
 
 constexpr RowRun kPage1Rows[] = {
-    {KEYMAP_PAGE_ROWS[0].library, {229, 175, 357, 190}, 16, 11, true},
-    {KEYMAP_PAGE_ROWS[0].content, {394, 178, 531, 193}, 16, 11, false},
+    {KEYMAP_PAGE_ROWS[0].library, {229, 175, 357, 190}, 16, 11, true, ListRows(SET_LIST_FIRST)},
+    {KEYMAP_PAGE_ROWS[0].content, {394, 178, 531, 193}, 16, 11, false, ListRows(SET_LIST_FIRST + 1)},
 };
 
 constexpr LabelRec kPage1Labels[] = {
@@ -120,15 +155,19 @@ constexpr LabelRec kPage1Labels[] = {
 // ---- page 2: macro ----
 
 constexpr ButtonRec kPage2Buttons[] = {
-    {KM_PLAY_TIMES, {421, 151, 436, 166}},         {KM_AUTO_DELAY, {421, 209, 436, 224}},
-    {KM_NEW_MACRO, {57, 252, 125, 278}},           {KM_DELETE_MACRO, {132, 252, 200, 278}},
-    {KM_RECORD_MACRO, {273, 252, 341, 278}},       {KM_PLAY_WHILE_PRESSED, {421, 171, 436, 186}},
-    {KM_PLAY_TOGGLE, {421, 191, 436, 206}},        {KM_RECORDED_DELAY, {421, 228, 436, 243}},
+    {KM_PLAY_TIMES, {421, 151, 436, 166}, false, Switch(SET_PLAY_MODE, 261)},
+    {KM_AUTO_DELAY, {421, 209, 436, 224}, false, Switch(SET_DELAY_MODE, 262)},
+    {KM_NEW_MACRO, {57, 252, 125, 278}},
+    {KM_DELETE_MACRO, {132, 252, 200, 278}},
+    {KM_RECORD_MACRO, {273, 252, 341, 278}},
+    {KM_PLAY_WHILE_PRESSED, {421, 171, 436, 186}, false, Switch(SET_PLAY_MODE, 272)},
+    {KM_PLAY_TOGGLE, {421, 191, 436, 206}, false, Switch(SET_PLAY_MODE, 273)},
+    {KM_RECORDED_DELAY, {421, 228, 436, 243}, false, Switch(SET_DELAY_MODE, 274)},
 };
 
 constexpr RowRun kPage2Rows[] = {
-    {KEYMAP_PAGE_ROWS[1].library, {60, 116, 187, 129}, 14, 11, true},
-    {KEYMAP_PAGE_ROWS[1].content, {272, 116, 399, 129}, 14, 11, true},
+    {KEYMAP_PAGE_ROWS[1].library, {60, 116, 187, 129}, 14, 11, true, ListRows(SET_LIST_FIRST + 2)},
+    {KEYMAP_PAGE_ROWS[1].content, {272, 116, 399, 129}, 14, 11, true, ListRows(SET_LIST_FIRST + 3)},
 };
 
 constexpr LabelRec kPage2Labels[] = {
@@ -161,8 +200,8 @@ constexpr ButtonRec kPage3Buttons[] = {
 };
 
 constexpr RowRun kPage3Rows[] = {
-    {KEYMAP_PAGE_ROWS[2].library, {59, 151, 187, 164}, 14, 11, true},
-    {KEYMAP_PAGE_ROWS[2].content, {273, 151, 400, 164}, 14, 11, true},
+    {KEYMAP_PAGE_ROWS[2].library, {59, 151, 187, 164}, 14, 11, true, ListRows(SET_LIST_FIRST + 4)},
+    {KEYMAP_PAGE_ROWS[2].content, {273, 151, 400, 164}, 14, 11, true, ListRows(SET_LIST_FIRST + 5)},
 };
 
 constexpr LabelRec kPage3Labels[] = {
@@ -199,6 +238,9 @@ constexpr FunctionRec kPage4Functions[] = {
     {418, {458, 295, 550, 324}, 117, false, u"계산기", u"计算器", u"Calculator"},
 };
 
+// A catalogue page's functions: one of them is picked.
+constexpr RoleRec kPage4Role{Switch(SET_CATALOGUE_FIRST)};
+
 constexpr LabelRec kPage4Labels[] = {
     {451, {46, 117, 157, 150}, 13, LEFT, u"멀티미디어 기능", u"多媒体功能", u"Media Function"},
     {452, {46, 232, 167, 255}, 13, LEFT, u"브라우저 기능", u"浏览器功能", u"Browser Function"},
@@ -222,6 +264,8 @@ constexpr MouseRec kPage5Mouse[] = {
     {514, {259, 207, 346, 233}, 173, u"가속 이동", u"加速连动", u"Acc Move"},
     {515, {259, 238, 346, 264}, 198, u"커서 가속 키", u"光标加速键", u"Cursor AccKey"},
 };
+
+constexpr RoleRec kPage5Role{Switch(SET_CATALOGUE_FIRST + 1)};
 
 // ---- page 6: keyboard functions ----
 
@@ -251,6 +295,8 @@ constexpr FunctionRec kPage6Functions[] = {
     {631, {309, 295, 376, 323}, 144, false, u"LED 밝기 감소", u"亮度-", u"Lighteness-"},
 };
 
+constexpr RoleRec kPage6Role{Switch(SET_CATALOGUE_FIRST + 2)};
+
 // ---- page 7: power functions ----
 
 constexpr FunctionRec kPage7Functions[] = {
@@ -258,6 +304,7 @@ constexpr FunctionRec kPage7Functions[] = {
     {702, {244, 153, 356, 293}, 76, false, u"수면 모드", u"睡眠", u"Sleep"},
     {703, {370, 153, 482, 293}, 77, false, u"전원", u"电源", u"Power"},
 };
+constexpr RoleRec kPage7Role{Switch(SET_CATALOGUE_FIRST + 3)};
 
 constexpr int RowCount(const RowRun* runs, std::size_t n) {
   int total = 0;
@@ -302,6 +349,7 @@ class Filler {
       item.m_nId = recs[i].id;
       item.m_rect = recs[i].rect;
       item.m_bSelected = recs[i].selected ? 1 : 0;
+      Is(item, recs[i].is);
     }
   }
   void Labels(const LabelRec* recs, std::size_t n) {
@@ -331,6 +379,7 @@ class Filler {
         item.m_nId = run.ids.first + k;
         item.m_rect = {run.first.left, run.first.top + run.step * k, run.first.right, run.first.bottom + run.step * k};
         item.m_bListRow = 1;
+        Is(item, run.is);
         item.m_nFontSize = run.font;
         item.m_nFormat = static_cast<int>(run.left ? DT_LEFT : DT_CENTER);
         // Filled by every paint of the page; empty until then.
@@ -338,7 +387,7 @@ class Filler {
       }
     }
   }
-  void Functions(const FunctionRec* recs, std::size_t n, bool wireless) {
+  void Functions(const FunctionRec* recs, std::size_t n, const RoleRec& is, bool wireless) {
     for (std::size_t i = 0; i < n; ++i) {
       const FunctionRec& r = recs[i];
       if (r.wireless && !wireless) continue;
@@ -346,15 +395,17 @@ class Filler {
       item.m_nId = r.id;
       item.m_rect = r.rect;
       item.m_nValue = r.code;
+      Is(item, is);
       SetTexts(item.m_mapTip, r.korean, r.chinese, r.english);
     }
   }
-  void Mouse(const MouseRec* recs, std::size_t n) {
+  void Mouse(const MouseRec* recs, std::size_t n, const RoleRec& is) {
     for (std::size_t i = 0; i < n; ++i) {
       SkinItem& item = Next();
       item.m_nId = recs[i].id;
       item.m_rect = recs[i].rect;
       item.m_nValue = recs[i].code;
+      Is(item, is);
     }
     for (std::size_t i = 0; i < n; ++i) {
       const MouseRec& r = recs[i];
@@ -364,46 +415,13 @@ class Filler {
   }
 
  private:
+  static void Is(SkinItem& item, const RoleRec& is) {
+    SetSkinRole(item, is.role, is.set);
+    item.m_nNamedBy = is.namedBy;
+  }
+
   SkinItem* items_;
   int next_ = 0;
-};
-
-// What the records are to the keyboard and assistive technology: runs of
-// ids with their role and set, each set one Tab stop whose members the
-// arrows move among.
-using Role = platform::AccessibleRole;
-enum KeyMapSet : int {
-  SET_NONE,
-  SET_PAGE_TABS,
-  SET_SINGLE_OR_COMBO,
-  SET_PLAY_MODE,
-  SET_DELAY_MODE,
-  SET_LIST_FIRST,  // one a list, in KEYMAP_PAGE_ROWS' order
-  SET_CATALOGUE_FIRST = SET_LIST_FIRST + 2 * static_cast<int>(std::size(KEYMAP_PAGE_ROWS)),  // pages 4 to 7
-};
-struct RoleRun {
-  int first, last;
-  Role role;
-  int set;
-};
-constexpr RoleRun kRoles[] = {
-    {KM_TAB_FIRST, KM_TAB_LAST, Role::PageTab, SET_PAGE_TABS},
-    {KM_SINGLE, KM_COMBO, Role::RadioButton, SET_SINGLE_OR_COMBO},
-    {KM_PLAY_TIMES, KM_PLAY_TIMES, Role::RadioButton, SET_PLAY_MODE},
-    {KM_PLAY_WHILE_PRESSED, KM_PLAY_TOGGLE, Role::RadioButton, SET_PLAY_MODE},
-    {KM_AUTO_DELAY, KM_AUTO_DELAY, Role::RadioButton, SET_DELAY_MODE},
-    {KM_RECORDED_DELAY, KM_RECORDED_DELAY, Role::RadioButton, SET_DELAY_MODE},
-    {KEYMAP_PAGE_ROWS[0].library.first, KEYMAP_PAGE_ROWS[0].library.last, Role::ListItem, SET_LIST_FIRST},
-    {KEYMAP_PAGE_ROWS[0].content.first, KEYMAP_PAGE_ROWS[0].content.last, Role::ListItem, SET_LIST_FIRST + 1},
-    {KEYMAP_PAGE_ROWS[1].library.first, KEYMAP_PAGE_ROWS[1].library.last, Role::ListItem, SET_LIST_FIRST + 2},
-    {KEYMAP_PAGE_ROWS[1].content.first, KEYMAP_PAGE_ROWS[1].content.last, Role::ListItem, SET_LIST_FIRST + 3},
-    {KEYMAP_PAGE_ROWS[2].library.first, KEYMAP_PAGE_ROWS[2].library.last, Role::ListItem, SET_LIST_FIRST + 4},
-    {KEYMAP_PAGE_ROWS[2].content.first, KEYMAP_PAGE_ROWS[2].content.last, Role::ListItem, SET_LIST_FIRST + 5},
-    // A page's functions: one of them is picked.
-    {KM_MEDIA_FIRST, KM_MEDIA_LAST, Role::RadioButton, SET_CATALOGUE_FIRST},
-    {KM_MOUSE_FIRST, KM_MOUSE_LAST, Role::RadioButton, SET_CATALOGUE_FIRST + 1},
-    {KM_FUNCTION_FIRST, KM_FUNCTION_LAST, Role::RadioButton, SET_CATALOGUE_FIRST + 2},
-    {KM_POWER_FIRST, KM_POWER_LAST, Role::RadioButton, SET_CATALOGUE_FIRST + 3},
 };
 
 // The lists of pages 1 to 3 with names of ours, read as lists holding
@@ -416,27 +434,6 @@ constexpr SkinNamedSet kNamedSets[] = {
     {SET_LIST_FIRST + 4, {u"애뮬레이터 목록", u"模拟击键列表", u"Emulations"}},
     {SET_LIST_FIRST + 5, {u"애뮬레이터 키", u"模拟击键的按键", u"Emulation keys"}},
 };
-
-// The macro page's switches are named by the label beside them.
-constexpr struct {
-  int id, label;
-} kNamedBeside[] = {
-    {KM_PLAY_TIMES, 261}, {KM_AUTO_DELAY, 262}, {KM_PLAY_WHILE_PRESSED, 272},
-    {KM_PLAY_TOGGLE, 273}, {KM_RECORDED_DELAY, 274},
-};
-
-void SetRoles(SkinItem* items, int count) {
-  for (int i = 0; i < count; ++i) {
-    SkinItem& item = items[i];
-    if (item.m_bLabel) continue;
-    for (const RoleRun& run : kRoles) {
-      if (item.m_nId >= run.first && item.m_nId <= run.last) SetSkinRole(item, run.role, run.set);
-    }
-    for (const auto& beside : kNamedBeside) {
-      if (beside.id == item.m_nId) item.m_nNamedBy = beside.label;
-    }
-  }
-}
 
 }  // namespace
 
@@ -461,12 +458,11 @@ int FillKeyMapItems(SkinItem* items, int count, int deviceType) {
   f.Buttons(kPage3Buttons, std::size(kPage3Buttons));
   f.Rows(kPage3Rows, std::size(kPage3Rows));
   f.Labels(kPage3Labels, std::size(kPage3Labels));
-  f.Functions(kPage4Functions, std::size(kPage4Functions), true);
+  f.Functions(kPage4Functions, std::size(kPage4Functions), kPage4Role, true);
   f.Labels(kPage4Labels, std::size(kPage4Labels));
-  f.Mouse(kPage5Mouse, std::size(kPage5Mouse));
-  f.Functions(kPage6Functions, std::size(kPage6Functions), KeyMapHasWirelessItems(deviceType));
-  f.Functions(kPage7Functions, std::size(kPage7Functions), true);
-  SetRoles(items, f.filled());
+  f.Mouse(kPage5Mouse, std::size(kPage5Mouse), kPage5Role);
+  f.Functions(kPage6Functions, std::size(kPage6Functions), kPage6Role, KeyMapHasWirelessItems(deviceType));
+  f.Functions(kPage7Functions, std::size(kPage7Functions), kPage7Role, true);
   return f.filled();
 }
 

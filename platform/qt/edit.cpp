@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,6 +17,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/fonts.h"
@@ -235,22 +237,26 @@ struct Edit::Impl : public QObject {
     while (back < most - front && was[was.size() - 1 - back] == want[want.size() - 1 - back]) ++back;
     if (front == was.size() && front == want.size()) return;
     // The toolkit repaints the whole view for any change of its text. With
-    // as many lines as before and each changed one as tall (and as wide as
-    // the view, lines wrapping at its width), only the lines changed are
-    // repainted; else the whole view is, as the toolkit does.
+    // as many lines as before and each changed one as tall, in as many rows
+    // (and as wide as the view, lines wrapping at its width), only the lines
+    // changed are repainted; else the whole view is, as the toolkit does.
+    // Rows are counted apart from heights: a row of a taller fallback font
+    // can stand as high as two of the view's, and the toolkit scrolls by rows.
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
     const int firstLine = doc->findBlock(static_cast<int>(front)).blockNumber();
     const int lastLine = doc->findBlock(static_cast<int>(was.size() - back)).blockNumber();
     const bool linesKept = multi->lineWrapMode() != QPlainTextEdit::NoWrap &&
                            was.count(QChar::ParagraphSeparator) == want.count(QChar::ParagraphSeparator);
-    const auto heights = [&] {
-      std::vector<qreal> h;
+    const auto sizes = [&] {
+      std::vector<std::pair<qreal, int>> h;
       for (int line = firstLine; line <= lastLine; ++line) {
-        h.push_back(layout->blockBoundingRect(doc->findBlockByNumber(line)).height());
+        const QTextBlock block = doc->findBlockByNumber(line);
+        const qreal height = layout->blockBoundingRect(block).height();  // lays the block out, rows and all
+        h.emplace_back(height, block.lineCount());
       }
       return h;
     };
-    const std::vector<qreal> before = linesKept ? heights() : std::vector<qreal>();
+    const auto before = linesKept ? sizes() : std::vector<std::pair<qreal, int>>();
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
@@ -262,11 +268,20 @@ struct Edit::Impl : public QObject {
     cursor.insertText(text.mid(front, want.size() - front - back));
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
-    if (!linesKept) return;
+    // Rows come or go: the view starts again from the top, as when the
+    // toolkit is given the whole text (the toolkit scrolls by rows, and a
+    // view kept at its row would stand elsewhere), then follows the text's
+    // end where the panel does.
+    QScrollBar* rows = multi->verticalScrollBar();
+    if (!linesKept) {
+      rows->setValue(0);
+      return;
+    }
     layout->blockSignals(false);
-    if (heights() != before) {
+    if (sizes() != before) {
       // Its scroll bar follows the new size, as after any change it tells.
       emit layout->documentSizeChanged(layout->documentSize());
+      rows->setValue(0);
       multi->viewport()->update();
       return;
     }

@@ -2,6 +2,7 @@
 // assignment, its pages and its painting.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -96,6 +97,71 @@ TEST(KeyMapLayout, RowsAreConsecutiveAndButtonsComeBeforeTheirLabels) {
   EXPECT_EQ(SkinText(items[static_cast<std::size_t>(index(269))].m_mapCaption, "en-US"),
             u"Tip:Right of mouse click to insert mouse actions in\nrecord list. Select delay parameter and double "
             u"click\nleft of mouse to edit in record list.");
+}
+
+// What each record is to the keyboard and assistive technology, as its
+// table entry says: the runs below, each one set (one Tab stop) of its own,
+// a switch named by the label beside it; every other record a push button
+// of no set. Wired and wireless alike.
+TEST(KeyMapLayout, EveryRecordIsWhatItsTableEntrySays) {
+  using Role = platform::AccessibleRole;
+  const struct Run {
+    int first, last;
+    Role role;
+    int group;  // runs of one group share their set
+    int namedBy = 0;
+  } kRuns[] = {
+      {KM_TAB_FIRST, KM_TAB_LAST, Role::PageTab, 1},
+      {KM_SINGLE, KM_COMBO, Role::RadioButton, 2},
+      {KM_PLAY_TIMES, KM_PLAY_TIMES, Role::RadioButton, 3, 261},
+      {KM_PLAY_WHILE_PRESSED, KM_PLAY_WHILE_PRESSED, Role::RadioButton, 3, 272},
+      {KM_PLAY_TOGGLE, KM_PLAY_TOGGLE, Role::RadioButton, 3, 273},
+      {KM_AUTO_DELAY, KM_AUTO_DELAY, Role::RadioButton, 4, 262},
+      {KM_RECORDED_DELAY, KM_RECORDED_DELAY, Role::RadioButton, 4, 274},
+      {KM_COMBO_ROW_FIRST, KM_COMBO_ROW_LAST, Role::ListItem, 5},
+      {KM_COMBO_KEYS_ROW_FIRST, KM_COMBO_KEYS_ROW_LAST, Role::ListItem, 6},
+      {KM_MACRO_ROW_FIRST, KM_MACRO_ROW_LAST, Role::ListItem, 7},
+      {KM_EVENT_ROW_FIRST, KM_EVENT_ROW_LAST, Role::ListItem, 8},
+      {KM_EMU_ROW_FIRST, KM_EMU_ROW_LAST, Role::ListItem, 9},
+      {KM_EMU_KEY_ROW_FIRST, KM_EMU_KEY_ROW_LAST, Role::ListItem, 10},
+      {KM_MEDIA_FIRST, KM_MEDIA_LAST, Role::RadioButton, 11},
+      {KM_MOUSE_FIRST, KM_MOUSE_LAST, Role::RadioButton, 12},
+      {KM_FUNCTION_FIRST, KM_FUNCTION_LAST, Role::RadioButton, 13},
+      {KM_POWER_FIRST, KM_POWER_LAST, Role::RadioButton, 14},
+  };
+  for (int deviceType : {1, 13}) {
+    SCOPED_TRACE(deviceType);
+    std::vector<SkinItem> items(KEYMAP_ITEM_COUNT);
+    const int used = FillKeyMapItems(items.data(), KEYMAP_ITEM_COUNT, deviceType);
+    std::map<int, int> setOfGroup;
+    std::set<int> sets;
+    int inRuns = 0;
+    for (int i = 0; i < used; ++i) {
+      const SkinItem& item = items[static_cast<std::size_t>(i)];
+      const Run* run = nullptr;
+      for (const Run& r : kRuns) {
+        if (!item.m_bLabel && item.m_nId >= r.first && item.m_nId <= r.last) run = &r;
+      }
+      if (!run) {
+        EXPECT_EQ(item.m_role, Role::PushButton) << item.m_nId;
+        EXPECT_EQ(item.m_nSet, 0) << item.m_nId;
+        EXPECT_EQ(item.m_nNamedBy, 0) << item.m_nId;
+        continue;
+      }
+      ++inRuns;
+      EXPECT_EQ(item.m_role, run->role) << item.m_nId;
+      EXPECT_EQ(item.m_nNamedBy, run->namedBy) << item.m_nId;
+      EXPECT_GT(item.m_nSet, 0) << item.m_nId;
+      const auto [group, first] = setOfGroup.emplace(run->group, item.m_nSet);
+      if (first) {
+        EXPECT_TRUE(sets.insert(item.m_nSet).second) << item.m_nId << ": a set of another group";
+      } else {
+        EXPECT_EQ(item.m_nSet, group->second) << item.m_nId;
+      }
+    }
+    EXPECT_EQ(setOfGroup.size(), std::size(kRuns) - 3);
+    EXPECT_EQ(inRuns, KeyMapHasWirelessItems(deviceType) ? 114 : 105);
+  }
 }
 
 // ---- opening ----

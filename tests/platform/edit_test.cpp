@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -103,32 +104,48 @@ TEST_F(EditTest, AReadOnlyPanelHoldsAndShowsEachTextItIsGiven) {
       u"",
       u"\uD0A4 \uC124\uC815\r\n\u952E\u76D8",
   };
-  const auto open = [](Host& host, platform::Edit& panel) {
-    ASSERT_TRUE(t::Show(host));
-    ASSERT_TRUE(panel.Create(host, platform::ES_MULTILINE | platform::ES_READONLY | platform::ES_AUTOVSCROLL,
-                             {0, 0, 90, 190}));
-    panel.SetFont(12);
+  // At 20 pixels a line of the panel's font is 24 high and one holding a
+  // bracket the font lacks, drawn from a taller fallback, 28: seven rows of
+  // one word against six of the other are as high, but a row fewer. The
+  // panel follows its end, so that line stands cut at the view's top, where
+  // a row more or less moves what is shown.
+  const std::u16string kTallerFallback[] = {
+      u"0\r\nMacro Macro Macro Macro Macro Macro Macro\r\n1\r\n2",
+      u"0\r\n\u301AF1\u301B \u301AF2\u301B \u301AF3\u301B \u301AF4\u301B \u301AF5\u301B \u301AF6\u301B\r\n1\r\n2",
+      u"\u301AF1\u301B \u301AF2\u301B \u301AF3\u301B \u301AF4\u301B \u301AF5\u301B \u301AF6\u301B\r\n1\r\n2",  // a line gone above
+      u"0\r\nMacro Macro Macro Macro Macro Macro Macro\r\n1\r\n2",
   };
-  Host host;
-  platform::Edit panel;
-  open(host, panel);
-  for (std::size_t i = 0; i < std::size(kTexts); ++i) {
-    const std::u16string& text = kTexts[i];
-    panel.SetText(text);
-    t::Pump();
-    EXPECT_EQ(panel.GetText(), text) << "text " << i;
-    std::u16string rows;
-    for (int row = 0; row < panel.GetLineCount(); ++row) rows += panel.GetLine(row);
-    std::u16string unbroken = text;
-    std::erase(unbroken, u'\r');
-    std::erase(unbroken, u'\n');
-    EXPECT_EQ(rows, unbroken) << "text " << i << " as shown";
-    Host freshHost;
-    platform::Edit fresh;
-    open(freshHost, fresh);
-    fresh.SetText(text);
-    EXPECT_EQ(t::Differences(t::Shown(host), t::Shown(freshHost)), "") << "text " << i << " on the screen";
-  }
+  const auto check = [](int font, std::span<const std::u16string> texts) {
+    const auto open = [font](Host& host, platform::Edit& panel) {
+      ASSERT_TRUE(t::Show(host));
+      ASSERT_TRUE(panel.Create(host, platform::ES_MULTILINE | platform::ES_READONLY | platform::ES_AUTOVSCROLL,
+                               {0, 0, 90, 190}));
+      panel.SetFont(font);
+    };
+    Host host;
+    platform::Edit panel;
+    open(host, panel);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const std::u16string& text = texts[i];
+      panel.SetText(text);
+      t::Pump();
+      EXPECT_EQ(panel.GetText(), text) << "font " << font << ", text " << i;
+      std::u16string rows;
+      for (int row = 0; row < panel.GetLineCount(); ++row) rows += panel.GetLine(row);
+      std::u16string unbroken = text;
+      std::erase(unbroken, u'\r');
+      std::erase(unbroken, u'\n');
+      EXPECT_EQ(rows, unbroken) << "font " << font << ", text " << i << " as shown";
+      Host freshHost;
+      platform::Edit fresh;
+      open(freshHost, fresh);
+      fresh.SetText(text);
+      EXPECT_EQ(t::Differences(t::Shown(host), t::Shown(freshHost)), "")
+          << "font " << font << ", text " << i << " on the screen";
+    }
+  };
+  check(12, kTexts);
+  check(20, kTallerFallback);
 }
 
 // A read-only panel wraps Latin text only between pieces (a piece wider
