@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "platform/accessible.h"
 #include "platform/core/post.h"
 #include "platform/core/vkeys.h"
 #include "platform/draw.h"
+#include "platform/testing/accessible.h"
 #include "platform/testing/harness.h"
 #include "platform/window.h"
 
@@ -323,6 +327,60 @@ TEST_F(WindowTest, TestsCanFireTimers) {
   EXPECT_FALSE(t::HasTimer(w, 1));
   EXPECT_FALSE(w.KillTimer(1));
 
+}
+
+}  // namespace
+
+namespace {
+
+// A window with one item, counting how often assistive technology reads it.
+class Readable : public platform::Window {
+ public:
+  mutable int reads = 0;
+  std::function<void()> on_read;
+
+  std::vector<platform::AccessibleItem> AccessibleItems() const override {
+    ++reads;
+    if (on_read) on_read();
+    platform::AccessibleItem line;
+    line.id = 1;
+    line.role = platform::AccessibleRole::StaticText;
+    line.name = u"Line";
+    return {line};
+  }
+};
+
+// As something begins to listen every window is read, and a screen
+// reader's bridge may make more windows' objects meanwhile: here 256, so
+// that the table of windows (grown once half full) grows under the reading
+// more than once. Each window there before is still read once, none skipped
+// or read twice.
+TEST_F(WindowTest, WindowsMadeWhileEveryWindowIsReadLeaveEachReadOnce) {
+  constexpr int kRead = 8, kMadeEach = 32;
+  std::vector<std::unique_ptr<Readable>> read;
+  std::vector<std::unique_ptr<platform::Window>> made;
+  bool reading = false;
+  for (int i = 0; i < kRead; ++i) {
+    read.push_back(std::make_unique<Readable>());
+    ASSERT_TRUE(read.back()->Create());
+    read.back()->on_read = [&] {
+      if (!reading) return;
+      for (int j = 0; j < kMadeEach; ++j) {
+        made.push_back(std::make_unique<platform::Window>());
+        ASSERT_TRUE(made.back()->Create());
+        t::AccessibleChildCount(*made.back());  // its object made, as a bridge asks for it
+      }
+    };
+  }
+  t::Pump();
+  for (auto& w : read) w->reads = 0;
+  reading = true;
+  t::AccessibleEventLog log;
+  reading = false;
+  std::vector<int> reads;
+  for (auto& w : read) reads.push_back(w->reads);
+  EXPECT_EQ(reads, std::vector<int>(kRead, 1));
+  EXPECT_EQ(made.size(), static_cast<std::size_t>(kRead * kMadeEach));
 }
 
 }  // namespace
