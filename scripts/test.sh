@@ -28,15 +28,19 @@ mount_namespace_here() {
   fi 2>/dev/null
 }
 
-# A test of program_tests that was skipped fails the stage, but for the
-# cases the README names, which this machine decides, not the setup: the
-# start without /proc where no mount namespace can be made, the starts as
-# another user where the tests do not run as root, and the idle demo's plug
-# where a udev daemon runs or the demo cannot have a /dev of its own (root
-# in a mount namespace).
+# A test of the programs' tests or of the Wayland tests (sway and the
+# toolkit's Wayland platform are installed by scripts/setup.sh) that was
+# skipped fails the stage, but for the cases the README names, which this
+# machine decides, not the setup: the start without /proc where no mount
+# namespace can be made, the starts as another user where the tests do not
+# run as root, and the idle demo's plug where a udev daemon runs or the
+# demo cannot have a /dev of its own (root in a mount namespace).
 check_program_skips() {
-  local dir=$1 log=$2 suites test
-  suites=$("$dir/bin/program_tests" --gtest_list_tests | sed -n 's/^\([A-Za-z0-9_]*\)\.$/\1/p')
+  local dir=$1 log=$2 suites="" test program
+  for program in program_tests program_wayland_tests keymap_wayland_tests; do
+    [ -x "$dir/bin/$program" ] || continue
+    suites+=$("$dir/bin/$program" --gtest_list_tests | sed -n 's/^\([A-Za-z0-9_]*\)\.$/\1/p')$'\n'
+  done
   for test in $(skipped_tests "$log"); do
     grep -qx "${test%%.*}" <<<"$suites" || continue
     case $test in

@@ -128,7 +128,7 @@ class OwnSwayEnvironment : public ::testing::Environment {
     }
     d.sway = std::make_unique<programtest::OwnSway>(kBinding);
     if (!d.sway->Running()) {
-      d.whyNot = d.sway->Why();
+      (d.sway->Missing() ? d.whyNot : d.broken) = d.sway->Why();
       return;
     }
     if (!d.keyboard.Start({KORVANE_WAYLAND_KEYS}, {{"WAYLAND_DISPLAY", d.sway->Display()}}) ||

@@ -59,7 +59,8 @@ TEST(WaylandSingleKorvane, ASecondStartWithTheLaunchersTokenBringsTheFirstsWindo
   // An activation with a valid token takes the focus (the default marks
   // the window urgent instead).
   OwnSway sway("focus_on_window_activation focus\n");
-  if (!sway.Running()) GTEST_SKIP() << sway.Why();
+  if (sway.Missing()) GTEST_SKIP() << sway.Why();
+  ASSERT_TRUE(sway.Running()) << "sway is here but did not start: " << sway.Why();
   ScratchFolder runtime;
   ASSERT_FALSE(runtime.Path().empty());
   // The toolkit's Wayland platform leaves some of its objects to the end of
@@ -115,7 +116,8 @@ TEST(WaylandSingleKorvane, ASecondStartWithTheLaunchersTokenBringsTheFirstsWindo
 // starts finds it and the program shows on it.
 TEST(WaylandStart, WhereOnlyAWaylandCompositorAnswersTheProgramsShowOnIt) {
   OwnSway sway;
-  if (!sway.Running()) GTEST_SKIP() << sway.Why();
+  if (sway.Missing()) GTEST_SKIP() << sway.Why();
+  ASSERT_TRUE(sway.Running()) << "sway is here but did not start: " << sway.Why();
   ScratchFolder runtime;
   ASSERT_FALSE(runtime.Path().empty());
   const char* asan = std::getenv("ASAN_OPTIONS");
