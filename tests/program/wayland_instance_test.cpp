@@ -53,6 +53,14 @@ std::optional<long> FocusedPid(const OwnSway& sway) {
   return std::strtol(tree.c_str() + pid + 6, nullptr, 10);
 }
 
+// The sanitizers' options for a program on the toolkit's Wayland platform,
+// which leaves some of its objects to the end of the process: a start that
+// ends would count them as leaks.
+std::string WithoutLeakCounting() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+}
+
 TEST(WaylandSingleKorvane, ASecondStartWithTheLaunchersTokenBringsTheFirstsWindowToTheFocus) {
   const std::string otherWindow = KORVANE_WAYLAND_OTHER_WINDOW;
   if (otherWindow.empty()) GTEST_SKIP() << "the test's Wayland client was not built (no libwayland-dev or wayland-protocols)";
@@ -63,11 +71,7 @@ TEST(WaylandSingleKorvane, ASecondStartWithTheLaunchersTokenBringsTheFirstsWindo
   ASSERT_TRUE(sway.Running()) << "sway is here but did not start: " << sway.Why();
   ScratchFolder runtime;
   ASSERT_FALSE(runtime.Path().empty());
-  // The toolkit's Wayland platform leaves some of its objects to the end of
-  // the process: under the sanitizers a start that ends would count them
-  // as leaks.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asanOptions = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+  const std::string asanOptions = WithoutLeakCounting();
   const Env env = {{"QT_QPA_PLATFORM", "wayland"},       {"WAYLAND_DISPLAY", sway.Display()},
                    {"XDG_RUNTIME_DIR", runtime.Path()},  {"DISPLAY", ""},
                    {"XDG_ACTIVATION_TOKEN", ""},         {"DESKTOP_STARTUP_ID", ""},
@@ -120,8 +124,7 @@ TEST(WaylandStart, WhereOnlyAWaylandCompositorAnswersTheProgramsShowOnIt) {
   ASSERT_TRUE(sway.Running()) << "sway is here but did not start: " << sway.Why();
   ScratchFolder runtime;
   ASSERT_FALSE(runtime.Path().empty());
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asanOptions = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+  const std::string asanOptions = WithoutLeakCounting();
   Process demo;
   ASSERT_TRUE(demo.Start({KORVANE_DEMO_PROGRAM},
                          {{"QT_QPA_PLATFORM", ""},
