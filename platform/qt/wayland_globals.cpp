@@ -37,8 +37,7 @@ QPlatformNativeInterface* Native() {
 WaylandGlobals* WaylandGlobals::Get() {
   std::unique_ptr<WaylandGlobals>& current = Current();
   if (current) return current.get();
-  QPlatformNativeInterface* native = Native();
-  auto* display = native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
+  wl_display* display = Display();
   if (!display) return nullptr;
   qAddPostRoutine([] { Current().reset(); });
   current.reset(new WaylandGlobals(display));
@@ -103,6 +102,11 @@ void WaylandGlobals::DropPendingEvents() { wl_display_dispatch_queue_pending(dis
 void WaylandGlobals::Flush() { wl_display_flush(display_); }
 
 void WaylandGlobals::RoundTrip() { wl_display_roundtrip_queue(display_, queue_); }
+
+wl_display* WaylandGlobals::Display() {
+  QPlatformNativeInterface* native = Native();
+  return native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
+}
 
 wl_seat* WaylandGlobals::Seat() {
   QPlatformNativeInterface* native = Native();

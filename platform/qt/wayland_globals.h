@@ -47,8 +47,9 @@ class WaylandGlobals {
   // them are dispatched) once this returns.
   void RoundTrip();
 
-  // The seat the toolkit reads the keyboard from, and a window's surface
-  // (null while it has none: not yet shown, or hidden).
+  // The toolkit's connection, the seat it reads the keyboard from, and a
+  // window's surface (null while it has none: not yet shown, or hidden).
+  static wl_display* Display();
   static wl_seat* Seat();
   static wl_surface* Surface(QWindow* window);
 

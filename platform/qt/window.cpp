@@ -470,9 +470,9 @@ bool UseTranslucency() {
 // A skinned window draws its own title bar: no frame from the window
 // manager, and on Wayland no decoration asked of the compositor.
 WindowWidget::WindowWidget(Window* window, QWidget* parent, bool dialog)
-    : QWidget(parent, parent   ? Qt::Widget
-                      : dialog ? (Qt::Dialog | Qt::FramelessWindowHint)
-                               : (Qt::Window | Qt::FramelessWindowHint)),
+    : HidesAfterFrame<QWidget>(parent, parent   ? Qt::Widget
+                                       : dialog ? (Qt::Dialog | Qt::FramelessWindowHint)
+                                                : (Qt::Window | Qt::FramelessWindowHint)),
       window_(window) {
   InstallAccessibleFactory();
   static const bool following = [] {

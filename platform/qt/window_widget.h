@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "platform/core/types.h"
+#include "platform/qt/wayland_frames.h"
 #include "platform/window.h"
 
 namespace platform {
 
-class WindowWidget : public QWidget {
+class WindowWidget : public HidesAfterFrame<QWidget> {
  public:
   // A top-level window without `parent`; `dialog`: one that belongs to a
   // window of the program (a screen over the window that opened it).

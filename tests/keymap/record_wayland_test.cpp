@@ -2,22 +2,36 @@
 // test's own whose Super+Return runs a command of the test's (it makes a
 // file), keys as from a keyboard of its seat (korvane_wayland_keys, on evdev
 // key codes). What the compositor did is what the file says; what the
-// program asked of it is what the client library logs (WAYLAND_DEBUG). The
+// program asked of it is what the client library logs (WAYLAND_DEBUG). On
+// the same sway, the program's windows hiding as the compositor answers a
+// frame, told by the same log. The
 // test program's one application runs on that sway, never the caller's
 // desktop. Skipped, saying why, where sway, the toolkit's Wayland platform
 // or the test's key client is missing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLibraryInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +40,10 @@
 #include "app/keymap/dialog_key_map_settings.h"
 #include "platform/core/hook.h"
 #include "platform/core/vkeys.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/menu.h"
+#include "platform/services/qt/qt_services.h"
+#include "platform/services/tooltip.h"
 #include "tests/keymap/key_map_fixture.h"
 #include "tests/program/own_sway.h"
 #include "tests/program/process.h"
@@ -48,9 +66,10 @@ constexpr std::chrono::milliseconds kBindingWatch{700};
 constexpr int kWaitLimitMs = 10000;
 
 // The client library's log of what the program says to the compositor about
-// shortcuts: its standard error goes through a pipe, whose lines of the
-// log are kept when they name the protocol and dropped otherwise; the rest
-// goes on to the test's own standard error.
+// shortcuts and frames: its standard error goes through a pipe, whose lines
+// of the log are kept when they name the protocol or are about a frame or a
+// surface's end, and dropped otherwise; the rest goes on to the test's own
+// standard error.
 class WaylandLog {
  public:
   // Before the toolkit connects: the library reads WAYLAND_DEBUG then.
@@ -75,6 +94,13 @@ class WaylandLog {
   }
 
  private:
+  // A surface's frame asked, a frame answered, a surface destroyed.
+  static bool IsFrameLine(const std::string& line) {
+    return line.find(".frame(new id wl_callback@") != std::string::npos ||
+           (line.find("wl_callback@") != std::string::npos && line.find(".done(") != std::string::npos) ||
+           (line.find("wl_surface@") != std::string::npos && line.find(".destroy()") != std::string::npos);
+  }
+
   void Read(int in, int original) {
     std::string pending;
     char chunk[4096];
@@ -84,7 +110,7 @@ class WaylandLog {
         const std::string line = pending.substr(0, end);
         if (!line.starts_with("[")) {
           (void)!::write(original, (line + "\n").data(), line.size() + 1);
-        } else if (line.find("zwp_keyboard_shortcuts_inhibit") != std::string::npos) {
+        } else if (line.find("zwp_keyboard_shortcuts_inhibit") != std::string::npos || IsFrameLine(line)) {
           std::lock_guard<std::mutex> lock(mutex_);
           lines_.push_back(line);
         }
@@ -206,30 +232,38 @@ class WaylandRecordTest : public keymaptest::KeyMapTest {
     }, kBindingWatch);
   }
 
-  // The inhibitor the program asked for since log line `from`, as the log
-  // names it ("zwp_keyboard_shortcuts_inhibitor_v1@N"), once asked.
-  static std::optional<std::string> AskedInhibitor(std::size_t from) {
+  // An inhibitor the program asked for: as the log names it
+  // ("zwp_keyboard_shortcuts_inhibitor_v1@N"), and the log line of the ask.
+  // The client library gives a destroyed object's number to the next new one, so
+  // only what follows the ask is about this one.
+  struct Inhibitor {
+    std::string name;
+    std::size_t asked;
+  };
+  // The first asked for since log line `from`, once asked.
+  static std::optional<Inhibitor> AskedInhibitor(std::size_t from) {
     const std::string marker = ".inhibit_shortcuts(new id ";
-    std::optional<std::string> found;
+    std::optional<Inhibitor> found;
     Until([&] {
       const std::vector<std::string> lines = TheDesktop().log.Lines();
       for (std::size_t i = from; i < lines.size() && !found; ++i) {
         const std::size_t at = lines[i].find(marker);
         if (at == std::string::npos || lines[i].find(" -> ") == std::string::npos) continue;
         const std::size_t start = at + marker.size();
-        found = lines[i].substr(start, lines[i].find_first_of(",)", start) - start);
+        found = Inhibitor{lines[i].substr(start, lines[i].find_first_of(",)", start) - start), i};
       }
       return found.has_value();
     });
     return found;
   }
-  static bool DestroyedNow(const std::string& inhibitor) {
+  static bool DestroyedNow(const Inhibitor& inhibitor) {
     const std::vector<std::string> lines = TheDesktop().log.Lines();
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-      return line.find(" -> " + inhibitor + ".destroy()") != std::string::npos;
-    });
+    return std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(inhibitor.asked + 1, lines.size())),
+                       lines.end(), [&](const std::string& line) {
+                         return line.find(" -> " + inhibitor.name + ".destroy()") != std::string::npos;
+                       });
   }
-  static bool Destroyed(const std::string& inhibitor) { return Until([&] { return DestroyedNow(inhibitor); }); }
+  static bool Destroyed(const Inhibitor& inhibitor) { return Until([&] { return DestroyedNow(inhibitor); }); }
   // Requests for an inhibitor since log line `from`.
   static std::size_t AsksSince(std::size_t from) {
     const std::vector<std::string> lines = TheDesktop().log.Lines();
@@ -293,7 +327,7 @@ TEST_F(WaylandRecordTest, WhileRecordingTheCompositorsShortcutIsRecordedAndAfter
     SCOPED_TRACE(c.name);
     Unbound();
     const std::size_t logFrom = LogSize();
-    std::optional<std::string> inhibitor;
+    std::optional<Inhibitor> inhibitor;
     const int result = Run([&](ClosingKeyMap& screen) {
       ASSERT_TRUE(Focused()) << "sway never gave the screen the keyboard";
       if (c.page != 1) Click(KM_TAB_FIRST + c.page - 1);
@@ -365,7 +399,7 @@ TEST_F(WaylandRecordTest, TheProgramsEndEndsTheAsk) {
   ASSERT_TRUE(Focused());
   HHOOK hook = platform::SetWindowsHookExW(WH_KEYBOARD_LL, &SwallowKey, reinterpret_cast<HINSTANCE>(0x1000), 0);
   ASSERT_NE(hook, nullptr);
-  const std::optional<std::string> inhibitor = AskedInhibitor(logFrom);
+  const std::optional<Inhibitor> inhibitor = AskedInhibitor(logFrom);
   EXPECT_TRUE(inhibitor) << "no inhibit_shortcuts in the client's log";
   dlg.reset();
   t::EndApplication();
@@ -373,6 +407,189 @@ TEST_F(WaylandRecordTest, TheProgramsEndEndsTheAsk) {
   EXPECT_TRUE(inhibitor && testwait::WaitUntil([&] { return DestroyedNow(*inhibitor); }, programtest::kPatience))
       << "the inhibitor outlived the application";
   platform::UnhookWindowsHookEx(hook);
+}
+
+// ---- Windows hiding as the compositor answers a frame
+
+// The surfaces the program destroyed since log line `from`: how many, how
+// many of them had asked for a frame since, and which went while a frame of
+// theirs was unanswered (the toolkit and the compositor's answer then race).
+struct SurfacesGone {
+  int surfaces = 0;
+  int painted = 0;
+  std::vector<std::string> midFrame;
+};
+
+SurfacesGone SurfacesDestroyedSince(std::size_t from) {
+  static const std::regex kFrame(R"( -> (wl_surface@\d+)\.frame\(new id (wl_callback@\d+)\))");
+  static const std::regex kAnswer(R"(\] (wl_callback@\d+)\.done\()");
+  static const std::regex kDestroy(R"( -> (wl_surface@\d+)\.destroy\(\))");
+  std::map<std::string, std::vector<std::string>> unanswered;  // by surface
+  std::map<std::string, bool> painted;
+  SurfacesGone destroyed;
+  const std::vector<std::string> lines = TheDesktop().log.Lines();
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    std::smatch m;
+    if (std::regex_search(lines[i], m, kFrame)) {
+      unanswered[m[1]].push_back(m[2]);
+      painted[m[1]] = true;
+    } else if (std::regex_search(lines[i], m, kAnswer)) {
+      for (auto& [surface, frames] : unanswered) std::erase(frames, m[1].str());
+    } else if (std::regex_search(lines[i], m, kDestroy)) {
+      ++destroyed.surfaces;
+      if (painted[m[1]]) ++destroyed.painted;
+      if (!unanswered[m[1]].empty()) destroyed.midFrame.push_back(m[1]);
+      unanswered.erase(m[1]);
+      painted.erase(m[1]);
+    }
+  }
+  return destroyed;
+}
+
+// How long a window is left to settle once shown: the compositor has
+// answered its first frames then.
+constexpr int kSettleMs = 100;
+
+// Runs `act` on the first visible top-level widget of type T once the
+// compositor has shown it a while (polling from the window's own event
+// loop); closes every dialog after ten seconds, so that a failing test
+// cannot hang.
+template <class T>
+void WhenExposed(std::function<void(T*)> act) {
+  struct Polls {
+    int all = 0;
+    int shown = 0;  // in a row
+  };
+  auto* timer = new QTimer;
+  auto* polls = new Polls;
+  QObject::connect(timer, &QTimer::timeout, [timer, polls, act] {
+    T* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* t = qobject_cast<T*>(w);
+      if (t && t->isVisible() && t->windowHandle() && t->windowHandle()->isExposed()) found = t;
+    }
+    polls->shown = found ? polls->shown + 1 : 0;
+    const bool settled = polls->shown * 10 >= kSettleMs;
+    if (!settled && ++polls->all < 1000) return;
+    timer->stop();
+    timer->deleteLater();
+    delete polls;
+    if (settled) {
+      act(found);
+      return;
+    }
+    ADD_FAILURE() << "the window never showed";
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+      if (auto* m = qobject_cast<QMenu*>(w)) m->close();
+    }
+  });
+  timer->start(10);
+}
+
+class WaylandWindowTest : public WaylandRecordTest {
+ protected:
+  // Shows a tip over a screen, paints it and ends it: by its text emptied,
+  // or by its object deleted while it is shown.
+  void ShowPaintAndEndTip(bool deleted) {
+    ASSERT_TRUE(ShowScreen());
+    ASSERT_TRUE(Focused());
+    auto tip = std::make_unique<platform::ToolTip>();
+    ASSERT_TRUE(tip->Create(dlg->GetSafeHwnd()));
+    tip->SetDelayTime(100);  // shown after 0.1 s, for 1 s
+    tip->AddTool(dlg->GetSafeHwnd(), u"Korvane");
+    t::MouseMove(*dlg, {20, 20});
+    QLabel* label = nullptr;
+    ASSERT_TRUE(Until([&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* l = qobject_cast<QLabel*>(w);
+        if (l && l->isVisible() && l->windowHandle() && l->windowHandle()->isExposed()) label = l;
+      }
+      return label != nullptr;
+    })) << "the tip never showed";
+    t::Pump(kSettleMs);
+    label->repaint();
+    if (deleted) {
+      tip.reset();
+    } else {
+      tip->UpdateTipText(u"", dlg->GetSafeHwnd());
+    }
+    dlg.reset();
+  }
+};
+
+// Each kind of window the program shows is painted, then at once hidden, as
+// after a last click: the toolkit asked the compositor for a frame with the
+// paint, and the window goes only once it was answered.
+TEST_F(WaylandWindowTest, AWindowPaintedJustBeforeItHidesGoesOnceTheFrameIsAnswered) {
+  platform::qt::QtServices services;
+  platform::ScopedServices scoped(services);
+  const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
+      {"a screen",
+       [&] {
+         ASSERT_TRUE(ShowScreen());
+         ASSERT_TRUE(Focused());
+         t::Pump(kSettleMs);
+         dlg->Invalidate();
+         dlg->UpdateWindow();
+         dlg->EndDialog(IDOK);  // shown modeless: hidden at once
+         dlg.reset();
+       }},
+      {"a message box",
+       [] {
+         WhenExposed<QMessageBox>([](QMessageBox* box) {
+           box->repaint();
+           box->button(QMessageBox::Ok)->click();
+         });
+         EXPECT_EQ(platform::MessageBox(nullptr, u"Korvane", u"Korvane", MB_OK), IDOK);
+       }},
+      {"a file dialog",
+       [] {
+         WhenExposed<QFileDialog>([](QFileDialog* dialog) {
+           dialog->repaint();
+           dialog->reject();
+         });
+         platform::FileDialog open(true, u"pro", u"", OFN_HIDEREADONLY, u"pro(*.pro)|*.pro||");
+         EXPECT_EQ(open.DoModal(), IDCANCEL);
+       }},
+      {"a colour dialog",
+       [] {
+         WhenExposed<QColorDialog>([](QColorDialog* dialog) {
+           dialog->repaint();
+           dialog->reject();
+         });
+         platform::ColorDialog colour(RGB(1, 2, 3), CC_RGBINIT);
+         EXPECT_EQ(colour.DoModal(), IDCANCEL);
+       }},
+      {"a menu",
+       [&] {
+         ASSERT_TRUE(ShowScreen());
+         ASSERT_TRUE(Focused());
+         WhenExposed<QMenu>([](QMenu* menu) {
+           menu->setActiveAction(menu->actions().at(0));
+           menu->repaint();
+           QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+           QApplication::sendEvent(menu, &enter);
+         });
+         platform::PopupMenu menu;
+         menu.Append(7, u"Korvane");
+         EXPECT_EQ(menu.Track({20, 20}, dlg->GetSafeHwnd(), TPM_RETURNCMD), 7u);
+         dlg.reset();
+       }},
+      {"a tip, hidden", [&] { ShowPaintAndEndTip(false); }},
+      {"a tip, deleted while shown", [&] { ShowPaintAndEndTip(true); }},
+  };
+  for (const auto& [name, showPaintAndHide] : kinds) {
+    SCOPED_TRACE(name);
+    const std::size_t logFrom = LogSize();
+    showPaintAndHide();
+    SurfacesGone destroyed;
+    EXPECT_TRUE(Until([&] {
+      destroyed = SurfacesDestroyedSince(logFrom);
+      return destroyed.painted > 0;
+    })) << destroyed.surfaces << " surfaces destroyed, none after a frame";
+    EXPECT_EQ(destroyed.midFrame, std::vector<std::string>{}) << "destroyed while a frame was unanswered";
+  }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 
 #include "platform/core/environment.h"
 #include "platform/qt/modal_dialog.h"
+#include "platform/qt/wayland_frames.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/menu.h"
 #include "platform/services/tray.h"
@@ -91,7 +92,7 @@ class ClickWatcher : public QObject {
 // them, and widens itself to the longest as far as the screen allows (the
 // field scrolls sideways beyond). Qt sizes its boxes anew on every layout
 // request, so the widening follows each time.
-class MessageBoxWithCommands : public QMessageBox {
+class MessageBoxWithCommands : public HidesAfterFrame<QMessageBox> {
  public:
   explicit MessageBoxWithCommands(const QString& commands) : commands_(commands) {}
 
@@ -180,7 +181,9 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items) {
     if (item.separator) {
       menu->addSeparator();
     } else if (!item.submenu.empty()) {
-      AddItems(menu->addMenu(ToQString(item.text)), item.submenu);
+      auto* submenu = new HidesAfterFrame<QMenu>(ToQString(item.text), menu);
+      menu->addMenu(submenu);
+      AddItems(submenu, item.submenu);
     } else {
       QAction* action = menu->addAction(ToQString(item.text));
       action->setData(static_cast<uint>(item.id));
@@ -319,7 +322,7 @@ int QtServices::MessageBox(const MessageBoxRequest& request) {
 int QtServices::FileDialog(const FileDialogRequest& request, std::u16string* path) {
   if (IsQuitting()) return IDCANCEL;
   LoadToolkitLanguage();
-  QFileDialog dialog;
+  HidesAfterFrame<QFileDialog> dialog;
   PlaceOver(&dialog, request.owner);
   // Qt's own dialog everywhere: the same default-extension and overwrite
   // behaviour on every desktop.
@@ -354,7 +357,7 @@ int QtServices::ColorDialog(const ColorDialogRequest& request, std::array<COLORR
       QColorDialog::setCustomColor(i, ToQColor((*customColors)[static_cast<std::size_t>(i)]));
     }
   }
-  QColorDialog dialog;
+  HidesAfterFrame<QColorDialog> dialog;
   PlaceOver(&dialog, request.owner);
   dialog.setOption(QColorDialog::DontUseNativeDialog, true);
   dialog.setCurrentColor((request.flags & CC_RGBINIT) ? ToQColor(request.initial) : QColor(0, 0, 0));
@@ -372,7 +375,7 @@ int QtServices::ColorDialog(const ColorDialogRequest& request, std::array<COLORR
 
 UINT QtServices::TrackPopupMenu(const PopupMenuRequest& request) {
   if (request.items == nullptr || request.items->empty() || IsQuitting()) return 0;
-  QMenu menu;
+  HidesAfterFrame<QMenu> menu;
   AddItems(&menu, *request.items);
   QuitWatch quit([&menu] { menu.close(); });
   QAction* action = menu.exec(QPoint(request.screenPoint.x, request.screenPoint.y));

@@ -11,6 +11,7 @@
 
 #include "platform/core/post.h"
 #include "platform/qt/registry.h"
+#include "platform/qt/wayland_frames.h"
 #include "platform/qt/window_widget.h"
 #include "platform/services/desktop.h"
 #include "platform/services/mouse.h"
@@ -172,6 +173,9 @@ struct ToolTip::Impl : QObject {
   }
   ~Impl() override {
     if (owner) owner->removeEventFilter(this);
+    // Hidden first: a shown window deleted goes without the wait its hiding
+    // makes (wayland_frames.h).
+    if (label) label->hide();
     delete label;
   }
 
@@ -190,7 +194,7 @@ struct ToolTip::Impl : QObject {
   void Show() {
     if (!active || !hovering || tip.empty() || !owner || !owner->isVisible()) return;
     if (!label) {
-      label = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+      label = new HidesAfterFrame<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
       label->setAttribute(Qt::WA_ShowWithoutActivating);
       label->setTextFormat(Qt::PlainText);
       Style();
