@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QPointer>
 #include <QThread>
 #include <QWindow>
 #include <qpa/qplatformwindow.h>
@@ -48,17 +49,21 @@ void AwaitFrameAnswer(QWidget* widget) {
   // window: at once where no frame is pending, else once the compositor
   // answered it. Only those calls are run here, no event loop, so nothing
   // else of the program runs in between.
-  auto* platformWindow = dynamic_cast<QObject*>(window->handle());
+  const QPointer<QObject> platformWindow = dynamic_cast<QObject*>(window->handle());
   if (!platformWindow) return;
+  // Those calls may hand the toolkit input it had waiting, whose handler
+  // could end the window meanwhile.
+  const QPointer<QWindow> watched = window;
   UpdateRequests requests;
   window->installEventFilter(&requests);
   window->requestUpdate();
   const QDeadlineTimer deadline(kAnswerWaitMs);
-  for (int asked = 1;;) {
+  for (int asked = 1; watched && platformWindow;) {
     // The last paint is still in the connection's buffer while the event
     // loop does not run: the compositor answers only what it got.
     wl_display_flush(display);
     QCoreApplication::sendPostedEvents(platformWindow, QEvent::MetaCall);
+    if (!watched) return;
     // The first may come from an answer to an earlier frame that was queued
     // before the last paint asked for another: the second, asked after it,
     // comes only with no frame pending.
@@ -70,7 +75,7 @@ void AwaitFrameAnswer(QWidget* widget) {
     if (requests.seen >= 2 || deadline.hasExpired()) break;
     QThread::msleep(1);
   }
-  window->removeEventFilter(&requests);
+  if (watched) window->removeEventFilter(&requests);
 }
 
 #else

@@ -11,9 +11,9 @@
 
 namespace platform {
 
-// Waits, a frame or so and never long, until the compositor has answered
-// `window`'s last frame; at once where the toolkit is not on Wayland or the
-// window is not shown.
+// Waits until the compositor has answered `window`'s last frame: a frame or
+// so, at most half a second; at once where the toolkit is not on Wayland or
+// the window is not shown.
 void AwaitFrameAnswer(QWidget* window);
 
 // A top-level widget that hides that way, whoever hides it (its own code, a
