@@ -789,14 +789,27 @@ def press_keys(*names):
     subprocess.run([XDOTOOL, "key"] + list(names), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
 
 
-def shown_window(title):
+def shown_window(title, program, said):
     # By the window system, not the bus: a window of that title, mapped and
-    # with every window it lies in mapped.
+    # with every window it lies in mapped. Where none comes, the failure says
+    # whether the program still runs, its last words (the file `said`) and
+    # the windows there are.
     def viewable():
         search = subprocess.run([XDOTOOL, "search", "--name", "^%s$" % title], capture_output=True, text=True)
         return any("IsViewable" in subprocess.run(["xwininfo", "-id", w], capture_output=True, text=True).stdout
                    for w in search.stdout.split())
-    wait_for("a window " + title, viewable)
+    end = time.monotonic() + TIMEOUT
+    while time.monotonic() < end:
+        if viewable():
+            return
+        time.sleep(0.05)
+    status = program.poll()
+    with open(said, errors="replace") as f:
+        last = " | ".join(f.read().splitlines()[-5:])
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    windows = " | ".join([line.strip() for line in tree.splitlines() if '"' in line][:15])
+    fail("timed out waiting for a window %s (the program %s; it said: %s; windows: %s)" %
+         (title, "runs" if status is None else "ended with status %d" % status, last or "nothing", windows or "none"))
 
 
 def hear_key(orca, *keys):
@@ -822,8 +835,8 @@ def named_as(name, role):
     return lambda u: u.startswith("%s %s" % (name, role))
 
 
-def drive_with_orca(env, scratch):
-    shown_window("Korvane")
+def drive_with_orca(env, scratch, program, said):
+    shown_window("Korvane", program, said)
     orca = Orca(env, scratch)
     orca.start()
     try:
@@ -1000,9 +1013,12 @@ def main():
             return
         if len(args) > 1:
             search(args[1], demo_env)
-        children.append(subprocess.Popen([demo], env=demo_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        said = os.path.join(scratch, "program.err")
+        with open(said, "w") as err:
+            program = subprocess.Popen([demo], env=demo_env, stdout=subprocess.DEVNULL, stderr=err)
+        children.append(program)
         if with_orca:
-            drive_with_orca(env, scratch)
+            drive_with_orca(env, scratch, program, said)
         else:
             drive()
     finally:
