@@ -450,6 +450,17 @@ SurfacesGone SurfacesDestroyedSince(std::size_t from) {
 // answered its first frames then.
 constexpr int kSettleMs = 100;
 
+// A visible top-level widget of type T that the compositor shows, if any.
+template <class T>
+T* ExposedTopLevel() {
+  T* found = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* t = qobject_cast<T*>(w);
+    if (t && t->isVisible() && t->windowHandle() && t->windowHandle()->isExposed()) found = t;
+  }
+  return found;
+}
+
 // Runs `act` on the first visible top-level widget of type T once the
 // compositor has shown it a while (polling from the window's own event
 // loop); closes every dialog after ten seconds, so that a failing test
@@ -463,11 +474,7 @@ void WhenExposed(std::function<void(T*)> act) {
   auto* timer = new QTimer;
   auto* polls = new Polls;
   QObject::connect(timer, &QTimer::timeout, [timer, polls, act] {
-    T* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* t = qobject_cast<T*>(w);
-      if (t && t->isVisible() && t->windowHandle() && t->windowHandle()->isExposed()) found = t;
-    }
+    T* found = ExposedTopLevel<T>();
     polls->shown = found ? polls->shown + 1 : 0;
     const bool settled = polls->shown * 10 >= kSettleMs;
     if (!settled && ++polls->all < 1000) return;
@@ -500,13 +507,7 @@ class WaylandWindowTest : public WaylandRecordTest {
     tip->AddTool(dlg->GetSafeHwnd(), u"Korvane");
     t::MouseMove(*dlg, {20, 20});
     QLabel* label = nullptr;
-    ASSERT_TRUE(Until([&] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* l = qobject_cast<QLabel*>(w);
-        if (l && l->isVisible() && l->windowHandle() && l->windowHandle()->isExposed()) label = l;
-      }
-      return label != nullptr;
-    })) << "the tip never showed";
+    ASSERT_TRUE(Until([&] { return (label = ExposedTopLevel<QLabel>()) != nullptr; })) << "the tip never showed";
     t::Pump(kSettleMs);
     label->repaint();
     if (deleted) {
